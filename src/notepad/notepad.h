@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+namespace brevix {
+
+// A colour in the stored convention: 0x00BBGGRR, or with the top bit set a
+// system colour (0x80000000 + index).
+using Colour = std::int32_t;
+constexpr Colour SystemWindowBackground = static_cast<Colour>(0x80000005u);
+constexpr Colour SystemWindowText = static_cast<Colour>(0x80000008u);
+
+constexpr int MaxSheets = 64;
+constexpr int MaxAlarmLines = 2001;
+constexpr int MaxCaptionLength = 64;
+constexpr int MaxSeparatorLength = 2001;
+
+// Always in this order when stored: Bold, Italic, Strikethrough, Underline.
+struct FontEffects
+{
+    bool bold = false;
+    bool italic = false;
+    bool strikethrough = false;
+    bool underline = false;
+    bool operator==(const FontEffects &) const = default;
+};
+
+struct TabsFont
+{
+    QString name = QStringLiteral("Times New Roman");
+    double size = 12; // points, 1..256, three decimals kept
+    FontEffects effects{true, false, false, false};
+    bool operator==(const TabsFont &) const = default;
+};
+
+struct ProgramSettings
+{
+    bool alwaysOnTop = false;
+    bool closeHides = true;
+    bool confirmExit = true;
+    int lastBackup = 0;      // 0..98, below numberOfBackups when that is above 0
+    int numberOfBackups = 6; // 0..99
+    int numberOfSheets = 7;  // 1..64
+    int rebuildTrayIcon = 0; // minutes, 0..60, 0 = never
+    int startingTab = 0;     // 0 = last current sheet, n = always the n-th tab
+    TabsFont tabsFont;
+    bool toolBarBottom = true;
+    bool buttonPicture = true;
+    bool buttonText = true;
+    bool operator==(const ProgramSettings &) const = default;
+};
+
+// Look of the message text of the alarm editor and the alarm window.
+struct AlarmStyle
+{
+    QString fontName = QStringLiteral("Courier New");
+    double fontSize = 9;
+    Colour backColor = SystemWindowBackground;
+    Colour fontColor = SystemWindowText;
+    FontEffects effects;
+    bool operator==(const AlarmStyle &) const = default;
+};
+
+// Column 0: the user's alarms; column 1: the delayed repeats (each line begins
+// with "Delayed"). Each holds at most MaxAlarmLines lines, in order.
+struct AlarmTable
+{
+    std::array<QStringList, 2> columns;
+    QStringList &ordinary() { return columns[0]; }
+    QStringList &delayed() { return columns[1]; }
+    const QStringList &ordinary() const { return columns[0]; }
+    const QStringList &delayed() const { return columns[1]; }
+    bool operator==(const AlarmTable &) const = default;
+};
+
+inline QString DefaultSeparator()
+{
+    return QStringLiteral("\r\n-+----+---------+----+-\r\n");
+}
+
+struct ClipHistory
+{
+    int tab = 0; // 1-based sheet that collects the history; 0 = off
+    bool bottom = false;
+    bool clear = false;
+    int maxLength = 0; // 0..65535, 0 = no limit
+    QString separator = DefaultSeparator();
+    bool sound = true;
+    bool operator==(const ClipHistory &) const = default;
+};
+
+struct Sheet
+{
+    QString caption = QStringLiteral("-"); // 1..64 characters
+    QString text;                          // lines end with CR LF
+    Colour backColor = SystemWindowBackground;
+    Colour fontColor = SystemWindowText;
+    FontEffects fontEffects;
+    QString fontName = QStringLiteral("Courier New");
+    float fontSize = 9; // points, 1..256
+    int scrollBarX = 0; // 0: word-wrapping box, 1: box with both scroll bars
+    std::int32_t selStart = 0;
+    std::int32_t selLength = 0;
+    bool sortCases = false;
+    bool operator==(const Sheet &) const = default;
+};
+
+// Places in twips; dialogs keep Left/Top, the main window its size too.
+struct WindowPlaces
+{
+    double brevixHeight = 0, brevixLeft = 0, brevixTop = 0, brevixWidth = 0;
+    double aboutLeft = 0, aboutTop = 0;
+    double alarmLeft = 0, alarmTop = 0;
+    double findLeft = 0, findTop = 0;
+    // chkDifferenze (match case), chkDirezione (backward), chkDove (all sheets), chkParola (whole word)
+    std::array<bool, 4> findOptions{false, false, true, false};
+    double optionsLeft = 0, optionsTop = 0;
+    bool printDivide = true; // optDivide "1 Tab/Page." chosen; false: optContinuo
+    double printLeft = 0, printTop = 0;
+    double restoreLeft = 0, restoreTop = 0;
+    double statisticsLeft = 0, statisticsTop = 0;
+    bool operator==(const WindowPlaces &) const = default;
+};
+
+// The one document of the program, with the run-time values that tie the
+// windows together.
+struct NotePad
+{
+    ProgramSettings settings;
+    AlarmStyle alarmStyle;
+    std::int64_t lastCheck = 0; // MinuteKey in ten-thousandths
+    AlarmTable alarms;
+    ClipHistory clipHistory;
+    std::array<Sheet, MaxSheets> sheets;
+    WindowPlaces places;
+
+    // Run-time values, never stored.
+    QString appDir; // ends with the platform's separator
+    int currentSheet = 0;
+    bool modified = false;
+    QString lastClipText;
+    bool saveSucceeded = true;
+    bool trayIconShown = false;
+    bool exitRequested = false;
+    bool justLoaded = true;
+    int trayMinuteCount = 0;
+    std::int64_t lastTickKey = 0;
+    QString findText;    // txtTrova of the find dialog
+    QString replaceText; // txtSostituisci of the find dialog
+
+    Sheet &current() { return sheets[static_cast<size_t>(currentSheet)]; }
+    const Sheet &current() const { return sheets[static_cast<size_t>(currentSheet)]; }
+};
+
+} // namespace brevix

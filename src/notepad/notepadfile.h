@@ -1,0 +1,38 @@
+#pragma once
+
+#include "notepad.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace brevix {
+
+// The program's version as written in the header line of Brevix.ini.
+QString VersionText();
+
+// Reads a NotePad file image into np, line by line, checking as it goes.
+// Values read before a failed check stay in np. On success it also sets
+// LastTickKey, JustLoaded and the StartingTab/CurrentSheet pair; emptying the
+// history sheet on load is the caller's (it depends on the path).
+struct ReadResult
+{
+    bool ok = false;
+    QString reason; // what failed, for tests and diagnostics; never shown
+};
+ReadResult ReadNotePad(NotePad &np, QByteArrayView file);
+
+// Writes the whole layout of Brevix.ini to out (UTF-8). programDir is the
+// directory as the header line shows it. progress, when set, is called after
+// every chunk handed to the device (a seam for tests of interrupted saves).
+bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out,
+                  QString *error = nullptr,
+                  const std::function<void()> &progress = {});
+
+// The whole file as bytes, as WriteNotePad writes it.
+QByteArray SerializeNotePad(const NotePad &np, const QString &programDir);
+
+} // namespace brevix

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "notepad.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+namespace brevix {
+
+class Clock;
+class Prompter;
+class Screen;
+
+// The windows whose places the NotePad keeps.
+enum class PlacedWindow { Alarm, About, Options, Print, Restore, Statistics, Find };
+
+// What the windows do around the storage: the main window implements it,
+// tests fake it. Every member has a harmless default for a build without windows.
+class NotePadView
+{
+public:
+    virtual ~NotePadView() = default;
+    // FlushCurrentSheet: copy the visible text box into the current sheet.
+    virtual void flushCurrentSheet() {}
+    // Caret position and selection length of the visible box, when there is one.
+    virtual bool boxSelection(std::int32_t &start, std::int32_t &length)
+    {
+        Q_UNUSED(start) Q_UNUSED(length) return false;
+    }
+    // Mirror of Modified: the check mark of mnuSaveItem.
+    virtual void modifiedChanged(bool modified) { Q_UNUSED(modified) }
+    // A backup now exists: enable mnuRestoreItem.
+    virtual void backupMade() {}
+    // The NotePad's values were replaced (loaded, defaults): the windows take
+    // over the mirrored values (always-on-top, tabs, fonts, places, options).
+    virtual void notePadReplaced() {}
+    // Put the current sheet's text into its box (after the defaults on load).
+    virtual void showCurrentSheet() {}
+    // Outer size of a window in twips, for centring it.
+    virtual QSizeF windowSize(PlacedWindow w) const;
+};
+
+enum class LoadOutcome {
+    Loaded,          // the file was read
+    DefaultsApplied, // missing, unreadable, or corrupt and replaced: defaults saved
+    EndProgram,      // corrupt and the user kept it: end now, without saving
+    BackupCorrupt    // a backup was corrupt: path is now "NO!"
+};
+
+// Loading, saving with the backup ring, and the defaults.
+class NotePadStore
+{
+public:
+    NotePadStore(NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen,
+                 NotePadView *view = nullptr);
+
+    // The program's directory as the platform reports it, and AppDir (with a
+    // trailing separator) derived from it.
+    void setProgramDir(const QString &dir);
+    QString programDir() const { return m_programDir; }
+    QString notePadPath() const; // AppDir + "Brevix.ini"
+    static QString backupPath(const QString &appDir, int slot);
+
+    LoadOutcome LoadNotePad(QString &path);
+    void SaveNotePad();
+    // mnuSaveItem "&Save Changes NOW": asks first when nothing changed.
+    void SaveChangesNow();
+    void ApplyDefaults(bool clearAll);
+
+    void FlushCurrentSheet();
+    void MarkModified();
+
+    // Test seam: called at every step of a save that touches the disk.
+    std::function<void()> saveStepHook;
+
+private:
+    void setModified(bool modified);
+    bool backupStep();
+    void writeFile();
+
+    NotePad &m_np;
+    Prompter &m_prompter;
+    Clock &m_clock;
+    Screen &m_screen;
+    NotePadView *m_view;
+    NotePadView m_noView;
+    QString m_programDir;
+};
+
+} // namespace brevix

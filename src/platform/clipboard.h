@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace brevix {
+
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    // Empty when there is no text or it cannot be read.
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+    // True when a password manager marked the present text as secret
+    // (x-kde-passwordManagerHint = "secret"); such text never enters the history.
+    virtual bool isSecret() const = 0;
+};
+
+} // namespace brevix

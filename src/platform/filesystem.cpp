@@ -1,0 +1,75 @@
+#include "filesystem.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace brevix {
+
+namespace {
+FileResult copyKeepingTime(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.exists())
+        return {false, true, QObject::tr("The file does not exist.")};
+    if (!in.copy(target))
+        return {false, false, in.errorString()};
+    QFile out(target);
+    if (out.open(QIODevice::ReadWrite))
+        out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
+    return {};
+}
+} // namespace
+
+FileResult KeepFileAs(const QString &source, const QString &target)
+{
+#ifdef Q_OS_WIN
+    if (CreateHardLinkW(reinterpret_cast<LPCWSTR>(target.utf16()),
+                        reinterpret_cast<LPCWSTR>(source.utf16()), nullptr))
+        return {};
+    const DWORD err = GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND)
+        return {false, true, QObject::tr("The file does not exist.")};
+    return copyKeepingTime(source, target);
+#else
+    const QByteArray src = QFile::encodeName(source);
+    const QByteArray dst = QFile::encodeName(target);
+    if (::link(src.constData(), dst.constData()) == 0)
+        return {};
+    const int err = errno;
+    if (err == ENOENT && !QFileInfo::exists(source))
+        return {false, true, QString::fromLocal8Bit(std::strerror(err))};
+    // File systems without hard links get a copy instead.
+    if (err == EPERM || err == EXDEV || err == EOPNOTSUPP || err == EMLINK) {
+        if (err != EPERM || QFileInfo(source).isWritable()) {
+            FileResult copied = copyKeepingTime(source, target);
+            if (copied.ok || err != EPERM)
+                return copied;
+        }
+    }
+    return {false, false, QString::fromLocal8Bit(std::strerror(err))};
+#endif
+}
+
+bool SyncToDisk(int handle)
+{
+    if (handle < 0)
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
+} // namespace brevix

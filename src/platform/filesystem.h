@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace brevix {
+
+struct FileResult
+{
+    bool ok = true;
+    bool sourceMissing = false; // the file to keep did not exist
+    QString error;              // the system's description of the failure
+};
+
+// Makes target a second name of source (a hard link) or, where the file system
+// has none, a copy that keeps source's modification time. Target must not exist.
+FileResult KeepFileAs(const QString &source, const QString &target);
+
+// Flushes a written file to the disk before it replaces the old one.
+bool SyncToDisk(int handle);
+
+} // namespace brevix

@@ -1,0 +1,155 @@
+#include "qtplatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace brevix {
+
+namespace {
+QMessageBox::StandardButton toStandard(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons buttonsOf(MessageButtons b)
+{
+    switch (b) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconOf(MessageIcon i)
+{
+    switch (i) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer a closed box gives: its Cancel or No where it has one.
+Answer escapeAnswer(MessageButtons b)
+{
+    switch (b) {
+    case MessageButtons::Ok: return Answer::Ok;
+    case MessageButtons::YesNo: return Answer::No;
+    case MessageButtons::AbortRetryIgnore: return Answer::Abort;
+    default: return Answer::Cancel;
+    }
+}
+} // namespace
+
+Answer QtPrompter::ask(const Message &message)
+{
+    QString text = message.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(iconOf(message.icon), message.caption, text, buttonsOf(message.buttons),
+                    m_parent);
+    box.setDefaultButton(toStandard(message.defaultButton));
+    box.setEscapeButton(toStandard(escapeAnswer(message.buttons)));
+    const int result = box.exec();
+    for (Answer a : {Answer::Ok, Answer::Cancel, Answer::Yes, Answer::No, Answer::Retry,
+                     Answer::Abort, Answer::Ignore})
+        if (result == toStandard(a))
+            return a;
+    return escapeAnswer(message.buttons);
+}
+
+std::optional<QString> QtPrompter::input(const QString &prompt, const QString &caption,
+                                         const QString &defaultText)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtClipboard::text() const
+{
+    if (const QClipboard *cb = QGuiApplication::clipboard())
+        return cb->text();
+    return {};
+}
+
+void QtClipboard::setText(const QString &text)
+{
+    if (QClipboard *cb = QGuiApplication::clipboard())
+        cb->setText(text);
+}
+
+bool QtClipboard::isSecret() const
+{
+    const QClipboard *cb = QGuiApplication::clipboard();
+    const QMimeData *data = cb ? cb->mimeData() : nullptr;
+    return data && data->data(QStringLiteral("x-kde-passwordManagerHint")) == "secret";
+}
+
+bool QtShell::open(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.isExecutable())
+        return QProcess::startDetached(info.absoluteFilePath(), {});
+    if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')) && !info.exists()) {
+        const QString program = QStandardPaths::findExecutable(path);
+        if (!program.isEmpty())
+            return QProcess::startDetached(program, {});
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void QtBeeper::beep()
+{
+    QApplication::beep();
+}
+
+QSize QtScreen::sizePixels() const
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        return s->geometry().size();
+    return {1024, 768};
+}
+
+double QtScreen::twipsPerPixelX() const
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? 1440.0 / s->logicalDotsPerInchX() : 15.0;
+}
+
+double QtScreen::twipsPerPixelY() const
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? 1440.0 / s->logicalDotsPerInchY() : 15.0;
+}
+
+} // namespace brevix

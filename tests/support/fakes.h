@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+namespace brevix::test {
+
+class FakeClock : public Clock
+{
+public:
+    explicit FakeClock(QDateTime t = QDateTime(QDate(2024, 6, 15), QTime(14, 30))) : m_now(t) {}
+    QDateTime now() const override { return m_now; }
+    void set(const QDateTime &t) { m_now = t; }
+    void advanceMinutes(int m) { m_now = m_now.addSecs(60 * m); }
+
+private:
+    QDateTime m_now;
+};
+
+// Records every box and answers from a queue; without a queued answer a box
+// answers with its default button, an input box with its default text.
+class FakePrompter : public Prompter
+{
+public:
+    Answer ask(const Message &message) override
+    {
+        messages.append(message);
+        if (answers.empty())
+            return message.defaultButton;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> input(const QString &prompt, const QString &caption,
+                                 const QString &defaultText) override
+    {
+        inputs.append({prompt, caption});
+        if (inputAnswers.empty())
+            return defaultText;
+        auto a = inputAnswers.front();
+        inputAnswers.pop_front();
+        return a;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Message &m : messages)
+            out << m.text;
+        return out;
+    }
+
+    QList<Message> messages;
+    std::deque<Answer> answers;
+    QList<QPair<QString, QString>> inputs;
+    std::deque<std::optional<QString>> inputAnswers;
+};
+
+class FakeClipboard : public Clipboard
+{
+public:
+    QString text() const override { return content; }
+    void setText(const QString &t) override
+    {
+        content = t;
+        secret = false;
+    }
+    bool isSecret() const override { return secret; }
+    QString content;
+    bool secret = false;
+};
+
+class FakeShell : public Shell
+{
+public:
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return result;
+    }
+    QStringList opened;
+    bool result = true;
+};
+
+class FakeBeeper : public Beeper
+{
+public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class FakeScreen : public Screen
+{
+public:
+    QSize sizePixels() const override { return size; }
+    double twipsPerPixelX() const override { return twips; }
+    double twipsPerPixelY() const override { return twips; }
+    QSize size{1920, 1080};
+    double twips = 15;
+};
+
+} // namespace brevix::test
