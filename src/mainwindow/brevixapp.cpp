@@ -1,0 +1,193 @@
+#include "brevixapp.h"
+
+#include "dialogs/aboutbox.h"
+#include "dialogs/helpviewer.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/summationwindow.h"
+#include "notepad/startup.h"
+#include "notepad/storage.h"
+#include "platform/qtplatform.h"
+#include "scheduler/alarmwindow.h"
+#include "scheduler/repeatdialog.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QSessionManager>
+#include <QThread>
+
+#include <memory>
+
+namespace brevix {
+
+struct SingleInstance::Private
+{
+    QString dir;
+    QLockFile lock;
+    QLocalServer server;
+    explicit Private(const QString &d)
+        : dir(d), lock(QDir(d).filePath(QStringLiteral("Brevix.lock")))
+    {
+    }
+};
+
+SingleInstance::SingleInstance(const QString &programDir) : d(new Private(programDir)) {}
+
+SingleInstance::~SingleInstance()
+{
+    delete d;
+}
+
+QString SingleInstance::serverName(const QString &programDir)
+{
+    const QString canonical = QDir(programDir).canonicalPath();
+    const QByteArray hash =
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("Brevix-") + QString::fromLatin1(hash);
+}
+
+bool SingleInstance::acquire()
+{
+    d->lock.setStaleLockTime(0); // a lock is stale only when its process is gone
+    if (d->lock.tryLock(0))
+        return true;
+    // The first copy may still be starting: give it a moment to listen.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3000) {
+        QLocalSocket socket;
+        socket.connectToServer(serverName(d->dir));
+        if (socket.waitForConnected(300)) {
+            socket.write("show\n");
+            socket.waitForBytesWritten(500);
+            socket.disconnectFromServer();
+            return false;
+        }
+        QThread::msleep(100);
+        if (d->lock.tryLock(0))
+            return true; // it has ended meanwhile
+    }
+    return false;
+}
+
+void SingleInstance::listen(const std::function<void()> &bringForward)
+{
+    const QString name = serverName(d->dir);
+    // The lock is ours, so a socket of that name is left over from a crash.
+    QLocalServer::removeServer(name);
+    d->server.setSocketOptions(QLocalServer::UserAccessOption);
+    d->server.listen(name);
+    QObject::connect(&d->server, &QLocalServer::newConnection, &d->server, [this, bringForward] {
+        while (QLocalSocket *s = d->server.nextPendingConnection()) {
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            bringForward();
+        }
+    });
+}
+
+int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHooks &hooks)
+{
+    app.setQuitOnLastWindowClosed(false);
+    const QString commandLine = arguments.mid(1).join(QLatin1Char(' '));
+    const CommandLineSwitch which = ParseCommandLine(commandLine);
+    const QString programDir = QCoreApplication::applicationDirPath();
+
+    // 1. The run-time flags start cleared.
+    NotePad np;
+    np.exitRequested = false;
+    np.trayIconShown = false;
+
+    // A second copy on the same Brevix.ini would overwrite this one's saves.
+    SingleInstance instance(programDir);
+    if (which != CommandLineSwitch::Help && !instance.acquire())
+        return 0;
+
+    QtPrompter prompter;
+    SystemClock clock;
+    QtClipboard clipboard;
+    QtShell shell;
+    QtBeeper beeper;
+    QtScreen screen;
+
+    // 2. Every window, hidden, the main window last.
+    RepeatDialog repeat(screen, beeper);
+    AboutBox about(clipboard);
+    AlarmWindow alarm(repeat, screen);
+    SummationWindow summation(screen);
+    HelpViewer help;
+    MainWindow main({np, prompter, clock, clipboard, shell, beeper, screen},
+                    {&repeat, &about, &alarm, &summation, &help}, commandLine);
+    NotePadStore store(np, prompter, clock, screen, &main);
+    main.setStore(&store);
+    prompter.setParent(&main);
+
+    // 3. The alarm window stays above everything for the whole run.
+    if (!alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        alarm.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+    // 4., 5., 6.
+    store.setProgramDir(programDir);
+    np.settings.lastBackup = 0;
+    np.modified = false;
+    np.lastClipText = clipboard.text();
+
+    // 7.
+    main.setWindowTitle(MainWindowCaption(store.programDir()));
+
+    // 9., 10.
+    if (which == CommandLineSwitch::Wrong)
+        prompter.warn(IncorrectCommandLineMessage());
+    const ReadMeCheck readMe = CheckReadMe(np.appDir);
+    if (readMe.ok) {
+        about.setReadMeText(readMe.text);
+    } else {
+        prompter.warn(ReadMeCorruptMessage(np.appDir));
+        about.setReadMeWarning(ReadMeWarningText(np.appDir));
+    }
+
+    // 11. Only the About box.
+    if (which == CommandLineSwitch::Help) {
+        about.centreOnScreen(screen);
+        about.exec();
+        help.quit();
+        return 0;
+    }
+
+    // 12., 13.
+    if (!CheckHelpFile(np.appDir))
+        prompter.warn(HelpCorruptMessage(np.appDir));
+    if (!CheckFileId(np.appDir))
+        prompter.warn(FileIdCorruptMessage(np.appDir));
+    help.setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
+
+    // 14.
+    QString path = store.notePadPath();
+    if (store.LoadNotePad(path) == LoadOutcome::EndProgram) {
+        main.chiudi();
+        return 0;
+    }
+
+    instance.listen([&main] { main.bringForward(); });
+
+    // Log-off and shut-down save without asking.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main, [&main](QSessionManager &) {
+        main.endFromDesktop(MainWindow::CloseReason::LogOff);
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main,
+                     [&main] { main.endFromDesktop(MainWindow::CloseReason::TaskManager); });
+    if (hooks.firstShown)
+        QObject::connect(&main, &MainWindow::firstShown, &main,
+                         [&main, &hooks] { hooks.firstShown(main); });
+
+    // 15.
+    main.show();
+    main.raise();
+    main.activateWindow();
+    return app.exec();
+}
+
+} // namespace brevix
