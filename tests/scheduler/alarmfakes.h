@@ -8,7 +8,8 @@
 
 #include <functional>
 
-namespace brevix::test {
+namespace brevix::test
+{
 
 // Records every effect of a ring, in order, in one log shared with the
 // prompter, and answers the alarm window as the test says.
@@ -78,7 +79,10 @@ public:
 class LoggingPrompter : public FakePrompter
 {
 public:
-    explicit LoggingPrompter(QStringList &log) : m_log(log) {}
+    explicit LoggingPrompter(QStringList &log)
+        : m_log(log)
+    {
+    }
     Answer ask(const Message &message) override
     {
         m_log << QStringLiteral("warn ") + message.text;

@@ -11,7 +11,8 @@ using namespace brevix;
 using namespace brevix::alarmline;
 using brevix::test::FakeAlarmEffects;
 
-namespace {
+namespace
+{
 
 QDateTime at(int y, int mo, int d, int h, int mi)
 {
@@ -38,8 +39,7 @@ QString exact(const QDateTime &t, const QString &message = QStringLiteral("Once"
     return line;
 }
 
-struct Rig
-{
+struct Rig {
     Rig()
     {
         np.settings.numberOfSheets = 3;
@@ -64,9 +64,9 @@ struct Rig
     NotePad np;
     test::FakeClock clock;
     FakeAlarmEffects effects;
-    test::LoggingPrompter prompter{effects.log};
+    test::LoggingPrompter prompter { effects.log };
     test::FakeScreen screen;
-    AlarmTimer timer{np, clock, prompter, screen, effects};
+    AlarmTimer timer { np, clock, prompter, screen, effects };
 };
 
 } // namespace
@@ -122,7 +122,8 @@ void TestAlarmCheck::matchKey_data()
         << sunday << now << qint64(MinuteKey(at(2024, 6, 30, 9, 0)));
     QString monday = sunday;
     SetDay(monday, WeekdayName(2));
-    QTest::newRow("today's weekday is today") << monday << now << qint64(MinuteKey(at(2024, 7, 1, 9, 0)));
+    QTest::newRow("today's weekday is today")
+        << monday << now << qint64(MinuteKey(at(2024, 7, 1, 9, 0)));
     QString otherYear = exact(at(2023, 3, 1, 8, 0));
     // The days before March are counted in the present (leap) year.
     QTest::newRow("month days of the present year")
@@ -140,8 +141,8 @@ void TestAlarmCheck::matchKey()
 void TestAlarmCheck::missedAlarmsRingAfterRestart()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(8, 0, QStringLiteral("Eight")),
-                                daily(23, 0, QStringLiteral("Eleven"))};
+    rig.np.alarms.ordinary()
+        = { daily(8, 0, QStringLiteral("Eight")), daily(23, 0, QStringLiteral("Eleven")) };
     rig.startAt(at(2024, 6, 14, 22, 0));
     QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
     QCOMPARE(rig.effects.windows.size(), 1);
@@ -158,7 +159,7 @@ void TestAlarmCheck::missedAlarmsRingAfterRestart()
 void TestAlarmCheck::allMinuteRingsEveryMinuteOfItsHour()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(8, -1)};
+    rig.np.alarms.ordinary() = { daily(8, -1) };
     rig.startAt(at(2024, 6, 15, 7, 58));
     QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 7, 59), at(2024, 6, 15, 9, 1)), 60);
     QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 60);
@@ -170,14 +171,14 @@ void TestAlarmCheck::lastSundayOfTheMonth()
     QString line = daily(10, 0);
     SetDay(line, WeekdayName(1));
     SetOrder(line, OrderValue(6));
-    rig.np.alarms.ordinary() = {line};
+    rig.np.alarms.ordinary() = { line };
     QList<QDate> rang;
     for (QDate d(2024, 5, 1); d <= QDate(2024, 7, 31); d = d.addDays(1)) {
         rig.startAt(QDateTime(d, QTime(9, 59)));
         if (rig.tickAt(QDateTime(d, QTime(10, 0))))
             rang << d;
     }
-    QCOMPARE(rang, (QList<QDate>{QDate(2024, 5, 26), QDate(2024, 6, 30), QDate(2024, 7, 28)}));
+    QCOMPARE(rang, (QList<QDate> { QDate(2024, 5, 26), QDate(2024, 6, 30), QDate(2024, 7, 28) }));
 }
 
 void TestAlarmCheck::thirtyFirstOfFebruary_data()
@@ -196,14 +197,14 @@ void TestAlarmCheck::thirtyFirstOfFebruary()
     QString line = daily(9, 0);
     SetMonth(line, 2);
     SetDay(line, DayValue(31));
-    rig.np.alarms.ordinary() = {line};
+    rig.np.alarms.ordinary() = { line };
     QList<QDate> rang;
     for (QDate d(year, 2, 1); d <= QDate(year, 3, 31); d = d.addDays(1)) {
         rig.startAt(QDateTime(d, QTime(8, 59)));
         if (rig.tickAt(QDateTime(d, QTime(9, 0))))
             rang << d;
     }
-    QCOMPARE(rang, QList<QDate>{rings});
+    QCOMPARE(rang, QList<QDate> { rings });
 }
 
 void TestAlarmCheck::offAfterRingAndOffLines()
@@ -213,7 +214,7 @@ void TestAlarmCheck::offAfterRingAndOffLines()
     SetOffAfterRing(once, true);
     QString off = daily(9, 0);
     SetStatusOn(off, false);
-    rig.np.alarms.ordinary() = {once, off};
+    rig.np.alarms.ordinary() = { once, off };
     rig.startAt(at(2024, 6, 15, 8, 59));
     QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 9, 0), at(2024, 6, 15, 9, 0)), 1);
     const QString after = rig.np.alarms.ordinary()[0];
@@ -233,20 +234,20 @@ void TestAlarmCheck::delayedNothingLineIsRemoved()
     MakeDelayed(line);
     BlankCounter(line);
     const QString keep = exact(at(2024, 6, 15, 11, 0)).replace(0, 7, QStringLiteral("Delayed"));
-    rig.np.alarms.delayed() = {keep, line};
+    rig.np.alarms.delayed() = { keep, line };
     rig.startAt(at(2024, 6, 15, 8, 59));
     QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
-    QCOMPARE(rig.np.alarms.delayed(), QStringList{keep});
+    QCOMPARE(rig.np.alarms.delayed(), QStringList { keep });
     QCOMPARE(rig.effects.windows.size(), 0);
     QCOMPARE(rig.effects.ringLog(),
-             (QStringList{"busy", "start /bin/true", "events", "reset", "beep", "idle", "save"}));
+        (QStringList { "busy", "start /bin/true", "events", "reset", "beep", "idle", "save" }));
 }
 
 void TestAlarmCheck::minuteAfterLeapYearEnd()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(0, 0, QStringLiteral("Midnight")),
-                                daily(0, 1, QStringLiteral("One past"))};
+    rig.np.alarms.ordinary()
+        = { daily(0, 0, QStringLiteral("Midnight")), daily(0, 1, QStringLiteral("One past")) };
     rig.startAt(at(2024, 12, 31, 23, 58));
     QVERIFY(!rig.tickAt(at(2024, 12, 31, 23, 59)));
     // The year's first minute has a smaller key: nothing rings, checking goes on.
@@ -261,7 +262,7 @@ void TestAlarmCheck::minuteAfterLeapYearEnd()
 void TestAlarmCheck::dialogOpenForAQuarterOfAnHour()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(8, 0)};
+    rig.np.alarms.ordinary() = { daily(8, 0) };
     rig.startAt(at(2024, 6, 15, 7, 54));
     rig.tickAt(at(2024, 6, 15, 7, 55));
     rig.effects.idle = false; // the editor opens
@@ -274,10 +275,12 @@ void TestAlarmCheck::dialogOpenForAQuarterOfAnHour()
 void TestAlarmCheck::severalLinesInOneTick()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(9, 0, QStringLiteral("A")), daily(9, 0, QStringLiteral("B"))};
+    rig.np.alarms.ordinary()
+        = { daily(9, 0, QStringLiteral("A")), daily(9, 0, QStringLiteral("B")) };
     rig.np.alarms.delayed() = {
         exact(at(2024, 6, 15, 8, 30), QStringLiteral("C")).replace(0, 7, QStringLiteral("Delayed")),
-        exact(at(2024, 6, 15, 8, 45), QStringLiteral("D")).replace(0, 7, QStringLiteral("Delayed"))};
+        exact(at(2024, 6, 15, 8, 45), QStringLiteral("D")).replace(0, 7, QStringLiteral("Delayed"))
+    };
     rig.startAt(at(2024, 6, 15, 8, 0));
     // Each window is left open for ten minutes; all lines use the tick's minute.
     rig.effects.whileWindowOpen = [&] {
@@ -288,8 +291,9 @@ void TestAlarmCheck::severalLinesInOneTick()
     QStringList shown;
     for (const AlarmWindowRequest &r : rig.effects.windows)
         shown << r.text.trimmed() + QLatin1Char(' ') + r.caption;
-    QCOMPARE(shown, (QStringList{"A Brevix Alarm!", "B Brevix Alarm!", "D Brevix Repeated Alarm!",
-                                 "C Brevix Repeated Alarm!"}));
+    QCOMPARE(shown,
+        (QStringList { "A Brevix Alarm!", "B Brevix Alarm!", "D Brevix Repeated Alarm!",
+            "C Brevix Repeated Alarm!" }));
     QVERIFY(rig.np.alarms.delayed().isEmpty());
     QCOMPARE(rig.np.lastCheck, MinuteKey(at(2024, 6, 15, 9, 0)));
     QCOMPARE(rig.saves(), 1);
@@ -304,11 +308,11 @@ void TestAlarmCheck::repeatFromAlarmWindow()
     Rig rig;
     QString line = daily(10, 0, QStringLiteral("Tea"));
     SetStartFile(line, QStringLiteral("/usr/bin/kettle"));
-    rig.np.alarms.ordinary() = {line};
+    rig.np.alarms.ordinary() = { line };
     rig.startAt(at(2024, 6, 15, 9, 59));
     // The window stays open a quarter of an hour; the repeat counts from its closing.
     rig.effects.whileWindowOpen = [&] { rig.clock.advanceMinutes(15); };
-    rig.effects.answers.push_back({1, QStringLiteral("5")});
+    rig.effects.answers.push_back({ 1, QStringLiteral("5") });
     QVERIFY(rig.tickAt(at(2024, 6, 15, 10, 0)));
 
     QCOMPARE(rig.np.alarms.delayed().size(), 1);
@@ -323,33 +327,32 @@ void TestAlarmCheck::repeatFromAlarmWindow()
     rig.effects.whileWindowOpen = {};
     QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 10, 16), at(2024, 6, 15, 10, 30)), 1);
     QCOMPARE(rig.effects.windows.last().caption, QStringLiteral("Brevix Repeated Alarm!"));
-    QCOMPARE(rig.effects.windows.last().text,
-             QStringLiteral("\r\nTea\r\nStart: /usr/bin/kettle"));
+    QCOMPARE(rig.effects.windows.last().text, QStringLiteral("\r\nTea\r\nStart: /usr/bin/kettle"));
     QVERIFY(rig.np.alarms.delayed().isEmpty());
     QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 1);
 
     // Repeating a delayed line again replaces its row.
-    rig.np.alarms.delayed() = {delayed};
-    rig.effects.answers.push_back({2, QStringLiteral("1")});
+    rig.np.alarms.delayed() = { delayed };
+    rig.effects.answers.push_back({ 2, QStringLiteral("1") });
     rig.startAt(at(2024, 6, 15, 10, 19));
     QVERIFY(rig.tickAt(at(2024, 6, 15, 10, 20)));
     QCOMPARE(rig.np.alarms.delayed().size(), 1);
     QCOMPARE(rig.np.alarms.delayed()[0].left(45),
-             NewLineHead(at(2024, 6, 15, 11, 20)).replace(0, 7, QStringLiteral("Delayed")));
+        NewLineHead(at(2024, 6, 15, 11, 20)).replace(0, 7, QStringLiteral("Delayed")));
 }
 
 void TestAlarmCheck::repeatThatCannotBeMade()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(10, 0)};
+    rig.np.alarms.ordinary() = { daily(10, 0) };
     rig.startAt(at(2024, 6, 15, 9, 59));
     // A repeat of 13 years from 9990 would pass 9999.
-    rig.effects.answers.push_back({6, QStringLiteral("13")});
+    rig.effects.answers.push_back({ 6, QStringLiteral("13") });
     QVERIFY(rig.tickAt(at(9990, 6, 15, 10, 0)));
     QVERIFY(rig.np.alarms.delayed().isEmpty());
     QCOMPARE(rig.effects.ringLog().mid(rig.effects.ringLog().indexOf("window")),
-             (QStringList{"window", "warn The Current Alarm Can NOT Be Repeated.", "reset", "idle",
-                          "save"}));
+        (QStringList {
+            "window", "warn The Current Alarm Can NOT Be Repeated.", "reset", "idle", "save" }));
 }
 
 void TestAlarmCheck::repeatingLineMovesOnAtRing()
@@ -359,7 +362,7 @@ void TestAlarmCheck::repeatingLineMovesOnAtRing()
     SetRepeat(line, 1, QLatin1Char('3'));
     QString stale = exact(at(2024, 6, 10, 8, 0), QStringLiteral("Stale"));
     SetRepeat(stale, 1, QLatin1Char('3'));
-    rig.np.alarms.ordinary() = {line, stale};
+    rig.np.alarms.ordinary() = { line, stale };
     rig.startAt(at(2024, 6, 1, 0, 0));
     QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
     QCOMPARE(rig.np.alarms.ordinary()[0].left(45), NewLineHead(at(2024, 6, 16, 8, 0)));
@@ -367,14 +370,14 @@ void TestAlarmCheck::repeatingLineMovesOnAtRing()
     // Moved by one day it is still behind: it keeps its time, counted, with the warning.
     QCOMPARE(rig.np.alarms.ordinary()[1].left(45), stale.left(45));
     QCOMPARE(Counter(rig.np.alarms.ordinary()[1]), 1);
-    QCOMPARE(rig.prompter.texts(), QStringList{"The Current Alarm Can NOT Be Repeated."});
+    QCOMPARE(rig.prompter.texts(), QStringList { "The Current Alarm Can NOT Be Repeated." });
 }
 
 void TestAlarmCheck::clockGoesBackInAutumn()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(2, 30, QStringLiteral("Half past two")),
-                                daily(3, 0, QStringLiteral("Three"))};
+    rig.np.alarms.ordinary()
+        = { daily(2, 30, QStringLiteral("Half past two")), daily(3, 0, QStringLiteral("Three")) };
     rig.startAt(at(2024, 10, 27, 1, 59));
     QCOMPARE(rig.tickEveryMinute(at(2024, 10, 27, 2, 0), at(2024, 10, 27, 2, 59)), 1);
     const qint64 held = rig.np.lastCheck;
@@ -390,7 +393,7 @@ void TestAlarmCheck::clockGoesBackInAutumn()
 void TestAlarmCheck::clockSkipsAnHourInSpring()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(2, 30)};
+    rig.np.alarms.ordinary() = { daily(2, 30) };
     rig.startAt(at(2024, 3, 31, 1, 58));
     rig.tickAt(at(2024, 3, 31, 1, 59));
     QCOMPARE(rig.effects.windows.size(), 0);
@@ -402,7 +405,7 @@ void TestAlarmCheck::clockSkipsAnHourInSpring()
 void TestAlarmCheck::clockSetBackAcrossADate()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(9, 0)};
+    rig.np.alarms.ordinary() = { daily(9, 0) };
     rig.startAt(at(2024, 6, 15, 8, 59));
     rig.tickAt(at(2024, 6, 15, 9, 0));
     // Set back to yesterday: a change of date, so checking starts again from there.
@@ -415,7 +418,7 @@ void TestAlarmCheck::clockSetBackAcrossADate()
 void TestAlarmCheck::yearAbove9999IsNotChecked()
 {
     Rig rig;
-    rig.np.alarms.ordinary() = {daily(-1, -1)};
+    rig.np.alarms.ordinary() = { daily(-1, -1) };
     rig.startAt(at(9999, 12, 31, 23, 59));
     QVERIFY(!rig.tickAt(at(10000, 1, 1, 0, 5)));
     QCOMPARE(rig.np.lastCheck, MinuteKey(at(9999, 12, 31, 23, 59)));
@@ -448,14 +451,13 @@ void TestAlarmCheck::orderOfEffects()
     SetShow(line, SheetReference(2, QStringLiteral("Work")));
     SetStartFile(line, QStringLiteral("/missing"));
     rig.effects.startResult = false;
-    rig.np.alarms.ordinary() = {line};
+    rig.np.alarms.ordinary() = { line };
     rig.startAt(at(2024, 6, 15, 8, 59));
     rig.tickAt(at(2024, 6, 15, 9, 0));
     QCOMPARE(rig.effects.ringLog(),
-             (QStringList{"busy", "start /missing",
-                          "warn The Alarm/Scheduler Can NOT Start the File:\r\n\r\n/missing",
-                          "events", "forward", "tab 2", "reset", "beep", "window", "idle",
-                          "save"}));
+        (QStringList { "busy", "start /missing",
+            "warn The Alarm/Scheduler Can NOT Start the File:\r\n\r\n/missing", "events", "forward",
+            "tab 2", "reset", "beep", "window", "idle", "save" }));
     const AlarmWindowRequest &r = rig.effects.windows[0];
     QCOMPARE(r.text, QStringLiteral("\r\nShow Tab: Work\r\nStart: /missing"));
     QCOMPARE(r.repeatCaption, QStringLiteral("Brevix Alarm! - Repeat *(Work)"));
@@ -468,11 +470,16 @@ void TestAlarmCheck::counterCap_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("first ring") << "      0" << "      1";
-    QTest::newRow("grouping") << "    999" << "  1,000";
-    QTest::newRow("past the old limit") << " 32,767" << " 32,768";
-    QTest::newRow("full field stays") << "999,999" << "999,999";
-    QTest::newRow("damaged sign reads 0") << "     -5" << "      1";
+    QTest::newRow("first ring") << "      0"
+                                << "      1";
+    QTest::newRow("grouping") << "    999"
+                              << "  1,000";
+    QTest::newRow("past the old limit") << " 32,767"
+                                        << " 32,768";
+    QTest::newRow("full field stays") << "999,999"
+                                      << "999,999";
+    QTest::newRow("damaged sign reads 0") << "     -5"
+                                          << "      1";
 }
 
 void TestAlarmCheck::counterCap()
@@ -482,11 +489,11 @@ void TestAlarmCheck::counterCap()
     Rig rig;
     QString line = daily(9, 0);
     line.replace(59, 7, before);
-    rig.np.alarms.ordinary() = {line};
+    rig.np.alarms.ordinary() = { line };
     rig.startAt(at(2024, 6, 15, 8, 59));
     rig.tickAt(at(2024, 6, 15, 9, 0));
     QCOMPARE(Field(rig.np.alarms.ordinary()[0], 60, 7),
-             QString(after).replace(QLatin1Char(','), UserGroupSeparator()));
+        QString(after).replace(QLatin1Char(','), UserGroupSeparator()));
 }
 
 void TestAlarmCheck::ringTexts_data()
@@ -500,21 +507,35 @@ void TestAlarmCheck::ringTexts_data()
     QTest::addColumn<bool>("window");
     const QString longText(80, QLatin1Char('x'));
     const QString msg = MessageReference({});
-    QTest::newRow("short message") << msg << "Hello" << "" << "[Hello]" << "\r\nHello" << 0 << true;
-    QTest::newRow("empty message") << msg << "" << "" << "[]" << "" << 0 << true;
-    QTest::newRow("message of 72") << msg << QString(72, QLatin1Char('m')) << ""
-                                   << "[" + QString(72, QLatin1Char('m')) + "]"
-                                   << QString(72, QLatin1Char('m')) << 0 << true;
-    QTest::newRow("message and file") << msg << "Go" << "/x" << "*[Go]" << "\r\nGo\r\nStart: /x"
-                                      << 0 << true;
-    QTest::newRow("sheet") << SheetReference(2, QStringLiteral("Work")) << "" << "" << "(Work)"
+    QTest::newRow("short message") << msg << "Hello"
+                                   << ""
+                                   << "[Hello]"
+                                   << "\r\nHello" << 0 << true;
+    QTest::newRow("empty message") << msg << ""
+                                   << ""
+                                   << "[]"
+                                   << "" << 0 << true;
+    QTest::newRow("message of 72")
+        << msg << QString(72, QLatin1Char('m')) << ""
+        << "[" + QString(72, QLatin1Char('m')) + "]" << QString(72, QLatin1Char('m')) << 0 << true;
+    QTest::newRow("message and file") << msg << "Go"
+                                      << "/x"
+                                      << "*[Go]"
+                                      << "\r\nGo\r\nStart: /x" << 0 << true;
+    QTest::newRow("sheet") << SheetReference(2, QStringLiteral("Work")) << ""
+                           << ""
+                           << "(Work)"
                            << "\r\nShow Tab: Work" << 2 << true;
-    QTest::newRow("sheet gone") << SheetReference(7, QStringLiteral("Old")) << "" << "/y"
+    QTest::newRow("sheet gone") << SheetReference(7, QStringLiteral("Old")) << ""
+                                << "/y"
                                 << "*[Brevix Warning!]"
                                 << "Brevix Warning!\r\nThe Alarm/Scheduler Should Show a Tab "
                                    "(N.7) that Does NOT Exist Any Longer.\r\nStart: /y"
                                 << 0 << true;
-    QTest::newRow("nothing") << ShowNothing() << "" << "/z" << "*" << "" << 0 << false;
+    QTest::newRow("nothing") << ShowNothing() << ""
+                             << "/z"
+                             << "*"
+                             << "" << 0 << false;
 }
 
 void TestAlarmCheck::ringTexts()
@@ -546,13 +567,13 @@ void TestAlarmCheck::repeatCaptionAndEnabling()
     const QString s64(64, QLatin1Char('s'));
     QCOMPARE(RepeatDialogCaption(s64), QStringLiteral("Brevix Alarm! - Repeat ") + s64);
     QCOMPARE(RepeatDialogCaption(s64 + QLatin1Char('t')),
-             QStringLiteral("Brevix Alarm! - Repeat ") + QString(61, QLatin1Char('s'))
-                 + QStringLiteral("..."));
+        QStringLiteral("Brevix Alarm! - Repeat ") + QString(61, QLatin1Char('s'))
+            + QStringLiteral("..."));
     QVERIFY(RepeatEnabled(1999));
     QVERIFY(!RepeatEnabled(2000));
     QCOMPARE(AlarmWindowCaption(EmptyAlarmLine()), QStringLiteral("Brevix Alarm!"));
     QCOMPARE(AlarmWindowCaption(QStringLiteral("Delayed ") + EmptyAlarmLine().mid(8)),
-             QStringLiteral("Brevix Repeated Alarm!"));
+        QStringLiteral("Brevix Repeated Alarm!"));
 }
 
 void TestAlarmCheck::windowLayout_data()
@@ -562,13 +583,13 @@ void TestAlarmCheck::windowLayout_data()
     QTest::addColumn<AlarmWindowLayout>("layout");
     // box w, box h, window w, window h, button top, OK left, Repeat left
     QTest::newRow("9 points") << 9.0 << QSize(1920, 1080)
-                              << AlarmWindowLayout{360, 63, 439, 151, 90, 135, 223};
-    QTest::newRow("small font, minimum box") << 2.0 << QSize(1920, 1080)
-                                             << AlarmWindowLayout{128, 30, 207, 118, 57, 19, 107};
+                              << AlarmWindowLayout { 360, 63, 439, 151, 90, 135, 223 };
+    QTest::newRow("small font, minimum box")
+        << 2.0 << QSize(1920, 1080) << AlarmWindowLayout { 128, 30, 207, 118, 57, 19, 107 };
     QTest::newRow("huge font, held to the screen")
-        << 200.0 << QSize(1024, 768) << AlarmWindowLayout{925, 616, 1004, 704, 643, 417, 505};
+        << 200.0 << QSize(1024, 768) << AlarmWindowLayout { 925, 616, 1004, 704, 643, 417, 505 };
     QTest::newRow("fraction") << 9.75 << QSize(1920, 1080)
-                              << AlarmWindowLayout{390, 68, 469, 156, 95, 150, 238};
+                              << AlarmWindowLayout { 390, 68, 469, 156, 95, 150, 238 };
 }
 
 void TestAlarmCheck::windowLayout()
@@ -584,13 +605,13 @@ void TestAlarmCheck::delayedListUpkeep()
     const QString a = QStringLiteral("Delayed a") + QString(72, QLatin1Char(' '));
     const QString b = QStringLiteral("Delayed b") + QString(72, QLatin1Char(' '));
     const QString fresh = QStringLiteral("Delayed new") + QString(70, QLatin1Char(' '));
-    QStringList list{a, b, a};
+    QStringList list { a, b, a };
     UpdateDelayedList(list, a, std::nullopt); // the last equal row goes
-    QCOMPARE(list, (QStringList{a, b}));
+    QCOMPARE(list, (QStringList { a, b }));
     UpdateDelayedList(list, a, fresh);
-    QCOMPARE(list, (QStringList{fresh, b}));
+    QCOMPARE(list, (QStringList { fresh, b }));
     UpdateDelayedList(list, EmptyAlarmLine(), fresh); // an ordinary line's repeat is appended
-    QCOMPARE(list, (QStringList{fresh, b, fresh}));
+    QCOMPARE(list, (QStringList { fresh, b, fresh }));
     UpdateDelayedList(list, EmptyAlarmLine(), std::nullopt);
     QCOMPARE(list.size(), 3);
 }

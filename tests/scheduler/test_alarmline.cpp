@@ -7,7 +7,8 @@
 using namespace brevix;
 using namespace brevix::alarmline;
 
-namespace {
+namespace
+{
 
 // An active alarm for 2024-06-15 02:05 PM with a message and a file.
 QString sampleLine()
@@ -82,11 +83,11 @@ void TestAlarmLine::standardLines()
 {
     const QString added = NewAlarmLine(QDateTime(QDate(2024, 3, 3), QTime(14, 5)));
     QCOMPARE(added,
-             QStringLiteral(" ON     2024  03-March   3rd       02:05  PM  []                 0    "
-                            "0000000000N"));
+        QStringLiteral(" ON     2024  03-March   3rd       02:05  PM  []                 0    "
+                       "0000000000N"));
     QCOMPARE(added.size(), FixedLength);
     QCOMPARE(NewAlarmLine(QDateTime(QDate(2024, 12, 25), QTime(0, 7))).mid(0, 45),
-             QStringLiteral(" ON     2024  12-Dec.   25th       12:07  AM "));
+        QStringLiteral(" ON     2024  12-Dec.   25th       12:07  AM "));
     QCOMPARE(NewLineHead(QDateTime(QDate(2024, 3, 3), QTime(14, 5))), added.left(45));
 
     const QString empty = EmptyAlarmLine();
@@ -146,11 +147,16 @@ void TestAlarmLine::hourOfTwelveHourClock_data()
     QTest::addColumn<int>("hour24");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("midnight") << 0 << " 12:" << "12 AM";
-    QTest::newRow("morning") << 8 << " 08:" << "08 AM";
-    QTest::newRow("noon") << 12 << " 12:" << "12 PM";
-    QTest::newRow("night") << 23 << " 11:" << "11 PM";
-    QTest::newRow("all") << -1 << "ALL:" << "ALL";
+    QTest::newRow("midnight") << 0 << " 12:"
+                              << "12 AM";
+    QTest::newRow("morning") << 8 << " 08:"
+                             << "08 AM";
+    QTest::newRow("noon") << 12 << " 12:"
+                          << "12 PM";
+    QTest::newRow("night") << 23 << " 11:"
+                           << "11 PM";
+    QTest::newRow("all") << -1 << "ALL:"
+                         << "ALL";
 }
 
 void TestAlarmLine::hourOfTwelveHourClock()
@@ -181,23 +187,40 @@ void TestAlarmLine::writersStayInTheirPositions_data()
     auto row = [](const char *name, Writer w, int from, int to, const char *written) {
         QTest::newRow(name) << w << from << to << QString::fromLatin1(written);
     };
-    row("status off", [](QString &l) { SetStatusOn(l, false); }, 1, 3, "OFF");
-    row("off after", [](QString &l) { SetOffAfterRing(l, true); }, 4, 7, "/OFF");
-    row("switch off", [](QString &l) { SwitchOffAfterRing(l); }, 1, 7, "OFF    ");
-    row("delayed", [](QString &l) { MakeDelayed(l); }, 1, 7, "Delayed");
-    row("year all", [](QString &l) { SetYear(l, u"ALL "); }, 9, 12, "ALL ");
-    row("year", [](QString &l) { SetYearNumber(l, 2030); }, 9, 12, "2030");
-    row("month", [](QString &l) { SetMonth(l, 8); }, 15, 24, "08-August ");
-    row("month all", [](QString &l) { SetMonth(l, 0); }, 15, 24, "ALL       ");
-    row("day", [](QString &l) { SetDay(l, DayValue(2)); }, 25, 29, " 2nd ");
-    row("order", [](QString &l) { SetOrder(l, OrderValue(3)); }, 30, 33, " 3rd");
-    row("minute", [](QString &l) { SetMinute(l, 59); }, 38, 41, ":59 ");
-    row("minute all", [](QString &l) { SetMinute(l, -1); }, 38, 41, ":ALL");
-    row("show", [](QString &l) { SetShow(l, ShowNothing()); }, 47, 58, "Nothing     ");
-    row("counter", [](QString &l) { SetCounter(l, 1234, QLatin1Char(',')); }, 60, 66, "  1,234");
-    row("blank counter", [](QString &l) { BlankCounter(l); }, 60, 66, "       ");
-    row("repeat", [](QString &l) { SetRepeat(l, 15, QLatin1Char('1')); }, 68, 81,
-        "R  0100070015" "1");
+    row(
+        "status off", [](QString &l) { SetStatusOn(l, false); }, 1, 3, "OFF");
+    row(
+        "off after", [](QString &l) { SetOffAfterRing(l, true); }, 4, 7, "/OFF");
+    row(
+        "switch off", [](QString &l) { SwitchOffAfterRing(l); }, 1, 7, "OFF    ");
+    row(
+        "delayed", [](QString &l) { MakeDelayed(l); }, 1, 7, "Delayed");
+    row(
+        "year all", [](QString &l) { SetYear(l, u"ALL "); }, 9, 12, "ALL ");
+    row(
+        "year", [](QString &l) { SetYearNumber(l, 2030); }, 9, 12, "2030");
+    row(
+        "month", [](QString &l) { SetMonth(l, 8); }, 15, 24, "08-August ");
+    row(
+        "month all", [](QString &l) { SetMonth(l, 0); }, 15, 24, "ALL       ");
+    row(
+        "day", [](QString &l) { SetDay(l, DayValue(2)); }, 25, 29, " 2nd ");
+    row(
+        "order", [](QString &l) { SetOrder(l, OrderValue(3)); }, 30, 33, " 3rd");
+    row(
+        "minute", [](QString &l) { SetMinute(l, 59); }, 38, 41, ":59 ");
+    row(
+        "minute all", [](QString &l) { SetMinute(l, -1); }, 38, 41, ":ALL");
+    row(
+        "show", [](QString &l) { SetShow(l, ShowNothing()); }, 47, 58, "Nothing     ");
+    row(
+        "counter", [](QString &l) { SetCounter(l, 1234, QLatin1Char(',')); }, 60, 66, "  1,234");
+    row(
+        "blank counter", [](QString &l) { BlankCounter(l); }, 60, 66, "       ");
+    row(
+        "repeat", [](QString &l) { SetRepeat(l, 15, QLatin1Char('1')); }, 68, 81,
+        "R  0100070015"
+        "1");
 }
 
 void TestAlarmLine::writersStayInTheirPositions()
@@ -241,8 +264,8 @@ void TestAlarmLine::showForms_data()
     QTest::addColumn<int>("sheet");
     QTest::newRow("empty message") << MessageReference({}) << int(ShowForm::Message) << 0;
     QTest::newRow("nothing") << ShowNothing() << int(ShowForm::Nothing) << 0;
-    QTest::newRow("sheet") << SheetReference(5, QStringLiteral("Thirteen char")) << int(ShowForm::Sheet)
-                           << 5;
+    QTest::newRow("sheet") << SheetReference(5, QStringLiteral("Thirteen char"))
+                           << int(ShowForm::Sheet) << 5;
     QTest::newRow("damaged") << QStringLiteral("00) gone") << int(ShowForm::Other) << 0;
 }
 
@@ -285,7 +308,8 @@ void TestAlarmLine::counter()
     QCOMPARE(Counter(line), value);
     if (field.contains(QLatin1Char(',')) || field.trimmed() == QLatin1String("0"))
         QCOMPARE(FormatCounter(value, QLatin1Char(',')), field);
-    QCOMPARE(FormatCounter(1234567, QLatin1Char('.')).size(), 9); // wider than the field: callers cap
+    QCOMPARE(
+        FormatCounter(1234567, QLatin1Char('.')).size(), 9); // wider than the field: callers cap
     QCOMPARE(FormatCounter(5, QLatin1Char('.')), QStringLiteral("      5"));
     QCOMPARE(FormatCounter(12345, QLatin1Char('.')), QStringLiteral(" 12.345"));
 }
@@ -341,7 +365,7 @@ void TestAlarmLine::damagedLinesAreReadSafely()
     QCOMPARE(StartFile(claims), QStringLiteral("abc"));
     QCOMPARE(Message(claims), QString());
 
-    for (const QString &bad : {QString(), QStringLiteral("ON"), EmptyAlarmLine().left(50)}) {
+    for (const QString &bad : { QString(), QStringLiteral("ON"), EmptyAlarmLine().left(50) }) {
         QCOMPARE(Counter(bad), 0);
         QCOMPARE(RepeatCount(bad), 0);
         QCOMPARE(StartFile(bad), QString());
@@ -368,9 +392,9 @@ void TestAlarmLine::listOrder()
     QString lower = on;
     lower.replace(QStringLiteral("Dentist"), QStringLiteral("dentist"));
 
-    QStringList lines{off, allYear, delayed, on};
+    QStringList lines { off, allYear, delayed, on };
     SortLines(lines);
-    QCOMPARE(lines, (QStringList{on, allYear, delayed, off}));
+    QCOMPARE(lines, (QStringList { on, allYear, delayed, off }));
 
     // Upper and lower case are not told apart: the equal-but-for-case line goes after.
     QCOMPARE(InsertSorted(lines, lower), 1);

@@ -9,7 +9,8 @@
 using namespace brevix;
 using namespace brevix::alarmline;
 
-namespace {
+namespace
+{
 
 const QString CannotRepeat = QStringLiteral("The Current Alarm Can NOT Be Repeated.");
 
@@ -78,7 +79,7 @@ void TestDateKeys::keysGrowWithinAYear()
 {
     // Every day of a leap year and its next: one day apart inside a year,
     // the last day of a leap year sharing its integer part with the next 1 January.
-    for (int year : {2024, 2025}) {
+    for (int year : { 2024, 2025 }) {
         QDate d(year, 1, 1);
         while (d.year() == year && d.addDays(1).year() == year) {
             QCOMPARE(MinuteKey(d.addDays(1), 0, 0) - MinuteKey(d, 0, 0), KeyUnitsPerDay);
@@ -86,7 +87,7 @@ void TestDateKeys::keysGrowWithinAYear()
         }
     }
     QCOMPARE(MinuteKey(QDate(2025, 1, 1), 0, 0) / KeyUnitsPerDay,
-             MinuteKey(QDate(2024, 12, 31), 0, 0) / KeyUnitsPerDay);
+        MinuteKey(QDate(2024, 12, 31), 0, 0) / KeyUnitsPerDay);
     QVERIFY(MinuteKey(QDate(2025, 1, 1), 0, 0) < MinuteKey(QDate(2024, 12, 31), 23, 59));
 }
 
@@ -121,19 +122,19 @@ void TestDateKeys::dayNumbers()
 {
     QCOMPARE(DayNumber(1, 1, 1601), qint64(1));
     QCOMPARE(DayNumber(1, 1, 1997), qint64(144637));
-    QCOMPARE(AGiuliano(DayNumber(28, 2, 2024) + 1), (CalendarDate{29, 2, 2024}));
-    QCOMPARE(AGiuliano(DayNumber(31, 12, 2024) + 1), (CalendarDate{1, 1, 2025}));
+    QCOMPARE(AGiuliano(DayNumber(28, 2, 2024) + 1), (CalendarDate { 29, 2, 2024 }));
+    QCOMPARE(AGiuliano(DayNumber(31, 12, 2024) + 1), (CalendarDate { 1, 1, 2025 }));
     // A day past the month's end counts on: 31 February 2025 is 3 March.
-    QCOMPARE(AGiuliano(DayNumber(31, 2, 2025)), (CalendarDate{3, 3, 2025}));
+    QCOMPARE(AGiuliano(DayNumber(31, 2, 2025)), (CalendarDate { 3, 3, 2025 }));
     // The exact inverse, and one day apart, over every date of four centuries.
     const std::int64_t first = DayNumber(1, 1, 1601);
     QDate d(1601, 1, 1);
     for (std::int64_t n = first; d.year() <= 2401; ++n, d = d.addDays(1)) {
         if (DayNumber(d.day(), d.month(), d.year()) != n
-            || !(AGiuliano(n) == CalendarDate{d.day(), d.month(), d.year()}))
+            || !(AGiuliano(n) == CalendarDate { d.day(), d.month(), d.year() }))
             QFAIL(qPrintable(d.toString(Qt::ISODate)));
     }
-    QCOMPARE(AGiuliano(DayNumber(31, 12, 9999)), (CalendarDate{31, 12, 9999}));
+    QCOMPARE(AGiuliano(DayNumber(31, 12, 9999)), (CalendarDate { 31, 12, 9999 }));
 }
 
 void TestDateKeys::prossimoMoves_data()
@@ -145,28 +146,26 @@ void TestDateKeys::prossimoMoves_data()
     const QDateTime morning = at(2024, 6, 1, 8, 0);
     QTest::newRow("minutes") << lineAt(at(2024, 6, 1, 8, 50), 15, '1') << morning
                              << NewLineHead(at(2024, 6, 1, 9, 5));
-    QTest::newRow("minutes across the year")
-        << lineAt(at(2024, 12, 31, 23, 50), 15, '1') << at(2024, 12, 31, 23, 55)
-        << NewLineHead(at(2025, 1, 1, 0, 5));
-    QTest::newRow("hours to next day") << lineAt(at(2024, 6, 1, 23, 0), 2, '2') << morning
-                                       << NewLineHead(at(2024, 6, 2, 1, 0));
-    QTest::newRow("12 PM plus 12 hours") << lineAt(at(2024, 6, 1, 12, 0), 12, '2') << morning
-                                         << NewLineHead(at(2024, 6, 2, 0, 0));
+    QTest::newRow("minutes across the year") << lineAt(at(2024, 12, 31, 23, 50), 15,
+        '1') << at(2024, 12, 31, 23, 55) << NewLineHead(at(2025, 1, 1, 0, 5));
+    QTest::newRow("hours to next day")
+        << lineAt(at(2024, 6, 1, 23, 0), 2, '2') << morning << NewLineHead(at(2024, 6, 2, 1, 0));
+    QTest::newRow("12 PM plus 12 hours")
+        << lineAt(at(2024, 6, 1, 12, 0), 12, '2') << morning << NewLineHead(at(2024, 6, 2, 0, 0));
     QTest::newRow("days") << lineAt(at(2025, 1, 31, 9, 0), 30, '3') << at(2025, 1, 31, 9, 0)
                           << NewLineHead(at(2025, 3, 2, 9, 0));
     QTest::newRow("weeks") << lineAt(at(2024, 2, 26, 9, 0), 1, '4') << morning.addMonths(-4)
                            << NewLineHead(at(2024, 3, 4, 9, 0));
     QString feb31 = NewLineHead(at(2025, 2, 1, 9, 0));
     feb31.replace(24, 5, DayValue(31));
-    QTest::newRow("months keep the day") << lineAt(at(2025, 1, 31, 9, 0), 1, '5')
-                                         << at(2025, 1, 31, 9, 0) << feb31;
+    QTest::newRow("months keep the day")
+        << lineAt(at(2025, 1, 31, 9, 0), 1, '5') << at(2025, 1, 31, 9, 0) << feb31;
     QTest::newRow("13 months") << lineAt(at(2024, 12, 10, 9, 0), 13, '5') << morning
                                << NewLineHead(at(2026, 1, 10, 9, 0));
     QTest::newRow("years") << lineAt(at(2024, 2, 29, 9, 0), 1, '6') << morning
                            << NewLineHead(at(2025, 2, 1, 9, 0)).replace(24, 5, DayValue(29));
-    QTest::newRow("12:30 PM today is ahead at 08:00")
-        << lineAt(at(2024, 5, 31, 12, 30), 1, '3') << morning
-        << NewLineHead(at(2024, 6, 1, 12, 30));
+    QTest::newRow("12:30 PM today is ahead at 08:00") << lineAt(
+        at(2024, 5, 31, 12, 30), 1, '3') << morning << NewLineHead(at(2024, 6, 1, 12, 30));
 }
 
 void TestDateKeys::prossimoMoves()
@@ -208,10 +207,8 @@ void TestDateKeys::prossimoFails_data()
         << with(1, '5', [](QString &l) { SetYear(l, u"ALL "); }) << morning;
     QTest::newRow("year before 1997")
         << with(1, '3', [](QString &l) { SetYearNumber(l, 1996); }) << morning;
-    QTest::newRow("past 9999 by days")
-        << lineAt(at(9999, 12, 31, 9, 0), 1, '3') << morning;
-    QTest::newRow("past 9999 by years")
-        << lineAt(at(9990, 12, 31, 9, 0), 10, '6') << morning;
+    QTest::newRow("past 9999 by days") << lineAt(at(9999, 12, 31, 9, 0), 1, '3') << morning;
+    QTest::newRow("past 9999 by years") << lineAt(at(9990, 12, 31, 9, 0), 10, '6') << morning;
     QTest::newRow("still not ahead") << lineAt(at(2024, 5, 1, 9, 0), 1, '3') << morning;
     QTest::newRow("12:30 AM today is behind at 08:00")
         << lineAt(at(2024, 5, 31, 0, 30), 1, '3') << morning;
@@ -235,7 +232,8 @@ void TestDateKeys::prossimoFails()
 void TestDateKeys::prossimoWithoutRepeat()
 {
     test::FakePrompter prompter;
-    for (QString line : {lineAt(at(2020, 1, 1, 9, 0), 0, '3'), lineAt(at(2020, 1, 1, 9, 0), 5, 'N')}) {
+    for (QString line :
+        { lineAt(at(2020, 1, 1, 9, 0), 0, '3'), lineAt(at(2020, 1, 1, 9, 0), 5, 'N') }) {
         const QString before = line;
         QCOMPARE(Prossimo(line, at(2024, 6, 1, 8, 0), prompter), ProssimoResult::NoRepeat);
         QCOMPARE(line, before);
@@ -262,8 +260,8 @@ void TestDateKeys::passato_data()
     SetDay(febAll, u"ALL");
     SetHour(febAll, -1);
     SetMinute(febAll, -1);
-    QTest::newRow("February of a leap year uses the 29th") << febAll << at(2024, 2, 29, 23, 58)
-                                                            << false;
+    QTest::newRow("February of a leap year uses the 29th")
+        << febAll << at(2024, 2, 29, 23, 58) << false;
     QString feb25 = febAll;
     SetYearNumber(feb25, 2025);
     QTest::newRow("February 2025 ends on the 28th") << feb25 << at(2025, 2, 28, 23, 59) << true;
