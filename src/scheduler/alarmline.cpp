@@ -416,7 +416,8 @@ void SetShow(QString &line, QStringView twelve)
 
 void SetCounter(QString &line, int n, QChar groupSeparator)
 {
-    put(line, 60, FormatCounter(n, groupSeparator));
+    // Seven characters hold at most "999,999".
+    put(line, 60, FormatCounter(std::clamp(n, 0, 999999), groupSeparator));
 }
 
 void BlankCounter(QString &line)

@@ -70,8 +70,8 @@ bool move(QString &line, int c, QChar u)
         break;
     }
     default:
-        // No unit the line format knows: nothing to add.
-        break;
+        // A unit the line format does not know cannot be repeated.
+        return false;
     }
 
     if (hours <= 0)

@@ -180,47 +180,39 @@ Q_DECLARE_METATYPE(Writer)
 
 void TestAlarmLine::writersStayInTheirPositions_data()
 {
+    struct Case {
+        const char *name;
+        Writer writer;
+        int from, to;
+        const char *written;
+    };
+    const Case cases[] = {
+        { "status off", [](QString &l) { SetStatusOn(l, false); }, 1, 3, "OFF" },
+        { "off after", [](QString &l) { SetOffAfterRing(l, true); }, 4, 7, "/OFF" },
+        { "switch off", [](QString &l) { SwitchOffAfterRing(l); }, 1, 7, "OFF    " },
+        { "delayed", [](QString &l) { MakeDelayed(l); }, 1, 7, "Delayed" },
+        { "year all", [](QString &l) { SetYear(l, u"ALL "); }, 9, 12, "ALL " },
+        { "year", [](QString &l) { SetYearNumber(l, 2030); }, 9, 12, "2030" },
+        { "month", [](QString &l) { SetMonth(l, 8); }, 15, 24, "08-August " },
+        { "month all", [](QString &l) { SetMonth(l, 0); }, 15, 24, "ALL       " },
+        { "day", [](QString &l) { SetDay(l, DayValue(2)); }, 25, 29, " 2nd " },
+        { "order", [](QString &l) { SetOrder(l, OrderValue(3)); }, 30, 33, " 3rd" },
+        { "minute", [](QString &l) { SetMinute(l, 59); }, 38, 41, ":59 " },
+        { "minute all", [](QString &l) { SetMinute(l, -1); }, 38, 41, ":ALL" },
+        { "show", [](QString &l) { SetShow(l, ShowNothing()); }, 47, 58, "Nothing     " },
+        { "counter", [](QString &l) { SetCounter(l, 1234, QLatin1Char(',')); }, 60, 66, "  1,234" },
+        { "counter beyond the field", [](QString &l) { SetCounter(l, 5000000, QLatin1Char(',')); },
+            60, 66, "999,999" },
+        { "blank counter", [](QString &l) { BlankCounter(l); }, 60, 66, "       " },
+        { "repeat", [](QString &l) { SetRepeat(l, 15, QLatin1Char('1')); }, 68, 81,
+            "R  01000700151" },
+    };
     QTest::addColumn<Writer>("writer");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("written");
-    auto row = [](const char *name, Writer w, int from, int to, const char *written) {
-        QTest::newRow(name) << w << from << to << QString::fromLatin1(written);
-    };
-    row(
-        "status off", [](QString &l) { SetStatusOn(l, false); }, 1, 3, "OFF");
-    row(
-        "off after", [](QString &l) { SetOffAfterRing(l, true); }, 4, 7, "/OFF");
-    row(
-        "switch off", [](QString &l) { SwitchOffAfterRing(l); }, 1, 7, "OFF    ");
-    row(
-        "delayed", [](QString &l) { MakeDelayed(l); }, 1, 7, "Delayed");
-    row(
-        "year all", [](QString &l) { SetYear(l, u"ALL "); }, 9, 12, "ALL ");
-    row(
-        "year", [](QString &l) { SetYearNumber(l, 2030); }, 9, 12, "2030");
-    row(
-        "month", [](QString &l) { SetMonth(l, 8); }, 15, 24, "08-August ");
-    row(
-        "month all", [](QString &l) { SetMonth(l, 0); }, 15, 24, "ALL       ");
-    row(
-        "day", [](QString &l) { SetDay(l, DayValue(2)); }, 25, 29, " 2nd ");
-    row(
-        "order", [](QString &l) { SetOrder(l, OrderValue(3)); }, 30, 33, " 3rd");
-    row(
-        "minute", [](QString &l) { SetMinute(l, 59); }, 38, 41, ":59 ");
-    row(
-        "minute all", [](QString &l) { SetMinute(l, -1); }, 38, 41, ":ALL");
-    row(
-        "show", [](QString &l) { SetShow(l, ShowNothing()); }, 47, 58, "Nothing     ");
-    row(
-        "counter", [](QString &l) { SetCounter(l, 1234, QLatin1Char(',')); }, 60, 66, "  1,234");
-    row(
-        "blank counter", [](QString &l) { BlankCounter(l); }, 60, 66, "       ");
-    row(
-        "repeat", [](QString &l) { SetRepeat(l, 15, QLatin1Char('1')); }, 68, 81,
-        "R  0100070015"
-        "1");
+    for (const Case &c : cases)
+        QTest::newRow(c.name) << c.writer << c.from << c.to << QString::fromLatin1(c.written);
 }
 
 void TestAlarmLine::writersStayInTheirPositions()

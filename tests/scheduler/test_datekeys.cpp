@@ -209,6 +209,7 @@ void TestDateKeys::prossimoFails_data()
         << with(1, '3', [](QString &l) { SetYearNumber(l, 1996); }) << morning;
     QTest::newRow("past 9999 by days") << lineAt(at(9999, 12, 31, 9, 0), 1, '3') << morning;
     QTest::newRow("past 9999 by years") << lineAt(at(9990, 12, 31, 9, 0), 10, '6') << morning;
+    QTest::newRow("unknown unit") << with(1, '7', [](QString &) {}) << morning;
     QTest::newRow("still not ahead") << lineAt(at(2024, 5, 1, 9, 0), 1, '3') << morning;
     QTest::newRow("12:30 AM today is behind at 08:00")
         << lineAt(at(2024, 5, 31, 0, 30), 1, '3') << morning;
