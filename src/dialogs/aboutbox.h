@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace brevix {
+
+class Clipboard;
+class Screen;
+
+// The About box frmInfo.
+class AboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AboutBox(Clipboard &clipboard, QWidget *parent = nullptr);
+
+    // lblVersion: "Version " + the build's version text + " - For 32-bit Windows Systems".
+    static QString versionCaption();
+
+    // txtReadMe: the ReadMe text as read, or the warning text start-up puts
+    // there for a damaged ReadMe, shown bold at 11 points.
+    void setReadMeText(const QString &text);
+    void setReadMeWarning(const QString &warning);
+    QString readMeText() const;
+
+    // The place the help switches give it: centred on the screen.
+    void centreOnScreen(const Screen &screen);
+
+    // CancellaToolTips: hides the tooltip and restores the window's pointer.
+    void cancelToolTips();
+    bool toolTipShown() const;
+    QString toolTipCaption() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    enum class Address { Url, EMail };
+    void copyAddress(Address which);
+    void showToolTip(Address which, QPoint mouseInLabel);
+    QString toolTipCaptionFor(Address which) const;
+    QString addressOf(Address which) const;
+
+    Clipboard &m_clipboard;
+    QGroupBox *m_fraProgram;
+    QLabel *m_lblVersion;
+    QLabel *m_lblNotice;
+    QLabel *m_lblURLLabel;
+    QLabel *m_lblURL;
+    QLabel *m_lblEMailLabel;
+    QLabel *m_lblEMail;
+    QLabel *m_lblToolTip0;
+    QLabel *m_lblToolTip1;
+    QLabel *m_picBrevixsx;
+    QLabel *m_picBrevixdx;
+    QPushButton *m_cmdOK;
+    QPlainTextEdit *m_txtReadMe;
+};
+
+} // namespace brevix

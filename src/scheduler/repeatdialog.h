@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace brevix {
+
+class Beeper;
+class Screen;
+
+// Unit indexes of cboDelay; the index is the RepeatUnit digit of an alarm line.
+enum RepeatUnit : int {
+    RepeatNoItem = -1, // the editor's selected lines differ in their unit
+    RepeatNever = 0,
+    RepeatMinutes = 1,
+    RepeatHours = 2,
+    RepeatDays = 3,
+    RepeatWeeks = 4,
+    RepeatMonths = 5,
+    RepeatYears = 6,
+};
+
+// The repeat dialog frmDelay. Its count and unit outlast the dialog: they are
+// the repeat choice that whoever opened it reads after it has closed.
+class RepeatDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { Editor, AlarmWindow };
+
+    RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+
+    // cboDelay's index (RepeatNoItem when no item is chosen).
+    int unit() const;
+    void setUnit(int unit);
+    // txtDelay as typed (at most four characters, "****" for differing counts).
+    QString countText() const;
+    void setCountText(const QString &text);
+    // The count the text stands for: its leading number, 0..9999.
+    int count() const;
+    // vscDelay, which mirrors the count upside down (9999 - count).
+    int scrollValue() const;
+
+    // Back to "(Never)": before an alarm window is shown, and by Cancel from it.
+    void resetChoice() { setUnit(RepeatNever); }
+
+    // From the alarm window's Repeat: placed under the alarm window (outer
+    // rectangle, pixels), "5" and "Minutes", topmost; modal, returns when closed.
+    void openFromAlarmWindow(const QRect &alarmFrame);
+
+    // From the alarm editor: the editor has set caption-independent texts through
+    // setCountText/setUnit; placed 215, 253 pixels from the editor's top-left
+    // corner, topmost exactly when onTop. Modal; returns true on an accepted OK.
+    bool openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, bool onTop);
+
+    // True while the dialog is open from the editor for lines that can only be
+    // repeated by months (a Day that is not a day of the month).
+    bool repeatByMonthsOnly() const { return m_monthsOnly; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    void prepare(Mode mode, const QString &label, int boxLeft, int boxWidth, bool onTop);
+    void placeAt(QPoint topLeft);
+    void onCountEdited(const QString &text);
+    void onScrolled(int value);
+    void onUnitChosen(int unit);
+    void onOk();
+    void keepMonthsOnly();
+
+    Screen &m_screen;
+    Beeper &m_beeper;
+    Mode m_mode = Mode::AlarmWindow;
+    bool m_monthsOnly = false;
+    bool m_syncing = false;
+    QGroupBox *m_frame;
+    QLabel *m_lblDelay;
+    QLineEdit *m_txtDelay;
+    QScrollBar *m_vscDelay;
+    QComboBox *m_cboDelay;
+    QPushButton *m_cmdOK;
+    QPushButton *m_cmdCancel;
+};
+
+} // namespace brevix
