@@ -1,0 +1,126 @@
+#include "startup.h"
+
+#include "brevixconfig.h"
+#include "datafilecheck.h"
+#include "datasums.h"
+#include "notepadfile.h"
+#include "platform/codepage.h"
+
+#include <QFile>
+
+namespace brevix {
+
+CommandLineSwitch ParseCommandLine(const QString &commandLine)
+{
+    const QString s = commandLine.trimmed().toUpper();
+    if (s.isEmpty())
+        return CommandLineSwitch::Normal;
+    if (s == u"/?" || s == u"/H" || s == u"/HELP")
+        return CommandLineSwitch::Help;
+    if (s == u"/M" || s == u"/MINIMIZED")
+        return CommandLineSwitch::Minimized;
+    return CommandLineSwitch::Wrong;
+}
+
+CommandLineSwitch ParseCommandLine(const QStringList &arguments)
+{
+    return ParseCommandLine(arguments.join(u' '));
+}
+
+QString IncorrectCommandLineMessage()
+{
+    return QStringLiteral("Incorrect Command Line Parameters.");
+}
+
+namespace {
+struct FileImage
+{
+    bool read = false;
+    QByteArray bytes;
+};
+
+FileImage readWhole(const QString &path, qint64 expectedLength)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != expectedLength)
+        return {};
+    FileImage image{true, f.readAll()};
+    if (f.error() != QFileDevice::NoError || image.bytes.size() != expectedLength)
+        return {};
+    return image;
+}
+
+bool sumMatches(const QByteArray &bytes, int seed, int sum)
+{
+    return DataFileSum(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                       size_t(bytes.size()), seed, datasums::Modulus)
+        == sum;
+}
+} // namespace
+
+ReadMeCheck CheckReadMe(const QString &appDir)
+{
+    const FileImage f = readWhole(appDir + QStringLiteral("ReadMe.txt"), datasums::ReadMeLength);
+    if (!f.read || !sumMatches(f.bytes, datasums::ReadMeSeed, datasums::ReadMeSum))
+        return {};
+    return {true, IsValidUtf8(f.bytes) ? QString::fromUtf8(f.bytes) : DecodeWindows1252(f.bytes)};
+}
+
+bool CheckHelpFile(const QString &appDir)
+{
+    QFile f(appDir + QStringLiteral("Brevix.hlp"));
+    return f.exists() && f.size() == datasums::HelpLength && f.open(QIODevice::ReadOnly);
+}
+
+bool CheckFileId(const QString &appDir)
+{
+    const FileImage f = readWhole(appDir + QStringLiteral("FILE_ID.DIZ"), datasums::DizLength);
+    return f.read && sumMatches(f.bytes, datasums::DizSeed, datasums::DizSum);
+}
+
+QString ReadMeCorruptMessage(const QString &appDir)
+{
+    return QStringLiteral("The File ") + appDir + QStringLiteral("ReadMe.txt Is CORRUPTED.");
+}
+
+QString HelpCorruptMessage(const QString &appDir)
+{
+    return QStringLiteral("The File ") + appDir
+        + QStringLiteral("Brevix.hlp (Help File) Is CORRUPTED.");
+}
+
+QString FileIdCorruptMessage(const QString &appDir)
+{
+    return QStringLiteral("The File ") + appDir + QStringLiteral("FILE_ID.DIZ Is CORRUPTED.");
+}
+
+QString ReadMeWarningText(const QString &appDir)
+{
+    return QStringLiteral("\r\n\r\n\r\n") + QString(24, u' ') + QStringLiteral("Brevix Warning!")
+        + QStringLiteral("\r\n\r\n") + QStringLiteral(" The File ") + appDir
+        + QStringLiteral("ReadMe.txt Is CORRUPTED.");
+}
+
+QString MainWindowCaption(const QString &programDir)
+{
+    return QStringLiteral("Brevix by Quenbry - ") + programDir;
+}
+
+QString SampleText()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("[Demo to Show the Appearence of the Sheets of the Selected Tabs or, "
+                          "in Case of Ambiguity, of the Focused One.]")
+        + crlf + crlf + QStringLiteral("Brevix v") + VersionText()
+        + QStringLiteral(" - Notes Manager/Scheduler (WIN 32).") + crlf
+        + QStringLiteral("Click on its System Tray icon to get a Scheduler/Alarm & NotePad of up "
+                         "to 64 sheets, with Tabs, ClipBoardHistory, Text Sorting Printing "
+                         "AutoSaving, Statistics... and much much more!")
+        + crlf + QStringLiteral(BREVIX_NOTICE) + crlf
+        + QStringLiteral("       -+----+---------+----+-") + crlf
+        + QStringLiteral("Send feedback, suggestions and bug-reports to ")
+        + QStringLiteral(BREVIX_MAKER_EMAIL) + QStringLiteral(" -- Be up to date: check the URL ")
+        + QStringLiteral(BREVIX_MAKER_HOMEPAGE) + crlf;
+}
+
+} // namespace brevix

@@ -1,0 +1,317 @@
+#include "storage.h"
+
+#include "mainwindow/centring.h"
+#include "notepadfile.h"
+#include "platform/clock.h"
+#include "platform/filesystem.h"
+#include "platform/prompter.h"
+#include "platform/screen.h"
+#include "scheduler/datekeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace brevix {
+
+QSizeF NotePadView::windowSize(PlacedWindow w) const
+{
+    // Design sizes of the dialogs, in twips, for a build without windows.
+    switch (w) {
+    case PlacedWindow::Alarm: return {9495, 7005};
+    case PlacedWindow::About: return {7590, 6195};
+    case PlacedWindow::Options: return {9180, 6900};
+    case PlacedWindow::Print: return {5730, 4365};
+    case PlacedWindow::Restore: return {8445, 6015};
+    case PlacedWindow::Statistics: return {8220, 6210};
+    case PlacedWindow::Find: return {7155, 2700};
+    }
+    return {6000, 4000};
+}
+
+NotePadStore::NotePadStore(NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen,
+                           NotePadView *view)
+    : m_np(notePad), m_prompter(prompter), m_clock(clock), m_screen(screen),
+      m_view(view ? view : &m_noView)
+{
+}
+
+void NotePadStore::setProgramDir(const QString &dir)
+{
+    m_programDir = QDir::toNativeSeparators(dir);
+    const QChar sep = QDir::separator();
+    m_np.appDir = m_programDir.endsWith(sep) ? m_programDir : m_programDir + sep;
+}
+
+QString NotePadStore::notePadPath() const
+{
+    return m_np.appDir + QStringLiteral("Brevix.ini");
+}
+
+QString NotePadStore::backupPath(const QString &appDir, int slot)
+{
+    return appDir + QStringLiteral("Brevix.ini.Backup-")
+        + QString::number(slot).rightJustified(2, u'0') + QStringLiteral(".log");
+}
+
+void NotePadStore::FlushCurrentSheet()
+{
+    m_view->flushCurrentSheet();
+}
+
+void NotePadStore::MarkModified()
+{
+    setModified(true);
+}
+
+void NotePadStore::setModified(bool modified)
+{
+    m_np.modified = modified;
+    m_view->modifiedChanged(modified);
+}
+
+LoadOutcome NotePadStore::LoadNotePad(QString &path)
+{
+    const bool isBackup = path.right(3).compare(QLatin1StringView("log"), Qt::CaseInsensitive) == 0;
+    QFile file(path);
+    bool opened = file.open(QIODevice::ReadOnly);
+    if (opened) {
+        ReadResult result;
+        {
+            // Mapping keeps the peak memory of a large NotePad near the file
+            // size plus its texts; a device that cannot be mapped is read whole.
+            const qint64 size = file.size();
+            uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+            if (mapped) {
+                result = ReadNotePad(m_np, QByteArrayView(reinterpret_cast<const char *>(mapped), size));
+                file.unmap(mapped);
+            } else {
+                const QByteArray bytes = file.readAll();
+                if (file.error() != QFileDevice::NoError)
+                    opened = false;
+                else
+                    result = ReadNotePad(m_np, bytes);
+            }
+        }
+        file.close();
+        if (opened && result.ok) {
+            const ClipHistory &h = m_np.clipHistory;
+            if (!isBackup && h.tab > 0 && h.clear)
+                m_np.sheets[size_t(h.tab - 1)].text.clear();
+            m_view->notePadReplaced();
+            return LoadOutcome::Loaded;
+        }
+        if (opened)
+            m_view->notePadReplaced();
+    }
+
+    if (isBackup) {
+        path = QStringLiteral("NO!");
+        return LoadOutcome::BackupCorrupt;
+    }
+
+    if (opened) {
+        const Answer first = m_prompter.ask(
+            {QStringLiteral("The File ") + QDir::toNativeSeparators(path)
+                 + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"),
+             WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No});
+        if (first != Answer::Yes)
+            return LoadOutcome::EndProgram;
+        const Answer second =
+            m_prompter.ask({QStringLiteral("Do You REALLY Want to Delete the Current NotePad?"),
+                            WarningCaption, MessageIcon::Critical, MessageButtons::YesNo, Answer::No});
+        if (second != Answer::Yes)
+            return LoadOutcome::EndProgram;
+    }
+
+    // The old file is not erased: the save's backup step keeps it in a slot.
+    ApplyDefaults(true);
+    SaveNotePad();
+    m_view->showCurrentSheet();
+    return LoadOutcome::DefaultsApplied;
+}
+
+void NotePadStore::SaveNotePad()
+{
+    m_np.saveSucceeded = true;
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    if (m_view->boxSelection(start, length)) {
+        m_np.current().selStart = start;
+        m_np.current().selLength = length;
+    }
+    if (m_np.settings.numberOfBackups > 0)
+        backupStep();
+    writeFile();
+}
+
+bool NotePadStore::backupStep()
+{
+    ProgramSettings &s = m_np.settings;
+    const int n = s.numberOfBackups;
+    s.lastBackup = (s.lastBackup + 1) % n;
+    const QString slot = backupPath(m_np.appDir, s.lastBackup);
+    QFile::remove(slot);
+    if (saveStepHook)
+        saveStepHook();
+    // The current file stays where it is: the slot becomes a second name of
+    // it, so Brevix.ini exists at every moment of the save.
+    const FileResult kept = KeepFileAs(notePadPath(), slot);
+    if (saveStepHook)
+        saveStepHook();
+    if (kept.ok) {
+        m_view->backupMade();
+        return true;
+    }
+    if (!kept.sourceMissing) {
+        m_np.saveSucceeded = false;
+        m_prompter.warn(QStringLiteral("The File ") + slot
+                        + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Saved:")
+                        + QStringLiteral("\r\n\r\n") + kept.error);
+    }
+    s.lastBackup = (s.lastBackup + n - 1) % n;
+    return false;
+}
+
+void NotePadStore::writeFile()
+{
+    const QString path = notePadPath();
+    auto fail = [&](const QString &error) {
+        m_np.saveSucceeded = false;
+        m_prompter.warn(QStringLiteral("The File ") + path
+                        + QStringLiteral(" (Current NotePad) Can NOT Be Saved:")
+                        + QStringLiteral("\r\n\r\n") + error);
+    };
+
+    // The new file is written beside the old one and takes its name only when
+    // complete, so a failed or interrupted save leaves the old file whole.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(file.errorString());
+        return;
+    }
+    if (saveStepHook)
+        saveStepHook();
+    QString error;
+    if (!WriteNotePad(m_np, m_programDir, file, &error, saveStepHook)) {
+        file.cancelWriting();
+        fail(error);
+        return;
+    }
+    if (!file.flush() || !SyncToDisk(file.handle())) {
+        const QString flushError = file.errorString();
+        file.cancelWriting();
+        fail(flushError);
+        return;
+    }
+    if (saveStepHook)
+        saveStepHook();
+    if (!file.commit()) {
+        fail(file.errorString());
+        return;
+    }
+    if (saveStepHook)
+        saveStepHook();
+    setModified(false);
+}
+
+void NotePadStore::SaveChangesNow()
+{
+    if (!m_np.modified) {
+        const Answer a = m_prompter.ask(
+            {QStringLiteral("There Are NO Changes from the Last (Auto)Saving.")
+                 + QStringLiteral("\r\n\r\n")
+                 + QStringLiteral("Do You Want to Save the NotePad ANYWAY?"),
+             WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No});
+        if (a != Answer::Yes)
+            return;
+    }
+    FlushCurrentSheet();
+    SaveNotePad();
+}
+
+void NotePadStore::ApplyDefaults(bool clearAll)
+{
+    NotePad &np = m_np;
+    ProgramSettings &s = np.settings;
+    if (clearAll) {
+        s.numberOfSheets = 7;
+        np.currentSheet = 0;
+        np.lastCheck = MinuteKey(m_clock.now()) - 1;
+        for (QStringList &column : np.alarms.columns)
+            column.clear();
+        for (int i = 0; i < MaxSheets; ++i) {
+            if (i < 7)
+                np.sheets[size_t(i)].caption = QStringLiteral("-");
+            np.sheets[size_t(i)].text.clear();
+        }
+        np.findText.clear();
+        np.replaceText.clear();
+    }
+    s.alwaysOnTop = false;
+    s.closeHides = true;
+    s.confirmExit = true;
+    s.numberOfBackups = 6;
+    if (s.lastBackup > 5)
+        s.lastBackup = 5;
+    s.rebuildTrayIcon = 0;
+    s.startingTab = 0;
+    s.toolBarBottom = true;
+    s.buttonPicture = true;
+    s.buttonText = true;
+    s.tabsFont = TabsFont{};
+    np.alarmStyle = AlarmStyle{};
+    const QString separator = DefaultSeparator();
+    np.clipHistory.bottom = false;
+    np.clipHistory.sound = true;
+    np.clipHistory.clear = false;
+    np.clipHistory.tab = 0;
+    np.clipHistory.maxLength = 0;
+    np.clipHistory.separator = separator;
+    for (Sheet &sheet : np.sheets) {
+        sheet.backColor = SystemWindowBackground;
+        sheet.fontColor = SystemWindowText;
+        sheet.fontEffects = FontEffects{};
+        sheet.fontName = QStringLiteral("Courier New");
+        sheet.fontSize = 9;
+        sheet.scrollBarX = 0;
+        sheet.sortCases = false;
+        sheet.selStart = 0;
+        sheet.selLength = 0;
+    }
+
+    // Main window: 552 x 401 pixels, its right border one pixel past the
+    // screen's right edge, 28 pixels from the top.
+    const double px = m_screen.twipsPerPixelX();
+    const double py = m_screen.twipsPerPixelY();
+    const QSize screenPixels = m_screen.sizePixels();
+    WindowPlaces &w = np.places;
+    w.brevixWidth = 552 * px;
+    w.brevixHeight = 401 * py;
+    w.brevixLeft = (screenPixels.width() - 552 + 1) * px;
+    w.brevixTop = 28 * py;
+
+    const ScreenTwips screen{screenPixels.width() * px, screenPixels.height() * py, px, py};
+    const QRectF mainRect(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
+    auto centre = [&](PlacedWindow which, double &left, double &top) {
+        const QPointF at = CentreForm(m_view->windowSize(which), &mainRect, screen);
+        left = at.x();
+        top = at.y();
+    };
+    centre(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
+    centre(PlacedWindow::About, w.aboutLeft, w.aboutTop);
+    centre(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
+    centre(PlacedWindow::Print, w.printLeft, w.printTop);
+    centre(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
+    centre(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
+    centre(PlacedWindow::Find, w.findLeft, w.findTop);
+
+    w.findOptions = {false, false, true, false};
+    w.printDivide = true;
+    np.lastTickKey = np.lastCheck;
+    np.trayMinuteCount = 0;
+    m_view->notePadReplaced();
+}
+
+} // namespace brevix

@@ -1,0 +1,181 @@
+#include "alarmcheck.h"
+
+#include "alarmline.h"
+#include "datekeys.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/screen.h"
+#include "recurrence.h"
+
+#include <algorithm>
+
+namespace brevix {
+
+using namespace alarmline;
+
+std::int64_t MatchKey(const QString &line, const QDateTime &now)
+{
+    const QDate today = now.date();
+    const int e = YearIsAll(line) ? today.year() : Year(line);
+    std::int64_t key = YearBase(e);
+
+    // The days before the month are those of the present year, whatever Year says.
+    const int m = Month(line);
+    if (m > 0)
+        key += std::int64_t(DaysBeforeMonth(m, today.year())) * KeyUnitsPerDay;
+    else if (MonthIsAll(line))
+        key += std::int64_t(DaysBeforeMonth(today.month(), today.year())) * KeyUnitsPerDay;
+
+    int day = 0;
+    if (DayIsAll(line)) {
+        day = today.day();
+    } else if (const int k = WeekdayNumber(line); k > 0) {
+        // The most recent such weekday, today included; it may fall in the
+        // previous month (0 or below).
+        const int w = today.dayOfWeek() % 7 + 1;
+        day = today.day() - w + k;
+        if (day > today.day())
+            day -= 7;
+    } else {
+        day = DayOfMonth(line);
+    }
+    key += std::int64_t(day) * KeyUnitsPerDay;
+
+    const int hour = HourIsAll(line) ? now.time().hour() : Hour24(line);
+    const int minute = MinuteIsAll(line) ? now.time().minute() : Minute(line);
+    return key + 60 * hour + minute;
+}
+
+AlarmTimer::AlarmTimer(NotePad &notePad, Clock &clock, Prompter &prompter, Screen &screen,
+                       AlarmEffects &effects)
+    : m_np(notePad), m_clock(clock), m_prompter(prompter), m_screen(screen), m_effects(effects)
+{
+}
+
+bool AlarmTimer::tick()
+{
+    const QDateTime now = m_clock.now();
+    const std::int64_t key = MinuteKey(now);
+
+    countTrayMinute(key);
+    m_effects.processEvents();
+
+    if (!m_effects.isIdle() || key == m_np.lastCheck || now.date().year() > 9999)
+        return false;
+
+    // The clock went back within the day (autumn change, or set back by hand):
+    // the repeated minutes have been checked already, so wait until they pass.
+    const bool wentBack =
+        m_lastCheckDate.isValid() && now.date() == m_lastCheckDate && key < m_np.lastCheck;
+    m_lastCheckDate = now.date();
+    if (wentBack)
+        return false;
+
+    const bool rang = checkAlarms(now, key);
+    m_np.lastCheck = key;
+    if (rang)
+        m_effects.saveNotePad();
+    return rang;
+}
+
+void AlarmTimer::countTrayMinute(std::int64_t key)
+{
+    const int every = m_np.settings.rebuildTrayIcon;
+    if (every <= 0)
+        return;
+    if (key != m_np.lastTickKey) {
+        m_np.trayMinuteCount = (std::max(m_np.trayMinuteCount, 0) + 1) % every;
+        if (m_np.trayMinuteCount == 0)
+            m_effects.rebuildTrayIcon();
+    }
+    m_np.lastTickKey = key;
+}
+
+bool AlarmTimer::isDue(const QString &line, const QDateTime &now, std::int64_t key) const
+{
+    if (IsOff(line))
+        return false;
+    const std::int64_t match = MatchKey(line, now);
+    return match > m_np.lastCheck && match <= key && OrdineGiusto(Order(line), now.date());
+}
+
+bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
+{
+    bool rang = false;
+    const qsizetype ordinary = m_np.alarms.ordinary().size();
+    for (qsizetype row = 0; row < ordinary && row < m_np.alarms.ordinary().size(); ++row) {
+        if (isDue(m_np.alarms.ordinary().at(row), now, key)) {
+            Suona(0, int(row));
+            rang = true;
+        }
+    }
+    // Backwards: a ring may remove the row just visited.
+    for (qsizetype row = m_np.alarms.delayed().size() - 1; row >= 0; --row) {
+        if (row >= m_np.alarms.delayed().size())
+            continue;
+        if (isDue(m_np.alarms.delayed().at(row), now, key)) {
+            Suona(1, int(row));
+            rang = true;
+        }
+    }
+    return rang;
+}
+
+void AlarmTimer::Suona(int column, int row)
+{
+    QStringList &list = m_np.alarms.columns[size_t(column)];
+    if (row < 0 || row >= list.size())
+        return;
+
+    m_effects.setIdle(false);
+
+    QString line = list.at(row);
+    if (!IsDelayed(line)) {
+        SetCounter(line, std::min(Counter(line), CounterCap - 1) + 1);
+        if (OffAfterRing(line))
+            SwitchOffAfterRing(line);
+        if (RepeatUnitValue(line) > 0)
+            Prossimo(line, m_clock.now(), m_prompter);
+        list[row] = line;
+    }
+
+    const QString file = StartFile(line);
+    if (!file.isEmpty() && !m_effects.startFile(file))
+        m_prompter.warn(QStringLiteral("The Alarm/Scheduler Can NOT Start the File:\r\n\r\n")
+                        + file);
+
+    m_effects.processEvents();
+
+    const RingTexts texts = RingTextsFor(line, m_np);
+    if (texts.bringForward)
+        m_effects.bringMainWindowForward();
+    if (texts.showTab > 0)
+        m_effects.showTab(texts.showTab);
+
+    m_effects.resetRepeatChoice();
+    m_effects.beep();
+
+    std::optional<QString> delayedLine;
+    if (texts.showsWindow) {
+        AlarmWindowRequest request;
+        request.caption = AlarmWindowCaption(line);
+        request.text = texts.box;
+        request.repeatCaption = RepeatDialogCaption(texts.summary);
+        request.repeatEnabled = RepeatEnabled(int(m_np.alarms.delayed().size()));
+        request.style = m_np.alarmStyle;
+        request.layout = AlarmWindowLayoutFor(m_np.alarmStyle.fontSize, m_screen.sizePixels());
+        const RepeatChoice choice = m_effects.showAlarmWindow(request);
+        if (choice.unit > 0) {
+            // The window may have been open for a while: the repeat counts from now.
+            delayedLine = MakeDelayedLine(line, choice, m_clock.now(), m_prompter);
+            if (!delayedLine)
+                m_effects.resetRepeatChoice();
+        }
+    }
+
+    UpdateDelayedList(m_np.alarms.delayed(), line, delayedLine);
+
+    m_effects.setIdle(true);
+}
+
+} // namespace brevix

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "notepad/notepad.h"
+#include "scheduler/ringing.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace brevix {
+
+class Clock;
+class Prompter;
+class Screen;
+
+// The line's pattern resolved on the present date, as a MinuteKey: every
+// "ALL" field takes the present value.
+std::int64_t MatchKey(const QString &line, const QDateTime &now);
+
+// What the alarm window is asked to show.
+struct AlarmWindowRequest
+{
+    QString caption;        // frmMessaggio's caption
+    QString text;           // txtMessaggio
+    QString repeatCaption;  // frmDelay's caption
+    bool repeatEnabled = true; // cmdRepeat
+    AlarmStyle style;       // the box's look
+    AlarmWindowLayout layout; // the window is then centred on the screen
+};
+
+// Everything ringing needs from the desktop. The main window implements it;
+// tests fake it. The calls come in the order a ring makes them.
+class AlarmEffects
+{
+public:
+    virtual ~AlarmEffects() = default;
+    // mnuHideItem and cmdHide enabled: the program is idle.
+    virtual bool isIdle() const = 0;
+    virtual void setIdle(bool idle) = 0;
+    // Let pending window events run.
+    virtual void processEvents() {}
+    // Open StartFile through the Shell; false when it could not.
+    virtual bool startFile(const QString &path) = 0;
+    // Show the main window again, or restore it from the tray; errors ignored.
+    virtual void bringMainWindowForward() = 0;
+    // Show tab n (1-based).
+    virtual void showTab(int sheet) = 0;
+    // cboDelay := "(Never)".
+    virtual void resetRepeatChoice() = 0;
+    virtual void beep() = 0;
+    // Show the alarm window modally and return the repeat dialog's choice
+    // once it has closed.
+    virtual RepeatChoice showAlarmWindow(const AlarmWindowRequest &request) = 0;
+    // Remove the tray icon and add it again with the start-up record.
+    virtual void rebuildTrayIcon() = 0;
+    // FlushCurrentSheet, then SaveNotePad.
+    virtual void saveNotePad() = 0;
+};
+
+// The tmrAlarm tick after the clipboard capture: the tray-rebuild count and
+// the alarm check with its rings.
+class AlarmTimer
+{
+public:
+    AlarmTimer(NotePad &notePad, Clock &clock, Prompter &prompter, Screen &screen,
+               AlarmEffects &effects);
+
+    // One tick; true when an alarm rang (and the NotePad was saved).
+    bool tick();
+
+    // Ring row `row` (0-based) of list `column`, changed in place. now is the
+    // tick's moment; moving lines forward reads the clock again, since an
+    // earlier ring of the same tick may have waited on its window.
+    void Suona(int column, int row);
+
+    // Rings never pass this count; the seven-character field holds it.
+    static constexpr int CounterCap = 999999;
+
+private:
+    void countTrayMinute(std::int64_t key);
+    bool checkAlarms(const QDateTime &now, std::int64_t key);
+    bool isDue(const QString &line, const QDateTime &now, std::int64_t key) const;
+
+    NotePad &m_np;
+    Clock &m_clock;
+    Prompter &m_prompter;
+    Screen &m_screen;
+    AlarmEffects &m_effects;
+    QDate m_lastCheckDate; // date of the previous check in this run
+};
+
+} // namespace brevix

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "notepad/notepad.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace brevix {
+
+class Prompter;
+
+// The repeat dialog's choice as the alarm window leaves it: unit index 0
+// "(Never)", 1 minutes .. 6 years (the RepeatUnit digit), and the count text
+// of txtDelay.
+struct RepeatChoice
+{
+    int unit = 0;
+    QString count;
+    bool operator==(const RepeatChoice &) const = default;
+};
+
+// Sizes and places of the alarm window, in pixels.
+struct AlarmWindowLayout
+{
+    int boxWidth = 0;
+    int boxHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int buttonTop = 0;  // cmdOK and cmdRepeat
+    int okLeft = 0;
+    int repeatLeft = 0;
+    bool operator==(const AlarmWindowLayout &) const = default;
+};
+AlarmWindowLayout AlarmWindowLayoutFor(double fontSize, QSize screenPixels);
+
+// What a ringing line shows, worked out from the line and the sheets.
+struct RingTexts
+{
+    QString summary;     // "*" for a started file, then "[message]", "(caption)" or "[Brevix Warning!]"
+    QString box;         // txtMessaggio, including the "Start: " line
+    bool boxSet = false; // false for a "Nothing" line: the box keeps its text
+    int showTab = 0;     // 1-based sheet to bring up, 0 for none
+    bool bringForward = false; // Show is a sheet reference, existing or not
+    bool showsWindow = false;  // every form but "Nothing"
+};
+RingTexts RingTextsFor(const QString &line, const NotePad &notePad);
+
+// "Brevix Alarm!" or, for a line of the delayed list, "Brevix Repeated Alarm!".
+QString AlarmWindowCaption(const QString &line);
+// "Brevix Alarm! - Repeat " + the summary, cut to 61 characters + "..." past 64.
+QString RepeatDialogCaption(const QString &summary);
+// cmdRepeat: a delayed line can still be added.
+bool RepeatEnabled(int delayedCount);
+
+// The delayed line for a repeat chosen in the alarm window at now, already
+// moved by Prossimo; nothing when no repeat is chosen or Prossimo refused it
+// (it has then warned).
+std::optional<QString> MakeDelayedLine(const QString &rungLine, const RepeatChoice &choice,
+                                       const QDateTime &now, Prompter &prompter);
+
+// The delayed list after a ring: a rung "Delayed" line's last equal row is
+// removed, or replaced by the new delayed line; an ordinary line's new
+// delayed line is appended.
+void UpdateDelayedList(QStringList &delayed, const QString &rungLine,
+                       const std::optional<QString> &newDelayed);
+
+} // namespace brevix

@@ -1,0 +1,374 @@
+#include "notepad/notepadfile.h"
+#include "platform/codepage.h"
+#include "samples.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+using namespace brevix;
+
+namespace {
+const QString Dir = QStringLiteral("/home/user/Brevix");
+
+QStringList linesOf(const QByteArray &file)
+{
+    return QString::fromUtf8(file).split(QStringLiteral("\r\n"));
+}
+
+// Replaces the first line that starts with `prefix` by `replacement`.
+QByteArray withLine(const QByteArray &file, const QString &prefix, const QString &replacement)
+{
+    QStringList lines = linesOf(file);
+    for (QString &l : lines)
+        if (l.startsWith(prefix)) {
+            l = replacement;
+            return lines.join(QStringLiteral("\r\n")).toUtf8();
+        }
+    qFatal("no line starts with %s", qPrintable(prefix));
+    return {};
+}
+
+// A device that accepts `limit` bytes, then fails every write.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        const qint64 room = m_limit - written.size();
+        if (room <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 n = qMin(room, len);
+        written.append(data, n);
+        return n;
+    }
+
+private:
+    qint64 m_limit;
+};
+} // namespace
+
+class TestNotePadFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTripKeepsEveryField();
+    void layoutIsExact();
+    void startingTabEncoding_data();
+    void startingTabEncoding();
+    void corruptFiles_data();
+    void corruptFiles();
+    void validVariants_data();
+    void validVariants();
+    void valuesBeforeTheBadLineStay();
+    void oldWindows1252FileKeepsItsAccents();
+    void truncatedAnywhereIsCorrupt();
+    void writeFailureIsReported();
+};
+
+void TestNotePadFile::roundTripKeepsEveryField()
+{
+    const NotePad original = test::richNotePad();
+    const QByteArray file = SerializeNotePad(original, Dir);
+
+    NotePad loaded;
+    const ReadResult r = ReadNotePad(loaded, file);
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    QCOMPARE(loaded.settings, original.settings);
+    QCOMPARE(loaded.alarmStyle, original.alarmStyle);
+    QCOMPARE(loaded.lastCheck, original.lastCheck);
+    QCOMPARE(loaded.lastTickKey, original.lastCheck);
+    QCOMPARE(loaded.alarms, original.alarms);
+    QCOMPARE(loaded.clipHistory, original.clipHistory);
+    for (int i = 0; i < original.settings.numberOfSheets; ++i)
+        QCOMPARE(loaded.sheets[size_t(i)], original.sheets[size_t(i)]);
+    QCOMPARE(loaded.places, original.places);
+    QCOMPARE(loaded.currentSheet, original.currentSheet);
+    QVERIFY(loaded.justLoaded);
+    // Writing what was read gives the same bytes again.
+    QCOMPARE(SerializeNotePad(loaded, Dir), file);
+}
+
+void TestNotePadFile::layoutIsExact()
+{
+    NotePad np;
+    np.settings.numberOfSheets = 2;
+    np.currentSheet = 1;
+    np.sheets[1].text = QStringLiteral("ab\r\n");
+    np.sheets[1].fontSize = 8.25f;
+    np.lastCheck = 100289070;
+    const QStringList lines = linesOf(SerializeNotePad(np, Dir));
+
+    const QStringList head = {
+        QString(),
+        QStringLiteral("            ************************************************"),
+        QStringLiteral("            *                                              *"),
+        QStringLiteral("            *                   WARNING:                   *"),
+        QStringLiteral("            *   This Is an Automatically Generated File;   *"),
+        QStringLiteral("            *   It Will Be Read and Overwritten.           *"),
+        QStringLiteral("            *                                              *"),
+        QStringLiteral("            *               DO NOT MODIFY!!!               *"),
+        QStringLiteral("            *                                              *"),
+        QStringLiteral("            ************************************************"),
+        QString(),
+        QStringLiteral("[Brevix v3.01 by Quenbry - /home/user/Brevix]"),
+        QStringLiteral("AlwaysOnTop=0"),
+        QStringLiteral("CloseButtons=11"),
+        QStringLiteral("LastBackup=00"),
+        QStringLiteral("NumberOfBackups=06"),
+        QStringLiteral("NumberOfSheets=02"),
+        QStringLiteral("RebuildTrayIcon=00"),
+        QStringLiteral("StartingTab=001"),
+        QStringLiteral("TabsFontEffects=1000"),
+        QStringLiteral("TabsFontName=Times New Roman"),
+        QStringLiteral("TabsFontSize=012000"),
+        QStringLiteral("ToolBar=111"),
+        QString(),
+        QStringLiteral("[Alarm/Scheduler]"),
+        QStringLiteral("BackColor=80000005"),
+        QStringLiteral("FontColor=80000008"),
+        QStringLiteral("FontEffects=0000"),
+        QStringLiteral("FontName=Courier New"),
+        QStringLiteral("FontSize=009000"),
+        QStringLiteral("LastCheck=00100289070"),
+        QStringLiteral("NumberOfAlarms=0000-0000"),
+        QString(),
+        QStringLiteral("[ClipBoard History]"),
+        QStringLiteral("Bottom=0"),
+        QStringLiteral("Clear=0"),
+        QStringLiteral("MaxLength=0000000000"),
+        QStringLiteral("Separator=0027") + QStringLiteral("0D0A2D2B2D2D2D2D2B2D2D2D2D2D2D2D2D2D2B2D2D2D2D2B2D0D0A"),
+        QStringLiteral("Sound=1"),
+        QStringLiteral("Tab=00"),
+        QString(),
+        QStringLiteral("[Tab00]"),
+        QStringLiteral("BackColor=80000005"),
+        QStringLiteral("Caption=-"),
+        QStringLiteral("FontColor=80000008"),
+        QStringLiteral("FontEffects=0000"),
+        QStringLiteral("FontName=Courier New"),
+        QStringLiteral("FontSize=009000"),
+        QStringLiteral("Length=0000000000"),
+        QStringLiteral("ScrollBarX=0"),
+        QStringLiteral("Selection=00000000000000000000"),
+        QStringLiteral("SortCases=0"),
+        QStringLiteral("Text=_____EndOfTab00"),
+        QString(),
+        QStringLiteral("[Tab01]"),
+    };
+    QCOMPARE(lines.mid(0, head.size()), head);
+    QCOMPARE(lines.at(head.size() + 5), QStringLiteral("FontSize=008250"));
+    QCOMPARE(lines.at(head.size() + 6), QStringLiteral("Length=0000000004"));
+    QCOMPARE(lines.at(head.size() + 10), QStringLiteral("Text=ab"));
+    QCOMPARE(lines.at(head.size() + 11), QStringLiteral("_____EndOfTab01"));
+
+    const QStringList tail = {
+        QStringLiteral("[Windows]"),       QStringLiteral("Brevix_Height=0"),
+        QStringLiteral("Brevix_Left=0"),   QStringLiteral("Brevix_Top=0"),
+        QStringLiteral("Brevix_Width=0"),  QStringLiteral("About_Left=0"),
+        QStringLiteral("About_Top=0"),     QStringLiteral("Alarm_Left=0"),
+        QStringLiteral("Alarm_Top=0"),     QStringLiteral("Find_Left=0"),
+        QStringLiteral("Find_Options=0010"), QStringLiteral("Find_Top=0"),
+        QStringLiteral("Options_Left=0"),  QStringLiteral("Options_Top=0"),
+        QStringLiteral("Print_Flag=1"),    QStringLiteral("Print_Left=0"),
+        QStringLiteral("Print_Top=0"),     QStringLiteral("Restore_Left=0"),
+        QStringLiteral("Restore_Top=0"),   QStringLiteral("Statistics_Left=0"),
+        QStringLiteral("Statistics_Top=0"), QString(),
+    };
+    QCOMPARE(lines.mid(lines.size() - tail.size()), tail);
+    for (int i = 1; i <= 9; ++i)
+        QCOMPARE(lines.at(i).size(), 60);
+}
+
+void TestNotePadFile::startingTabEncoding_data()
+{
+    QTest::addColumn<int>("startingTab");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("readStartingTab");
+    QTest::addColumn<int>("readCurrent");
+    QTest::newRow("last current sheet") << 0 << 5 << "StartingTab=005" << 0 << 5;
+    QTest::newRow("fixed third tab") << 3 << 0 << "StartingTab=669" << 3 << 2;
+    QTest::newRow("fixed first tab") << 1 << 4 << "StartingTab=667" << 1 << 0;
+}
+
+void TestNotePadFile::startingTabEncoding()
+{
+    QFETCH(int, startingTab);
+    QFETCH(int, current);
+    NotePad np;
+    np.settings.startingTab = startingTab;
+    np.currentSheet = current;
+    const QByteArray file = SerializeNotePad(np, Dir);
+    QFETCH(QString, line);
+    QVERIFY(linesOf(file).contains(line));
+    NotePad back;
+    QVERIFY(ReadNotePad(back, file).ok);
+    QTEST(back.settings.startingTab, "readStartingTab");
+    QTEST(back.currentSheet, "readCurrent");
+}
+
+void TestNotePadFile::corruptFiles_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("replacement");
+    const QString banner = QStringLiteral("            *   It Will");
+    QTest::newRow("banner changed") << banner << "            *   It Will Be Read and Overwritten!           *";
+    QTest::newRow("header too short") << "[Brevix v" << "[Brevix v3.01 by Quenbry - C:]";
+    QTest::newRow("header without maker") << "[Brevix v" << "[Brevix v3.01 by Somebody - /home/user]";
+    QTest::newRow("header without bracket") << "[Brevix v" << "[Brevix v3.01 by Quenbry - /home/user/x";
+    QTest::newRow("flag not 0 or 1") << "AlwaysOnTop=" << "AlwaysOnTop=2";
+    QTest::newRow("flag width") << "AlwaysOnTop=" << "AlwaysOnTop=00";
+    QTest::newRow("close buttons width") << "CloseButtons=" << "CloseButtons=1";
+    QTest::newRow("key misspelt") << "LastBackup=" << "LastBackupp=00";
+    QTest::newRow("last backup beyond the ring") << "LastBackup=" << "LastBackup=06";
+    QTest::newRow("65 sheets") << "NumberOfSheets=" << "NumberOfSheets=65";
+    QTest::newRow("no sheets") << "NumberOfSheets=" << "NumberOfSheets=00";
+    QTest::newRow("starting tab beyond the sheets") << "StartingTab=" << "StartingTab=674";
+    QTest::newRow("current sheet beyond the sheets") << "StartingTab=" << "StartingTab=007";
+    QTest::newRow("effects 1020") << "TabsFontEffects=" << "TabsFontEffects=1020";
+    QTest::newRow("empty tabs font name") << "TabsFontName=" << "TabsFontName=";
+    QTest::newRow("tabs font below 1 point") << "TabsFontSize=" << "TabsFontSize=000999";
+    QTest::newRow("tabs font above 256 points") << "TabsFontSize=" << "TabsFontSize=256001";
+    QTest::newRow("toolbar flag") << "ToolBar=" << "ToolBar=1x1";
+    QTest::newRow("alarm font size 0") << "FontSize=009000" << "FontSize=000000";
+    QTest::newRow("colour width") << "BackColor=" << "BackColor=8000005";
+    QTest::newRow("alarm count separator") << "NumberOfAlarms=" << "NumberOfAlarms=0000+0000";
+    QTest::newRow("garbage alarm counts") << "NumberOfAlarms=" << "NumberOfAlarms=zzzzzzzzz";
+    QTest::newRow("2002 alarms") << "NumberOfAlarms=" << "NumberOfAlarms=2002-0000";
+    QTest::newRow("2001 alarms in a tiny file") << "NumberOfAlarms=" << "NumberOfAlarms=2001-2001";
+    QTest::newRow("alarm line too short") << " ON  2024" << " ON  2024";
+    QTest::newRow("alarm line longer than its tails") << " ON  2024"
+        << test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x")) + u'y';
+    QTest::newRow("delayed line without Delayed") << "Delayed"
+        << test::alarmLine(QStringLiteral("Later  2025"), QString(), QString());
+    QTest::newRow("max length above 65535") << "MaxLength=" << "MaxLength=0000065536";
+    QTest::newRow("separator count too high") << "Separator=" << "Separator=00030D0A";
+    QTest::newRow("separator too short") << "Separator=" << "Separator=00";
+    QTest::newRow("history tab beyond the sheets") << "Tab=" << "Tab=04";
+    QTest::newRow("block line of another sheet") << "[Tab01]" << "[Tab02]";
+    QTest::newRow("empty caption") << "Caption=" << "Caption=";
+    QTest::newRow("scroll bar 2") << "ScrollBarX=" << "ScrollBarX=2";
+    QTest::newRow("selection beyond 32 bits") << "Selection=" << "Selection=99999999990000000000";
+    QTest::newRow("length beyond the file") << "Length=" << "Length=9999999999";
+    QTest::newRow("length one too long") << "Length=0000000000" << "Length=0000000001";
+    QTest::newRow("find options") << "Find_Options=" << "Find_Options=0201";
+    QTest::newRow("print flag") << "Print_Flag=" << "Print_Flag=";
+    QTest::newRow("empty window place") << "Alarm_Top=" << "Alarm_Top=";
+    QTest::newRow("window section") << "[Windows]" << "[Window]";
+}
+
+void TestNotePadFile::corruptFiles()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, replacement);
+    NotePad np;
+    np.settings.numberOfSheets = 3;
+    np.settings.lastBackup = 2;
+    np.alarms.ordinary() << test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
+    np.alarms.delayed() << test::alarmLine(QStringLiteral("Delayed"), QString(), QString());
+    np.sheets[1].text = QStringLiteral("some\r\ntext");
+    const QByteArray good = SerializeNotePad(np, Dir);
+    NotePad check;
+    QVERIFY(ReadNotePad(check, good).ok);
+
+    NotePad loaded;
+    QVERIFY(!ReadNotePad(loaded, withLine(good, prefix, replacement)).ok);
+}
+
+void TestNotePadFile::validVariants_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("history off") << "Tab=" << "Tab=00";
+    QTest::newRow("history on the last sheet") << "Tab=" << "Tab=03";
+    QTest::newRow("letters in a number read as 0") << "RebuildTrayIcon=" << "RebuildTrayIcon=x5";
+    QTest::newRow("no backups, any last backup") << "NumberOfBackups=" << "NumberOfBackups=00";
+    QTest::newRow("empty separator") << "Separator=" << "Separator=0000";
+    QTest::newRow("negative window place") << "Brevix_Left=" << "Brevix_Left=-3000";
+}
+
+void TestNotePadFile::validVariants()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, replacement);
+    NotePad np;
+    np.settings.numberOfSheets = 3;
+    np.settings.lastBackup = 2;
+    const QByteArray file = withLine(SerializeNotePad(np, Dir), prefix, replacement);
+    NotePad loaded;
+    const ReadResult r = ReadNotePad(loaded, file);
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    if (prefix == u"Brevix_Left=")
+        QCOMPARE(loaded.places.brevixLeft, -3000.0);
+}
+
+void TestNotePadFile::valuesBeforeTheBadLineStay()
+{
+    NotePad np;
+    np.settings.alwaysOnTop = true;
+    np.settings.numberOfBackups = 9;
+    const QByteArray file =
+        withLine(SerializeNotePad(np, Dir), QStringLiteral("TabsFontEffects="), QStringLiteral("TabsFontEffects=1020"));
+    NotePad loaded;
+    QVERIFY(!ReadNotePad(loaded, file).ok);
+    QVERIFY(loaded.settings.alwaysOnTop);
+    QCOMPARE(loaded.settings.numberOfBackups, 9);
+}
+
+void TestNotePadFile::oldWindows1252FileKeepsItsAccents()
+{
+    NotePad np;
+    np.sheets[0].caption = QStringLiteral("Réunion");
+    np.sheets[0].text = QStringLiteral("Prix: 12 € – déjà vu\r\n");
+    np.clipHistory.separator = QStringLiteral("—\r\n");
+    const QString utf16 = QString::fromUtf8(SerializeNotePad(np, Dir));
+    QByteArray old;
+    for (QChar c : utf16)
+        old.append(char(Windows1252Code(c).value()));
+    QVERIFY(!IsValidUtf8(old));
+
+    NotePad loaded;
+    const ReadResult r = ReadNotePad(loaded, old);
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    QCOMPARE(loaded.sheets[0].caption, np.sheets[0].caption);
+    QCOMPARE(loaded.sheets[0].text, np.sheets[0].text);
+    QCOMPARE(loaded.clipHistory.separator, np.clipHistory.separator);
+}
+
+void TestNotePadFile::truncatedAnywhereIsCorrupt()
+{
+    const QByteArray file = SerializeNotePad(test::richNotePad(), Dir);
+    // The last line's CR LF may be missing; any shorter cut is corrupt.
+    for (qsizetype cut = 0; cut < file.size() - 2; cut += 7) {
+        NotePad np;
+        QVERIFY2(!ReadNotePad(np, file.left(cut)).ok, qPrintable(QString::number(cut)));
+    }
+    NotePad np;
+    QVERIFY(ReadNotePad(np, file.left(file.size() - 2)).ok);
+}
+
+void TestNotePadFile::writeFailureIsReported()
+{
+    const NotePad np = test::richNotePad();
+    const QByteArray whole = SerializeNotePad(np, Dir);
+    for (qint64 limit : {qint64(0), qint64(100), whole.size() / 2, whole.size() - 1}) {
+        FailingDevice device(limit);
+        QString error;
+        QVERIFY(!WriteNotePad(np, Dir, device, &error));
+        QCOMPARE(error, QStringLiteral("No space left on device"));
+    }
+    FailingDevice roomy(whole.size());
+    QVERIFY(WriteNotePad(np, Dir, roomy));
+    QCOMPARE(roomy.written, whole);
+}
+
+QTEST_GUILESS_MAIN(TestNotePadFile)
+#include "tst_notepadfile.moc"

@@ -1,0 +1,611 @@
+#include "fakes.h"
+#include "mainwindow/centring.h"
+#include "notepad/notepadfile.h"
+#include "notepad/startup.h"
+#include "notepad/storage.h"
+#include "samples.h"
+#include "scheduler/datekeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace brevix;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+bool run(const QString &program, const QStringList &args)
+{
+    return QProcess::execute(program, args) == 0;
+}
+
+// Records what the storage tells the windows.
+class RecordingView : public NotePadView
+{
+public:
+    void flushCurrentSheet() override { ++flushes; }
+    void modifiedChanged(bool m) override { checkMarks << m; }
+    void backupMade() override { ++backups; }
+    void notePadReplaced() override { ++replaced; }
+    void showCurrentSheet() override { ++shown; }
+    int flushes = 0, backups = 0, replaced = 0, shown = 0;
+    QList<bool> checkMarks;
+};
+
+// One NotePad folder with a store over it.
+struct Folder
+{
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/storageXXXXXX")};
+    NotePad np;
+    test::FakePrompter prompter;
+    test::FakeClock clock{QDateTime(QDate(2024, 6, 15), QTime(14, 30))};
+    test::FakeScreen screen;
+    RecordingView view;
+    NotePadStore store{np, prompter, clock, screen, &view};
+
+    Folder() { store.setProgramDir(dir.path()); }
+    QString ini() const { return np.appDir + QStringLiteral("Brevix.ini"); }
+    QString backup(int slot) const { return NotePadStore::backupPath(np.appDir, slot); }
+    void put(const NotePad &content) { writeFile(ini(), SerializeNotePad(content, store.programDir())); }
+    LoadOutcome load()
+    {
+        QString path = ini();
+        return store.LoadNotePad(path);
+    }
+};
+
+QString saveFailure(const QString &path, const QString &what)
+{
+    return QStringLiteral("The File ") + path + what + QStringLiteral(" Can NOT Be Saved:\r\n\r\n");
+}
+
+} // namespace
+
+class TestStorage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartSavesDefaultsWithoutBackup();
+    void ringTurns_data();
+    void ringTurns();
+    void noBackupsTouchesNoSlot();
+    void corruptFileQuestions_data();
+    void corruptFileQuestions();
+    void corruptBackupGivesNo();
+    void historySheetClearedOnLoadOnly();
+    void saveChangesNowAsksWhenUnchanged();
+    void immutableFileReportsBothFailures();
+    void fullFileSystemLeavesOldFileWhole();
+    void interruptedSaveLeavesOldOrNew();
+    void defaultsWithClearAll();
+    void defaultsKeepTheUsersWork();
+    void defaultLastBackup_data();
+    void defaultLastBackup();
+    void centring_data();
+    void centring();
+    void commandLine_data();
+    void commandLine();
+    void shippedFilesPassTheirChecks();
+    void damagedReadMeFails();
+};
+
+void TestStorage::firstStartSavesDefaultsWithoutBackup()
+{
+    Folder f;
+    QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
+    QVERIFY(f.prompter.messages.isEmpty());
+    QVERIFY(QFile::exists(f.ini()));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Brevix.ini")});
+    QCOMPARE(f.np.settings.lastBackup, 0);
+    QVERIFY(f.np.saveSucceeded);
+    QVERIFY(!f.np.modified);
+    QCOMPARE(f.view.shown, 1);
+    QCOMPARE(f.view.backups, 0);
+
+    // What was saved loads back as the seven empty sheets.
+    NotePad again;
+    QVERIFY(ReadNotePad(again, readFile(f.ini())).ok);
+    QCOMPARE(again.settings.numberOfSheets, 7);
+    QCOMPARE(again.lastCheck, MinuteKey(f.clock.now()) - 1);
+}
+
+void TestStorage::ringTurns_data()
+{
+    QTest::addColumn<int>("ringSize");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("wraps to slot 0") << 3 << 2 << 0;
+    QTest::newRow("next slot") << 6 << 0 << 1;
+    QTest::newRow("99 ringSize") << 99 << 98 << 0;
+    QTest::newRow("one slot") << 1 << 0 << 0;
+}
+
+void TestStorage::ringTurns()
+{
+    QFETCH(int, ringSize);
+    QFETCH(int, last);
+    QFETCH(int, expected);
+    Folder f;
+    NotePad old;
+    old.settings.numberOfBackups = ringSize;
+    old.settings.lastBackup = last;
+    old.sheets[0].text = QStringLiteral("the old text");
+    f.put(old);
+    const QByteArray oldBytes = readFile(f.ini());
+    writeFile(f.backup(expected), "an older backup");
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+
+    f.np.sheets[0].text = QStringLiteral("the new text");
+    f.store.MarkModified();
+    f.store.SaveNotePad();
+    QVERIFY(f.prompter.messages.isEmpty());
+    QVERIFY(f.np.saveSucceeded);
+    QVERIFY(!f.np.modified);
+    QCOMPARE(f.view.checkMarks, (QList<bool>{true, false}));
+    QCOMPARE(f.view.backups, 1);
+    QCOMPARE(f.np.settings.lastBackup, expected);
+    QCOMPARE(readFile(f.backup(expected)), oldBytes);
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, readFile(f.ini())).ok);
+    QCOMPARE(saved.settings.lastBackup, expected);
+    QCOMPARE(saved.sheets[0].text, QStringLiteral("the new text"));
+
+    // The backup is a name of its own: the next save does not change it.
+    f.np.sheets[0].text = QStringLiteral("newer still");
+    f.store.SaveNotePad();
+    if (ringSize > 1)
+        QCOMPARE(readFile(f.backup(expected)), oldBytes);
+}
+
+void TestStorage::noBackupsTouchesNoSlot()
+{
+    Folder f;
+    NotePad old;
+    old.settings.numberOfBackups = 0;
+    old.settings.lastBackup = 4;
+    f.put(old);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.store.SaveNotePad();
+    QVERIFY(f.np.saveSucceeded);
+    QCOMPARE(f.np.settings.lastBackup, 4);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Brevix.ini")});
+}
+
+void TestStorage::corruptFileQuestions_data()
+{
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("keep it") << QList<Answer>{Answer::No} << 1 << false;
+    QTest::newRow("yes, then no") << QList<Answer>{Answer::Yes, Answer::No} << 2 << false;
+    QTest::newRow("yes, yes") << QList<Answer>{Answer::Yes, Answer::Yes} << 2 << true;
+}
+
+void TestStorage::corruptFileQuestions()
+{
+    QFETCH(QList<Answer>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, replaced);
+    Folder f;
+    NotePad old;
+    old.settings.lastBackup = 2;
+    QByteArray corrupt = SerializeNotePad(old, f.store.programDir());
+    corrupt.replace("TabsFontEffects=1000", "TabsFontEffects=1020");
+    writeFile(f.ini(), corrupt);
+    for (Answer a : answers)
+        f.prompter.answers.push_back(a);
+
+    const LoadOutcome outcome = f.load();
+    QCOMPARE(f.prompter.messages.size(), questions);
+    const Message first = f.prompter.messages.at(0);
+    QCOMPARE(first.text, QStringLiteral("The File ") + f.ini()
+                             + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"));
+    QCOMPARE(first.caption, QStringLiteral("Brevix Warning!"));
+    QCOMPARE(first.buttons, MessageButtons::YesNo);
+    QCOMPARE(first.defaultButton, Answer::No);
+    if (questions == 2) {
+        const Message second = f.prompter.messages.at(1);
+        QCOMPARE(second.text, QStringLiteral("Do You REALLY Want to Delete the Current NotePad?"));
+        QCOMPARE(second.icon, MessageIcon::Critical);
+        QCOMPARE(second.defaultButton, Answer::No);
+    }
+    if (!replaced) {
+        QCOMPARE(outcome, LoadOutcome::EndProgram);
+        QCOMPARE(readFile(f.ini()), corrupt);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1);
+        return;
+    }
+    QCOMPARE(outcome, LoadOutcome::DefaultsApplied);
+    // The corrupt file went into the ring, not away.
+    QCOMPARE(f.np.settings.lastBackup, 3);
+    QCOMPARE(readFile(f.backup(3)), corrupt);
+    NotePad fresh;
+    QVERIFY(ReadNotePad(fresh, readFile(f.ini())).ok);
+}
+
+void TestStorage::corruptBackupGivesNo()
+{
+    Folder f;
+    writeFile(f.backup(1), "not a NotePad");
+    QString path = f.backup(1);
+    QCOMPARE(f.store.LoadNotePad(path), LoadOutcome::BackupCorrupt);
+    QCOMPARE(path, QStringLiteral("NO!"));
+    QVERIFY(f.prompter.messages.isEmpty());
+    QString missing = f.np.appDir + QStringLiteral("Brevix.ini.Backup-07.LOG");
+    QCOMPARE(f.store.LoadNotePad(missing), LoadOutcome::BackupCorrupt);
+    QCOMPARE(missing, QStringLiteral("NO!"));
+}
+
+void TestStorage::historySheetClearedOnLoadOnly()
+{
+    Folder f;
+    NotePad old;
+    old.clipHistory.tab = 2;
+    old.clipHistory.clear = true;
+    old.sheets[1].text = QStringLiteral("copied before");
+    f.put(old);
+    writeFile(f.backup(0), readFile(f.ini()));
+
+    QString backup = f.backup(0);
+    QCOMPARE(f.store.LoadNotePad(backup), LoadOutcome::Loaded);
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("copied before"));
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    QVERIFY(f.np.sheets[1].text.isEmpty());
+}
+
+void TestStorage::saveChangesNowAsksWhenUnchanged()
+{
+    Folder f;
+    f.put(NotePad{});
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    const QByteArray before = readFile(f.ini());
+
+    f.prompter.answers.push_back(Answer::No);
+    f.store.SaveChangesNow();
+    QCOMPARE(f.prompter.messages.size(), 1);
+    const Message asked = f.prompter.messages.at(0);
+    QCOMPARE(asked.text, QStringLiteral("There Are NO Changes from the Last (Auto)Saving.\r\n\r\n"
+                                        "Do You Want to Save the NotePad ANYWAY?"));
+    QCOMPARE(asked.icon, MessageIcon::Question);
+    QCOMPARE(asked.buttons, MessageButtons::YesNo);
+    QCOMPARE(asked.defaultButton, Answer::No);
+    QCOMPARE(f.view.flushes, 0);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1);
+
+    f.prompter.answers.push_back(Answer::Yes);
+    f.store.SaveChangesNow();
+    QCOMPARE(f.view.flushes, 1);
+    QCOMPARE(readFile(f.backup(1)), before);
+
+    f.store.MarkModified();
+    f.store.SaveChangesNow();
+    QCOMPARE(f.prompter.messages.size(), 2);
+    QCOMPARE(f.view.flushes, 2);
+}
+
+void TestStorage::immutableFileReportsBothFailures()
+{
+    Folder f;
+    f.put(NotePad{});
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    const QByteArray before = readFile(f.ini());
+    if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), f.ini()}))
+        QSKIP("chattr +i is not possible here, so a read-only file cannot be made for root");
+    f.store.MarkModified();
+    f.store.SaveNotePad();
+    run(QStringLiteral("chattr"), {QStringLiteral("-i"), f.ini()});
+
+    QCOMPARE(f.prompter.messages.size(), 2);
+    QVERIFY(f.prompter.messages.at(0).text.startsWith(
+        saveFailure(f.backup(1), QStringLiteral(" (Backup of the Current NotePad)"))));
+    QVERIFY(f.prompter.messages.at(1).text.startsWith(
+        saveFailure(f.ini(), QStringLiteral(" (Current NotePad)"))));
+    for (const Message &m : f.prompter.messages) {
+        QCOMPARE(m.icon, MessageIcon::Warning);
+        QCOMPARE(m.caption, QStringLiteral("Brevix Warning!"));
+        QVERIFY(m.text.size() > m.text.indexOf(u"\r\n\r\n") + 4); // the system's text follows
+    }
+    QVERIFY(!f.np.saveSucceeded);
+    QVERIFY(f.np.modified);
+    QCOMPARE(f.np.settings.lastBackup, 0);
+    QCOMPARE(readFile(f.ini()), before);
+}
+
+void TestStorage::fullFileSystemLeavesOldFileWhole()
+{
+    QTemporaryDir mountPoint;
+    if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                       QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint.path()}))
+        QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {mountPoint.path()}); });
+
+    NotePad np;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    test::FakeScreen screen;
+    NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(mountPoint.path());
+    const QString ini = store.notePadPath();
+    NotePad old;
+    old.sheets[0].text = QStringLiteral("keep me\r\n");
+    writeFile(ini, SerializeNotePad(old, store.programDir()));
+    const QByteArray before = readFile(ini);
+    {
+        QFile filler(mountPoint.path() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    QString path = ini;
+    QCOMPARE(store.LoadNotePad(path), LoadOutcome::Loaded);
+    np.sheets[0].text = QStringLiteral("far too long for the disk\r\n").repeated(20000);
+    store.MarkModified();
+    store.SaveNotePad();
+
+    QVERIFY(!np.saveSucceeded);
+    QVERIFY(np.modified);
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY(prompter.messages.at(0).text.startsWith(saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
+    QCOMPARE(readFile(ini), before);
+    // The ring kept the old file too, and no temporary file is left behind.
+    QCOMPARE(readFile(store.backupPath(np.appDir, 1)), before);
+    QStringList names = QDir(mountPoint.path()).entryList(QDir::Files);
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("Brevix.ini"), QStringLiteral("Brevix.ini.Backup-01.log"),
+                                 QStringLiteral("filler")}));
+}
+
+void TestStorage::interruptedSaveLeavesOldOrNew()
+{
+    Folder f;
+    NotePad old;
+    old.sheets[0].text = QStringLiteral("the old version\r\n").repeated(50000);
+    f.put(old);
+    const QByteArray before = readFile(f.ini());
+
+    // The complete save, for reference.
+    QCOMPARE(QProcess::execute(QStringLiteral(SAVE_CHILD), {f.dir.path(), QStringLiteral("0")}), 0);
+    const QByteArray after = readFile(f.ini());
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, after).ok);
+    QVERIFY(saved.sheets[0].text.startsWith(QStringLiteral("the new version")));
+
+    // Die at every step of the save in turn, then at random moments.
+    int step = 1;
+    int diedWithOld = 0, diedWithNew = 0;
+    for (;; ++step) {
+        writeFile(f.ini(), before);
+        const int code = QProcess::execute(QStringLiteral(SAVE_CHILD), {f.dir.path(), QString::number(step)});
+        const QByteArray now = readFile(f.ini());
+        if (code == 0)
+            break;
+        QCOMPARE(code, 9);
+        QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("step %1").arg(step)));
+        (now == before ? diedWithOld : diedWithNew) += 1;
+        QVERIFY(step < 1000);
+    }
+    QVERIFY(diedWithOld > 4);
+    QVERIFY(diedWithNew >= 1);
+
+    for (int round = 0; round < 12; ++round) {
+        writeFile(f.ini(), before);
+        QProcess child;
+        child.start(QStringLiteral(SAVE_CHILD), {f.dir.path(), QStringLiteral("0")});
+        QVERIFY(child.waitForStarted());
+        QThread::usleep(static_cast<unsigned long>(round * 1500));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        child.waitForFinished();
+        const QByteArray now = readFile(f.ini());
+        QVERIFY(now == before || now == after);
+    }
+}
+
+void TestStorage::defaultsWithClearAll()
+{
+    Folder f;
+    f.np.settings.numberOfSheets = 20;
+    f.np.currentSheet = 12;
+    for (int i = 0; i < 20; ++i) {
+        f.np.sheets[size_t(i)].caption = QStringLiteral("tab %1").arg(i);
+        f.np.sheets[size_t(i)].text = QStringLiteral("text %1").arg(i);
+    }
+    f.np.alarms.ordinary() << QStringLiteral("x");
+    f.np.alarms.delayed() << QStringLiteral("Delayed");
+    f.np.findText = QStringLiteral("find");
+    f.np.replaceText = QStringLiteral("replace");
+    f.np.settings.alwaysOnTop = true;
+    f.np.clipHistory.tab = 3;
+    f.np.trayMinuteCount = 9;
+
+    f.store.ApplyDefaults(true);
+    QCOMPARE(f.np.settings.numberOfSheets, 7);
+    QCOMPARE(f.np.currentSheet, 0);
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(f.np.sheets[size_t(i)].caption, QStringLiteral("-"));
+    for (const Sheet &s : f.np.sheets)
+        QVERIFY(s.text.isEmpty());
+    QVERIFY(f.np.alarms.ordinary().isEmpty() && f.np.alarms.delayed().isEmpty());
+    QVERIFY(f.np.findText.isEmpty() && f.np.replaceText.isEmpty());
+    // The first tick checks the present minute.
+    QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()) - 1);
+    QCOMPARE(f.np.lastTickKey, f.np.lastCheck);
+    QCOMPARE(f.np.trayMinuteCount, 0);
+    QVERIFY(!f.np.settings.alwaysOnTop);
+    QCOMPARE(f.np.clipHistory, ClipHistory{});
+    QCOMPARE(f.np.alarmStyle, AlarmStyle{});
+    QCOMPARE(f.np.settings.tabsFont, TabsFont{});
+
+    // Main window 552 x 401 pixels, one pixel past the right edge, 28 down.
+    const WindowPlaces &w = f.np.places;
+    QCOMPARE(w.brevixWidth, 552 * 15.0);
+    QCOMPARE(w.brevixHeight, 401 * 15.0);
+    QCOMPARE(w.brevixLeft, (1920 - 552 + 1) * 15.0);
+    QCOMPARE(w.brevixTop, 28 * 15.0);
+    // Dialogs centred over it and pulled back inside the screen.
+    const QSizeF options = f.view.windowSize(PlacedWindow::Options);
+    QCOMPARE(w.optionsLeft, 1921 * 15.0 - options.width());
+    QCOMPARE(w.optionsTop, std::max(0.0, std::round(28 * 15.0 + (401 * 15.0 - options.height()) / 2)));
+    const QSizeF find = f.view.windowSize(PlacedWindow::Find);
+    QCOMPARE(w.findLeft, std::round(w.brevixLeft + (w.brevixWidth - find.width()) / 2));
+    QCOMPARE(w.findOptions, (std::array<bool, 4>{false, false, true, false}));
+    QVERIFY(w.printDivide);
+    QCOMPARE(f.view.replaced, 1);
+}
+
+void TestStorage::defaultsKeepTheUsersWork()
+{
+    Folder f;
+    NotePad rich = test::richNotePad();
+    f.np = rich;
+    f.store.setProgramDir(f.dir.path());
+    f.store.ApplyDefaults(false);
+    QCOMPARE(f.np.settings.numberOfSheets, rich.settings.numberOfSheets);
+    QCOMPARE(f.np.alarms, rich.alarms);
+    QCOMPARE(f.np.lastCheck, rich.lastCheck);
+    for (int i = 0; i < MaxSheets; ++i) {
+        const Sheet &s = f.np.sheets[size_t(i)];
+        QCOMPARE(s.caption, rich.sheets[size_t(i)].caption);
+        QCOMPARE(s.text, rich.sheets[size_t(i)].text);
+        Sheet look = s;
+        look.caption = Sheet{}.caption;
+        look.text.clear();
+        QCOMPARE(look, Sheet{});
+    }
+    QCOMPARE(f.np.clipHistory.tab, 0);
+    QCOMPARE(f.np.settings.startingTab, 0);
+    QCOMPARE(f.np.settings.numberOfBackups, 6);
+    QVERIFY(f.np.settings.closeHides && f.np.settings.confirmExit);
+}
+
+void TestStorage::defaultLastBackup_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("8 lowered to 5") << 8 << 5;
+    QTest::newRow("3 kept") << 3 << 3;
+    QTest::newRow("5 kept") << 5 << 5;
+}
+
+void TestStorage::defaultLastBackup()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    Folder f;
+    f.np.settings.numberOfBackups = 20;
+    f.np.settings.lastBackup = before;
+    f.store.ApplyDefaults(false);
+    QCOMPARE(f.np.settings.lastBackup, after);
+    QCOMPARE(f.np.settings.numberOfBackups, 6);
+}
+
+void TestStorage::centring_data()
+{
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<QRectF>("over");
+    QTest::addColumn<QPointF>("expected");
+    // In pixels of one twip each, on a 1920 x 1080 screen.
+    QTest::newRow("pulled back at the right") << QSizeF(600, 400) << QRectF(1500, 100, 494, 401) << QPointF(1321, 101);
+    QTest::newRow("wider than the screen") << QSizeF(2500, 400) << QRectF(0, 0, 552, 401) << QPointF(0, 1);
+    QTest::newRow("over a window off the left") << QSizeF(300, 200) << QRectF(-200, -50, 100, 100) << QPointF(0, 0);
+    QTest::newRow("plain centre") << QSizeF(200, 100) << QRectF(100, 100, 401, 301) << QPointF(201, 201);
+    QTest::newRow("on the screen") << QSizeF(400, 300) << QRectF() << QPointF(760, 390);
+    QTest::newRow("one pixel past the bottom") << QSizeF(100, 500) << QRectF(0, 900, 100, 400) << QPointF(0, 581);
+}
+
+void TestStorage::centring()
+{
+    QFETCH(QSizeF, window);
+    QFETCH(QRectF, over);
+    QFETCH(QPointF, expected);
+    const ScreenTwips screen{1920, 1080, 1, 1};
+    QCOMPARE(CentreForm(window, over.isNull() ? nullptr : &over, screen), expected);
+}
+
+void TestStorage::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("expected");
+    const int normal = int(CommandLineSwitch::Normal), help = int(CommandLineSwitch::Help),
+              minimized = int(CommandLineSwitch::Minimized), wrong = int(CommandLineSwitch::Wrong);
+    QTest::newRow("none") << QStringList{} << normal;
+    QTest::newRow("blank") << QStringList{QStringLiteral("  ")} << normal;
+    QTest::newRow("/?") << QStringList{QStringLiteral("/?")} << help;
+    QTest::newRow("/h") << QStringList{QStringLiteral("/h")} << help;
+    QTest::newRow("/Help") << QStringList{QStringLiteral("/Help")} << help;
+    QTest::newRow("/m") << QStringList{QStringLiteral("/m")} << minimized;
+    QTest::newRow(" /minimized ") << QStringList{QStringLiteral(" /minimized ")} << minimized;
+    QTest::newRow("/M /H") << QStringList{QStringLiteral("/M"), QStringLiteral("/H")} << wrong;
+    QTest::newRow("/X") << QStringList{QStringLiteral("/X")} << wrong;
+    QTest::newRow("/MIN") << QStringList{QStringLiteral("/MIN")} << wrong;
+}
+
+void TestStorage::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, expected);
+    QCOMPARE(int(ParseCommandLine(arguments)), expected);
+    QCOMPARE(IncorrectCommandLineMessage(), QStringLiteral("Incorrect Command Line Parameters."));
+}
+
+void TestStorage::shippedFilesPassTheirChecks()
+{
+    const QString appDir = QStringLiteral(BREVIX_RUN_DIR) + QLatin1Char('/');
+    const ReadMeCheck readMe = CheckReadMe(appDir);
+    QVERIFY(readMe.ok);
+    QVERIFY(readMe.text.startsWith(QStringLiteral("Brevix v3.01")));
+    QVERIFY(CheckHelpFile(appDir));
+    QVERIFY(CheckFileId(appDir));
+}
+
+void TestStorage::damagedReadMeFails()
+{
+    const QString shipped = QStringLiteral(BREVIX_RUN_DIR) + QLatin1Char('/');
+    QTemporaryDir dir;
+    const QString appDir = dir.path() + QLatin1Char('/');
+    for (const char *name : {"ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ"})
+        QVERIFY(QFile::copy(shipped + QLatin1String(name), appDir + QLatin1String(name)));
+    QVERIFY(CheckReadMe(appDir).ok);
+
+    // One letter changed: same length, another sum.
+    QByteArray text = readFile(appDir + QStringLiteral("ReadMe.txt"));
+    text[10] = char(text[10] + 1);
+    writeFile(appDir + QStringLiteral("ReadMe.txt"), text);
+    QVERIFY(!CheckReadMe(appDir).ok);
+    QFile::remove(appDir + QStringLiteral("ReadMe.txt"));
+    QVERIFY(!CheckReadMe(appDir).ok);
+
+    writeFile(appDir + QStringLiteral("Brevix.hlp"), readFile(shipped + QStringLiteral("Brevix.hlp")) + ' ');
+    QVERIFY(!CheckHelpFile(appDir));
+    QByteArray diz = readFile(appDir + QStringLiteral("FILE_ID.DIZ"));
+    diz[0] = 'b';
+    writeFile(appDir + QStringLiteral("FILE_ID.DIZ"), diz);
+    QVERIFY(!CheckFileId(appDir));
+
+    QCOMPARE(ReadMeCorruptMessage(appDir), QStringLiteral("The File ") + appDir + QStringLiteral("ReadMe.txt Is CORRUPTED."));
+    QCOMPARE(HelpCorruptMessage(appDir), QStringLiteral("The File ") + appDir + QStringLiteral("Brevix.hlp (Help File) Is CORRUPTED."));
+    QCOMPARE(FileIdCorruptMessage(appDir), QStringLiteral("The File ") + appDir + QStringLiteral("FILE_ID.DIZ Is CORRUPTED."));
+    QCOMPARE(ReadMeWarningText(appDir), QStringLiteral("\r\n\r\n\r\n                        Brevix Warning!\r\n\r\n The File ")
+                                            + appDir + QStringLiteral("ReadMe.txt Is CORRUPTED."));
+}
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "tst_storage.moc"
