@@ -6,6 +6,7 @@
 #include "mainwindow/summationwindow.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
+#include "platform/clock.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
@@ -94,7 +95,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     app.setQuitOnLastWindowClosed(false);
     const QString commandLine = arguments.mid(1).join(QLatin1Char(' '));
     const CommandLineSwitch which = ParseCommandLine(commandLine);
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir =
+        hooks.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.programDir;
 
     // 1. The run-time flags start cleared.
     NotePad np;
@@ -106,12 +108,18 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     if (which != CommandLineSwitch::Help && !instance.acquire())
         return 0;
 
-    QtPrompter prompter;
-    SystemClock clock;
-    QtClipboard clipboard;
-    QtShell shell;
-    QtBeeper beeper;
-    QtScreen screen;
+    QtPrompter qtPrompter;
+    SystemClock systemClock;
+    QtClipboard qtClipboard;
+    QtShell qtShell;
+    QtBeeper qtBeeper;
+    QtScreen qtScreen;
+    Prompter &prompter = hooks.prompter ? *hooks.prompter : qtPrompter;
+    Clock &clock = hooks.clock ? *hooks.clock : systemClock;
+    Clipboard &clipboard = hooks.clipboard ? *hooks.clipboard : qtClipboard;
+    Shell &shell = hooks.shell ? *hooks.shell : qtShell;
+    Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
+    Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
 
     // 2. Every window, hidden, the main window last.
     RepeatDialog repeat(screen, beeper);
@@ -123,7 +131,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
                     {&repeat, &about, &alarm, &summation, &help}, commandLine);
     NotePadStore store(np, prompter, clock, screen, &main);
     main.setStore(&store);
-    prompter.setParent(&main);
+    qtPrompter.setParent(&main);
 
     // 3. The alarm window stays above everything for the whole run.
     if (!alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint))

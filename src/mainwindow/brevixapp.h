@@ -9,12 +9,26 @@ class QApplication;
 
 namespace brevix {
 
+class Beeper;
+class Clipboard;
+class Clock;
 class MainWindow;
+class Prompter;
+class Screen;
+class Shell;
 
 struct StartupHooks
 {
     // Called once the main window has been shown for the first time.
     std::function<void(MainWindow &)> firstShown;
+    // The outside world; the desktop's own where left empty (tests fill it).
+    Prompter *prompter = nullptr;
+    Clock *clock = nullptr;
+    Clipboard *clipboard = nullptr;
+    Shell *shell = nullptr;
+    Beeper *beeper = nullptr;
+    Screen *screen = nullptr;
+    QString programDir; // the executable's folder when empty
 };
 
 // The whole run of Brevix: start-up in its order, the event loop, the end.

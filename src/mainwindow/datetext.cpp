@@ -25,11 +25,10 @@ QChar DateSeparator(const QLocale &locale)
 QString YearFirstDateText(const QDate &date, const QLocale &locale)
 {
     const QChar sep = DateSeparator(locale);
-    return QStringLiteral("%1%4%2%4%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(sep);
+    auto digits = [](int n, int width) {
+        return QString::number(n).rightJustified(width, QLatin1Char('0'));
+    };
+    return digits(date.year(), 4) + sep + digits(date.month(), 2) + sep + digits(date.day(), 2);
 }
 
 QString TimeText(const QTime &time, const QLocale &locale)
