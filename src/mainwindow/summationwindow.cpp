@@ -102,7 +102,7 @@ void SummationWindow::dimensiona()
     width = std::max(width, m_lblTrovati->x() + m_lblTrovati->width() + 18);
     for (QLabel *l : {m_lblTotal, m_lblMean, m_lblVariance})
         width = std::max(width, 126 + l->width());
-    m_cmdOK->move((width - ButtonWidth) / 2 - FrameWidth / 2, ButtonTop);
+    m_cmdOK->move((width - ButtonWidth) / 2, ButtonTop);
     setFixedSize(width - FrameWidth, ButtonTop + ButtonHeight + BottomMargin);
 
     const QSize px = m_screen.sizePixels();
