@@ -27,11 +27,14 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, QPoint 
     return l;
 }
 
+// Right-aligned at 104 pixels, 45 wide, or wider to the left where the
+// desktop's font needs more room.
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, int top)
 {
     auto *l = label(parent, name, text, {59, top});
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->resize(45, l->height());
+    const int width = std::max(45, l->sizeHint().width());
+    l->setGeometry(104 - width, top, width, l->height());
     return l;
 }
 } // namespace

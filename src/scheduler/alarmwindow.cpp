@@ -70,7 +70,6 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     m_txtMessaggio->setReadOnly(true);
     m_txtMessaggio->setAcceptRichText(false);
     m_txtMessaggio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtMessaggio->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));

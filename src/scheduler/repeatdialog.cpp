@@ -20,7 +20,6 @@ constexpr int MaxCount = 9999;
 constexpr int BoxTop = 18;
 constexpr int BoxHeight = 21;
 constexpr int ScrollWidth = 17;
-constexpr int UnitLeft = 228;
 } // namespace
 
 RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
@@ -55,7 +54,6 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
     m_cboDelay->addItems({QStringLiteral("(Never)"), QStringLiteral("Minutes"), QStringLiteral("Hours"),
                           QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Months"),
                           QStringLiteral("Years")});
-    m_cboDelay->setGeometry(UnitLeft, BoxTop, 100, BoxHeight);
     m_cboDelay->setCurrentIndex(RepeatNever);
 
     m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
@@ -116,9 +114,17 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
 {
     m_mode = mode;
     m_lblDelay->setText(label);
-    m_lblDelay->setGeometry(8, BoxTop, boxLeft - 10, BoxHeight);
+    // The box moves right only where the desktop's font needs more room for the label.
+    boxLeft = std::max(boxLeft, 8 + m_lblDelay->sizeHint().width() + 4);
+    m_lblDelay->setGeometry(8, BoxTop, boxLeft - 12, BoxHeight);
     m_txtDelay->setGeometry(boxLeft, BoxTop, boxWidth, BoxHeight);
     m_vscDelay->setGeometry(boxLeft + boxWidth, BoxTop, ScrollWidth, BoxHeight);
+    const int unitLeft = boxLeft + boxWidth + ScrollWidth + 10;
+    m_cboDelay->setGeometry(unitLeft, BoxTop, 100, BoxHeight);
+    m_frame->setGeometry(8, 2, unitLeft + 108, 52);
+    setFixedSize(m_frame->width() + 16, 96);
+    m_cmdOK->move(width() / 2 - 88, 62);
+    m_cmdCancel->move(width() / 2 + 7, 62);
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }

@@ -232,6 +232,9 @@ void TestAlarmWindows::repeatChoosesDelay()
     onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
         onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
             label = child<QLabel>(dlg, "lblDelay")->text();
+            // The label is never cut off by the box beside it.
+            QVERIFY(child<QLabel>(dlg, "lblDelay")->width() >= child<QLabel>(dlg, "lblDelay")->sizeHint().width());
+            QVERIFY(child<QLineEdit>(dlg, "txtDelay")->x() > child<QLabel>(dlg, "lblDelay")->geometry().right());
             count = child<QLineEdit>(dlg, "txtDelay")->text();
             unit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
             caption = dlg->windowTitle();
@@ -288,9 +291,10 @@ void TestAlarmWindows::repeatPlacement()
         at = dlg->frameGeometry().topLeft();
         child<QPushButton>(dlg, "cmdCancel")->click();
     });
+    const QSize own = w.repeat.size();
     w.repeat.openFromAlarmWindow(alarm);
     const QSize outer = w.repeat.frameGeometry().size();
-    QCOMPARE(w.repeat.size(), QSize(352, 96)); // keeps its size
+    QCOMPARE(w.repeat.size(), own); // keeps its size
     if (top < 0)
         top = alarm.top() + alarm.height() - outer.height();
     QCOMPARE(at, QPoint(alarm.left() + (alarm.width() - outer.width()) / 2, top));
