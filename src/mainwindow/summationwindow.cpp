@@ -27,11 +27,14 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, QPoint 
     return l;
 }
 
+// Right-aligned at 104 pixels, 45 wide, or wider to the left where the
+// desktop's font needs more room.
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, int top)
 {
     auto *l = label(parent, name, text, {59, top});
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->resize(45, l->height());
+    const int width = std::max(45, l->sizeHint().width());
+    l->setGeometry(104 - width, top, width, l->height());
     return l;
 }
 } // namespace
@@ -102,7 +105,7 @@ void SummationWindow::dimensiona()
     width = std::max(width, m_lblTrovati->x() + m_lblTrovati->width() + 18);
     for (QLabel *l : {m_lblTotal, m_lblMean, m_lblVariance})
         width = std::max(width, 126 + l->width());
-    m_cmdOK->move((width - ButtonWidth) / 2 - FrameWidth / 2, ButtonTop);
+    m_cmdOK->move((width - ButtonWidth) / 2, ButtonTop);
     setFixedSize(width - FrameWidth, ButtonTop + ButtonHeight + BottomMargin);
 
     const QSize px = m_screen.sizePixels();
