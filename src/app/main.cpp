@@ -8,8 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-int signalPipe[2] = {-1, -1};
+namespace
+{
+int signalPipe[2] = { -1, -1 };
 
 void onSignal(int number)
 {
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (int s : {SIGTERM, SIGHUP, SIGINT})
+        for (int s : { SIGTERM, SIGHUP, SIGINT })
             sigaction(s, &action, nullptr);
     }
 

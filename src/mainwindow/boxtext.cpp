@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace brevix {
+namespace brevix
+{
 
 QString ToBoxText(const QString &stored)
 {

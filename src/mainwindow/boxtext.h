@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace brevix {
+namespace brevix
+{
 
 // A sheet box holds its lines with a single line-feed break, the stored text
 // with CR LF; offsets count characters of the stored text.

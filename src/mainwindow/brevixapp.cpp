@@ -23,20 +23,24 @@
 
 #include <memory>
 
-namespace brevix {
-
-struct SingleInstance::Private
+namespace brevix
 {
+
+struct SingleInstance::Private {
     QString dir;
     QLockFile lock;
     QLocalServer server;
     explicit Private(const QString &d)
-        : dir(d), lock(QDir(d).filePath(QStringLiteral("Brevix.lock")))
+        : dir(d)
+        , lock(QDir(d).filePath(QStringLiteral("Brevix.lock")))
     {
     }
 };
 
-SingleInstance::SingleInstance(const QString &programDir) : d(new Private(programDir)) {}
+SingleInstance::SingleInstance(const QString &programDir)
+    : d(new Private(programDir))
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -46,8 +50,8 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::serverName(const QString &programDir)
 {
     const QString canonical = QDir(programDir).canonicalPath();
-    const QByteArray hash =
-        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray hash
+        = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("Brevix-") + QString::fromLatin1(hash);
 }
 
@@ -95,8 +99,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     app.setQuitOnLastWindowClosed(false);
     const QString commandLine = arguments.mid(1).join(QLatin1Char(' '));
     const CommandLineSwitch which = ParseCommandLine(commandLine);
-    const QString programDir =
-        hooks.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.programDir;
+    const QString programDir
+        = hooks.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.programDir;
 
     // 1. The run-time flags start cleared.
     NotePad np;
@@ -127,8 +131,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     AlarmWindow alarm(repeat, screen);
     SummationWindow summation(screen);
     HelpViewer help;
-    MainWindow main({np, prompter, clock, clipboard, shell, beeper, screen},
-                    {&repeat, &about, &alarm, &summation, &help}, commandLine);
+    MainWindow main({ np, prompter, clock, clipboard, shell, beeper, screen },
+        { &repeat, &about, &alarm, &summation, &help }, commandLine);
     NotePadStore store(np, prompter, clock, screen, &main);
     main.setStore(&store);
     qtPrompter.setParent(&main);
@@ -182,14 +186,12 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     instance.listen([&main] { main.bringForward(); });
 
     // Log-off and shut-down save without asking.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main, [&main](QSessionManager &) {
-        main.endFromDesktop(MainWindow::CloseReason::LogOff);
-    });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main,
-                     [&main] { main.endFromDesktop(MainWindow::CloseReason::TaskManager); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
+        [&main](QSessionManager &) { main.endFromDesktop(MainWindow::CloseReason::LogOff); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, [&main] { main.quitting(); });
     if (hooks.firstShown)
-        QObject::connect(&main, &MainWindow::firstShown, &main,
-                         [&main, &hooks] { hooks.firstShown(main); });
+        QObject::connect(
+            &main, &MainWindow::firstShown, &main, [&main, &hooks] { hooks.firstShown(main); });
 
     // 15.
     main.show();

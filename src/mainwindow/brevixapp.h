@@ -7,7 +7,8 @@
 
 class QApplication;
 
-namespace brevix {
+namespace brevix
+{
 
 class Beeper;
 class Clipboard;
@@ -17,8 +18,7 @@ class Prompter;
 class Screen;
 class Shell;
 
-struct StartupHooks
-{
+struct StartupHooks {
     // Called once the main window has been shown for the first time.
     std::function<void(MainWindow &)> firstShown;
     // The outside world; the desktop's own where left empty (tests fill it).

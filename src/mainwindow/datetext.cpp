@@ -2,7 +2,8 @@
 
 #include <QRegularExpression>
 
-namespace brevix {
+namespace brevix
+{
 
 QString ShortDateText(const QDate &date, const QLocale &locale)
 {

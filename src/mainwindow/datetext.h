@@ -5,7 +5,8 @@
 #include <QString>
 #include <QTime>
 
-namespace brevix {
+namespace brevix
+{
 
 // The texts the insert commands put into a sheet, in the user's formats.
 QString ShortDateText(const QDate &date, const QLocale &locale);

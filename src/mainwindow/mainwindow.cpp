@@ -34,14 +34,15 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 const QString ProgramName = QStringLiteral("Brevix by Quenbry");
 const QString Quoted = QLatin1Char('"') + ProgramName + QLatin1Char('"');
 
-struct ButtonSpec
-{
+struct ButtonSpec {
     const char *name;
     bool twoState;
     const char *caption;
@@ -51,29 +52,37 @@ struct ButtonSpec
 
 const std::array<ButtonSpec, ToolButtonCount> &ButtonSpecs()
 {
-    static const std::array<ButtonSpec, ToolButtonCount> specs{{
-        {"cmdSort", false, "S&ort", QStringLiteral(" Sort Selected Lines by Alphabetical Order "), 7},
-        {"cmdTros", false, "t&roS",
-         QStringLiteral(" Sort Selected Lines by Reverse Alphabetical Order "), 8},
-        {"cmdFind", true, "&Find...", QStringLiteral(" Find & Replace a Text in the Sheets "), 9},
-        {"cmdOptions", true, "Optio&ns...", QStringLiteral(" Customize Options of Brevix "), 10},
-        {"cmdSX", false, "&<--", QStringLiteral(" Shift the Selected Tab to the Left "), 11},
-        {"cmdDX", false, "--&>", QStringLiteral(" Shift the Selected Tab to the Right "), 12},
-        {"cmdAlarm", true, "&Alarm...", QStringLiteral(" Alarm/Scheduler Settings "), 4},
-        {"cmdHelp", false, "Help&...", QStringLiteral(" Brevix Help Topics "), 13},
-        {"cmdHide", false, "&Hide", QStringLiteral(" Hide Brevix into the System Tray "), 14},
-        {"cmdExit", true, "&Exit...",
-         QStringLiteral(" Exit from ") + Quoted + QLatin1Char(' '), 15},
-    }};
+    static const std::array<ButtonSpec, ToolButtonCount> specs { {
+        { "cmdSort", false, "S&ort", QStringLiteral(" Sort Selected Lines by Alphabetical Order "),
+            7 },
+        { "cmdTros", false, "t&roS",
+            QStringLiteral(" Sort Selected Lines by Reverse Alphabetical Order "), 8 },
+        { "cmdFind", true, "&Find...", QStringLiteral(" Find & Replace a Text in the Sheets "), 9 },
+        { "cmdOptions", true, "Optio&ns...", QStringLiteral(" Customize Options of Brevix "), 10 },
+        { "cmdSX", false, "&<--", QStringLiteral(" Shift the Selected Tab to the Left "), 11 },
+        { "cmdDX", false, "--&>", QStringLiteral(" Shift the Selected Tab to the Right "), 12 },
+        { "cmdAlarm", true, "&Alarm...", QStringLiteral(" Alarm/Scheduler Settings "), 4 },
+        { "cmdHelp", false, "Help&...", QStringLiteral(" Brevix Help Topics "), 13 },
+        { "cmdHide", false, "&Hide", QStringLiteral(" Hide Brevix into the System Tray "), 14 },
+        { "cmdExit", true, "&Exit...", QStringLiteral(" Exit from ") + Quoted + QLatin1Char(' '),
+            15 },
+    } };
     return specs;
 }
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &windows,
-                       const QString &commandLine, QWidget *parent)
-    : QMainWindow(parent), m_np(s.notePad), m_prompter(s.prompter), m_clock(s.clock),
-      m_clipboard(s.clipboard), m_shell(s.shell), m_beeper(s.beeper), m_screen(s.screen),
-      m_windows(windows), m_commandLine(commandLine)
+    const QString &commandLine, QWidget *parent)
+    : QMainWindow(parent)
+    , m_np(s.notePad)
+    , m_prompter(s.prompter)
+    , m_clock(s.clock)
+    , m_clipboard(s.clipboard)
+    , m_shell(s.shell)
+    , m_beeper(s.beeper)
+    , m_screen(s.screen)
+    , m_windows(windows)
+    , m_commandLine(commandLine)
 {
     setObjectName(QStringLiteral("frmBrevix"));
     setWindowTitle(QStringLiteral("Brevix"));
@@ -121,9 +130,8 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_tmrAlarm->setInterval(666);
     // Queued, so that the timer goes on firing while a tick waits on an
     // alarm window.
-    connect(m_tmrAlarm, &QTimer::timeout, this, [this] {
-        QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection);
-    });
+    connect(m_tmrAlarm, &QTimer::timeout, this,
+        [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
 
     // The load step: the tray icon, unless only the About box is wanted,
     // and the leftover temporary files.
@@ -141,7 +149,7 @@ MainWindow::~MainWindow() = default;
 // --- Menus and toolbar ------------------------------------------------------
 
 QAction *MainWindow::addItem(QMenu *menu, const char *name, const QString &caption,
-                             const QKeySequence &shortcut, void (MainWindow::*slot)())
+    const QKeySequence &shortcut, void (MainWindow::*slot)())
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(QLatin1String(name));
@@ -171,7 +179,7 @@ void MainWindow::buildMenus()
     QMenu *file = bar->addMenu(QStringLiteral(" &File "));
     file->setObjectName(QStringLiteral("mnuFile"));
     QAction *save = addItem(file, "mnuSaveItem", QStringLiteral("&Save Changes NOW"),
-                            QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+        QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
     save->setCheckable(true);
     connect(save, &QAction::triggered, this, [this] {
         // The check mark shows Modified; a click must not flip it.
@@ -180,158 +188,161 @@ void MainWindow::buildMenus()
             m_store->SaveChangesNow();
     });
     addItem(file, "mnuRestoreItem", QStringLiteral("Restore a Bac&kup File..."),
-            QKeySequence(Qt::CTRL | Qt::Key_K), nullptr);
+        QKeySequence(Qt::CTRL | Qt::Key_K), nullptr);
     file->addSeparator();
     addItem(file, "mnuStatItem", QStringLiteral("Show NotePad Stat&istics..."),
-            QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+        QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
     addItem(file, "mnuPrintItem", QStringLiteral("&Print the Contents of the Sheets..."),
-            QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
+        QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
     file->addSeparator();
     QAction *top = addItem(file, "mnuTopItem", QStringLiteral("Al&ways on Top"),
-                           QKeySequence(Qt::CTRL | Qt::Key_W), nullptr);
+        QKeySequence(Qt::CTRL | Qt::Key_W), nullptr);
     top->setCheckable(true);
     connect(top, &QAction::triggered, this, [this, top] {
         top->setChecked(!top->isChecked()); // the command flips it itself
         toggleAlwaysOnTop();
     });
     addItem(file, "mnuHideItem", QStringLiteral("&Hide Brevix into the System Tray"),
-            QKeySequence(Qt::CTRL | Qt::Key_H), &MainWindow::systemTray);
+        QKeySequence(Qt::CTRL | Qt::Key_H), &MainWindow::systemTray);
     addItem(file, "mnuExitItem", QStringLiteral("&Exit from ") + Quoted,
-            QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::exitCommand);
+        QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::exitCommand);
 
     QMenu *edit = bar->addMenu(QStringLiteral(" &Edit "));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     connect(addItem(edit, "mnuUndoItem", QStringLiteral("&Undo the Last Action"),
-                    QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr),
-            &QAction::triggered, this, [this] { editCommand(0); });
+                QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr),
+        &QAction::triggered, this, [this] { editCommand(0); });
     edit->addSeparator();
     connect(addItem(edit, "mnuCutItem", QStringLiteral("Cut the Selected Te&xt"),
-                    QKeySequence(Qt::CTRL | Qt::Key_X), nullptr),
-            &QAction::triggered, this, [this] { editCommand(1); });
+                QKeySequence(Qt::CTRL | Qt::Key_X), nullptr),
+        &QAction::triggered, this, [this] { editCommand(1); });
     connect(addItem(edit, "mnuCopyItem", QStringLiteral("&Copy the Selected Text"),
-                    QKeySequence(Qt::CTRL | Qt::Key_C), nullptr),
-            &QAction::triggered, this, [this] { editCommand(2); });
+                QKeySequence(Qt::CTRL | Qt::Key_C), nullptr),
+        &QAction::triggered, this, [this] { editCommand(2); });
     connect(addItem(edit, "mnuPasteItem", QStringLiteral("&Paste the Copied Text"),
-                    QKeySequence(Qt::CTRL | Qt::Key_V), nullptr),
-            &QAction::triggered, this, [this] { editCommand(3); });
+                QKeySequence(Qt::CTRL | Qt::Key_V), nullptr),
+        &QAction::triggered, this, [this] { editCommand(3); });
     connect(addItem(edit, "mnuDeleteItem", QStringLiteral("&Delete the Selected Text"),
-                    QKeySequence(Qt::Key_Delete), nullptr),
-            &QAction::triggered, this, [this] { editCommand(4); });
+                QKeySequence(Qt::Key_Delete), nullptr),
+        &QAction::triggered, this, [this] { editCommand(4); });
     addItem(edit, "mnuSelectItem", QStringLiteral("Se&lect All the Text of the Current Sheet"),
-            QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::selectAll);
+        QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::selectAll);
     edit->addSeparator();
-    connect(addItem(edit, "mnuSortItem", QStringLiteral("S&ort Selected Lines by Alphabetical Order"),
-                    QKeySequence(Qt::CTRL | Qt::Key_O), nullptr),
-            &QAction::triggered, this, [this] { sortCommand(true); });
+    connect(
+        addItem(edit, "mnuSortItem", QStringLiteral("S&ort Selected Lines by Alphabetical Order"),
+            QKeySequence(Qt::CTRL | Qt::Key_O), nullptr),
+        &QAction::triggered, this, [this] { sortCommand(true); });
     connect(addItem(edit, "mnuTrosItem",
-                    QStringLiteral("So&rt Selected Lines by Reverse Alphabetical Order"),
-                    QKeySequence(Qt::CTRL | Qt::Key_R), nullptr),
-            &QAction::triggered, this, [this] { sortCommand(false); });
+                QStringLiteral("So&rt Selected Lines by Reverse Alphabetical Order"),
+                QKeySequence(Qt::CTRL | Qt::Key_R), nullptr),
+        &QAction::triggered, this, [this] { sortCommand(false); });
     edit->addSeparator();
     addItem(edit, "mnuFindItem", QStringLiteral("&Find && Replace a Text in the Sheets..."),
-            QKeySequence(Qt::CTRL | Qt::Key_F), nullptr)
+        QKeySequence(Qt::CTRL | Qt::Key_F), nullptr)
         ->setCheckable(true);
     addItem(edit, "mnuNextItem", QStringLiteral("Find &Next Occurrence"), QKeySequence(Qt::Key_F3),
-            nullptr);
+        nullptr);
 
     QMenu *tools = bar->addMenu(QStringLiteral(" &Tools "));
     tools->setObjectName(QStringLiteral("mnuTools"));
     addItem(tools, "mnuOptionsItem", QStringLiteral("Customize Optio&ns of Brevix..."),
-            QKeySequence(Qt::CTRL | Qt::Key_N), nullptr);
+        QKeySequence(Qt::CTRL | Qt::Key_N), nullptr);
     connect(addItem(tools, "mnuSXItem", QStringLiteral("Shift the Selected Ta&b to the Left"),
-                    QKeySequence(Qt::CTRL | Qt::Key_B), nullptr),
-            &QAction::triggered, this, [this] { shiftSheet(-1); });
+                QKeySequence(Qt::CTRL | Qt::Key_B), nullptr),
+        &QAction::triggered, this, [this] { shiftSheet(-1); });
     connect(addItem(tools, "mnuDXItem", QStringLiteral("Shift the Selected Tab to the Ri&ght"),
-                    QKeySequence(Qt::CTRL | Qt::Key_G), nullptr),
-            &QAction::triggered, this, [this] { shiftSheet(+1); });
+                QKeySequence(Qt::CTRL | Qt::Key_G), nullptr),
+        &QAction::triggered, this, [this] { shiftSheet(+1); });
     addItem(tools, "mnuAlarmItem", QStringLiteral("&Alarm/Scheduler Settings..."),
-            QKeySequence(Qt::CTRL | Qt::Key_A), nullptr)
+        QKeySequence(Qt::CTRL | Qt::Key_A), nullptr)
         ->setCheckable(true);
     tools->addSeparator();
     connect(addItem(tools, "mnuDateItem", QStringLiteral("Insert Current &Date"),
-                    QKeySequence(Qt::CTRL | Qt::Key_D), nullptr),
-            &QAction::triggered, this, [this] { insertDateTime(0); });
+                QKeySequence(Qt::CTRL | Qt::Key_D), nullptr),
+        &QAction::triggered, this, [this] { insertDateTime(0); });
     connect(addItem(tools, "mnuDateRevItem", QStringLiteral("Insert Current Date (&Upset)"),
-                    QKeySequence(Qt::CTRL | Qt::Key_U), nullptr),
-            &QAction::triggered, this, [this] { insertDateTime(1); });
+                QKeySequence(Qt::CTRL | Qt::Key_U), nullptr),
+        &QAction::triggered, this, [this] { insertDateTime(1); });
     connect(addItem(tools, "mnuTimeItem", QStringLiteral("Insert Current &Time"),
-                    QKeySequence(Qt::CTRL | Qt::Key_T), nullptr),
-            &QAction::triggered, this, [this] { insertDateTime(2); });
+                QKeySequence(Qt::CTRL | Qt::Key_T), nullptr),
+        &QAction::triggered, this, [this] { insertDateTime(2); });
     tools->addSeparator();
     addItem(tools, "mnuSommaItem", QStringLiteral("Su&m Up the Numbers in the Selected Columns"),
-            QKeySequence(Qt::CTRL | Qt::Key_M), &MainWindow::summationCommand);
+        QKeySequence(Qt::CTRL | Qt::Key_M), &MainWindow::summationCommand);
 
     QMenu *help = bar->addMenu(QStringLiteral(" &Help "));
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(addItem(help, "mnuHelpItem", QStringLiteral("&Brevix Help Topics..."),
-                    QKeySequence(Qt::Key_F1), nullptr),
-            &QAction::triggered, this, [this] { helpCommand(0); });
+                QKeySequence(Qt::Key_F1), nullptr),
+        &QAction::triggered, this, [this] { helpCommand(0); });
     connect(addItem(help, "mnuHSearchItem", QStringLiteral("&Search for Help on..."),
-                    QKeySequence(Qt::SHIFT | Qt::Key_F1), nullptr),
-            &QAction::triggered, this, [this] { helpCommand(1); });
+                QKeySequence(Qt::SHIFT | Qt::Key_F1), nullptr),
+        &QAction::triggered, this, [this] { helpCommand(1); });
     connect(addItem(help, "mnuWinHelpItem", QStringLiteral("&Using Brevix Help..."),
-                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), nullptr),
-            &QAction::triggered, this, [this] { helpCommand(2); });
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), nullptr),
+        &QAction::triggered, this, [this] { helpCommand(2); });
     connect(addItem(help, "mnuHNewItem", QStringLiteral("&What's New..."),
-                    QKeySequence(Qt::CTRL | Qt::Key_F1), nullptr),
-            &QAction::triggered, this, [this] { helpCommand(3); });
+                QKeySequence(Qt::CTRL | Qt::Key_F1), nullptr),
+        &QAction::triggered, this, [this] { helpCommand(3); });
     help->addSeparator();
     addItem(help, "mnuAboutItem", QStringLiteral("&Informations About Brevix..."),
-            QKeySequence(Qt::Key_F2), &MainWindow::aboutCommand);
+        QKeySequence(Qt::Key_F2), &MainWindow::aboutCommand);
 
     // Disabled until the first activation, or until their window exists.
-    enableItems({"mnuRestoreItem", "mnuPrintItem", "mnuHideItem", "mnuUndoItem", "mnuCutItem",
-                 "mnuCopyItem", "mnuPasteItem", "mnuDeleteItem", "mnuSelectItem", "mnuSortItem",
-                 "mnuTrosItem", "mnuFindItem", "mnuNextItem", "mnuSXItem", "mnuDXItem",
-                 "mnuSommaItem", "mnuStatItem", "mnuOptionsItem", "mnuAlarmItem"},
-                false);
+    enableItems({ "mnuRestoreItem", "mnuPrintItem", "mnuHideItem", "mnuUndoItem", "mnuCutItem",
+                    "mnuCopyItem", "mnuPasteItem", "mnuDeleteItem", "mnuSelectItem", "mnuSortItem",
+                    "mnuTrosItem", "mnuFindItem", "mnuNextItem", "mnuSXItem", "mnuDXItem",
+                    "mnuSommaItem", "mnuStatItem", "mnuOptionsItem", "mnuAlarmItem" },
+        false);
     if (!m_windows.about)
-        enableItems({"mnuAboutItem"}, false);
+        enableItems({ "mnuAboutItem" }, false);
     if (!m_windows.help)
-        enableItems({"mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem"}, false);
+        enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" }, false);
 
     // mnuPopUp1, on the tab strip.
     m_popUp1 = new QMenu(this);
     m_popUp1->setObjectName(QStringLiteral("mnuPopUp1"));
     addItem(m_popUp1, "mnuRenameTabItem", QStringLiteral("Rena&me the Selected Tab..."), {},
-            &MainWindow::renameTab);
+        &MainWindow::renameTab);
     addItem(m_popUp1, "mnuHScrollBarItem",
-            QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)"), {},
-            &MainWindow::toggleScrollBar)
+        QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)"), {},
+        &MainWindow::toggleScrollBar)
         ->setCheckable(true);
     addItem(m_popUp1, "mnuCasesItem",
-            QStringLiteral("&Distinguish Upper and Lower Case while Sorting"), {},
-            &MainWindow::toggleCases)
+        QStringLiteral("&Distinguish Upper and Lower Case while Sorting"), {},
+        &MainWindow::toggleCases)
         ->setCheckable(true);
     m_popUp1->addSeparator();
     addItem(m_popUp1, "mnuStartingItem", QStringLiteral("&Start with the Selected Tab"), {},
-            &MainWindow::toggleStartingTab)
+        &MainWindow::toggleStartingTab)
         ->setCheckable(true);
-    addItem(m_popUp1, "mnuCBHistoryItem", QStringLiteral("Store ClipBoard &History in the Selected Tab"),
-            {}, &MainWindow::toggleHistory)
+    addItem(m_popUp1, "mnuCBHistoryItem",
+        QStringLiteral("Store ClipBoard &History in the Selected Tab"), {},
+        &MainWindow::toggleHistory)
         ->setCheckable(true);
-    addItem(m_popUp1, "mnuBottomItem", QStringLiteral("Add New Entries at the &Bottom of the History"),
-            {}, &MainWindow::toggleHistoryBottom)
+    addItem(m_popUp1, "mnuBottomItem",
+        QStringLiteral("Add New Entries at the &Bottom of the History"), {},
+        &MainWindow::toggleHistoryBottom)
         ->setCheckable(true);
     m_popUp1->addSeparator();
     connect(addItem(m_popUp1, "mnuPSXItem", QStringLiteral("Shift the Selected Tab to the &Left"),
-                    {}, nullptr),
-            &QAction::triggered, this, [this] { shiftSheet(-1); });
+                {}, nullptr),
+        &QAction::triggered, this, [this] { shiftSheet(-1); });
     connect(addItem(m_popUp1, "mnuPDXItem", QStringLiteral("Shift the Selected Tab to the &Right"),
-                    {}, nullptr),
-            &QAction::triggered, this, [this] { shiftSheet(+1); });
+                {}, nullptr),
+        &QAction::triggered, this, [this] { shiftSheet(+1); });
     m_popUp1->addSeparator();
-    addItem(m_popUp1, "mnuTabOptionsItem", QStringLiteral("Sh&ow NotePad Properties..."), {},
-            nullptr);
+    addItem(
+        m_popUp1, "mnuTabOptionsItem", QStringLiteral("Sh&ow NotePad Properties..."), {}, nullptr);
     addItem(m_popUp1, "mnuPStatItem", QStringLiteral("Show NotePad S&tatistics..."), {}, nullptr);
     addItem(m_popUp1, "mnuPPrintItem", QStringLiteral("&Print the Contents of the Sheets..."), {},
-            nullptr);
+        nullptr);
     addItem(m_popUp1, "mnuPNextItem", QStringLiteral("Find &Next Occurrence"), {}, nullptr);
     m_popUp1->addSeparator();
     addItem(m_popUp1, "mnuCancelItem", QStringLiteral("&Cancel"), {}, nullptr);
-    enableItems({"mnuPSXItem", "mnuPDXItem", "mnuTabOptionsItem", "mnuPStatItem", "mnuPPrintItem",
-                 "mnuPNextItem"},
-                false);
+    enableItems({ "mnuPSXItem", "mnuPDXItem", "mnuTabOptionsItem", "mnuPStatItem", "mnuPPrintItem",
+                    "mnuPNextItem" },
+        false);
     // The pop-up menus' items are reached through their menus only.
     for (QAction *a : m_popUp1->actions())
         addAction(a);
@@ -340,13 +351,14 @@ void MainWindow::buildMenus()
     m_popUp2 = new QMenu(this);
     m_popUp2->setObjectName(QStringLiteral("mnuPopUp2"));
     connect(addItem(m_popUp2, "mnu2BottomItem",
-                    QStringLiteral("Put the ToolBar at the &Bottom of the Window"), {}, nullptr),
-            &QAction::triggered, this, [this] { toggleToolBarFlag(0); });
-    connect(addItem(m_popUp2, "mnu2PictureItem", QStringLiteral("Show Button &Picture"), {}, nullptr),
-            &QAction::triggered, this, [this] { toggleToolBarFlag(1); });
+                QStringLiteral("Put the ToolBar at the &Bottom of the Window"), {}, nullptr),
+        &QAction::triggered, this, [this] { toggleToolBarFlag(0); });
+    connect(
+        addItem(m_popUp2, "mnu2PictureItem", QStringLiteral("Show Button &Picture"), {}, nullptr),
+        &QAction::triggered, this, [this] { toggleToolBarFlag(1); });
     connect(addItem(m_popUp2, "mnu2TextItem", QStringLiteral("Show Button &Text"), {}, nullptr),
-            &QAction::triggered, this, [this] { toggleToolBarFlag(2); });
-    for (const char *n : {"mnu2BottomItem", "mnu2PictureItem", "mnu2TextItem"})
+        &QAction::triggered, this, [this] { toggleToolBarFlag(2); });
+    for (const char *n : { "mnu2BottomItem", "mnu2PictureItem", "mnu2TextItem" })
         item(n)->setCheckable(true);
     m_popUp2->addSeparator();
     addItem(m_popUp2, "mnu2CancelItem", QStringLiteral("&Cancel"), {}, nullptr);
@@ -375,8 +387,8 @@ void MainWindow::buildToolBar()
         systemTray();
     });
     on(ButtonExit, [this] { exitCommand(); });
-    for (ToolButton b : {ButtonSort, ButtonTros, ButtonFind, ButtonOptions, ButtonSX, ButtonDX,
-                         ButtonAlarm, ButtonHide})
+    for (ToolButton b : { ButtonSort, ButtonTros, ButtonFind, ButtonOptions, ButtonSX, ButtonDX,
+             ButtonAlarm, ButtonHide })
         m_buttons[size_t(b)]->setEnabled(false);
 }
 
@@ -405,14 +417,14 @@ void MainWindow::setFindAvailable(bool available)
     constexpr bool findWindow = false;
     constexpr bool printWindow = false;
     m_buttons[ButtonFind]->setEnabled(available && findWindow);
-    enableItems({"mnuFindItem"}, available && findWindow);
-    enableItems({"mnuPrintItem"}, available && printWindow);
+    enableItems({ "mnuFindItem" }, available && findWindow);
+    enableItems({ "mnuPrintItem" }, available && printWindow);
 }
 
 ToolBarFlags MainWindow::toolBarFlags() const
 {
     const ProgramSettings &s = m_np.settings;
-    return {s.toolBarBottom, s.buttonPicture, s.buttonText};
+    return { s.toolBarBottom, s.buttonPicture, s.buttonText };
 }
 
 SheetBox *MainWindow::currentBox() const
@@ -430,6 +442,8 @@ bool MainWindow::ownsShortcut(const QKeyEvent *key) const
 {
     // Like the menu accelerators of the desktop the program comes from: an
     // enabled item takes its key before the box sees it.
+    if (m_sendingKey)
+        return false;
     const QKeySequence pressed(key->keyCombination());
     for (QAction *a : findChildren<QAction *>())
         if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
@@ -496,8 +510,8 @@ void MainWindow::applyPlace()
     if (p.brevixWidth <= 0 || p.brevixHeight <= 0 || tx <= 0 || ty <= 0)
         return;
     const int w = int(std::lround(p.brevixWidth / tx)) - OuterExtraWidth;
-    const int h = int(std::lround(p.brevixHeight / ty)) - OuterExtraHeight
-        + menuBar()->sizeHint().height();
+    const int h
+        = int(std::lround(p.brevixHeight / ty)) - OuterExtraHeight + menuBar()->sizeHint().height();
     move(int(std::lround(p.brevixLeft / tx)), int(std::lround(p.brevixTop / ty)));
     resize(std::max(w, 1), std::max(h, 1));
 }
@@ -585,7 +599,7 @@ void MainWindow::selectSheet()
     if (k < 0 || k >= m_np.settings.numberOfSheets)
         return;
     if (k != m_np.currentSheet)
-        enableItems({"mnuUndoItem"}, false);
+        enableItems({ "mnuUndoItem" }, false);
     flushCurrentSheet();
     takeSelection();
     m_np.currentSheet = k;
@@ -615,9 +629,9 @@ void MainWindow::arrange()
     const bool left = CanShiftLeft(m_np.currentSheet);
     const bool right = CanShiftRight(m_np.currentSheet, m_np.settings.numberOfSheets);
     m_buttons[ButtonSX]->setEnabled(left);
-    enableItems({"mnuSXItem", "mnuPSXItem"}, left);
+    enableItems({ "mnuSXItem", "mnuPSXItem" }, left);
     m_buttons[ButtonDX]->setEnabled(right);
-    enableItems({"mnuDXItem", "mnuPDXItem"}, right);
+    enableItems({ "mnuDXItem", "mnuPDXItem" }, right);
 }
 
 void MainWindow::shiftSheet(int d)
@@ -652,8 +666,8 @@ void MainWindow::shiftSheet(int d)
 void MainWindow::renameTab()
 {
     const int c = m_np.currentSheet;
-    const QString title = QStringLiteral("Brevix - Change the ") + Ordinal(c + 1)
-        + QStringLiteral(" Tab Caption");
+    const QString title
+        = QStringLiteral("Brevix - Change the ") + Ordinal(c + 1) + QStringLiteral(" Tab Caption");
     std::optional<QString> answer = m_prompter.input(
         QStringLiteral("Insert New Caption (Max 64 Chars):"), title, m_np.current().caption);
     QString text = answer.value_or(QString());
@@ -729,7 +743,7 @@ void MainWindow::preparePopUp1()
     item("mnuPNextItem")->setText(item("mnuNextItem")->text());
     item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
     // Options and statistics wait for their windows.
-    enableItems({"mnuTabOptionsItem", "mnuPStatItem"}, false);
+    enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
 }
 
 void MainWindow::preparePopUp2()
@@ -755,13 +769,13 @@ void MainWindow::movesi()
     // selection runs from its start to its end.
     const int length = b->document()->characterCount() - 1;
     const int selected = c.selectionEnd() - c.selectionStart();
-    enableItems({"mnuSelectItem"}, length > 0 && selected != length);
+    enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
     const bool any = selected > 0;
     m_buttons[ButtonSort]->setEnabled(any);
     m_buttons[ButtonTros]->setEnabled(any);
-    enableItems({"mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
-                 "mnuDeleteItem"},
-                any);
+    enableItems({ "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
+                    "mnuDeleteItem" },
+        any);
 }
 
 void MainWindow::onBoxChanged()
@@ -790,9 +804,9 @@ void MainWindow::onBoxChanged()
 void MainWindow::updateAlarmIndicator()
 {
     const bool active = AlarmsActive(m_np.alarms);
-    m_buttons[ButtonAlarm]->setIcon(
-        m_np.settings.buttonPicture ? BrevixPicture(active ? PictureAlarmsOn : PictureAlarmsOff)
-                                    : QIcon());
+    m_buttons[ButtonAlarm]->setIcon(m_np.settings.buttonPicture
+            ? BrevixPicture(active ? PictureAlarmsOn : PictureAlarmsOff)
+            : QIcon());
     item("mnuAlarmItem")->setChecked(active);
 }
 
@@ -812,7 +826,7 @@ void MainWindow::activationRefresh()
         m_np.justLoaded = false;
     }
     setFindAvailable(AnySheetHasText(m_np));
-    enableItems({"mnuPasteItem"}, !m_clipboard.text().isEmpty());
+    enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
     movesi();
     updateAlarmIndicator();
     // Restore waits for its window; the backups are listed by it.
@@ -837,8 +851,8 @@ void MainWindow::layoutWindow()
     const int t = m_tabStrip->tabRowHeight();
     const QSize min = MinimumOuterSize(t, flags);
     m_client->setMinimumSize(min.width() - OuterExtraWidth, min.height() - OuterExtraHeight);
-    const MainLayout l = LayoutMainWindow(m_client->width() + OuterExtraWidth,
-                                          m_client->height() + OuterExtraHeight, t, flags);
+    const MainLayout l = LayoutMainWindow(
+        m_client->width() + OuterExtraWidth, m_client->height() + OuterExtraHeight, t, flags);
     m_fraMenu->setGeometry(l.separator);
     m_tabStrip->setGeometry(l.tabStrip);
     for (SheetBox *b : m_boxes)
@@ -854,16 +868,16 @@ void MainWindow::layoutWindow()
             continue;
         const ButtonSpec &spec = specs[size_t(i)];
         if (i == ButtonAlarm)
-            b->setIcon(picture ? BrevixPicture(AlarmsActive(m_np.alarms) ? PictureAlarmsOn
-                                                                         : PictureAlarmsOff)
-                               : QIcon());
+            b->setIcon(picture
+                    ? BrevixPicture(AlarmsActive(m_np.alarms) ? PictureAlarmsOn : PictureAlarmsOff)
+                    : QIcon());
         else
             b->setIcon(picture ? BrevixPicture(spec.picture) : QIcon());
         if (i == ButtonAlarm && picture)
             item("mnuAlarmItem")->setChecked(AlarmsActive(m_np.alarms));
         b->setText(text ? QString::fromLatin1(spec.caption) : QString());
         b->setToolButtonStyle(picture && text ? Qt::ToolButtonTextUnderIcon
-                              : picture       ? Qt::ToolButtonIconOnly
+                : picture                     ? Qt::ToolButtonIconOnly
                                               : Qt::ToolButtonTextOnly);
         b->setIconSize(QSize(16, 16));
         b->setGeometry(l.buttons[size_t(i)]);
@@ -917,45 +931,48 @@ void MainWindow::insertDateTime(int which)
     const QDateTime now = m_clock.now();
     const QLocale locale;
     const QString text = which == 0 ? ShortDateText(now.date(), locale)
-        : which == 1               ? YearFirstDateText(now.date(), locale)
-                                   : TimeText(now.time(), locale);
+        : which == 1                ? YearFirstDateText(now.date(), locale)
+                                    : TimeText(now.time(), locale);
     SheetBox *b = currentBox();
     const std::int32_t start = b->selStart();
     b->replaceSelection(text);
     b->setSelection(start, std::int32_t(text.size()));
-    enableItems({"mnuUndoItem"}, false);
+    enableItems({ "mnuUndoItem" }, false);
 }
 
 void MainWindow::editCommand(int which)
 {
     SheetBox *b = currentBox();
     b->setFocus(Qt::OtherFocusReason);
-    static constexpr std::array<std::pair<int, Qt::KeyboardModifiers::Int>, 5> keys{{
-        {Qt::Key_Z, Qt::ControlModifier},
-        {Qt::Key_X, Qt::ControlModifier},
-        {Qt::Key_C, Qt::ControlModifier},
-        {Qt::Key_V, Qt::ControlModifier},
-        {Qt::Key_Backspace, Qt::NoModifier},
-    }};
+    static constexpr std::array<std::pair<int, Qt::KeyboardModifiers::Int>, 5> keys { {
+        { Qt::Key_Z, Qt::ControlModifier },
+        { Qt::Key_X, Qt::ControlModifier },
+        { Qt::Key_C, Qt::ControlModifier },
+        { Qt::Key_V, Qt::ControlModifier },
+        { Qt::Key_Backspace, Qt::NoModifier },
+    } };
     const auto [key, mods] = keys[size_t(which)];
+    // The key goes to the box itself, not back to the item that sends it.
+    m_sendingKey = true;
     QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods));
     QCoreApplication::sendEvent(b, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(mods));
     QCoreApplication::sendEvent(b, &release);
+    m_sendingKey = false;
     if (which == 1 || which == 2)
-        enableItems({"mnuPasteItem"}, true);
+        enableItems({ "mnuPasteItem" }, true);
 }
 
 void MainWindow::selectAll()
 {
-    enableItems({"mnuSelectItem"}, false);
+    enableItems({ "mnuSelectItem" }, false);
     SheetBox *b = currentBox();
     b->selectAll();
     m_buttons[ButtonSort]->setEnabled(true);
     m_buttons[ButtonTros]->setEnabled(true);
-    enableItems({"mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
-                 "mnuDeleteItem"},
-                true);
+    enableItems({ "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
+                    "mnuDeleteItem" },
+        true);
     b->setFocus(Qt::OtherFocusReason);
 }
 
@@ -974,7 +991,7 @@ void MainWindow::sortCommand(bool ascending)
     SheetBox *b = currentBox();
     setCursor(Qt::WaitCursor);
     const SortResult r = SortLines(m_np.current().text, b->selStart(), b->selLength(), ascending,
-                                   m_np.current().sortCases, m_prompter);
+        m_np.current().sortCases, m_prompter);
     if (r.changed()) {
         b->setStoredText(r.text); // the change handling marks a real change
         b->setSelection(r.selStart, r.selLength);
@@ -982,10 +999,10 @@ void MainWindow::sortCommand(bool ascending)
     unsetCursor();
     m_buttons[ButtonSort]->setEnabled(true);
     m_buttons[ButtonTros]->setEnabled(true);
-    enableItems({"mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
-                 "mnuDeleteItem"},
-                true);
-    enableItems({"mnuUndoItem"}, false);
+    enableItems({ "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
+                    "mnuDeleteItem" },
+        true);
+    enableItems({ "mnuUndoItem" }, false);
     focusBox();
 }
 
@@ -999,13 +1016,13 @@ void MainWindow::summationCommand()
         flushCurrentSheet();
     SheetBox *b = currentBox();
     setCursor(Qt::WaitCursor);
-    const SummationOutcome outcome =
-        Summation(m_np.current().text, b->selStart(), b->selLength(), m_prompter);
+    const SummationOutcome outcome
+        = Summation(m_np.current().text, b->selStart(), b->selLength(), m_prompter);
     unsetCursor();
     if (outcome.kind == SummationOutcome::Results && m_windows.summation) {
         const SummationResult &t = outcome.texts;
         m_beeper.beep();
-        m_windows.summation->setResults({t.count, t.countCaption, t.total, t.mean, t.spread});
+        m_windows.summation->setResults({ t.count, t.countCaption, t.total, t.mean, t.spread });
         setHideEnabled(false);
         m_windows.summation->exec();
         setHideEnabled(true);
@@ -1046,9 +1063,15 @@ void MainWindow::helpCommand(int which)
         focusBox();
         help->showContents();
         break;
-    case 1: help->showSearch(); break;
-    case 2: help->showHelpOnHelp(); break;
-    default: help->showContext(700); break;
+    case 1:
+        help->showSearch();
+        break;
+    case 2:
+        help->showHelpOnHelp();
+        break;
+    default:
+        help->showContext(700);
+        break;
     }
     if (m_np.settings.alwaysOnTop)
         systemTray();
@@ -1095,8 +1118,7 @@ void MainWindow::cleanTempFiles()
     // Only files and links of our pattern, right in the folder: never a link's
     // target, never a sub-folder.
     const QDir temp(QDir::tempPath());
-    const QFileInfoList entries = temp.entryInfoList(
-        {QStringLiteral("~*.tmp")},
+    const QFileInfoList entries = temp.entryInfoList({ QStringLiteral("~*.tmp") },
         QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &fi : entries) {
         if (fi.isSymLink() || (fi.isFile() && !fi.isDir()))
@@ -1208,6 +1230,15 @@ void MainWindow::endFromDesktop(CloseReason reason)
     finalSteps();
 }
 
+void MainWindow::quitting()
+{
+    // The event loop has ended already: save and tidy up, end nothing more.
+    if (m_ending)
+        return;
+    endProgram = nullptr;
+    finalSteps();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     const CloseReason reason = std::exchange(m_closeReason, CloseReason::User);
@@ -1238,18 +1269,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_np.exitRequested = false;
     };
     if (m_np.settings.confirmExit) {
-        const Answer a = m_prompter.ask({QStringLiteral("Exit from ") + Quoted + QLatin1Char('?'),
-                                         WarningCaption, MessageIcon::Question,
-                                         MessageButtons::OkCancel, Answer::Cancel});
+        const Answer a = m_prompter.ask({ QStringLiteral("Exit from ") + Quoted + QLatin1Char('?'),
+            WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
         if (a != Answer::Ok)
             return stay();
     }
     if (m_store) {
         m_store->SaveNotePad();
         if (!m_np.saveSucceeded) {
-            const Answer a = m_prompter.ask(
-                {QStringLiteral("Do You Want to Exit from ") + Quoted + QStringLiteral(" ANYWAY?"),
-                 WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel});
+            const Answer a = m_prompter.ask({ QStringLiteral("Do You Want to Exit from ") + Quoted
+                    + QStringLiteral(" ANYWAY?"),
+                WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
             if (a != Answer::Ok)
                 return stay();
         }
@@ -1301,7 +1331,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             auto *me = static_cast<QMouseEvent *>(event);
             const QRect first = m_buttons[ButtonSort]->geometry();
             const QRect last = m_buttons[ButtonExit]->geometry();
-            const QRect band(QPoint(first.left(), first.top()), QPoint(last.right(), first.bottom()));
+            const QRect band(
+                QPoint(first.left(), first.top()), QPoint(last.right(), first.bottom()));
             if (me->button() == Qt::RightButton && toolBarFlags().visible()
                 && band.contains(me->position().toPoint())) {
                 showPopUp2(me->globalPosition().toPoint());
@@ -1360,7 +1391,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             if (watched == b)
                 takeSelection();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return false;
@@ -1376,8 +1408,8 @@ void MainWindow::tick()
     const QString clip = m_clipboard.text();
     if (!clip.isEmpty() && clip != m_np.lastClipText && m_np.clipHistory.tab != 0) {
         SheetBox *b = currentBox();
-        const CaptureView view{m_boxLoaded ? b->storedText() : m_np.current().text, b->hasFocus(),
-                               m_windowShown, hideEnabled()};
+        const CaptureView view { m_boxLoaded ? b->storedText() : m_np.current().text, b->hasFocus(),
+            m_windowShown, hideEnabled() };
         const CaptureResult r = CaptureClipboard(m_np, m_clipboard, view, m_beeper);
         if (r.added && m_store)
             m_store->MarkModified();
@@ -1443,17 +1475,7 @@ RepeatChoice MainWindow::showAlarmWindow(const AlarmWindowRequest &request)
 {
     if (!m_windows.alarm || !m_windows.repeat)
         return {};
-    AlarmWindowContent content;
-    content.caption = request.caption;
-    content.text = request.text;
-    content.repeatCaption = request.repeatCaption;
-    content.repeatEnabled = request.repeatEnabled;
-    content.style = request.style;
-    m_windows.alarm->ring(content);
-    RepeatDialog &r = *m_windows.repeat;
-    if (r.unit() <= RepeatNever)
-        return {};
-    return {r.unit(), r.countText()};
+    return m_windows.alarm->ring(request);
 }
 
 void MainWindow::saveNotePad()

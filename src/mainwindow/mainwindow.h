@@ -18,7 +18,8 @@ class QKeyEvent;
 class QMenu;
 class QTimer;
 
-namespace brevix {
+namespace brevix
+{
 
 class AboutBox;
 class AlarmWindow;
@@ -33,8 +34,7 @@ class TabStrip;
 class ToolBarButton;
 
 // The outside world as the main window sees it.
-struct MainWindowServices
-{
+struct MainWindowServices {
     NotePad &notePad;
     Prompter &prompter;
     Clock &clock;
@@ -46,13 +46,12 @@ struct MainWindowServices
 
 // The windows start-up creates before the main window; any may be missing
 // (tests), and the commands that need a missing one stay disabled.
-struct ProgramWindows
-{
-    RepeatDialog *repeat = nullptr;       // frmDelay
-    AboutBox *about = nullptr;            // frmInfo
-    AlarmWindow *alarm = nullptr;         // frmMessaggio
+struct ProgramWindows {
+    RepeatDialog *repeat = nullptr; // frmDelay
+    AboutBox *about = nullptr; // frmInfo
+    AlarmWindow *alarm = nullptr; // frmMessaggio
     SummationWindow *summation = nullptr; // frmSomma
-    HelpViewer *help = nullptr;           // the viewer on Brevix.hlp
+    HelpViewer *help = nullptr; // the viewer on Brevix.hlp
 };
 
 // frmBrevix: the sheets behind their tabs, the menus, the toolbar, the tray
@@ -64,7 +63,7 @@ public:
     enum class CloseReason { User, Program, LogOff, TaskManager };
 
     MainWindow(const MainWindowServices &services, const ProgramWindows &windows,
-               const QString &commandLine, QWidget *parent = nullptr);
+        const QString &commandLine, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     void setStore(NotePadStore *store) { m_store = store; }
@@ -107,13 +106,13 @@ public:
     void layoutWindow();
     void toggleToolBarFlag(int which); // 0 bottom, 1 picture, 2 text
     void toggleAlwaysOnTop();
-    void insertDateTime(int which);    // 0 date, 1 date year first, 2 time
-    void editCommand(int which);       // 0 undo, 1 cut, 2 copy, 3 paste, 4 delete
+    void insertDateTime(int which); // 0 date, 1 date year first, 2 time
+    void editCommand(int which); // 0 undo, 1 cut, 2 copy, 3 paste, 4 delete
     void selectAll();
     void sortCommand(bool ascending);
     void summationCommand();
     void aboutCommand();
-    void helpCommand(int which);       // 0 contents, 1 search, 2 help on help, 3 what's new
+    void helpCommand(int which); // 0 contents, 1 search, 2 help on help, 3 what's new
     void exitCommand();
 
     // Tray and shutdown
@@ -121,6 +120,8 @@ public:
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void chiudi();
     void endFromDesktop(CloseReason reason);
+    // The application is quitting by a way of its own (its event loop ended).
+    void quitting();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -128,6 +129,8 @@ public:
     void tick();
 
     bool windowShown() const { return m_windowShown; }
+    // Find and print have text to work on (their windows come later).
+    bool findAvailable() const { return m_findAvailable; }
     int trayPicture() const { return m_trayPicture; }
     QString trayToolTip() const;
     SheetBox *currentBox() const;
@@ -168,7 +171,7 @@ private:
     void buildMenus();
     void buildToolBar();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
-                     const QKeySequence &shortcut, void (MainWindow::*slot)());
+        const QKeySequence &shortcut, void (MainWindow::*slot)());
     QAction *item(const char *name) const;
     void enableItems(std::initializer_list<const char *> names, bool enabled);
     void setHideEnabled(bool enabled);
@@ -208,8 +211,8 @@ private:
     QWidget *m_client = nullptr;
     QFrame *m_fraMenu = nullptr;
     TabStrip *m_tabStrip = nullptr;
-    std::array<SheetBox *, 2> m_boxes{};
-    std::array<ToolBarButton *, ToolButtonCount> m_buttons{};
+    std::array<SheetBox *, 2> m_boxes {};
+    std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
     QMenu *m_popUp1 = nullptr;
     QMenu *m_popUp2 = nullptr;
     QTimer *m_tmrAlarm = nullptr;
@@ -221,10 +224,11 @@ private:
     bool m_trayToggleRunning = false;
     bool m_firstActivationDone = false;
     bool m_firstShowDone = false;
-    bool m_boxLoaded = false;   // the current box holds the current sheet
-    bool m_loadingBox = false;  // a box is being filled by the program
+    bool m_boxLoaded = false; // the current box holds the current sheet
+    bool m_loadingBox = false; // a box is being filled by the program
     bool m_findAvailable = false;
     bool m_ending = false;
+    bool m_sendingKey = false;
     bool m_finalDone = false;
     CloseReason m_closeReason = CloseReason::User;
 };

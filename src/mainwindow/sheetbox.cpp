@@ -8,9 +8,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 QColor ColourOf(Colour c, const QColor &system)
 {
     if (c & static_cast<Colour>(0x80000000u))
@@ -20,7 +22,8 @@ QColor ColourOf(Colour c, const QColor &system)
 }
 } // namespace
 
-SheetBox::SheetBox(int index, QWidget *parent) : QPlainTextEdit(parent)
+SheetBox::SheetBox(int index, QWidget *parent)
+    : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("txtBrevix%1").arg(index));
     setProperty("index", index);
@@ -36,9 +39,10 @@ SheetBox::SheetBox(int index, QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Keep the selection visible while the focus is elsewhere.
     QPalette p = palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(
+        QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               p.color(QPalette::Active, QPalette::HighlightedText));
+        p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
 }
 
@@ -83,7 +87,8 @@ void SheetBox::setSelection(std::int32_t start, std::int32_t length)
 {
     const QString stored = storedText();
     const std::int64_t s = std::clamp<std::int64_t>(start, 0, stored.size());
-    const std::int64_t e = std::clamp<std::int64_t>(s + std::max<std::int32_t>(length, 0), s, stored.size());
+    const std::int64_t e
+        = std::clamp<std::int64_t>(s + std::max<std::int32_t>(length, 0), s, stored.size());
     QTextCursor c = textCursor();
     c.setPosition(BoxOffset(stored, s));
     c.setPosition(BoxOffset(stored, e), QTextCursor::KeepAnchor);
@@ -103,7 +108,7 @@ void SheetBox::applyLook(const Sheet &sheet)
     const QPalette standard = QPalette();
     const QColor back = ColourOf(sheet.backColor, standard.color(QPalette::Base));
     const QColor fore = ColourOf(sheet.fontColor, standard.color(QPalette::Text));
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    for (auto group : { QPalette::Active, QPalette::Inactive }) {
         p.setColor(group, QPalette::Base, back);
         p.setColor(group, QPalette::Text, fore);
     }
@@ -120,7 +125,7 @@ void SheetBox::applyLook(const Sheet &sheet)
 SheetBox::State SheetBox::state() const
 {
     const QTextCursor c = textCursor();
-    return {toPlainText(), c.anchor(), c.position()};
+    return { toPlainText(), c.anchor(), c.position() };
 }
 
 void SheetBox::takeSnapshot()
@@ -175,7 +180,8 @@ void SheetBox::keyPressEvent(QKeyEvent *e)
     const bool edits = !isReadOnly()
         && ((hasText && !control) || newline || key == Qt::Key_Backspace || key == Qt::Key_Delete
             || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste)
-            || e->matches(QKeySequence::DeleteStartOfWord) || e->matches(QKeySequence::DeleteEndOfWord)
+            || e->matches(QKeySequence::DeleteStartOfWord)
+            || e->matches(QKeySequence::DeleteEndOfWord)
             || e->matches(QKeySequence::DeleteEndOfLine));
     if (edits) {
         const bool typing = ((hasText && !control) || newline) && !textCursor().hasSelection();
@@ -226,7 +232,7 @@ void SheetBox::contextMenuEvent(QContextMenuEvent *event)
             a->setEnabled(canUndo() && !isReadOnly());
             connect(a, &QAction::triggered, this, &SheetBox::undoLast);
         } else if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
-                   || name == QLatin1String("edit-delete")) {
+            || name == QLatin1String("edit-delete")) {
             a->disconnect();
             connect(a, &QAction::triggered, this, [this, name] {
                 takeSnapshot();

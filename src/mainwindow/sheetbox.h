@@ -7,7 +7,8 @@
 #include <functional>
 #include <optional>
 
-namespace brevix {
+namespace brevix
+{
 
 // One of the two sheet boxes txtBrevix(0) (word wrap) and txtBrevix(1) (both
 // scroll bars). Text and offsets go in and out in the stored form (CR LF,
@@ -48,8 +49,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct State
-    {
+    struct State {
         QString text;
         int anchor = 0;
         int position = 0;

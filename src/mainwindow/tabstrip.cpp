@@ -3,9 +3,12 @@
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 
-namespace brevix {
+namespace brevix
+{
 
-TabStrip::TabStrip(QWidget *parent) : QWidget(parent), m_bar(new QTabBar(this))
+TabStrip::TabStrip(QWidget *parent)
+    : QWidget(parent)
+    , m_bar(new QTabBar(this))
 {
     setObjectName(QStringLiteral("tabBrevix"));
     m_bar->setObjectName(QStringLiteral("tabBrevixTabs"));

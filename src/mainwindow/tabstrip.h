@@ -3,7 +3,8 @@
 #include <QTabBar>
 #include <QWidget>
 
-namespace brevix {
+namespace brevix
+{
 
 // tabBrevix: the row of tabs, one per sheet, over a panel the sheet boxes
 // lie on.

@@ -2,10 +2,12 @@
 
 #include <QMouseEvent>
 
-namespace brevix {
+namespace brevix
+{
 
 ToolBarButton::ToolBarButton(const QString &name, bool twoState, QWidget *parent)
-    : QToolButton(parent), m_twoState(twoState)
+    : QToolButton(parent)
+    , m_twoState(twoState)
 {
     setObjectName(name);
     setCheckable(twoState);

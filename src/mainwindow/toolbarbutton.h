@@ -2,7 +2,8 @@
 
 #include <QToolButton>
 
-namespace brevix {
+namespace brevix
+{
 
 // A toolbar button that runs its command on the press of the left button,
 // not on its release. Two-state buttons show pressed (checked) while their

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace brevix {
+namespace brevix
+{
 
 int ToolBarBand(const ToolBarFlags &flags)
 {
@@ -17,10 +18,9 @@ int ToolButtonHeight(const ToolBarFlags &flags)
     return (flags.picture && flags.text) ? 40 : 23;
 }
 
-std::array<QRect, ToolButtonCount> Bottoni(int b, int outerW, int outerH,
-                                           const ToolBarFlags &flags)
+std::array<QRect, ToolButtonCount> Bottoni(int b, int outerW, int outerH, const ToolBarFlags &flags)
 {
-    std::array<QRect, ToolButtonCount> r{};
+    std::array<QRect, ToolButtonCount> r {};
     if (!flags.visible())
         return r;
     const int h = ToolButtonHeight(flags);
@@ -31,9 +31,8 @@ std::array<QRect, ToolButtonCount> Bottoni(int b, int outerW, int outerH,
     int top = 1;
     if (flags.bottom)
         top = outerH - ((flags.picture && flags.text) ? 86 : 69);
-    const std::array<int, ToolButtonCount> lefts{
-        0, b, 2 * b, f + 3 * b, f + 4 * b, f + 4 * b + w, f + 4 * b + 2 * w,
-        c + 6 * b, c + 7 * b, c + 8 * b};
+    const std::array<int, ToolButtonCount> lefts { 0, b, 2 * b, f + 3 * b, f + 4 * b, f + 4 * b + w,
+        f + 4 * b + 2 * w, c + 6 * b, c + 7 * b, c + 8 * b };
     for (int i = 0; i < ToolButtonCount; ++i) {
         const int width = (i == ButtonSX || i == ButtonDX) ? w : b;
         r[size_t(i)] = QRect(lefts[size_t(i)], top, width, h);
@@ -43,7 +42,7 @@ std::array<QRect, ToolButtonCount> Bottoni(int b, int outerW, int outerH,
 
 QSize MinimumOuterSize(int tabRowHeight, const ToolBarFlags &flags)
 {
-    return {508, ToolBarBand(flags) + tabRowHeight + 132};
+    return { 508, ToolBarBand(flags) + tabRowHeight + 132 };
 }
 
 MainLayout LayoutMainWindow(int outerW, int outerH, int t, const ToolBarFlags &flags)

@@ -8,7 +8,8 @@
 
 #include <array>
 
-namespace brevix {
+namespace brevix
+{
 
 // The ten toolbar buttons, left to right.
 enum ToolButton : int {
@@ -25,8 +26,7 @@ enum ToolButton : int {
     ToolButtonCount
 };
 
-struct ToolBarFlags
-{
+struct ToolBarFlags {
     bool bottom = true;
     bool picture = true;
     bool text = true;
@@ -46,15 +46,14 @@ int ToolButtonHeight(const ToolBarFlags &flags);
 
 // Bottoni(b): the buttons' rectangles in client coordinates for the outer
 // size W x H; all empty when the toolbar is hidden.
-std::array<QRect, ToolButtonCount> Bottoni(int b, int outerW, int outerH,
-                                           const ToolBarFlags &flags);
+std::array<QRect, ToolButtonCount> Bottoni(
+    int b, int outerW, int outerH, const ToolBarFlags &flags);
 
-struct MainLayout
-{
-    QSize outer;        // W x H after the minimum size
-    QRect separator;    // fraMenu
-    QRect tabStrip;     // tabBrevix
-    QRect boxes;        // txtBrevix(0) and txtBrevix(1)
+struct MainLayout {
+    QSize outer; // W x H after the minimum size
+    QRect separator; // fraMenu
+    QRect tabStrip; // tabBrevix
+    QRect boxes; // txtBrevix(0) and txtBrevix(1)
     int buttonWidth = 0; // b
     std::array<QRect, ToolButtonCount> buttons;
 };
@@ -75,7 +74,10 @@ bool AlarmsActive(const AlarmTable &alarms);
 QString TrayTipText(const QString &caption);
 
 // Enabling of the shift commands (Arrange).
-inline bool CanShiftLeft(int currentSheet) { return currentSheet > 0; }
+inline bool CanShiftLeft(int currentSheet)
+{
+    return currentSheet > 0;
+}
 inline bool CanShiftRight(int currentSheet, int numberOfSheets)
 {
     return currentSheet < numberOfSheets - 1;

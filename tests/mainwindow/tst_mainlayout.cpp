@@ -32,11 +32,12 @@ void TestMainLayout::buttons_data()
     QTest::addColumn<QList<int>>("widths");
     // b = 108, w = 54, c = 20, f = 10; cmdExit ends at W - 8.
     QTest::newRow("1000") << 1000 << 108
-                          << QList<int>{0, 108, 216, 334, 442, 496, 550, 668, 776, 884}
-                          << QList<int>{108, 108, 108, 108, 54, 54, 108, 108, 108, 108};
+                          << QList<int> { 0, 108, 216, 334, 442, 496, 550, 668, 776, 884 }
+                          << QList<int> { 108, 108, 108, 108, 54, 54, 108, 108, 108, 108 };
     // Odd b: b = 55, w = 28, c = 14, f = 7; the middle group is 166 wide.
-    QTest::newRow("517") << 517 << 55 << QList<int>{0, 55, 110, 172, 227, 255, 283, 344, 399, 454}
-                         << QList<int>{55, 55, 55, 55, 28, 28, 55, 55, 55, 55};
+    QTest::newRow("517") << 517 << 55
+                         << QList<int> { 0, 55, 110, 172, 227, 255, 283, 344, 399, 454 }
+                         << QList<int> { 55, 55, 55, 55, 28, 28, 55, 55, 55, 55 };
 }
 
 void TestMainLayout::buttons()
@@ -45,7 +46,7 @@ void TestMainLayout::buttons()
     QFETCH(int, b);
     QFETCH(QList<int>, lefts);
     QFETCH(QList<int>, widths);
-    const MainLayout l = LayoutMainWindow(W, 600, 20, {true, true, true});
+    const MainLayout l = LayoutMainWindow(W, 600, 20, { true, true, true });
     QCOMPARE(l.buttonWidth, b);
     for (int i = 0; i < ToolButtonCount; ++i) {
         QCOMPARE(l.buttons[size_t(i)].left(), lefts[i]);
@@ -70,7 +71,7 @@ void TestMainLayout::bandAndBoxes_data()
     QTest::addColumn<bool>("bottom");
     QTest::addColumn<bool>("picture");
     QTest::addColumn<bool>("text");
-    QTest::addColumn<int>("height");   // button height, 0 for none
+    QTest::addColumn<int>("height"); // button height, 0 for none
     QTest::addColumn<int>("buttonTop");
     QTest::addColumn<int>("tabTop");
     QTest::addColumn<int>("tabHeight");
@@ -96,7 +97,7 @@ void TestMainLayout::bandAndBoxes()
     QFETCH(int, tabTop);
     QFETCH(int, tabHeight);
     QFETCH(int, boxTop);
-    const MainLayout l = LayoutMainWindow(600, 500, 20, {bottom, picture, text});
+    const MainLayout l = LayoutMainWindow(600, 500, 20, { bottom, picture, text });
     QCOMPARE(l.tabStrip, QRect(0, tabTop, 592, tabHeight));
     QCOMPARE(l.boxes.top(), boxTop);
     QCOMPARE(l.boxes.left(), 7);
@@ -115,10 +116,10 @@ void TestMainLayout::bandAndBoxes()
 
 void TestMainLayout::minimumSize()
 {
-    const ToolBarFlags both{true, true, true};
+    const ToolBarFlags both { true, true, true };
     QCOMPARE(MinimumOuterSize(20, both), QSize(508, 192));
-    QCOMPARE(MinimumOuterSize(20, {false, true, false}), QSize(508, 174));
-    QCOMPARE(MinimumOuterSize(20, {true, false, false}), QSize(508, 152));
+    QCOMPARE(MinimumOuterSize(20, { false, true, false }), QSize(508, 174));
+    QCOMPARE(MinimumOuterSize(20, { true, false, false }), QSize(508, 152));
     const MainLayout l = LayoutMainWindow(300, 100, 20, both);
     QCOMPARE(l.outer, QSize(508, 192));
     QCOMPARE(l.tabStrip.width(), 500);
@@ -132,12 +133,13 @@ void TestMainLayout::alarmsActive_data()
     const QString on = QStringLiteral(" ON     2024");
     const QString off = QStringLiteral("OFF     2024");
     const QString delayed = QStringLiteral("Delayed 2024");
-    QTest::newRow("none") << QStringList{} << QStringList{} << false;
-    QTest::newRow("one on") << QStringList{on} << QStringList{} << true;
-    QTest::newRow("all off") << QStringList{off, off} << QStringList{} << false;
-    QTest::newRow("all off, a delayed line") << QStringList{off} << QStringList{delayed} << false;
-    QTest::newRow("mixed") << QStringList{off, on} << QStringList{} << true;
-    QTest::newRow("only delayed") << QStringList{} << QStringList{delayed} << true;
+    QTest::newRow("none") << QStringList {} << QStringList {} << false;
+    QTest::newRow("one on") << QStringList { on } << QStringList {} << true;
+    QTest::newRow("all off") << QStringList { off, off } << QStringList {} << false;
+    QTest::newRow("all off, a delayed line")
+        << QStringList { off } << QStringList { delayed } << false;
+    QTest::newRow("mixed") << QStringList { off, on } << QStringList {} << true;
+    QTest::newRow("only delayed") << QStringList {} << QStringList { delayed } << true;
 }
 
 void TestMainLayout::alarmsActive()
@@ -169,7 +171,8 @@ void TestMainLayout::boxOffsets_data()
     QTest::newRow("start") << two << QStringLiteral("ab\ncd\n") << 0 << 0;
     QTest::newRow("second line") << two << QStringLiteral("ab\ncd\n") << 4 << 3;
     QTest::newRow("end") << two << QStringLiteral("ab\ncd\n") << 8 << 6;
-    QTest::newRow("lone breaks") << QStringLiteral("a\rb\nc") << QStringLiteral("a\nb\nc") << 2 << 2;
+    QTest::newRow("lone breaks") << QStringLiteral("a\rb\nc") << QStringLiteral("a\nb\nc") << 2
+                                 << 2;
 }
 
 void TestMainLayout::boxOffsets()
@@ -180,7 +183,8 @@ void TestMainLayout::boxOffsets()
     QFETCH(int, boxOffset);
     QCOMPARE(ToBoxText(stored), box);
     QCOMPARE(BoxOffset(stored, storedOffset), boxOffset);
-    if (!stored.contains(QLatin1Char('\r')) || stored.count(QStringLiteral("\r\n")) == stored.count(QLatin1Char('\r'))) {
+    if (!stored.contains(QLatin1Char('\r'))
+        || stored.count(QStringLiteral("\r\n")) == stored.count(QLatin1Char('\r'))) {
         QCOMPARE(FromBoxText(box), stored);
         QCOMPARE(StoredOffset(box, boxOffset), storedOffset);
     }
@@ -207,7 +211,7 @@ void TestMainLayout::dateTexts()
     QCOMPARE(ShortDateText(d, l), l.toString(d, QLocale::ShortFormat));
     const QString time = TimeText(QTime(14, 7, 9), l);
     QVERIFY2(time.contains(QStringLiteral("07")) && time.contains(QStringLiteral("09")),
-             qPrintable(time));
+        qPrintable(time));
 }
 
 QTEST_APPLESS_MAIN(TestMainLayout)
