@@ -125,21 +125,35 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
     Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
 
-    // 2. Every window, hidden, the main window last.
-    RepeatDialog repeat(screen, beeper);
-    AboutBox about(clipboard);
-    AlarmWindow alarm(repeat, screen);
-    SummationWindow summation(screen);
-    HelpViewer help;
-    MainWindow main({ np, prompter, clock, clipboard, shell, beeper, screen },
-        { &repeat, &about, &alarm, &summation, &help }, commandLine);
+    // 2. Every window, hidden. The main window comes first here and the
+    // others once it has been painted (windowFactory), so that it shows
+    // without waiting for windows nobody sees yet.
+    MainWindow main({ np, prompter, clock, clipboard, shell, beeper, screen }, {}, commandLine);
     NotePadStore store(np, prompter, clock, screen, &main);
     main.setStore(&store);
     qtPrompter.setParent(&main);
-
-    // 3. The alarm window stays above everything for the whole run.
-    if (!alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        alarm.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    std::unique_ptr<RepeatDialog> repeat;
+    std::unique_ptr<AboutBox> about;
+    std::unique_ptr<AlarmWindow> alarm;
+    std::unique_ptr<SummationWindow> summation;
+    std::unique_ptr<HelpViewer> help;
+    ReadMeCheck readMe;
+    main.windowFactory = [&] {
+        repeat = std::make_unique<RepeatDialog>(screen, beeper);
+        about = std::make_unique<AboutBox>(clipboard);
+        alarm = std::make_unique<AlarmWindow>(*repeat, screen);
+        summation = std::make_unique<SummationWindow>(screen);
+        help = std::make_unique<HelpViewer>();
+        // 3. The alarm window stays above everything for the whole run.
+        if (!alarm->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            alarm->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (readMe.ok)
+            about->setReadMeText(readMe.text);
+        else
+            about->setReadMeWarning(ReadMeWarningText(np.appDir));
+        help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
+        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get() });
+    };
 
     // 4., 5., 6.
     store.setProgramDir(programDir);
@@ -153,19 +167,16 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     // 9., 10.
     if (which == CommandLineSwitch::Wrong)
         prompter.warn(IncorrectCommandLineMessage());
-    const ReadMeCheck readMe = CheckReadMe(np.appDir);
-    if (readMe.ok) {
-        about.setReadMeText(readMe.text);
-    } else {
+    readMe = CheckReadMe(np.appDir);
+    if (!readMe.ok)
         prompter.warn(ReadMeCorruptMessage(np.appDir));
-        about.setReadMeWarning(ReadMeWarningText(np.appDir));
-    }
 
     // 11. Only the About box.
     if (which == CommandLineSwitch::Help) {
-        about.centreOnScreen(screen);
-        about.exec();
-        help.quit();
+        main.ensureWindows();
+        about->centreOnScreen(screen);
+        about->exec();
+        help->quit();
         return 0;
     }
 
@@ -174,7 +185,6 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         prompter.warn(HelpCorruptMessage(np.appDir));
     if (!CheckFileId(np.appDir))
         prompter.warn(FileIdCorruptMessage(np.appDir));
-    help.setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
 
     // 14.
     QString path = store.notePadPath();
@@ -197,7 +207,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     main.show();
     main.raise();
     main.activateWindow();
-    return app.exec();
+    const int code = app.exec();
+    // The windows go before the main window that refers to them.
+    main.attachWindows({});
+    return code;
 }
 
 } // namespace brevix

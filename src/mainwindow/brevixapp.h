@@ -19,7 +19,7 @@ class Screen;
 class Shell;
 
 struct StartupHooks {
-    // Called once the main window has been shown for the first time.
+    // Called once the main window has been painted for the first time.
     std::function<void(MainWindow &)> firstShown;
     // The outside world; the desktop's own where left empty (tests fill it).
     Prompter *prompter = nullptr;

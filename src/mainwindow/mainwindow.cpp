@@ -122,6 +122,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
     buildMenus();
     buildToolBar();
+    attachWindows(m_windows);
     resize(494 - OuterExtraWidth, 353 - OuterExtraHeight + menuBar()->sizeHint().height());
 
     m_alarmTimer = std::make_unique<AlarmTimer>(m_np, m_clock, m_prompter, m_screen, *this);
@@ -294,10 +295,6 @@ void MainWindow::buildMenus()
                     "mnuTrosItem", "mnuFindItem", "mnuNextItem", "mnuSXItem", "mnuDXItem",
                     "mnuSommaItem", "mnuStatItem", "mnuOptionsItem", "mnuAlarmItem" },
         false);
-    if (!m_windows.about)
-        enableItems({ "mnuAboutItem" }, false);
-    if (!m_windows.help)
-        enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" }, false);
 
     // mnuPopUp1, on the tab strip.
     m_popUp1 = new QMenu(this);
@@ -390,6 +387,31 @@ void MainWindow::buildToolBar()
     for (ToolButton b : { ButtonSort, ButtonTros, ButtonFind, ButtonOptions, ButtonSX, ButtonDX,
              ButtonAlarm, ButtonHide })
         m_buttons[size_t(b)]->setEnabled(false);
+}
+
+void MainWindow::attachWindows(const ProgramWindows &windows)
+{
+    m_windows = windows;
+    enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
+    enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
+        m_windows.help != nullptr);
+    if (m_windows.help)
+        m_buttons[ButtonHelp]->setEnabled(true);
+    else
+        m_buttons[ButtonHelp]->setEnabled(false);
+    // Windows made after Always on Top was set take it too.
+    const bool on = item("mnuTopItem") && item("mnuTopItem")->isChecked();
+    for (QWidget *w :
+        { static_cast<QWidget *>(m_windows.repeat), static_cast<QWidget *>(m_windows.about),
+            static_cast<QWidget *>(m_windows.summation), static_cast<QWidget *>(m_windows.help) })
+        if (w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on)
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void MainWindow::ensureWindows()
+{
+    if (!m_windows.alarm && windowFactory)
+        std::exchange(windowFactory, nullptr)();
 }
 
 // --- Small state helpers -------------------------------------------------------
@@ -812,6 +834,7 @@ void MainWindow::updateAlarmIndicator()
 
 void MainWindow::activationRefresh()
 {
+    ensureWindows();
     if (suppressActivate)
         return;
     if (skipNextActivate) {
@@ -861,25 +884,29 @@ void MainWindow::layoutWindow()
     const auto &specs = ButtonSpecs();
     const bool picture = flags.picture;
     const bool text = flags.text;
+    const bool active = AlarmsActive(m_np.alarms);
+    // Pictures and captions change with the flags only, not with the size.
+    const int look = (picture ? 1 : 0) | (text ? 2 : 0) | (active ? 4 : 0);
+    const bool newLook = look != m_buttonLook;
+    m_buttonLook = look;
+    if (picture)
+        item("mnuAlarmItem")->setChecked(active);
     for (int i = 0; i < ToolButtonCount; ++i) {
         ToolBarButton *b = m_buttons[size_t(i)];
         b->setVisible(flags.visible());
         if (!flags.visible())
             continue;
-        const ButtonSpec &spec = specs[size_t(i)];
-        if (i == ButtonAlarm)
-            b->setIcon(picture
-                    ? BrevixPicture(AlarmsActive(m_np.alarms) ? PictureAlarmsOn : PictureAlarmsOff)
-                    : QIcon());
-        else
-            b->setIcon(picture ? BrevixPicture(spec.picture) : QIcon());
-        if (i == ButtonAlarm && picture)
-            item("mnuAlarmItem")->setChecked(AlarmsActive(m_np.alarms));
-        b->setText(text ? QString::fromLatin1(spec.caption) : QString());
-        b->setToolButtonStyle(picture && text ? Qt::ToolButtonTextUnderIcon
-                : picture                     ? Qt::ToolButtonIconOnly
-                                              : Qt::ToolButtonTextOnly);
-        b->setIconSize(QSize(16, 16));
+        if (newLook) {
+            const ButtonSpec &spec = specs[size_t(i)];
+            const int number
+                = i == ButtonAlarm ? (active ? PictureAlarmsOn : PictureAlarmsOff) : spec.picture;
+            b->setIcon(picture ? BrevixPicture(number) : QIcon());
+            b->setText(text ? QString::fromLatin1(spec.caption) : QString());
+            b->setToolButtonStyle(picture && text ? Qt::ToolButtonTextUnderIcon
+                    : picture                     ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextOnly);
+            b->setIconSize(QSize(16, 16));
+        }
         b->setGeometry(l.buttons[size_t(i)]);
         b->raise();
     }
@@ -1297,7 +1324,6 @@ void MainWindow::showEvent(QShowEvent *event)
     layoutWindow();
     if (!m_firstShowDone) {
         m_firstShowDone = true;
-        emit firstShown();
         // A desktop that does not activate new windows must not leave the
         // program without its commands (and "/M" without its hiding).
         QTimer::singleShot(1500, this, [this] {
@@ -1305,6 +1331,17 @@ void MainWindow::showEvent(QShowEvent *event)
                 activationRefresh();
         });
     }
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !m_firstPaintDone) {
+        m_firstPaintDone = true;
+        emit firstShown();
+        QTimer::singleShot(0, this, &MainWindow::ensureWindows);
+    }
+    return result;
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -1404,6 +1441,7 @@ void MainWindow::tick()
 {
     if (m_ending)
         return;
+    ensureWindows();
     // The capture, first: a clipboard text that is new and has a sheet to go to.
     const QString clip = m_clipboard.text();
     if (!clip.isEmpty() && clip != m_np.lastClipText && m_np.clipHistory.tab != 0) {

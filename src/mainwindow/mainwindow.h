@@ -67,6 +67,12 @@ public:
     ~MainWindow() override;
 
     void setStore(NotePadStore *store) { m_store = store; }
+    // The other windows. Start-up makes them once the main window has been
+    // painted, so that it shows at once; windowFactory makes them earlier
+    // where they are needed before (the first activation, a tick).
+    void attachWindows(const ProgramWindows &windows);
+    std::function<void()> windowFactory;
+    void ensureWindows();
 
     // NotePadView
     void flushCurrentSheet() override;
@@ -164,6 +170,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -224,11 +231,13 @@ private:
     bool m_trayToggleRunning = false;
     bool m_firstActivationDone = false;
     bool m_firstShowDone = false;
+    bool m_firstPaintDone = false;
     bool m_boxLoaded = false; // the current box holds the current sheet
     bool m_loadingBox = false; // a box is being filled by the program
     bool m_findAvailable = false;
     bool m_ending = false;
     bool m_sendingKey = false;
+    int m_buttonLook = -1; // the flags the buttons' pictures and captions show
     bool m_finalDone = false;
     CloseReason m_closeReason = CloseReason::User;
 };
