@@ -20,7 +20,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 class SilentPrompter : public Prompter
 {
@@ -30,24 +31,26 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
         return m.defaultButton;
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &d) override { return d; }
+    std::optional<QString> input(const QString &, const QString &, const QString &d) override
+    {
+        return d;
+    }
 };
 
 class FixedScreen : public Screen
 {
 public:
-    QSize sizePixels() const override { return {1920, 1080}; }
+    QSize sizePixels() const override { return { 1920, 1080 }; }
     double twipsPerPixelX() const override { return 15; }
     double twipsPerPixelY() const override { return 15; }
 };
 
-struct Store
-{
+struct Store {
     NotePad np;
     SilentPrompter prompter;
     SystemClock clock;
     FixedScreen screen;
-    NotePadStore store{np, prompter, clock, screen};
+    NotePadStore store { np, prompter, clock, screen };
 };
 
 double seconds(const std::function<void()> &f)
@@ -111,7 +114,7 @@ int main(int argc, char **argv)
     s.np.settings.numberOfBackups = 0;
     // 1 MiB of text per sheet: lines of words with a few accented letters.
     const QString line = QStringLiteral("Meeting notes: déjà vu, café at 10:30 -- call back ")
-                         + QStringLiteral("about the invoice #%1.\r\n");
+        + QStringLiteral("about the invoice #%1.\r\n");
     QString sheet;
     for (int i = 0; sheet.size() < (1 << 20); ++i)
         sheet += line.arg(i, 6, 10, QLatin1Char('0'));
@@ -123,31 +126,32 @@ int main(int argc, char **argv)
     const double save = seconds([&] { s.store.SaveNotePad(); });
     const qint64 size = QFileInfo(ini).size();
     const QString copy = dir.path() + QStringLiteral("/copy.ini");
-    const double cp = runTimed(QStringLiteral("cp"), {ini, copy});
+    const double cp = runTimed(QStringLiteral("cp"), { ini, copy });
     QFile::remove(copy);
     const double cpSync = seconds([&] {
-        QProcess::execute(QStringLiteral("cp"), {ini, copy});
-        QProcess::execute(QStringLiteral("sync"), {copy});
+        QProcess::execute(QStringLiteral("cp"), { ini, copy });
+        QProcess::execute(QStringLiteral("sync"), { copy });
     });
     QFile::remove(copy);
 
     Store loader;
     loader.store.setProgramDir(dir.path());
     QString path = ini;
-    LoadOutcome outcome{};
+    LoadOutcome outcome {};
     const double load = seconds([&] { outcome = loader.store.LoadNotePad(path); });
-    const double cpAgain = runTimed(QStringLiteral("cp"), {ini, copy});
+    const double cpAgain = runTimed(QStringLiteral("cp"), { ini, copy });
 
-    const long peak = childPeakKiB({QStringLiteral("--load"), ini});
-    const long idle = childPeakKiB({QStringLiteral("--idle")});
+    const long peak = childPeakKiB({ QStringLiteral("--load"), ini });
+    const long idle = childPeakKiB({ QStringLiteral("--idle") });
 
     std::printf("file: %.1f MiB, %d sheets, loaded: %s\n", double(size) / (1 << 20), 64,
-                outcome == LoadOutcome::Loaded ? "yes" : "NO");
+        outcome == LoadOutcome::Loaded ? "yes" : "NO");
     std::printf("save  %.3f s   cp %.3f s   ratio %.2f (goal <= 2)   cp+sync %.3f s   ratio %.2f\n",
-                save, cp, save / cp, cpSync, save / cpSync);
-    std::printf("load  %.3f s   cp %.3f s   ratio %.2f (goal <= 3)\n", load, cpAgain, load / cpAgain);
+        save, cp, save / cp, cpSync, save / cpSync);
+    std::printf(
+        "load  %.3f s   cp %.3f s   ratio %.2f (goal <= 3)\n", load, cpAgain, load / cpAgain);
     std::printf("peak memory of a load: %.1f MiB = %.2f x the file (goal <= 3); "
                 "an empty process of the same program: %.1f MiB\n",
-                peak / 1024.0, peak * 1024.0 / double(size), idle / 1024.0);
+        peak / 1024.0, peak * 1024.0 / double(size), idle / 1024.0);
     return 0;
 }

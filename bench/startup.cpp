@@ -75,7 +75,7 @@ int writeNotePad(const QString &dir, const QString &kind)
             "Dentist: Tuesday 9:30, bring the X-rays.\r\nCall Anna about the weekend.\r\n\r\n"
             "Books to return:\r\n  - The Name of the Rose\r\n  - Foundation\r\n",
             "Milk\r\nBread\r\nOlive oil\r\nTomatoes\r\nCoffee\r\n",
-            "Quarterly report\t\t12,500.00\r\nTravel\t\t\t   830.50\r\nSoftware\t\t 1,240.00\r\n",
+            "Quarterly report\t12,500.00\r\nTravel\t\t\t   830.50\r\nSoftware\t\t 1,240.00\r\n",
             "A bicycle rack for the balcony.\r\n", "",
             "Renew the passport before June.\r\nBack up the photos.\r\n", ""
         };

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -120,6 +121,8 @@ void SheetBox::applyLook(const Sheet &sheet)
     f.setStrikeOut(sheet.fontEffects.strikethrough);
     f.setUnderline(sheet.fontEffects.underline);
     setFont(f);
+    // Tab stops every eight characters, as the columns of the summation count them.
+    setTabStopDistance(QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')) * 8);
 }
 
 SheetBox::State SheetBox::state() const
