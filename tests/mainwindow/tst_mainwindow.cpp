@@ -139,6 +139,8 @@ private slots:
     void logOffSavesWithoutQuestions();
     void startUp_data();
     void startUp();
+    void helpSwitchShowsOnlyAboutBox();
+    void secondStartBringsFirstForward();
     void clipboardHistory();
     void alarmRingsAndRepeats();
     void alwaysOnTopLeavesAlarmWindow();
@@ -739,6 +741,56 @@ void TestMainWindow::startUp()
     // The shipped files pass their checks; the first start saves the defaults.
     QCOMPARE(prompter.messages.size(), warned ? 1 : 0);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Brevix.ini"))));
+}
+
+void TestMainWindow::helpSwitchShowsOnlyAboutBox()
+{
+    // "/?" reads no NotePad: a corrupt one stays as it is and asks nothing.
+    QTemporaryDir dir;
+    const QByteArray corrupt("not a NotePad");
+    {
+        QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(corrupt);
+    }
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    FakeScreen screen;
+    StartupHooks hooks;
+    hooks.prompter = &prompter;
+    hooks.clipboard = &clipboard;
+    hooks.screen = &screen;
+    hooks.programDir = dir.path();
+    QString shownCaption;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *about = qobject_cast<AboutBox *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shownCaption = about->windowTitle();
+            about->accept();
+        }
+    });
+    poll.start(10);
+    QCOMPARE(RunBrevix(*qApp, { QStringLiteral("Brevix"), QStringLiteral("/?") }, hooks), 0);
+    QVERIFY(!shownCaption.isEmpty());
+    QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), corrupt);
+    // Only the damaged-ReadMe warnings of the missing data files: no NotePad question.
+    for (const Message &m : prompter.messages)
+        QVERIFY2(!m.text.contains(QStringLiteral("Brevix.ini")), qPrintable(m.text));
+}
+
+void TestMainWindow::secondStartBringsFirstForward()
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QVERIFY(first.acquire());
+    int broughtForward = 0;
+    first.listen([&] { ++broughtForward; });
+    SingleInstance second(dir.path());
+    QVERIFY(!second.acquire());
+    QTRY_COMPARE(broughtForward, 1);
 }
 
 void TestMainWindow::clipboardHistory()
