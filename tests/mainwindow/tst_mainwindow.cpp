@@ -122,6 +122,7 @@ private slots:
     void menuTable_data();
     void menuTable();
     void firstActivation();
+    void tempFilesCleanedUp();
     void findAndPrintAvailability();
     void selectionDependentItems();
     void editCommands();
@@ -273,6 +274,37 @@ void TestMainWindow::firstActivation()
     f.window.arrange();
     QVERIFY(!f.item("mnuSXItem")->isEnabled());
     QVERIFY(!f.item("mnuPDXItem")->isEnabled());
+}
+
+void TestMainWindow::tempFilesCleanedUp()
+{
+    // Only files and links named ~*.tmp right in the folder go; a link's
+    // target and folders stay.
+    QTemporaryDir temp, outside;
+    const QString target = outside.filePath(QStringLiteral("~target.tmp"));
+    for (const QString &name : { QStringLiteral("~a.tmp"), QStringLiteral("keep.tmp"),
+             QStringLiteral("~a.txt"), target }) {
+        QFile f(name.contains(QLatin1Char('/')) ? name : temp.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(target, temp.filePath(QStringLiteral("~link.tmp"))));
+    QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("~folder.tmp")));
+    QVERIFY(
+        QFile(temp.filePath(QStringLiteral("~folder.tmp/~inner.tmp"))).open(QIODevice::WriteOnly));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    {
+        Fixture f;
+    }
+    qputenv("TMPDIR", oldTemp);
+    QStringList left
+        = QDir(temp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left,
+        (QStringList {
+            QStringLiteral("keep.tmp"), QStringLiteral("~a.txt"), QStringLiteral("~folder.tmp") }));
+    QVERIFY(QFile::exists(target));
+    QVERIFY(QFile::exists(temp.filePath(QStringLiteral("~folder.tmp/~inner.tmp"))));
 }
 
 void TestMainWindow::findAndPrintAvailability()
