@@ -1,4 +1,7 @@
-// Draws the windows of this folder into PNG files: windows_screenshots <dir>.
+// Draws the windows of this folder into PNG files:
+//   windows_screenshots <dir> <data dir> [--framed]
+// --framed takes them from the screen with the window manager's frame, e.g.
+//   xvfb-run -a sh -c 'twm & sleep 3; windows_screenshots docs data --framed'
 #include "fakes.h"
 #include "dialogs/aboutbox.h"
 #include "dialogs/helpviewer.h"
@@ -11,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTimer>
 
 using namespace brevix;
@@ -24,10 +29,24 @@ int main(int argc, char **argv)
     QtScreen screen;
     test::FakeBeeper beeper;
     test::FakeClipboard clip;
+    const bool framed = app.arguments().contains(QStringLiteral("--framed"));
+    const auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 700)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
     const auto save = [&](QWidget *w, const QString &name) {
         w->show();
         QApplication::processEvents();
-        w->grab().save(out.filePath(name));
+        if (!framed) {
+            w->grab().save(out.filePath(name));
+            return;
+        }
+        settle();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-frame"), QStringLiteral("-window"),
+                           QString::number(w->winId()), out.filePath(name)});
     };
 
     RepeatDialog repeat(screen, beeper);
