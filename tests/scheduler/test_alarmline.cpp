@@ -138,6 +138,9 @@ void TestAlarmLine::readers()
     SetOffAfterRing(onOff, true);
     QVERIFY(OffAfterRing(onOff) && IsActive(onOff));
     SwitchOffAfterRing(onOff);
+    QString offLine = onOff;
+    SetOffAfterRing(offLine, true); // only " ON" lines carry "/OFF"
+    QCOMPARE(offLine, onOff);
     QVERIFY(onOff.startsWith(QLatin1String("OFF     ")));
     QVERIFY(!IsActive(onOff));
 }
