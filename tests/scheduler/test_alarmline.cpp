@@ -346,6 +346,10 @@ void TestAlarmLine::tailTextsHeldTo999AndOneLine()
     QCOMPARE(Field(line, 71, 6), QStringLiteral("999999"));
     QCOMPARE(line.size(), 81 + 999 + 999);
 
+    // A clef (two UTF-16 units) across the cut goes whole.
+    SetMessage(line, QString(998, QLatin1Char('m')) + QStringLiteral("\U0001D11E"));
+    QCOMPARE(MessageLength(line), 998);
+
     SetMessage(line, QStringLiteral("two\r\nlines"));
     QCOMPARE(Message(line), QStringLiteral("two  lines"));
     QVERIFY(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
