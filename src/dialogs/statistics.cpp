@@ -80,8 +80,7 @@ FileFacts ReadFileFacts(const QString &appDir, const QLocale &locale)
                     + locale.toString(changed.time(), QLocale::ShortFormat);
         // Read-only: nobody may write it; hidden as the platform counts it.
         // The platform keeps no system, archive or compressed bits.
-        if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
-                                    | QFile::WriteOther)))
+        if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
             f.attributes |= ReadOnly;
         if (info.isHidden())
             f.attributes |= Hidden;
