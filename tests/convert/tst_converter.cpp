@@ -152,6 +152,8 @@ private slots:
     void configIsReadWhole();
     void configVersions_data();
     void configVersions();
+    void configNumbers_data();
+    void configNumbers();
     void closeButtonLines_data();
     void closeButtonLines();
     void configDamage_data();
@@ -255,6 +257,32 @@ void TestConverter::configVersions()
     QCOMPARE(c.np.places.alarmLeft, absent.contains("frmAlarm_Left=") ? 45.0 : 2000.0);
     QCOMPARE(c.np.places.statisticsLeft, absent.contains("frmStatistics_Left=") ? 45.0 : 2200.0);
     QCOMPARE(c.appearance.fontName, QStringLiteral("Lucida Console"));
+}
+
+void TestConverter::configNumbers_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<quint32>("rgb");
+    QTest::newRow("plain") << "1200" << 1200.0 << "255" << 0xFFu;
+    QTest::newRow("fraction and sign") << "-7.5" << -7.5 << "-2147483643" << 0x80000005u;
+    QTest::newRow("leading spaces, trailing text") << "  300px" << 300.0 << " 65280 green" << 0xFF00u;
+    QTest::newRow("no digits read as 0") << "abc" << 0.0 << "x" << 0u;
+    QTest::newRow("unsigned system colour") << "+.5" << 0.5 << "2147483653" << 0x80000005u;
+}
+
+void TestConverter::configNumbers()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, colour);
+    QString text = oldConfig();
+    text.replace("frmFind_Top=1500", "frmFind_Top=" + place);
+    text.replace("txtBrevix_Font_Color=-2147483640", "txtBrevix_Font_Color=" + colour);
+    Conversion c;
+    QVERIFY(ReadOldConfig(c, bytesOf(text)));
+    QTEST(c.np.places.findTop, "twips");
+    QTEST(quint32(c.appearance.fontColor), "rgb");
 }
 
 void TestConverter::closeButtonLines_data()
@@ -375,10 +403,12 @@ void TestConverter::notePadIsReadWhole()
     FinishConversion(c);
     QCOMPARE(np.clipHistory.tab, 0);
 
-    // Without alarms the file ends right after the last end mark.
+    // Without alarms the file ends right after the last end mark. A last
+    // backup slot outside the ring is brought into it.
     old.alarms.clear();
     Conversion bare;
-    QVERIFY(ReadOldNotePad(bare, bytesOf(old.text()), PresentKey));
+    QVERIFY(ReadOldNotePad(bare, bytesOf(old.text().replace("LastBackup=3", "LastBackup=17")), PresentKey));
+    QCOMPARE(bare.np.settings.lastBackup, 4);
     QCOMPARE(bare.np.lastCheck, PresentKey - 1);
     QVERIFY(bare.np.alarms.columns[0].isEmpty() && bare.np.alarms.columns[1].isEmpty());
 }
