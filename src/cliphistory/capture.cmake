@@ -1,0 +1,1 @@
+target_sources(brevix_core PRIVATE capture.h capture.cpp)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "printdevice.h"
+
+#include <QFont>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace brevix {
+
+// PrintDevice on a QPrinter: the system's default printer, or a PDF file when
+// outputFile is given (or the system has no printer).
+class QtPrintDevice : public PrintDevice
+{
+public:
+    explicit QtPrintDevice(const QString &outputFile = QString());
+    ~QtPrintDevice() override;
+
+    QString deviceName() const override;
+    QString port() const override;
+    int orientation() const override;
+    bool setOrientation(int orientation) override;
+    int copies() const override;
+
+    bool setFont(const QString &name, double points, const FontEffects &effects) override;
+    double textWidth(const QString &text) const override;
+    double pageWidth() const override;
+
+    bool printLine(const QString &text) override;
+    bool newPage() override;
+    bool endDocument() override;
+    QString errorText() const override;
+
+    QPrinter &printer() { return *m_printer; }
+    int pagesStarted() const { return m_pages; }
+
+private:
+    bool begin();
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    QFont m_font;
+    double m_y = 0;
+    int m_pages = 0;
+    QString m_error;
+};
+
+} // namespace brevix
