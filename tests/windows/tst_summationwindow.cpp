@@ -14,7 +14,7 @@ QLabel *label(QWidget *w, const char *name)
     return w->findChild<QLabel *>(QString::fromLatin1(name));
 }
 
-SummationTexts texts(const QString &count, const QString &caption, const QString &total)
+SummationResult texts(const QString &count, const QString &caption, const QString &total)
 {
     return {count, caption, total, QStringLiteral("  617.25"), QStringLiteral("  383.25²")};
 }
