@@ -61,6 +61,7 @@ private slots:
     void helpContextAndContents();
     void helpKeywordSearch();
     void helpUnreadableFile();
+    void helpDamagedFile();
 };
 
 void TestAboutWindows::aboutTexts()
@@ -353,6 +354,24 @@ void TestAboutWindows::helpUnreadableFile()
     f.close();
     QVERIFY(help.showContext(700));
     QCOMPARE(help.currentTopicId(), QStringLiteral("x"));
+}
+
+void TestAboutWindows::helpDamagedFile()
+{
+    // Unclosed and look-alike tags give no topics; the sound ones around them stay.
+    const QString html = QStringLiteral("<sectionx id=\"a\">no</section>"
+                                        "<section data-id=\"b\">no id</section>"
+                                        "<section id=\"ok\" data-topic=\"7x\"><h3>Fine <b>one</b></h3></section>"
+                                        "<section id=\"plain\"><p>no heading</p></section>")
+                         + QStringLiteral("<section id=\"open\"><h2>").repeated(20000);
+    const QList<HelpTopic> topics = ParseHelpTopics(html);
+    QCOMPARE(topics.size(), 2);
+    QCOMPARE(topics[0].id, QStringLiteral("ok"));
+    QCOMPARE(topics[0].context, 0);
+    QCOMPARE(topics[0].title, QStringLiteral("Fine one"));
+    QCOMPARE(topics[1].title, QStringLiteral("plain"));
+    QVERIFY(ParseHelpTopics(QString()).isEmpty());
+    QVERIFY(ParseHelpTopics(QStringLiteral("<section")).isEmpty());
 }
 
 QTEST_MAIN(TestAboutWindows)
