@@ -286,4 +286,11 @@ void AboutBox::showEvent(QShowEvent *event)
     m_cmdOK->setFocus();
 }
 
+bool AboutBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_cmdOK->setFocus();
+    return QDialog::event(event);
+}
+
 } // namespace brevix

@@ -39,8 +39,9 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, int t
 }
 } // namespace
 
+// A tool window: not shown in the task bar, even without a parent window.
 SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_screen(screen)
 {

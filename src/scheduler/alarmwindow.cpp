@@ -50,8 +50,9 @@ QColor DisplayColour(Colour colour, const QPalette &palette)
     return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
 }
 
+// A tool window: not shown in the task bar, even without a parent window.
 AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
                           | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint),
       m_repeat(repeat), m_screen(screen)
@@ -139,6 +140,13 @@ void AlarmWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_txtMessaggio->setFocus();
+}
+
+bool AlarmWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_txtMessaggio->setFocus();
+    return QDialog::event(event);
 }
 
 void AlarmWindow::onRepeat()

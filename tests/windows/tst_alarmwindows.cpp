@@ -183,6 +183,9 @@ void TestAlarmWindows::topmostWhateverAlwaysOnTop()
 {
     Windows w;
     QVERIFY(w.alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Kept out of the task bar, as are the repeat dialog's.
+    QCOMPARE(w.alarm.windowType(), Qt::Tool);
+    QCOMPARE(w.repeat.windowType(), Qt::Tool);
     QCOMPARE(w.alarm.objectName(), QStringLiteral("frmMessaggio"));
     QCOMPARE(w.alarm.property("Tag").toString(), QStringLiteral("OnTop"));
     QVERIFY(!w.alarm.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
