@@ -23,8 +23,9 @@ namespace brevix {
 namespace {
 QString attribute(const QString &attributes, const QString &name)
 {
-    const QRegularExpression re(QStringLiteral("(?:^|\\s)%1\\s*=\\s*\"([^\"]*)\"").arg(QRegularExpression::escape(name)),
-                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re(
+        QStringLiteral("(?:^|\\s)%1\\s*=\\s*\"([^\"]*)\"").arg(QRegularExpression::escape(name)),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(attributes);
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -39,10 +40,12 @@ QString headingOf(const QString &html)
 {
     for (qsizetype at = html.indexOf(QLatin1String("<h"), 0, Qt::CaseInsensitive); at >= 0;
          at = html.indexOf(QLatin1String("<h"), at + 2, Qt::CaseInsensitive)) {
-        if (at + 2 >= html.size() || html[at + 2] < QLatin1Char('1') || html[at + 2] > QLatin1Char('6'))
+        if (at + 2 >= html.size() || html[at + 2] < QLatin1Char('1')
+            || html[at + 2] > QLatin1Char('6'))
             continue;
         const qsizetype textStart = html.indexOf(QLatin1Char('>'), at);
-        const qsizetype textEnd = html.indexOf(QLatin1String("</h"), textStart, Qt::CaseInsensitive);
+        const qsizetype textEnd
+            = html.indexOf(QLatin1String("</h"), textStart, Qt::CaseInsensitive);
         if (textStart < 0 || textEnd < 0)
             return {};
         return plainText(html.mid(textStart + 1, textEnd - textStart - 1));
@@ -80,7 +83,8 @@ QList<HelpTopic> ParseHelpTopics(const QString &html)
         t.context = attribute(attrs, QStringLiteral("data-topic")).toInt(&ok);
         if (!ok)
             t.context = 0;
-        for (const QString &k : attribute(attrs, QStringLiteral("data-keywords")).split(QLatin1Char(';')))
+        for (const QString &k :
+            attribute(attrs, QStringLiteral("data-keywords")).split(QLatin1Char(';')))
             if (!k.trimmed().isEmpty())
                 t.keywords << k.trimmed();
         t.html = html.mid(tagEnd + 1, bodyEnd - tagEnd - 1);
@@ -107,7 +111,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 
     auto *index = new QWidget;
     auto *indexLayout = new QVBoxLayout(index);
-    auto *prompt = new QLabel(QStringLiteral("&Type the first letters of the word you are looking for:"));
+    auto *prompt
+        = new QLabel(QStringLiteral("&Type the first letters of the word you are looking for:"));
     prompt->setWordWrap(true);
     m_keyword = new QLineEdit;
     m_keyword->setObjectName(QStringLiteral("txtKeyword"));

@@ -58,7 +58,8 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     QFont bold = QApplication::font();
     bold.setBold(true);
     m_lblFound->setFont(bold);
-    m_lblTrovati = label(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), {0, 10});
+    m_lblTrovati
+        = label(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
 
     m_lblTotale = caption(this, QStringLiteral("lblTotale"), QStringLiteral("Total:"), 40);
     m_lblMedia = caption(this, QStringLiteral("lblMedia"), QStringLiteral("Mean:"), 56);
@@ -102,9 +103,9 @@ void SummationWindow::setResults(const SummationResult &texts)
 void SummationWindow::dimensiona()
 {
     const int height = ButtonTop + ButtonHeight + BottomMargin;
-    const SummationLayout l = Dimensiona(m_lblFound->width(), m_lblTrovati->width(), m_lblTotal->width(),
-                                         m_lblMean->width(), m_lblVariance->width(), ButtonWidth, height,
-                                         m_screen.sizePixels(), m_screen.twipsPerPixelX());
+    const SummationLayout l = Dimensiona(m_lblFound->width(), m_lblTrovati->width(),
+        m_lblTotal->width(), m_lblMean->width(), m_lblVariance->width(), ButtonWidth, height,
+        m_screen.sizePixels(), m_screen.twipsPerPixelX());
     m_lblTrovati->move(l.trovatiLeft, 10);
     m_cmdOK->move(l.okLeft, ButtonTop);
     setFixedSize(l.windowWidth - FrameWidth, height);

@@ -82,8 +82,8 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cmdRepeat, &QPushButton::clicked, this, &AlarmWindow::onRepeat);
 
-    prepare(AlarmWindowRequest{QStringLiteral("Brevix Alarm!"), QString(), QString(), true,
-                               AlarmStyle{}, AlarmWindowLayoutFor(AlarmStyle{}.fontSize, screen.sizePixels())});
+    prepare(AlarmWindowRequest { QStringLiteral("Brevix Alarm!"), QString(), QString(), true,
+        AlarmStyle {}, AlarmWindowLayoutFor(AlarmStyle {}.fontSize, screen.sizePixels()) });
 }
 
 void AlarmWindow::prepare(const AlarmWindowRequest &request)
@@ -105,7 +105,8 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
     pal.setColor(QPalette::Text, DisplayColour(style.fontColor, palette()));
     m_txtMessaggio->setPalette(pal);
 
-    m_txtMessaggio->setPlainText(QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_txtMessaggio->setPlainText(
+        QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QTextCursor all(m_txtMessaggio->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;

@@ -52,9 +52,9 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
 
     m_cboDelay = new QComboBox(m_frame);
     m_cboDelay->setObjectName(QStringLiteral("cboDelay"));
-    m_cboDelay->addItems({QStringLiteral("(Never)"), QStringLiteral("Minutes"), QStringLiteral("Hours"),
-                          QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Months"),
-                          QStringLiteral("Years")});
+    m_cboDelay->addItems({ QStringLiteral("(Never)"), QStringLiteral("Minutes"),
+        QStringLiteral("Hours"), QStringLiteral("Days"), QStringLiteral("Weeks"),
+        QStringLiteral("Months"), QStringLiteral("Years") });
     m_cboDelay->setCurrentIndex(RepeatNever);
 
     m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);

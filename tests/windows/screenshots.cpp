@@ -53,8 +53,10 @@ int main(int argc, char **argv)
     AlarmWindow alarm(repeat, screen);
     AlarmWindowRequest r;
     r.caption = QStringLiteral("Brevix Alarm!");
-    r.text = QStringLiteral("\r\nCall the dentist about Thursday's appointment\r\nStart: C:\\Notes\\dentist.txt");
-    r.repeatCaption = QStringLiteral("Brevix Alarm! - Repeat *[Call the dentist about Thursday's appointment]");
+    r.text = QStringLiteral(
+        "\r\nCall the dentist about Thursday's appointment\r\nStart: C:\\Notes\\dentist.txt");
+    r.repeatCaption
+        = QStringLiteral("Brevix Alarm! - Repeat *[Call the dentist about Thursday's appointment]");
     r.layout = AlarmWindowLayoutFor(r.style.fontSize, screen.sizePixels());
     alarm.prepare(r);
     save(&alarm, QStringLiteral("alarm.png"));
@@ -73,14 +75,14 @@ int main(int argc, char **argv)
     // The tooltip over the e-mail address, after a click copied it.
     auto *mail = about.findChild<QLabel *>(QStringLiteral("lblEMail"));
     clip.setText(mail->text());
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, 8), mail->mapToGlobal(QPointF(20, 8)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 8), mail->mapToGlobal(QPointF(20, 8)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(mail, &move);
     save(&about, QStringLiteral("about.png"));
 
     SummationWindow sum(screen);
-    sum.setResults({QStringLiteral("2"), QStringLiteral("Numbers Found in the Selected Columns."),
-                    QStringLiteral("1,234.5"), QStringLiteral("  617.25"), QStringLiteral("  383.25²")});
+    sum.setResults({ QStringLiteral("2"), QStringLiteral("Numbers Found in the Selected Columns."),
+        QStringLiteral("1,234.5"), QStringLiteral("  617.25"), QStringLiteral("  383.25²") });
     save(&sum, QStringLiteral("summation.png"));
 
     HelpViewer help;

@@ -37,9 +37,11 @@ void click(QWidget *w, QPoint at)
 }
 
 const QString UrlInvite = QStringLiteral(" Click to Copy the URL of the HomePage. ");
-const QString UrlReady = QStringLiteral(" Good! Now You Can Paste the URL of \n  the HomePage in Your WWW Browser. ");
+const QString UrlReady
+    = QStringLiteral(" Good! Now You Can Paste the URL of \n  the HomePage in Your WWW Browser. ");
 const QString MailInvite = QStringLiteral(" Click to Copy the EMail Address. ");
-const QString MailReady = QStringLiteral(" Good! Now You Can Paste the \n  Address in Your EMail Program. ");
+const QString MailReady
+    = QStringLiteral(" Good! Now You Can Paste the \n  Address in Your EMail Program. ");
 } // namespace
 
 class TestAboutWindows : public QObject
@@ -69,7 +71,8 @@ void TestAboutWindows::aboutTexts()
     test::FakeClipboard clip;
     AboutBox box(clip);
     QCOMPARE(box.windowTitle(), QStringLiteral("Brevix - Informations About Brevix"));
-    QCOMPARE(box.findChild<QGroupBox *>("fraProgram")->title(), QStringLiteral("Brevix by Quenbry"));
+    QCOMPARE(
+        box.findChild<QGroupBox *>("fraProgram")->title(), QStringLiteral("Brevix by Quenbry"));
     QCOMPARE(box.findChild<QLabel *>("lblVersion")->text(),
              QStringLiteral("Version " BREVIX_VERSION_TEXT " - For 32-bit Windows Systems"));
     QCOMPARE(AboutBox::versionCaption(), box.findChild<QLabel *>("lblVersion")->text());
@@ -102,7 +105,7 @@ void TestAboutWindows::readMeAndWarning()
     QCOMPARE(txt->font().pointSizeF(), 9.0);
 
     const QString warning = QStringLiteral("\r\n\r\n\r\n") + QString(24, QLatin1Char(' '))
-                            + QStringLiteral("Brevix Warning!\r\n\r\n The File /x/ReadMe.txt Is CORRUPTED.");
+        + QStringLiteral("Brevix Warning!\r\n\r\n The File /x/ReadMe.txt Is CORRUPTED.");
     box.setReadMeWarning(warning);
     QVERIFY(txt->toPlainText().contains(QStringLiteral("ReadMe.txt Is CORRUPTED.")));
     QVERIFY(txt->font().bold());
@@ -241,8 +244,8 @@ void TestAboutWindows::pictures()
             QCOMPARE(image.size(), QSize(size, size));
         }
         // Fifteen distinct pictures, not one repeated.
-        const QByteArray bytes(reinterpret_cast<const char *>(icon.pixmap(32, 32).toImage().constBits()),
-                               32 * 32 * 4);
+        const QByteArray bytes(
+            reinterpret_cast<const char *>(icon.pixmap(32, 32).toImage().constBits()), 32 * 32 * 4);
         const qint64 hash = qHash(bytes);
         QVERIFY(!seen.contains(hash));
         seen << hash;
@@ -359,11 +362,12 @@ void TestAboutWindows::helpUnreadableFile()
 void TestAboutWindows::helpDamagedFile()
 {
     // Unclosed and look-alike tags give no topics; the sound ones around them stay.
-    const QString html = QStringLiteral("<sectionx id=\"a\">no</section>"
-                                        "<section data-id=\"b\">no id</section>"
-                                        "<section id=\"ok\" data-topic=\"7x\"><h3>Fine <b>one</b></h3></section>"
-                                        "<section id=\"plain\"><p>no heading</p></section>")
-                         + QStringLiteral("<section id=\"open\"><h2>").repeated(20000);
+    const QString html
+        = QStringLiteral("<sectionx id=\"a\">no</section>"
+                         "<section data-id=\"b\">no id</section>"
+                         "<section id=\"ok\" data-topic=\"7x\"><h3>Fine <b>one</b></h3></section>"
+                         "<section id=\"plain\"><p>no heading</p></section>")
+        + QStringLiteral("<section id=\"open\"><h2>").repeated(20000);
     const QList<HelpTopic> topics = ParseHelpTopics(html);
     QCOMPARE(topics.size(), 2);
     QCOMPARE(topics[0].id, QStringLiteral("ok"));

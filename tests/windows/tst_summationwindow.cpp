@@ -35,12 +35,13 @@ void TestSummationWindow::textsAndLook()
 {
     test::FakeScreen screen;
     SummationWindow w(screen);
-    w.setResults(texts(QStringLiteral("2"), QStringLiteral("Numbers Found in the Selected Columns."),
-                       QStringLiteral("1,234.5")));
+    w.setResults(texts(QStringLiteral("2"),
+        QStringLiteral("Numbers Found in the Selected Columns."), QStringLiteral("1,234.5")));
     QCOMPARE(w.windowTitle(), QStringLiteral("Brevix - Summation Results"));
     QCOMPARE(label(&w, "lblFound")->text(), QStringLiteral("2"));
     QVERIFY(label(&w, "lblFound")->font().bold());
-    QCOMPARE(label(&w, "lblTrovati")->text(), QStringLiteral("Numbers Found in the Selected Columns."));
+    QCOMPARE(
+        label(&w, "lblTrovati")->text(), QStringLiteral("Numbers Found in the Selected Columns."));
     QCOMPARE(label(&w, "lblTotale")->text(), QStringLiteral("Total:"));
     QCOMPARE(label(&w, "lblMedia")->text(), QStringLiteral("Mean:"));
     QCOMPARE(label(&w, "lblVarianza")->text(), QStringLiteral("Variance:"));
