@@ -215,8 +215,9 @@ void TestAlarmWindows::okEscapeAndCloseMakeNoRepeat()
         focused = QApplication::focusWidget();
         switch (how) {
         case 0: child<QPushButton>(win, "cmdOK")->click(); break;
-        case 1: QTest::keyClick(win, Qt::Key_Return); break;
-        case 2: QTest::keyClick(win, Qt::Key_Escape); break;
+        // The keys as the focused text box gets them.
+        case 1: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        case 2: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
         case 3: win->close(); break;
         }
     });
