@@ -1,6 +1,7 @@
 #include "convert/converter.h"
 #include "fakes.h"
 #include "notepad/notepadfile.h"
+#include "notepad/storage.h"
 #include "scheduler/datekeys.h"
 
 #include <QDir>
@@ -714,10 +715,14 @@ void TestConverter::convertsEndToEnd()
              "Print_Flag=1", "Find_Options=1001", "Restore_Left=45", "Restore_Top=255" })
         QVERIFY2(hasLine(file, line), line);
 
-    // Brevix loads what the converter wrote.
+    // Brevix loads what the converter wrote, as it does at start-up.
     NotePad np;
-    const ReadResult read = ReadNotePad(np, file);
-    QVERIFY2(read.ok, qPrintable(read.reason));
+    FakePrompter brevixPrompter;
+    NotePadStore store(np, brevixPrompter, run.clock, run.screen);
+    store.setProgramDir(f.path());
+    QString path = store.notePadPath();
+    QCOMPARE(store.LoadNotePad(path), LoadOutcome::Loaded);
+    QVERIFY(brevixPrompter.messages.isEmpty());
     QCOMPARE(np.settings.startingTab, 3);
     QCOMPARE(np.currentSheet, 2);
     QCOMPARE(np.sheets[0].caption, QStringLiteral("Notes"));
