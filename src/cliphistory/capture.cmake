@@ -1,1 +1,1 @@
-target_sources(brevix_core PRIVATE capture.h)
+target_sources(brevix_core PRIVATE capture.h capture.cpp)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -48,9 +49,19 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Brevix - Informations About Brevix"));
     setWindowIcon(BrevixWindowIcon());
-    setFixedSize(610, 472);
+    // The frame's big caption font must not reach its labels: every attribute set.
+    QFont normal = QApplication::font();
+    normal.setFamilies(normal.families());
+    normal.setPointSizeF(normal.pointSizeF());
+    normal.setBold(false);
+    normal.setItalic(false);
+    normal.setUnderline(false);
 
-    const QFont normal = QApplication::font();
+    // Room for the ReadMe's 80 columns without wrapping.
+    const QFont readMeFont(QStringLiteral("Courier New"), 9);
+    const int readMeWidth = std::max(568, QFontMetrics(readMeFont).horizontalAdvance(QString(80, QLatin1Char('M'))) + 28);
+    const int right = FrameOffset.x() + readMeWidth; // right edge of the box
+    setFixedSize(right + FrameOffset.x(), 472);
     m_fraProgram = new QGroupBox(QStringLiteral("Brevix by Quenbry"), this);
     m_fraProgram->setObjectName(QStringLiteral("fraProgram"));
     QFont title(QStringLiteral("Times New Roman"), 18, QFont::Bold);
@@ -91,20 +102,22 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     address(m_lblEMailLabel, m_lblEMail, QStringLiteral("lblEMailLabel"), QStringLiteral("EMail:"),
             QStringLiteral("lblEMail"), QString::fromUtf8(BREVIX_MAKER_EMAIL), 120);
 
-    m_picBrevixsx = makeIconPicture(this, QStringLiteral("picBrevixsx"), {430, 98});
+    // OK between the two icons, centred in the room right of the frame.
+    const int middle = (m_fraProgram->geometry().right() + 1 + right) / 2;
+    m_picBrevixsx = makeIconPicture(this, QStringLiteral("picBrevixsx"), {middle - 80, 98});
     m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(470, 102, 81, 25);
+    m_cmdOK->setGeometry(middle - 40, 102, 81, 25);
     m_cmdOK->setDefault(true);
     m_cmdOK->setAutoDefault(true);
-    m_picBrevixdx = makeIconPicture(this, QStringLiteral("picBrevixdx"), {559, 98});
+    m_picBrevixdx = makeIconPicture(this, QStringLiteral("picBrevixdx"), {middle + 48, 98});
 
     m_txtReadMe = new QPlainTextEdit(this);
     m_txtReadMe->setObjectName(QStringLiteral("txtReadMe"));
-    m_txtReadMe->setGeometry(21, 170, 568, 290);
+    m_txtReadMe->setGeometry(FrameOffset.x(), 170, readMeWidth, 290);
     m_txtReadMe->setReadOnly(true);
     m_txtReadMe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtReadMe->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_txtReadMe->setFont(readMeFont);
     QPalette face = m_txtReadMe->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     m_txtReadMe->setPalette(face);

@@ -36,6 +36,9 @@ public:
     // 1 printed, 0 empty text, -1 the device failed.
     int Stampa(int sheet);
     int sheetsPrinted() const { return m_printed; }
+    int sheetCount() const;
+    int currentSheet() const;
+    QStringList captions() const; // of the sheets in use
     void resetCounter() { m_printed = 0; } // at each activation of the dialog
 
 private:

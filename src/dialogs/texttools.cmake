@@ -1,1 +1,2 @@
-target_sources(brevix_core PRIVATE findreplace.h statistics.h printlayout.h)
+target_sources(brevix_core PRIVATE findreplace.h findreplace.cpp statistics.h statistics.cpp
+    printlayout.h printlayout.cpp)

@@ -27,11 +27,14 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, QPoint 
     return l;
 }
 
+// Right-aligned at 104 pixels, 45 wide, or wider to the left where the
+// desktop's font needs more room.
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, int top)
 {
     auto *l = label(parent, name, text, {59, top});
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->resize(45, l->height());
+    const int width = std::max(45, l->sizeHint().width());
+    l->setGeometry(104 - width, top, width, l->height());
     return l;
 }
 } // namespace
@@ -81,7 +84,7 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     dimensiona();
 }
 
-void SummationWindow::setResults(const SummationTexts &texts)
+void SummationWindow::setResults(const SummationResult &texts)
 {
     m_lblFound->setText(texts.count);
     m_lblTrovati->setText(texts.countCaption);
@@ -93,17 +96,17 @@ void SummationWindow::setResults(const SummationTexts &texts)
     dimensiona();
 }
 
-// Widens the window for long captions and centres it on the screen. Widths
-// are outer widths, as the window's frame adds to the client area.
+// Widens the window for long captions and centres it on the screen. The
+// layout's width is an outer width: the window's frame takes its share.
 void SummationWindow::dimensiona()
 {
-    int width = qRound(2475 / m_screen.twipsPerPixelX());
-    m_lblTrovati->move(62 + m_lblFound->width(), 10);
-    width = std::max(width, m_lblTrovati->x() + m_lblTrovati->width() + 18);
-    for (QLabel *l : {m_lblTotal, m_lblMean, m_lblVariance})
-        width = std::max(width, 126 + l->width());
-    m_cmdOK->move((width - ButtonWidth) / 2 - FrameWidth / 2, ButtonTop);
-    setFixedSize(width - FrameWidth, ButtonTop + ButtonHeight + BottomMargin);
+    const int height = ButtonTop + ButtonHeight + BottomMargin;
+    const SummationLayout l = Dimensiona(m_lblFound->width(), m_lblTrovati->width(), m_lblTotal->width(),
+                                         m_lblMean->width(), m_lblVariance->width(), ButtonWidth, height,
+                                         m_screen.sizePixels(), m_screen.twipsPerPixelX());
+    m_lblTrovati->move(l.trovatiLeft, 10);
+    m_cmdOK->move(l.okLeft, ButtonTop);
+    setFixedSize(l.windowWidth - FrameWidth, height);
 
     const QSize px = m_screen.sizePixels();
     const double tx = m_screen.twipsPerPixelX(), ty = m_screen.twipsPerPixelY();

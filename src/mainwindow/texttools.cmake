@@ -1,1 +1,2 @@
-target_sources(brevix_core PRIVATE sortlines.h summation.h sheetops.h)
+target_sources(brevix_core PRIVATE sortlines.h sortlines.cpp summation.h summation.cpp
+    sheetops.h sheetops.cpp)

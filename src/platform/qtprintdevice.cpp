@@ -1,0 +1,146 @@
+#include "qtprintdevice.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace brevix {
+
+QtPrintDevice::QtPrintDevice(const QString &outputFile)
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    if (!outputFile.isEmpty()) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(outputFile);
+    }
+}
+
+QtPrintDevice::~QtPrintDevice()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+QString QtPrintDevice::deviceName() const
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return QStringLiteral("Print to PDF");
+    return m_printer->printerName();
+}
+
+QString QtPrintDevice::port() const
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return m_printer->outputFileName();
+    const QPrinterInfo info(*m_printer);
+    return info.location().isEmpty() ? info.printerName() : info.location();
+}
+
+int QtPrintDevice::orientation() const
+{
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? Landscape : Portrait;
+}
+
+bool QtPrintDevice::setOrientation(int orientation)
+{
+    const auto o = orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (m_painter && m_painter->isActive())
+        return false; // a started document keeps its pages
+    return m_printer->setPageOrientation(o);
+}
+
+int QtPrintDevice::copies() const
+{
+    return m_printer->copyCount();
+}
+
+bool QtPrintDevice::begin()
+{
+    if (m_painter && m_painter->isActive())
+        return true;
+    // The copies are printed one after the other by the caller.
+    m_printer->setCopyCount(1);
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer.get())) {
+        m_error = QStringLiteral("The printer could not be opened.");
+        m_painter.reset();
+        return false;
+    }
+    m_painter->setFont(m_font);
+    m_y = 0;
+    m_pages = 1;
+    return true;
+}
+
+bool QtPrintDevice::setFont(const QString &name, double points, const FontEffects &effects)
+{
+    QFont font(name);
+    font.setPointSizeF(points > 0 ? points : 9);
+    font.setBold(effects.bold);
+    font.setItalic(effects.italic);
+    font.setStrikeOut(effects.strikethrough);
+    font.setUnderline(effects.underline);
+    m_font = font;
+    if (m_painter && m_painter->isActive())
+        m_painter->setFont(m_font);
+    return true;
+}
+
+double QtPrintDevice::textWidth(const QString &text) const
+{
+    return QFontMetricsF(m_font, m_printer.get()).horizontalAdvance(text);
+}
+
+double QtPrintDevice::pageWidth() const
+{
+    return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width();
+}
+
+bool QtPrintDevice::printLine(const QString &text)
+{
+    if (!begin())
+        return false;
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    const double pageHeight = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
+    if (m_y > 0 && m_y + metrics.height() > pageHeight) {
+        if (!newPage())
+            return false;
+    }
+    m_painter->drawText(QPointF(0, m_y + metrics.ascent()), text);
+    m_y += metrics.lineSpacing();
+    return true;
+}
+
+bool QtPrintDevice::newPage()
+{
+    if (!begin())
+        return false;
+    if (!m_printer->newPage()) {
+        m_error = QStringLiteral("The printer could not start a new page.");
+        return false;
+    }
+    m_y = 0;
+    ++m_pages;
+    return true;
+}
+
+bool QtPrintDevice::endDocument()
+{
+    if (!m_painter || !m_painter->isActive())
+        return true;
+    if (!m_painter->end()) {
+        m_error = QStringLiteral("The printer could not finish the document.");
+        return false;
+    }
+    m_painter.reset();
+    return true;
+}
+
+QString QtPrintDevice::errorText() const
+{
+    return m_error;
+}
+
+} // namespace brevix
