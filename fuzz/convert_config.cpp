@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace brevix;
     convert::Conversion c;
-    if (!convert::ReadOldConfig(c, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))))
+    if (!convert::ReadOldConfig(
+            c, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
     convert::FinishConversion(c);
     NotePad loaded;

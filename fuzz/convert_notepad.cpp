@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace brevix;
     if (size < 1)
         return 0;
-    static const int versions[] = {-1, 125, 199, 242, 243, 310};
+    static const int versions[] = { -1, 125, 199, 242, 243, 310 };
     convert::Conversion c;
     c.version = versions[data[0] % 6];
     const QByteArrayView file(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ReadNotePad(loaded, convert::ConvertedFile(c, QStringLiteral("/fuzz"))).ok)
         std::abort();
     if (loaded.alarms != c.np.alarms || loaded.clipHistory != c.np.clipHistory
-        || loaded.currentSheet != c.np.currentSheet || loaded.settings.startingTab != c.np.settings.startingTab)
+        || loaded.currentSheet != c.np.currentSheet
+        || loaded.settings.startingTab != c.np.settings.startingTab)
         std::abort();
     for (int i = 0; i < c.np.settings.numberOfSheets; ++i)
         if (loaded.sheets[size_t(i)] != c.np.sheets[size_t(i)])

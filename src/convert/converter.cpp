@@ -20,9 +20,11 @@
 #include <functional>
 #include <limits>
 
-namespace brevix::convert {
+namespace brevix::convert
+{
 
-namespace {
+namespace
+{
 
 const QString FatalCaption = QStringLiteral("Convert Fatal Error!");
 const QString DoneCaption = QStringLiteral("Conversion Accomplished!");
@@ -30,21 +32,24 @@ const QString ConfigName = QStringLiteral("Brevix.ini");
 const QLatin1StringView CrLf("\r\n");
 
 // Thrown by every check of the old files; the public readers turn it into false.
-struct Damaged
-{
+struct Damaged {
 };
 
 void check(bool ok)
 {
     if (!ok)
-        throw Damaged{};
+        throw Damaged {};
 }
 
 // An old file: Windows-1252, one character per byte, lines ending in CR LF.
 class OldFile
 {
 public:
-    explicit OldFile(QByteArrayView bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
+    explicit OldFile(QByteArrayView bytes)
+        : m_data(bytes.data())
+        , m_size(bytes.size())
+    {
+    }
 
     bool atEnd() const { return m_pos >= m_size; }
     qsizetype remaining() const { return m_size - m_pos; }
@@ -95,7 +100,7 @@ private:
 };
 
 constexpr int AtLeastOne = -1; // a "1+" value
-constexpr int AnyLength = -2;  // the key alone is checked
+constexpr int AnyLength = -2; // the key alone is checked
 
 // The value after key in line, which must begin with it.
 QString valueOf(const QString &line, QLatin1StringView key, int width)
@@ -206,7 +211,7 @@ void readConfig(Conversion &c, OldFile &f)
 
     const QString header = f.line();
     check(header.startsWith(QLatin1StringView("[Brevix ")) && header.endsWith(u']')
-          && header.contains(QLatin1StringView("by Quenbry")));
+        && header.contains(QLatin1StringView("by Quenbry")));
     // The short form has room for " vX.YY", after "by Quenbry" or after "[Brevix ".
     const bool shortForm = header.size() == 25;
     int v = 125;
@@ -296,7 +301,7 @@ void readConfig(Conversion &c, OldFile &f)
     // The NotePad holds sizes of 1 to 256 points, in thousandths.
     const float points = float(size);
     check(size >= 0 && size <= 1000 && std::llround(points * 1000.0) >= 1000
-          && std::llround(points * 1000.0) <= 256000);
+        && std::llround(points * 1000.0) <= 256000);
     a.fontSize = points;
     // The old order: Italic, Bold, Underline, Strikethrough.
     const QString effects = keyed(f, "txtBrevix_Font_Effects=", 4);
@@ -418,7 +423,8 @@ void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
             c.historyFlags[size_t(i)] = flagOf(tabs[i]);
         h.sound = flagLine(f, "MultiClipBoardBeep=");
         h.clear = flagLine(f, "MultiClipBoardClear=");
-        h.maxLength = int(qMin<qint64>(leadingDigits(keyed(f, "MultiClipBoardMaxLength=", 10)), 65535));
+        h.maxLength
+            = int(qMin<qint64>(leadingDigits(keyed(f, "MultiClipBoardMaxLength=", 10)), 65535));
         const qint64 n = leadingDigits(keyed(f, "MultiClipBoardDivide=", 4));
         QString text = f.take(n);
         f.skip(2); // its line end
@@ -509,7 +515,7 @@ void ApplyConfigDefaults(Conversion &c, const Screen &screen)
     s.confirmExit = true;
     c.scrollBarX = 0;
     s.alwaysOnTop = false;
-    c.appearance = Appearance{};
+    c.appearance = Appearance {};
 
     // The main window as the program's defaults place it: 552 x 401 pixels,
     // its right border one pixel past the screen's edge, 28 pixels down.
@@ -522,7 +528,7 @@ void ApplyConfigDefaults(Conversion &c, const Screen &screen)
     w.brevixLeft = (pixels.width() - 552 + 1) * px;
     w.brevixTop = 28 * py;
 
-    const ScreenTwips screenTwips{pixels.width() * px, pixels.height() * py, px, py};
+    const ScreenTwips screenTwips { pixels.width() * px, pixels.height() * py, px, py };
     const QRectF main(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
     const NotePadView designSizes;
     auto centre = [&](PlacedWindow which, double &left, double &top) {
@@ -538,7 +544,7 @@ void ApplyConfigDefaults(Conversion &c, const Screen &screen)
     centre(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
     centre(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
 
-    w.findOptions = {false, false, true, false};
+    w.findOptions = { false, false, true, false };
     w.printDivide = false;
 }
 
@@ -598,7 +604,7 @@ void FinishConversion(Conversion &c)
     np.alarmStyle.backColor = a.backColor;
     np.alarmStyle.fontColor = a.fontColor;
 
-    np.settings.tabsFont = TabsFont{};
+    np.settings.tabsFont = TabsFont {};
     np.settings.toolBarBottom = true;
     np.settings.buttonPicture = true;
     np.settings.buttonText = true;
@@ -615,8 +621,8 @@ QByteArray ConvertedFile(const Conversion &c, const QString &programDir)
     return bytes;
 }
 
-Outcome RunConverter(const QString &programDir, Prompter &prompter, const Clock &clock,
-                     const Screen &screen)
+Outcome RunConverter(
+    const QString &programDir, Prompter &prompter, const Clock &clock, const Screen &screen)
 {
     const QString dir = QDir::toNativeSeparators(programDir);
     const QChar separator = QDir::separator();
@@ -628,26 +634,26 @@ Outcome RunConverter(const QString &programDir, Prompter &prompter, const Clock 
         column.clear();
 
     const QString configPath = appDir + ConfigName;
-    const FileRead config =
-        readFile(configPath, [&c](QByteArrayView bytes) { return ReadOldConfig(c, bytes); });
+    const FileRead config
+        = readFile(configPath, [&c](QByteArrayView bytes) { return ReadOldConfig(c, bytes); });
     if (config == FileRead::Missing) {
         ApplyConfigDefaults(c, screen);
     } else if (config == FileRead::Failed) {
-        prompter.ask({QStringLiteral("The File ") + configPath
-                          + QStringLiteral(" (Configuration File) Is CORRUPTED: Delete It and ReRun Convert!"),
-                      FatalCaption, MessageIcon::Critical, MessageButtons::Ok, Answer::Ok});
+        prompter.ask({ QStringLiteral("The File ") + configPath
+                + QStringLiteral(
+                    " (Configuration File) Is CORRUPTED: Delete It and ReRun Convert!"),
+            FatalCaption, MessageIcon::Critical, MessageButtons::Ok, Answer::Ok });
         return Outcome::ConfigCorrupt;
     }
 
     const QString notePadPath = appDir + c.notePadFileName;
     const std::int64_t presentKey = MinuteKey(clock.now());
-    const FileRead notePad = readFile(notePadPath, [&](QByteArrayView bytes) {
-        return ReadOldNotePad(c, bytes, presentKey);
-    });
+    const FileRead notePad = readFile(
+        notePadPath, [&](QByteArrayView bytes) { return ReadOldNotePad(c, bytes, presentKey); });
     if (notePad != FileRead::Read) {
-        prompter.ask({QStringLiteral("The File ") + notePadPath
-                          + QStringLiteral(" (Current NotePad) Is CORRUPTED."),
-                      FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok});
+        prompter.ask({ QStringLiteral("The File ") + notePadPath
+                + QStringLiteral(" (Current NotePad) Is CORRUPTED."),
+            FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
         return Outcome::NotePadCorrupt;
     }
 
@@ -655,10 +661,10 @@ Outcome RunConverter(const QString &programDir, Prompter &prompter, const Clock 
     const QByteArray bytes = ConvertedFile(c, dir);
     QString error;
     if (!writeFile(appDir + TemporaryFileName, bytes, error)) {
-        prompter.ask({QStringLiteral("The File ") + appDir
-                          + QStringLiteral("Brevix.ini (Brevix v3.00 NotePad) Can NOT Be Saved:")
-                          + QStringLiteral("\r\n\r\n") + error,
-                      FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok});
+        prompter.ask({ QStringLiteral("The File ") + appDir
+                + QStringLiteral("Brevix.ini (Brevix v3.00 NotePad) Can NOT Be Saved:")
+                + QStringLiteral("\r\n\r\n") + error,
+            FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
         return Outcome::WriteFailed;
     }
 
@@ -667,11 +673,11 @@ Outcome RunConverter(const QString &programDir, Prompter &prompter, const Clock 
     QFile::rename(notePadPath, notePadPath + QStringLiteral(".bak"));
     QFile::rename(appDir + TemporaryFileName, configPath);
 
-    prompter.ask({QStringLiteral("The File ") + appDir
-                      + QStringLiteral("Brevix.ini Was Successfully Converted to the New NotePad "
-                                       "Format of Brevix v3.00.")
-                      + QStringLiteral("\r\n\r\n") + QStringLiteral("Old Files Was Copied to *.bak"),
-                  DoneCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok});
+    prompter.ask({ QStringLiteral("The File ") + appDir
+            + QStringLiteral("Brevix.ini Was Successfully Converted to the New NotePad "
+                             "Format of Brevix v3.00.")
+            + QStringLiteral("\r\n\r\n") + QStringLiteral("Old Files Was Copied to *.bak"),
+        DoneCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
     return Outcome::Converted;
 }
 

@@ -9,7 +9,8 @@
 #include <array>
 #include <cstdint>
 
-namespace brevix {
+namespace brevix
+{
 
 class Clock;
 class Prompter;
@@ -17,11 +18,11 @@ class Screen;
 
 // Turns the previous generation's files (the old configuration "Brevix.ini"
 // and the old notepad text file) into one NotePad file.
-namespace convert {
+namespace convert
+{
 
 // The sheets' look in the previous generation: one for all of them.
-struct Appearance
-{
+struct Appearance {
     QString fontName = QStringLiteral("Courier New");
     float fontSize = 9;
     FontEffects effects;
@@ -31,8 +32,7 @@ struct Appearance
 };
 
 // The NotePad being built, and what the old files say beside it.
-struct Conversion
-{
+struct Conversion {
     NotePad np;
     int version = -1; // 241 for v2.41; 125 for a header without one; -1 without a file
     QString notePadFileName = QStringLiteral("Brevix.txt");
@@ -40,7 +40,7 @@ struct Conversion
     int scrollBarX = 0;
     bool sortCases = false;
     // Sheets that collected the clipboard history; the NotePad has one such sheet.
-    std::array<bool, MaxSheets> historyFlags{};
+    std::array<bool, MaxSheets> historyFlags {};
 };
 
 // The temporary name of the new file until it replaces the old configuration.
@@ -67,8 +67,8 @@ QByteArray ConvertedFile(const Conversion &c, const QString &programDir);
 enum class Outcome { Converted, ConfigCorrupt, NotePadCorrupt, WriteFailed };
 
 // The whole run in programDir, reporting through prompter.
-Outcome RunConverter(const QString &programDir, Prompter &prompter, const Clock &clock,
-                     const Screen &screen);
+Outcome RunConverter(
+    const QString &programDir, Prompter &prompter, const Clock &clock, const Screen &screen);
 
 } // namespace convert
 } // namespace brevix
