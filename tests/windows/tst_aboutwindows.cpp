@@ -56,6 +56,7 @@ private slots:
     void toolTipPlaces();
     void leavingAddressHidesToolTip();
     void focusAndOk();
+    void centredForTheHelpSwitches();
 
     void pictures();
 
@@ -231,6 +232,21 @@ void TestAboutWindows::focusAndOk()
     QVERIFY(QTest::qWaitForWindowActive(&box));
     QTest::keyClick(&box, Qt::Key_Return);
     QVERIFY(!box.isVisible());
+}
+
+void TestAboutWindows::centredForTheHelpSwitches()
+{
+    test::FakeClipboard clip;
+    test::FakeScreen screen;
+    AboutBox box(clip);
+    box.centreOnScreen(screen);
+    const QRect frame = box.frameGeometry();
+    QVERIFY(qAbs(frame.left() - (1920 - frame.width()) / 2) <= 1);
+    QVERIFY(qAbs(frame.top() - (1080 - frame.height()) / 2) <= 1);
+    // On a screen smaller than the box it stays at the top-left corner.
+    screen.size = QSize(400, 300);
+    box.centreOnScreen(screen);
+    QCOMPARE(box.pos(), QPoint(0, 0));
 }
 
 void TestAboutWindows::pictures()

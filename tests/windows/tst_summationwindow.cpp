@@ -29,6 +29,7 @@ private slots:
     void dimensiona_data();
     void dimensiona();
     void okHides();
+    void keptOnSmallScreen();
 };
 
 void TestSummationWindow::textsAndLook()
@@ -131,6 +132,19 @@ void TestSummationWindow::okHides()
     }
     QTimer::singleShot(0, &w, [&w] { w.findChild<QPushButton *>("cmdOK")->click(); });
     QCOMPARE(w.exec(), int(QDialog::Accepted));
+}
+
+void TestSummationWindow::keptOnSmallScreen()
+{
+    // Wider than the screen: it starts at the left edge instead of beyond it.
+    test::FakeScreen screen;
+    screen.size = QSize(200, 100);
+    SummationWindow w(screen);
+    w.setResults({QStringLiteral("1"), QStringLiteral("Number Found in the Selected Column."),
+                  QStringLiteral("123,456,789,012,345.678"), QStringLiteral("7"),
+                  QStringLiteral("0²")});
+    QVERIFY(w.frameGeometry().width() > 200);
+    QCOMPARE(w.pos(), QPoint(0, 0));
 }
 
 QTEST_MAIN(TestSummationWindow)
