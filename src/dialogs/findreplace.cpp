@@ -59,45 +59,54 @@ public:
 
     // forward() and backward() on the text as compared: without Match Case
     // it is upper-cased a piece at a time into a buffer that stays in the
-    // cache, instead of into a copy of a whole sheet.
+    // cache, instead of into a copy of a whole sheet. The piece is kept for
+    // the next call while the memory it came from is unchanged: the caller
+    // passes an epoch that changes whenever that memory may have changed.
     template<typename Accept>
-    qsizetype find(QStringView x, qsizetype from, qsizetype maxStart, Accept accept) const
+    qsizetype find(QStringView x, qsizetype from, qsizetype maxStart, Accept accept,
+                   quint64 epoch = 0) const
     {
         if (m_matchCase)
             return forward(x, from, maxStart, accept);
-        maxStart = std::min(maxStart, x.size() - m_t.size());
-        from = std::max<qsizetype>(from, 0);
-        const qsizetype chunk = chunkSize();
-        for (qsizetype base = from / chunk * chunk; base <= maxStart; base += chunk) {
-            const QStringView w = window(x, base);
-            const qsizetype found = forward(w, std::max<qsizetype>(from - base, 0),
-                                            std::min(chunk - 1, maxStart - base),
-                                            [&](qsizetype c) { return accept(base + c); });
+        const qsizetype m = m_t.size();
+        maxStart = std::min(maxStart, x.size() - m);
+        for (qsizetype pos = std::max<qsizetype>(from, 0); pos <= maxStart;) {
+            const QChar *at = x.data() + pos;
+            if (!cached(at, at + m, epoch))
+                fold(at, std::min(x.size() - pos, chunkSize() + m - 1), epoch);
+            const qsizetype off = at - m_cachedFrom;
+            const qsizetype last = std::min(maxStart - pos, (m_cachedTo - at) - m);
+            const qsizetype found = forward(QStringView(m_buffer).mid(off, last + m), 0, last,
+                                            [&](qsizetype c) { return accept(pos + c); });
             if (found >= 0)
-                return base + found;
+                return pos + found;
+            pos += last + 1;
         }
         return -1;
     }
 
     template<typename Accept>
-    qsizetype findBack(QStringView x, qsizetype from, qsizetype minStart, Accept accept) const
+    qsizetype findBack(QStringView x, qsizetype from, qsizetype minStart, Accept accept,
+                       quint64 epoch = 0) const
     {
         if (m_matchCase)
             return backward(x, from, minStart, accept);
-        from = std::min(from, x.size() - m_t.size());
+        const qsizetype m = m_t.size();
         minStart = std::max<qsizetype>(minStart, 0);
-        if (from < minStart)
-            return -1;
-        const qsizetype chunk = chunkSize();
-        for (qsizetype base = from / chunk * chunk; base + chunk > minStart; base -= chunk) {
-            const QStringView w = window(x, base);
-            const qsizetype found = backward(w, std::min(from - base, chunk - 1),
-                                             std::max<qsizetype>(minStart - base, 0),
-                                             [&](qsizetype c) { return accept(base + c); });
+        for (qsizetype pos = std::min(from, x.size() - m); pos >= minStart;) {
+            const QChar *end = x.data() + pos + m; // past the window at pos
+            if (!cached(end - m, end, epoch)) {
+                const qsizetype len = std::min(pos + m, chunkSize() + m - 1);
+                fold(end - len, len, epoch);
+            }
+            const qsizetype first = std::max(minStart, qsizetype(m_cachedFrom - x.data()));
+            const qsizetype off = (x.data() + first) - m_cachedFrom;
+            const qsizetype found = backward(QStringView(m_buffer).mid(off, pos - first + m),
+                                             pos - first, 0,
+                                             [&](qsizetype c) { return accept(first + c); });
             if (found >= 0)
-                return base + found;
-            if (base == 0)
-                break;
+                return first + found;
+            pos = first - 1;
         }
         return -1;
     }
@@ -189,23 +198,22 @@ private:
 
     qsizetype chunkSize() const { return std::max<qsizetype>(ChunkSize, 4 * m_t.size()); }
 
-    // The upper-cased text of the starts [base, base + chunk) with room for
-    // their windows; kept while the same text is searched near the same place.
-    QStringView window(QStringView x, qsizetype base) const
+    bool cached(const QChar *from, const QChar *to, quint64 epoch) const
     {
-        const qsizetype end = std::min(x.size(), base + chunkSize() + m_t.size() - 1);
-        if (m_cachedText != x.data() || m_cachedSize != x.size() || m_cachedBase != base) {
-            FoldInto(x.mid(base, end - base), m_buffer);
-            m_cachedText = x.data();
-            m_cachedSize = x.size();
-            m_cachedBase = base;
-        }
-        return m_buffer;
+        return m_cachedFrom && epoch == m_cachedEpoch && from >= m_cachedFrom && to <= m_cachedTo;
     }
 
-    mutable const QChar *m_cachedText = nullptr;
-    mutable qsizetype m_cachedSize = -1;
-    mutable qsizetype m_cachedBase = -1;
+    void fold(const QChar *from, qsizetype length, quint64 epoch) const
+    {
+        FoldInto(QStringView(from, length), m_buffer);
+        m_cachedFrom = from;
+        m_cachedTo = from + length;
+        m_cachedEpoch = epoch;
+    }
+
+    mutable const QChar *m_cachedFrom = nullptr;
+    mutable const QChar *m_cachedTo = nullptr;
+    mutable quint64 m_cachedEpoch = 0;
 
     QString m_t;
     QString m_rev;
@@ -443,8 +451,11 @@ namespace {
 class SheetSweep
 {
 public:
-    SheetSweep(const Matcher &matcher, const QString &replaceText, const FindOptions &o)
-        : m_matcher(matcher), m_r(replaceText), m_o(o)
+    // epoch: a number no earlier sweep with this matcher used, as each sweep
+    // reads a text of its own.
+    SheetSweep(const Matcher &matcher, const QString &replaceText, const FindOptions &o,
+               quint64 epoch)
+        : m_matcher(matcher), m_r(replaceText), m_o(o), m_epoch(epoch)
     {
 
     }
@@ -515,7 +526,7 @@ public:
                 const bool before = c > i ? IsWordLetter(x[c - 1])
                                           : (!out.isEmpty() && IsWordLetter(out.back()));
                 return !before && !WordLetterAt(x, c + m);
-            });
+            }, m_epoch);
             if (found < 0)
                 return finish(out, x, i);
             out.append(QStringView(x).mid(i, found - i));
@@ -583,7 +594,7 @@ public:
                 const bool after = c + m < i ? IsWordLetter(x[c + m])
                                              : (!rev.isEmpty() && IsWordLetter(right(0)));
                 return !before && !after;
-            });
+            }, m_epoch);
             if (found < 0)
                 return finishBack(x, i, rev);
             for (qsizetype j = i - 1; j >= found + m; --j)
@@ -629,6 +640,7 @@ private:
     const Matcher &m_matcher;
     QString m_r;
     const FindOptions &m_o;
+    quint64 m_epoch;
 };
 
 } // namespace
@@ -649,9 +661,10 @@ int ReplaceMatches(NotePad &np, const QString &findText, const QString &replaceT
     bool firstSearch = true; // the first search takes a match at the caret itself
     int cur = std::clamp(np.currentSheet, 0, n - 1);
     int k = 0; // sheets moved since the anchor, as the search counts them
+    quint64 visits = 0;
     const int d = o.backward ? -1 : 1;
     for (;;) {
-        SheetSweep sweep(matcher, replaceText, o);
+        SheetSweep sweep(matcher, replaceText, o, ++visits);
         QString &text = np.sheets[static_cast<size_t>(cur)].text;
         QString result;
         if (!o.backward) {
