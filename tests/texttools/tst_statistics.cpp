@@ -107,9 +107,9 @@ void TestStatistics::fileFacts()
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
     const FileFacts facts = ReadFileFacts(appDir, QLocale::c());
     QCOMPARE(facts.length, QStringLiteral("3.1 KBytes  (3,210 Bytes)"));
-    QCOMPARE(facts.modified, QLocale::c().toString(when.date(), QLocale::LongFormat) + ",  "
-                     + QLocale::c().toString(when.time(), QLocale::ShortFormat));
-    QVERIFY(facts.modified.contains("14:07"));
+    QCOMPARE(facts.modified, QStringLiteral("Tuesday, 5 March 2024,  14:07:09"));
+    QCOMPARE(ReadFileFacts(appDir, QLocale(QLocale::English, QLocale::UnitedStates)).modified,
+             QStringLiteral("Tuesday, March 5, 2024,  2:07:09 PM"));
     QCOMPARE(facts.attributes, int(ReadOnly));
     QCOMPARE(LengthText(1536 * 1024 * 1024LL, QLocale::c()), "1,572,864.0 KBytes  (1,610,612,736 Bytes)");
 }
