@@ -44,7 +44,8 @@ QLabel *makeIconPicture(QWidget *parent, const QString &name, QPoint at)
 } // namespace
 
 AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_clipboard(clipboard)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_clipboard(clipboard)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Brevix - Informations About Brevix"));
@@ -59,7 +60,8 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
 
     // Room for the ReadMe's 80 columns without wrapping.
     const QFont readMeFont(QStringLiteral("Courier New"), 9);
-    const int readMeWidth = std::max(568, QFontMetrics(readMeFont).horizontalAdvance(QString(80, QLatin1Char('M'))) + 28);
+    const int readMeWidth = std::max(
+        568, QFontMetrics(readMeFont).horizontalAdvance(QString(80, QLatin1Char('M'))) + 28);
     const int right = FrameOffset.x() + readMeWidth; // right edge of the box
     setFixedSize(right + FrameOffset.x(), 472);
     m_fraProgram = new QGroupBox(QStringLiteral("Brevix by Quenbry"), this);
@@ -68,7 +70,8 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     m_fraProgram->setFont(title);
     m_fraProgram->setGeometry(QRect(FrameOffset, QSize(400, 150)));
 
-    m_lblVersion = makeLabel(m_fraProgram, QStringLiteral("lblVersion"), versionCaption(), {16, 40});
+    m_lblVersion
+        = makeLabel(m_fraProgram, QStringLiteral("lblVersion"), versionCaption(), { 16, 40 });
     QFont bold = normal;
     bold.setBold(true);
     m_lblVersion->setFont(bold);
@@ -171,8 +174,8 @@ void AboutBox::setReadMeWarning(const QString &warning)
 void AboutBox::centreOnScreen(const Screen &screen)
 {
     const QSize px = screen.sizePixels();
-    const ScreenTwips twips{px.width() * screen.twipsPerPixelX(), px.height() * screen.twipsPerPixelY(),
-                            screen.twipsPerPixelX(), screen.twipsPerPixelY()};
+    const ScreenTwips twips { px.width() * screen.twipsPerPixelX(),
+        px.height() * screen.twipsPerPixelY(), screen.twipsPerPixelX(), screen.twipsPerPixelY() };
     const QSize outer = frameGeometry().size();
     const QPointF at = CentreForm(
         QSizeF(outer.width() * twips.pixelX, outer.height() * twips.pixelY), nullptr, twips);
@@ -210,10 +213,12 @@ QString AboutBox::toolTipCaptionFor(Address which) const
     // A clipboard that cannot be read gives empty text: the inviting caption.
     const bool ready = m_clipboard.text() == addressOf(which);
     if (which == Address::Url)
-        return ready ? QStringLiteral(" Good! Now You Can Paste the URL of \n  the HomePage in Your WWW Browser. ")
+        return ready ? QStringLiteral(
+                   " Good! Now You Can Paste the URL of \n  the HomePage in Your WWW Browser. ")
                      : QStringLiteral(" Click to Copy the URL of the HomePage. ");
-    return ready ? QStringLiteral(" Good! Now You Can Paste the \n  Address in Your EMail Program. ")
-                 : QStringLiteral(" Click to Copy the EMail Address. ");
+    return ready
+        ? QStringLiteral(" Good! Now You Can Paste the \n  Address in Your EMail Program. ")
+        : QStringLiteral(" Click to Copy the EMail Address. ");
 }
 
 void AboutBox::copyAddress(Address which)
@@ -284,6 +289,13 @@ void AboutBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_cmdOK->setFocus();
+}
+
+bool AboutBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_cmdOK->setFocus();
+    return QDialog::event(event);
 }
 
 } // namespace brevix

@@ -4,6 +4,8 @@
 #include "platform/prompter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -28,6 +30,8 @@ inline QChar FoldChar(QChar c)
     return c.toUpper();
 }
 
+void FoldInto(QStringView text, QString &out);
+
 void Information(Prompter &prompter, const QString &text, const QString &caption)
 {
     prompter.ask({text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok});
@@ -43,7 +47,8 @@ int SheetCount(const NotePad &np)
 class Matcher
 {
 public:
-    explicit Matcher(const QString &folded) : m_t(folded), m_rev(folded)
+    Matcher(const QString &folded, bool matchCase)
+        : m_t(folded), m_rev(folded), m_matchCase(matchCase)
     {
         std::reverse(m_rev.begin(), m_rev.end());
         m_fail = Table(m_t);
@@ -51,6 +56,60 @@ public:
     }
     qsizetype size() const { return m_t.size(); }
     const QString &text() const { return m_t; }
+
+    // forward() and backward() on the text as compared: without Match Case
+    // it is upper-cased a piece at a time into a buffer that stays in the
+    // cache, instead of into a copy of a whole sheet. The piece is kept for
+    // the next call while the memory it came from is unchanged: the caller
+    // passes an epoch that changes whenever that memory may have changed.
+    template<typename Accept>
+    qsizetype find(QStringView x, qsizetype from, qsizetype maxStart, Accept accept,
+                   quint64 epoch = 0) const
+    {
+        if (m_matchCase)
+            return forward(x, from, maxStart, accept);
+        const qsizetype m = m_t.size();
+        maxStart = std::min(maxStart, x.size() - m);
+        for (qsizetype pos = std::max<qsizetype>(from, 0); pos <= maxStart;) {
+            const QChar *at = x.data() + pos;
+            if (!cached(at, at + m, epoch))
+                fold(at, std::min(x.size() - pos, chunkSize() + m - 1), epoch);
+            const qsizetype off = at - m_cachedFrom;
+            const qsizetype last = std::min(maxStart - pos, (m_cachedTo - at) - m);
+            const qsizetype found = forward(QStringView(m_buffer).mid(off, last + m), 0, last,
+                                            [&](qsizetype c) { return accept(pos + c); });
+            if (found >= 0)
+                return pos + found;
+            pos += last + 1;
+        }
+        return -1;
+    }
+
+    template<typename Accept>
+    qsizetype findBack(QStringView x, qsizetype from, qsizetype minStart, Accept accept,
+                       quint64 epoch = 0) const
+    {
+        if (m_matchCase)
+            return backward(x, from, minStart, accept);
+        const qsizetype m = m_t.size();
+        minStart = std::max<qsizetype>(minStart, 0);
+        for (qsizetype pos = std::min(from, x.size() - m); pos >= minStart;) {
+            const QChar *end = x.data() + pos + m; // past the window at pos
+            if (!cached(end - m, end, epoch)) {
+                const qsizetype len = std::min(pos + m, chunkSize() + m - 1);
+                fold(end - len, len, epoch);
+            }
+            const qsizetype first = std::max(minStart, qsizetype(m_cachedFrom - x.data()));
+            const qsizetype off = (x.data() + first) - m_cachedFrom;
+            const qsizetype found = backward(QStringView(m_buffer).mid(off, pos - first + m),
+                                             pos - first, 0,
+                                             [&](qsizetype c) { return accept(first + c); });
+            if (found >= 0)
+                return first + found;
+            pos = first - 1;
+        }
+        return -1;
+    }
 
     // First start in [from, maxStart] of hay (starts whose window fits) that
     // accept() takes, or -1.
@@ -135,26 +194,33 @@ private:
         return fail;
     }
 
+    static constexpr qsizetype ChunkSize = 1 << 15;
+
+    qsizetype chunkSize() const { return std::max<qsizetype>(ChunkSize, 4 * m_t.size()); }
+
+    bool cached(const QChar *from, const QChar *to, quint64 epoch) const
+    {
+        return m_cachedFrom && epoch == m_cachedEpoch && from >= m_cachedFrom && to <= m_cachedTo;
+    }
+
+    void fold(const QChar *from, qsizetype length, quint64 epoch) const
+    {
+        FoldInto(QStringView(from, length), m_buffer);
+        m_cachedFrom = from;
+        m_cachedTo = from + length;
+        m_cachedEpoch = epoch;
+    }
+
+    mutable const QChar *m_cachedFrom = nullptr;
+    mutable const QChar *m_cachedTo = nullptr;
+    mutable quint64 m_cachedEpoch = 0;
+
     QString m_t;
     QString m_rev;
+    bool m_matchCase;
+    mutable QString m_buffer;
     std::vector<qsizetype> m_fail;
     std::vector<qsizetype> m_failRev;
-};
-
-// A sheet's text as the search compares it.
-struct Haystack
-{
-    Haystack(const QString &text, bool matchCase)
-    {
-        if (matchCase) {
-            view = text;
-        } else {
-            folded = FoldCase(text);
-            view = folded;
-        }
-    }
-    QString folded;
-    QStringView view;
 };
 
 bool WordLetterAt(QStringView s, qsizetype i)
@@ -164,12 +230,49 @@ bool WordLetterAt(QStringView s, qsizetype i)
 
 } // namespace
 
+namespace {
+
+void FoldInto(QStringView text, QString &out)
+{
+    out.resize(text.size());
+    const char16_t *in = text.utf16();
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    const qsizetype n = text.size();
+    constexpr qsizetype Block = 64;
+    qsizetype i = 0;
+    // Runs of plain ASCII, the common case, in a loop the compiler can widen.
+    for (; i + Block <= n; i += Block) {
+        char16_t seen = 0;
+        for (qsizetype j = 0; j < Block; ++j)
+            seen |= in[i + j];
+        if (seen < 0x80) {
+            // Four characters per word: every lane is below 0x80, so the
+            // sums never carry into the next lane.
+            constexpr std::uint64_t Lanes = 0x0001000100010001ull;
+            for (qsizetype j = 0; j < Block; j += 4) {
+                std::uint64_t w;
+                std::memcpy(&w, in + i + j, sizeof w);
+                const std::uint64_t atLeastA = w + Lanes * (0x80 - 'a');
+                const std::uint64_t pastZ = w + Lanes * (0x80 - 'z' - 1);
+                const std::uint64_t lower = atLeastA & ~pastZ & (Lanes * 0x80);
+                w -= lower >> 2;
+                std::memcpy(o + i + j, &w, sizeof w);
+            }
+        } else {
+            for (qsizetype j = 0; j < Block; ++j)
+                o[i + j] = FoldChar(QChar(in[i + j])).unicode();
+        }
+    }
+    for (; i < n; ++i)
+        o[i] = FoldChar(QChar(in[i])).unicode();
+}
+
+} // namespace
+
 QString FoldCase(QStringView text)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar *o = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        o[i] = FoldChar(text[i]);
+    QString out;
+    FoldInto(text, out);
     return out;
 }
 
@@ -208,7 +311,7 @@ bool Cerca(const NotePad &np, const QString &findText, const FindOptions &o, boo
     if (findText.isEmpty())
         return false;
     const int n = SheetCount(np);
-    const Matcher matcher(o.matchCase ? findText : FoldCase(findText));
+    const Matcher matcher(o.matchCase ? findText : FoldCase(findText), o.matchCase);
     const qsizetype m = matcher.size();
     const int d = o.backward ? -1 : 1;
     const int s = std::clamp(sheet, 1, n);
@@ -220,24 +323,23 @@ bool Cerca(const NotePad &np, const QString &findText, const FindOptions &o, boo
         const QString &text = np.sheets[static_cast<size_t>(index)].text;
         if (text.size() < m)
             continue;
-        const Haystack hay(text, o.matchCase);
-        const qsizetype L = text.size() - m;
+                const qsizetype L = text.size() - m;
         auto accept = [&](qsizetype c) {
             return !o.wholeWord
-                    || (!WordLetterAt(hay.view, c - 1) && !WordLetterAt(hay.view, c + m));
+                    || (!WordLetterAt(text, c - 1) && !WordLetterAt(text, c + m));
         };
         qsizetype found = -1;
         if (step == 0) {
             const qsizetype first = replaceReady ? p + d : p;
             if (d > 0)
-                found = matcher.forward(hay.view, first, L, accept);
+                found = matcher.find(text, first, L, accept);
             else if (first >= 0)
-                found = matcher.backward(hay.view, std::min(first, L), 0, accept);
+                found = matcher.findBack(text, std::min(first, L), 0, accept);
         } else if (step == n && d > 0) {
-            found = matcher.forward(hay.view, 0, p, accept);
+            found = matcher.find(text, 0, p, accept);
         } else {
-            found = d > 0 ? matcher.forward(hay.view, 0, L, accept)
-                          : matcher.backward(hay.view, L, 0, accept);
+            found = d > 0 ? matcher.find(text, 0, L, accept)
+                          : matcher.findBack(text, L, 0, accept);
         }
         if (found >= 0) {
             sheet = index + 1;
@@ -287,18 +389,17 @@ int CountMatches(const NotePad &np, const QString &findText, const FindOptions &
     if (findText.isEmpty())
         return 0;
     const int n = SheetCount(np);
-    const Matcher matcher(o.matchCase ? findText : FoldCase(findText));
+    const Matcher matcher(o.matchCase ? findText : FoldCase(findText), o.matchCase);
     const qsizetype m = matcher.size();
     auto count = [&](int index, qsizetype lo, qsizetype hi) {
         const QString &text = np.sheets[static_cast<size_t>(index)].text;
         if (text.size() < m || lo > hi)
             return 0;
-        const Haystack hay(text, o.matchCase);
-        int c = 0;
+                int c = 0;
         // accept() counts and declines, so one scan visits every match.
-        matcher.forward(hay.view, lo, hi, [&](qsizetype at) {
+        matcher.find(text, lo, hi, [&](qsizetype at) {
             if (!o.wholeWord
-                || (!WordLetterAt(hay.view, at - 1) && !WordLetterAt(hay.view, at + m)))
+                || (!WordLetterAt(text, at - 1) && !WordLetterAt(text, at + m)))
                 ++c;
             return false;
         });
@@ -350,8 +451,11 @@ namespace {
 class SheetSweep
 {
 public:
-    SheetSweep(const Matcher &matcher, const QString &replaceText, const FindOptions &o)
-        : m_matcher(matcher), m_r(replaceText), m_o(o)
+    // epoch: a number no earlier sweep with this matcher used, as each sweep
+    // reads a text of its own.
+    SheetSweep(const Matcher &matcher, const QString &replaceText, const FindOptions &o,
+               quint64 epoch)
+        : m_matcher(matcher), m_r(replaceText), m_o(o), m_epoch(epoch)
     {
 
     }
@@ -363,7 +467,6 @@ public:
     // beyond `limit` counts.
     QString forward(const QString &x, qsizetype first, qsizetype limit)
     {
-        const Haystack hay(x, m_o.matchCase);
         const qsizetype m = m_matcher.size();
         const QString &t = m_matcher.text();
         QString out;
@@ -391,7 +494,7 @@ public:
                 bool equal = true;
                 for (qsizetype j = 0; j < m && equal; ++j) {
                     const qsizetype v = q + j;
-                    const QChar c = v < out.size() ? fold(out[v]) : hay.view[i + v - out.size()];
+                    const QChar c = v < out.size() ? fold(out[v]) : fold(x[i + v - out.size()]);
                     equal = c == t[j];
                 }
                 if (!equal)
@@ -417,13 +520,13 @@ public:
             const qsizetype maxStart = limit >= Unlimited ? Unlimited : limit - base;
             // An empty replacement still moves the next candidate one on.
             const qsizetype from = i + std::max<qsizetype>(0, next - out.size());
-            const qsizetype found = m_matcher.forward(hay.view, from, maxStart, [&](qsizetype c) {
+            const qsizetype found = m_matcher.find(x, from, maxStart, [&](qsizetype c) {
                 if (!m_o.wholeWord)
                     return true;
                 const bool before = c > i ? IsWordLetter(x[c - 1])
                                           : (!out.isEmpty() && IsWordLetter(out.back()));
                 return !before && !WordLetterAt(x, c + m);
-            });
+            }, m_epoch);
             if (found < 0)
                 return finish(out, x, i);
             out.append(QStringView(x).mid(i, found - i));
@@ -438,7 +541,6 @@ public:
     // Backward from candidate `first` (the last candidate when beyond it).
     QString backward(const QString &x, qsizetype first)
     {
-        const Haystack hay(x, m_o.matchCase);
         const qsizetype m = m_matcher.size();
         const QString &t = m_matcher.text();
         if (first < 0 || x.size() < m)
@@ -459,7 +561,7 @@ public:
                 bool equal = true;
                 for (qsizetype j = 0; j < m && equal; ++j) {
                     const qsizetype v = q + j;
-                    const QChar c = v < i ? hay.view[v] : fold(right(v - i));
+                    const QChar c = v < i ? fold(x[v]) : fold(right(v - i));
                     equal = c == t[j];
                 }
                 if (!equal)
@@ -485,14 +587,14 @@ public:
                 continue;
             }
             const qsizetype from = std::min(next, i - m);
-            const qsizetype found = m_matcher.backward(hay.view.left(i), from, 0, [&](qsizetype c) {
+            const qsizetype found = m_matcher.findBack(QStringView(x).left(i), from, 0, [&](qsizetype c) {
                 if (!m_o.wholeWord)
                     return true;
                 const bool before = c > 0 && IsWordLetter(x[c - 1]);
                 const bool after = c + m < i ? IsWordLetter(x[c + m])
                                              : (!rev.isEmpty() && IsWordLetter(right(0)));
                 return !before && !after;
-            });
+            }, m_epoch);
             if (found < 0)
                 return finishBack(x, i, rev);
             for (qsizetype j = i - 1; j >= found + m; --j)
@@ -538,6 +640,7 @@ private:
     const Matcher &m_matcher;
     QString m_r;
     const FindOptions &m_o;
+    quint64 m_epoch;
 };
 
 } // namespace
@@ -552,15 +655,16 @@ int ReplaceMatches(NotePad &np, const QString &findText, const QString &replaceT
     // Such a replacement would never end; Replace All refuses it first.
     if ((o.matchCase ? replaceText : FoldCase(replaceText)).contains(folded))
         return 0;
-    const Matcher matcher(folded);
+    const Matcher matcher(folded, o.matchCase);
     int total = 0;
     qsizetype anchorPos = caret;
     bool firstSearch = true; // the first search takes a match at the caret itself
     int cur = std::clamp(np.currentSheet, 0, n - 1);
     int k = 0; // sheets moved since the anchor, as the search counts them
+    quint64 visits = 0;
     const int d = o.backward ? -1 : 1;
     for (;;) {
-        SheetSweep sweep(matcher, replaceText, o);
+        SheetSweep sweep(matcher, replaceText, o, ++visits);
         QString &text = np.sheets[static_cast<size_t>(cur)].text;
         QString result;
         if (!o.backward) {

@@ -23,8 +23,9 @@ namespace brevix {
 namespace {
 QString attribute(const QString &attributes, const QString &name)
 {
-    const QRegularExpression re(QStringLiteral("\\b%1\\s*=\\s*\"([^\"]*)\"").arg(QRegularExpression::escape(name)),
-                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re(
+        QStringLiteral("(?:^|\\s)%1\\s*=\\s*\"([^\"]*)\"").arg(QRegularExpression::escape(name)),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(attributes);
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -34,22 +35,47 @@ QString plainText(const QString &html)
     return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
 }
 
+// The text of the first <h1> .. <h6> of a topic.
+QString headingOf(const QString &html)
+{
+    for (qsizetype at = html.indexOf(QLatin1String("<h"), 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(QLatin1String("<h"), at + 2, Qt::CaseInsensitive)) {
+        if (at + 2 >= html.size() || html[at + 2] < QLatin1Char('1')
+            || html[at + 2] > QLatin1Char('6'))
+            continue;
+        const qsizetype textStart = html.indexOf(QLatin1Char('>'), at);
+        const qsizetype textEnd
+            = html.indexOf(QLatin1String("</h"), textStart, Qt::CaseInsensitive);
+        if (textStart < 0 || textEnd < 0)
+            return {};
+        return plainText(html.mid(textStart + 1, textEnd - textStart - 1));
+    }
+    return {};
+}
+
 constexpr int IdRole = Qt::UserRole;
 } // namespace
 
+// One pass over the file with plain searches, so that a damaged file with
+// many unclosed tags costs no more than a sound one.
 QList<HelpTopic> ParseHelpTopics(const QString &html)
 {
-    static const QRegularExpression section(QStringLiteral("<section\\b([^>]*)>(.*?)</section>"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression heading(QStringLiteral("<h[1-6][^>]*>(.*?)</h[1-6]>"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::DotMatchesEverythingOption);
+    const QString open = QStringLiteral("<section");
+    const QString close = QStringLiteral("</section>");
     QList<HelpTopic> topics;
-    for (auto it = section.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
+    qsizetype at = 0;
+    while ((at = html.indexOf(open, at, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), at);
+        if (tagEnd < 0)
+            break;
+        const qsizetype bodyEnd = html.indexOf(close, tagEnd, Qt::CaseInsensitive);
+        if (bodyEnd < 0)
+            break;
+        const QString attrs = html.mid(at + open.size(), tagEnd - at - open.size());
+        at = bodyEnd + close.size();
+        if (!attrs.isEmpty() && !attrs.front().isSpace())
+            continue; // another tag that begins alike
         HelpTopic t;
-        const QString attrs = m.captured(1);
         t.id = attribute(attrs, QStringLiteral("id"));
         if (t.id.isEmpty())
             continue;
@@ -57,12 +83,14 @@ QList<HelpTopic> ParseHelpTopics(const QString &html)
         t.context = attribute(attrs, QStringLiteral("data-topic")).toInt(&ok);
         if (!ok)
             t.context = 0;
-        for (const QString &k : attribute(attrs, QStringLiteral("data-keywords")).split(QLatin1Char(';')))
+        for (const QString &k :
+            attribute(attrs, QStringLiteral("data-keywords")).split(QLatin1Char(';')))
             if (!k.trimmed().isEmpty())
                 t.keywords << k.trimmed();
-        t.html = m.captured(2);
-        const auto h = heading.match(t.html);
-        t.title = h.hasMatch() ? plainText(h.captured(1)) : t.id;
+        t.html = html.mid(tagEnd + 1, bodyEnd - tagEnd - 1);
+        t.title = headingOf(t.html);
+        if (t.title.isEmpty())
+            t.title = t.id;
         topics << t;
     }
     return topics;
@@ -83,7 +111,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 
     auto *index = new QWidget;
     auto *indexLayout = new QVBoxLayout(index);
-    auto *prompt = new QLabel(QStringLiteral("&Type the first letters of the word you are looking for:"));
+    auto *prompt
+        = new QLabel(QStringLiteral("&Type the first letters of the word you are looking for:"));
     prompt->setWordWrap(true);
     m_keyword = new QLineEdit;
     m_keyword->setObjectName(QStringLiteral("txtKeyword"));

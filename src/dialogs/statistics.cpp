@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace brevix {
 
@@ -16,6 +17,14 @@ constexpr int CellWidth = 17;
 QString TwoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// The locale's time with seconds, without the time zone its long form adds.
+QString TimeWithSeconds(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*$")));
+    return format.trimmed();
 }
 
 } // namespace
@@ -77,11 +86,10 @@ FileFacts ReadFileFacts(const QString &appDir, const QLocale &locale)
         const QDateTime changed = info.lastModified();
         if (changed.isValid())
             f.modified = locale.toString(changed.date(), QLocale::LongFormat) + QStringLiteral(",  ")
-                    + locale.toString(changed.time(), QLocale::ShortFormat);
+                    + locale.toString(changed.time(), TimeWithSeconds(locale));
         // Read-only: nobody may write it; hidden as the platform counts it.
         // The platform keeps no system, archive or compressed bits.
-        if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
-                                    | QFile::WriteOther)))
+        if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
             f.attributes |= ReadOnly;
         if (info.isHidden())
             f.attributes |= Hidden;

@@ -39,8 +39,9 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, int t
 }
 } // namespace
 
+// A tool window: not shown in the task bar, even without a parent window.
 SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_screen(screen)
 {
@@ -57,7 +58,8 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     QFont bold = QApplication::font();
     bold.setBold(true);
     m_lblFound->setFont(bold);
-    m_lblTrovati = label(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), {0, 10});
+    m_lblTrovati
+        = label(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
 
     m_lblTotale = caption(this, QStringLiteral("lblTotale"), QStringLiteral("Total:"), 40);
     m_lblMedia = caption(this, QStringLiteral("lblMedia"), QStringLiteral("Mean:"), 56);
@@ -84,7 +86,7 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     dimensiona();
 }
 
-void SummationWindow::setResults(const SummationTexts &texts)
+void SummationWindow::setResults(const SummationResult &texts)
 {
     m_lblFound->setText(texts.count);
     m_lblTrovati->setText(texts.countCaption);
@@ -96,17 +98,17 @@ void SummationWindow::setResults(const SummationTexts &texts)
     dimensiona();
 }
 
-// Widens the window for long captions and centres it on the screen. Widths
-// are outer widths, as the window's frame adds to the client area.
+// Widens the window for long captions and centres it on the screen. The
+// layout's width is an outer width: the window's frame takes its share.
 void SummationWindow::dimensiona()
 {
-    int width = qRound(2475 / m_screen.twipsPerPixelX());
-    m_lblTrovati->move(62 + m_lblFound->width(), 10);
-    width = std::max(width, m_lblTrovati->x() + m_lblTrovati->width() + 18);
-    for (QLabel *l : {m_lblTotal, m_lblMean, m_lblVariance})
-        width = std::max(width, 126 + l->width());
-    m_cmdOK->move((width - ButtonWidth) / 2, ButtonTop);
-    setFixedSize(width - FrameWidth, ButtonTop + ButtonHeight + BottomMargin);
+    const int height = ButtonTop + ButtonHeight + BottomMargin;
+    const SummationLayout l = Dimensiona(m_lblFound->width(), m_lblTrovati->width(),
+        m_lblTotal->width(), m_lblMean->width(), m_lblVariance->width(), ButtonWidth, height,
+        m_screen.sizePixels(), m_screen.twipsPerPixelX());
+    m_lblTrovati->move(l.trovatiLeft, 10);
+    m_cmdOK->move(l.okLeft, ButtonTop);
+    setFixedSize(l.windowWidth - FrameWidth, height);
 
     const QSize px = m_screen.sizePixels();
     const double tx = m_screen.twipsPerPixelX(), ty = m_screen.twipsPerPixelY();

@@ -17,6 +17,11 @@ QtPrintDevice::QtPrintDevice(const QString &outputFile)
     }
 }
 
+bool QtPrintDevice::systemHasPrinter()
+{
+    return !QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
 QtPrintDevice::~QtPrintDevice()
 {
     if (m_painter && m_painter->isActive())

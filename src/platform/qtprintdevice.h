@@ -13,11 +13,13 @@ class QPrinter;
 namespace brevix {
 
 // PrintDevice on a QPrinter: the system's default printer, or a PDF file when
-// outputFile is given (or the system has no printer).
+// outputFile is given. Where the system has no printer, the caller gives the
+// PDF file next to the program (deviceName() is then "Print to PDF").
 class QtPrintDevice : public PrintDevice
 {
 public:
     explicit QtPrintDevice(const QString &outputFile = QString());
+    static bool systemHasPrinter();
     ~QtPrintDevice() override;
 
     QString deviceName() const override;

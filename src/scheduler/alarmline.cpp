@@ -56,6 +56,9 @@ QString ordinalSuffix(int n)
 QString oneLine(const QString &text)
 {
     QString s = text.left(MaxTailText);
+    // Never keep half of a character that needs two.
+    if (s.size() == MaxTailText && s.back().isHighSurrogate())
+        s.chop(1);
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return s;

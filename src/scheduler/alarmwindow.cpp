@@ -50,8 +50,9 @@ QColor DisplayColour(Colour colour, const QPalette &palette)
     return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
 }
 
+// A tool window: not shown in the task bar, even without a parent window.
 AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
                           | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint),
       m_repeat(repeat), m_screen(screen)
@@ -81,8 +82,8 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cmdRepeat, &QPushButton::clicked, this, &AlarmWindow::onRepeat);
 
-    prepare(AlarmWindowRequest{QStringLiteral("Brevix Alarm!"), QString(), QString(), true,
-                               AlarmStyle{}, AlarmWindowLayoutFor(AlarmStyle{}.fontSize, screen.sizePixels())});
+    prepare(AlarmWindowRequest { QStringLiteral("Brevix Alarm!"), QString(), QString(), true,
+        AlarmStyle {}, AlarmWindowLayoutFor(AlarmStyle {}.fontSize, screen.sizePixels()) });
 }
 
 void AlarmWindow::prepare(const AlarmWindowRequest &request)
@@ -104,7 +105,8 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
     pal.setColor(QPalette::Text, DisplayColour(style.fontColor, palette()));
     m_txtMessaggio->setPalette(pal);
 
-    m_txtMessaggio->setPlainText(QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_txtMessaggio->setPlainText(
+        QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QTextCursor all(m_txtMessaggio->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;
@@ -139,6 +141,13 @@ void AlarmWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_txtMessaggio->setFocus();
+}
+
+bool AlarmWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_txtMessaggio->setFocus();
+    return QDialog::event(event);
 }
 
 void AlarmWindow::onRepeat()

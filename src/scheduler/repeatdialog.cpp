@@ -22,8 +22,9 @@ constexpr int BoxHeight = 21;
 constexpr int ScrollWidth = 17;
 } // namespace
 
+// A tool window: not shown in the task bar, even without a parent window.
 RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_screen(screen),
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_screen(screen),
       m_beeper(beeper)
 {
     setObjectName(QStringLiteral("frmDelay"));
@@ -51,9 +52,9 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
 
     m_cboDelay = new QComboBox(m_frame);
     m_cboDelay->setObjectName(QStringLiteral("cboDelay"));
-    m_cboDelay->addItems({QStringLiteral("(Never)"), QStringLiteral("Minutes"), QStringLiteral("Hours"),
-                          QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Months"),
-                          QStringLiteral("Years")});
+    m_cboDelay->addItems({ QStringLiteral("(Never)"), QStringLiteral("Minutes"),
+        QStringLiteral("Hours"), QStringLiteral("Days"), QStringLiteral("Weeks"),
+        QStringLiteral("Months"), QStringLiteral("Years") });
     m_cboDelay->setCurrentIndex(RepeatNever);
 
     m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
@@ -174,6 +175,15 @@ void RepeatDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     keepMonthsOnly();
     m_txtDelay->setFocus();
+}
+
+bool RepeatDialog::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        keepMonthsOnly();
+        m_txtDelay->setFocus();
+    }
+    return QDialog::event(event);
 }
 
 bool RepeatDialog::eventFilter(QObject *watched, QEvent *event)

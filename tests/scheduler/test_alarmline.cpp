@@ -138,6 +138,9 @@ void TestAlarmLine::readers()
     SetOffAfterRing(onOff, true);
     QVERIFY(OffAfterRing(onOff) && IsActive(onOff));
     SwitchOffAfterRing(onOff);
+    QString offLine = onOff;
+    SetOffAfterRing(offLine, true); // only " ON" lines carry "/OFF"
+    QCOMPARE(offLine, onOff);
     QVERIFY(onOff.startsWith(QLatin1String("OFF     ")));
     QVERIFY(!IsActive(onOff));
 }
@@ -342,6 +345,10 @@ void TestAlarmLine::tailTextsHeldTo999AndOneLine()
     SetMessage(line, QString(1023, QLatin1Char('m')));
     QCOMPARE(Field(line, 71, 6), QStringLiteral("999999"));
     QCOMPARE(line.size(), 81 + 999 + 999);
+
+    // A clef (two UTF-16 units) across the cut goes whole.
+    SetMessage(line, QString(998, QLatin1Char('m')) + QStringLiteral("\U0001D11E"));
+    QCOMPARE(MessageLength(line), 998);
 
     SetMessage(line, QStringLiteral("two\r\nlines"));
     QCOMPARE(Message(line), QStringLiteral("two  lines"));

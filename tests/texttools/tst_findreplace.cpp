@@ -139,6 +139,7 @@ private slots:
     void nextItemCaption();
     void selectionRule();
     void randomAgainstPlainLoops();
+    void longSheets();
 };
 
 // One match per sheet at offset = sheet number, so the visited sheets and
@@ -401,6 +402,43 @@ void TestFindReplace::randomAgainstPlainLoops()
     }
     QVERIFY(compared > 3000);
     QCOMPARE(endless, 0);
+}
+
+// Sheets far longer than the pieces the search upper-cases at a time, with
+// matches on and near the joins.
+void TestFindReplace::longSheets()
+{
+    QRandomGenerator rng(99);
+    for (int round = 0; round < 16; ++round) {
+        QStringList texts;
+        for (int i = 0; i < 2; ++i) {
+            QString t(70000 + int(rng.bounded(70000)), QLatin1Char('x'));
+            for (int k = 0; k < 60; ++k) {
+                const int at = rng.bounded(4) == 0 ? 32768 * (1 + int(rng.bounded(3))) - int(rng.bounded(4))
+                                                   : int(rng.bounded(t.size() - 4));
+                if (at >= 0 && at + 4 <= t.size())
+                    t.replace(at, 4, rng.bounded(2) ? QStringLiteral(" ab ") : QStringLiteral("aBab"));
+            }
+            texts << t;
+        }
+        const FindOptions o = Options(round % 16);
+        const int current = int(rng.bounded(2));
+        const int caret = int(rng.bounded(texts[current].size() + 1));
+        const NotePad np = Pad(texts, current);
+        for (bool ready : {false, true}) {
+            int s1 = current + 1, p1 = caret, s2 = s1, p2 = p1;
+            QCOMPARE(Cerca(np, "ab", o, ready, s1, p1), PlainCerca(np, "ab", o, ready, s2, p2));
+            QCOMPARE(s1, s2);
+            QCOMPARE(p1, p2);
+            QCOMPARE(CountMatches(np, "ab", o, caret, ready), PlainCount(np, "ab", o, caret, ready));
+        }
+        NotePad plain = np, fast = np;
+        const int expected = PlainReplace(plain, "ab", "b", o, caret);
+        QVERIFY(expected >= 0);
+        QCOMPARE(ReplaceMatches(fast, "ab", "b", o, caret), expected);
+        QCOMPARE(fast.sheets[0].text, plain.sheets[0].text);
+        QCOMPARE(fast.sheets[1].text, plain.sheets[1].text);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFindReplace)

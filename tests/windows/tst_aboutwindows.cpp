@@ -37,9 +37,11 @@ void click(QWidget *w, QPoint at)
 }
 
 const QString UrlInvite = QStringLiteral(" Click to Copy the URL of the HomePage. ");
-const QString UrlReady = QStringLiteral(" Good! Now You Can Paste the URL of \n  the HomePage in Your WWW Browser. ");
+const QString UrlReady
+    = QStringLiteral(" Good! Now You Can Paste the URL of \n  the HomePage in Your WWW Browser. ");
 const QString MailInvite = QStringLiteral(" Click to Copy the EMail Address. ");
-const QString MailReady = QStringLiteral(" Good! Now You Can Paste the \n  Address in Your EMail Program. ");
+const QString MailReady
+    = QStringLiteral(" Good! Now You Can Paste the \n  Address in Your EMail Program. ");
 } // namespace
 
 class TestAboutWindows : public QObject
@@ -54,6 +56,7 @@ private slots:
     void toolTipPlaces();
     void leavingAddressHidesToolTip();
     void focusAndOk();
+    void centredForTheHelpSwitches();
 
     void pictures();
 
@@ -61,6 +64,7 @@ private slots:
     void helpContextAndContents();
     void helpKeywordSearch();
     void helpUnreadableFile();
+    void helpDamagedFile();
 };
 
 void TestAboutWindows::aboutTexts()
@@ -68,7 +72,8 @@ void TestAboutWindows::aboutTexts()
     test::FakeClipboard clip;
     AboutBox box(clip);
     QCOMPARE(box.windowTitle(), QStringLiteral("Brevix - Informations About Brevix"));
-    QCOMPARE(box.findChild<QGroupBox *>("fraProgram")->title(), QStringLiteral("Brevix by Quenbry"));
+    QCOMPARE(
+        box.findChild<QGroupBox *>("fraProgram")->title(), QStringLiteral("Brevix by Quenbry"));
     QCOMPARE(box.findChild<QLabel *>("lblVersion")->text(),
              QStringLiteral("Version " BREVIX_VERSION_TEXT " - For 32-bit Windows Systems"));
     QCOMPARE(AboutBox::versionCaption(), box.findChild<QLabel *>("lblVersion")->text());
@@ -101,7 +106,7 @@ void TestAboutWindows::readMeAndWarning()
     QCOMPARE(txt->font().pointSizeF(), 9.0);
 
     const QString warning = QStringLiteral("\r\n\r\n\r\n") + QString(24, QLatin1Char(' '))
-                            + QStringLiteral("Brevix Warning!\r\n\r\n The File /x/ReadMe.txt Is CORRUPTED.");
+        + QStringLiteral("Brevix Warning!\r\n\r\n The File /x/ReadMe.txt Is CORRUPTED.");
     box.setReadMeWarning(warning);
     QVERIFY(txt->toPlainText().contains(QStringLiteral("ReadMe.txt Is CORRUPTED.")));
     QVERIFY(txt->font().bold());
@@ -229,6 +234,21 @@ void TestAboutWindows::focusAndOk()
     QVERIFY(!box.isVisible());
 }
 
+void TestAboutWindows::centredForTheHelpSwitches()
+{
+    test::FakeClipboard clip;
+    test::FakeScreen screen;
+    AboutBox box(clip);
+    box.centreOnScreen(screen);
+    const QRect frame = box.frameGeometry();
+    QVERIFY(qAbs(frame.left() - (1920 - frame.width()) / 2) <= 1);
+    QVERIFY(qAbs(frame.top() - (1080 - frame.height()) / 2) <= 1);
+    // On a screen smaller than the box it stays at the top-left corner.
+    screen.size = QSize(400, 300);
+    box.centreOnScreen(screen);
+    QCOMPARE(box.pos(), QPoint(0, 0));
+}
+
 void TestAboutWindows::pictures()
 {
     QList<qint64> seen;
@@ -240,8 +260,8 @@ void TestAboutWindows::pictures()
             QCOMPARE(image.size(), QSize(size, size));
         }
         // Fifteen distinct pictures, not one repeated.
-        const QByteArray bytes(reinterpret_cast<const char *>(icon.pixmap(32, 32).toImage().constBits()),
-                               32 * 32 * 4);
+        const QByteArray bytes(
+            reinterpret_cast<const char *>(icon.pixmap(32, 32).toImage().constBits()), 32 * 32 * 4);
         const qint64 hash = qHash(bytes);
         QVERIFY(!seen.contains(hash));
         seen << hash;
@@ -353,6 +373,25 @@ void TestAboutWindows::helpUnreadableFile()
     f.close();
     QVERIFY(help.showContext(700));
     QCOMPARE(help.currentTopicId(), QStringLiteral("x"));
+}
+
+void TestAboutWindows::helpDamagedFile()
+{
+    // Unclosed and look-alike tags give no topics; the sound ones around them stay.
+    const QString html
+        = QStringLiteral("<sectionx id=\"a\">no</section>"
+                         "<section data-id=\"b\">no id</section>"
+                         "<section id=\"ok\" data-topic=\"7x\"><h3>Fine <b>one</b></h3></section>"
+                         "<section id=\"plain\"><p>no heading</p></section>")
+        + QStringLiteral("<section id=\"open\"><h2>").repeated(20000);
+    const QList<HelpTopic> topics = ParseHelpTopics(html);
+    QCOMPARE(topics.size(), 2);
+    QCOMPARE(topics[0].id, QStringLiteral("ok"));
+    QCOMPARE(topics[0].context, 0);
+    QCOMPARE(topics[0].title, QStringLiteral("Fine one"));
+    QCOMPARE(topics[1].title, QStringLiteral("plain"));
+    QVERIFY(ParseHelpTopics(QString()).isEmpty());
+    QVERIFY(ParseHelpTopics(QStringLiteral("<section")).isEmpty());
 }
 
 QTEST_MAIN(TestAboutWindows)

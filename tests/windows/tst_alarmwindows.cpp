@@ -91,18 +91,21 @@ void TestAlarmWindows::contentAndStyle()
     Windows w;
     AlarmWindowRequest r = request();
     r.caption = QStringLiteral("Brevix Repeated Alarm!");
-    r.text = QStringLiteral("Brevix Warning!\r\nThe Alarm/Scheduler Should Show a Tab (N.9) that Does "
-                            "NOT Exist Any Longer.\r\nStart: notes.txt");
+    r.text
+        = QStringLiteral("Brevix Warning!\r\nThe Alarm/Scheduler Should Show a Tab (N.9) that Does "
+                         "NOT Exist Any Longer.\r\nStart: notes.txt");
     r.repeatEnabled = false;
-    r.style = AlarmStyle{QStringLiteral("Times New Roman"), 12, 0x0000FF, 0xFF0000, {true, true, true, true}};
+    r.style = AlarmStyle { QStringLiteral("Times New Roman"), 12, 0x0000FF, 0xFF0000,
+        { true, true, true, true } };
     w.alarm.prepare(r);
 
     QCOMPARE(w.alarm.windowTitle(), QStringLiteral("Brevix Repeated Alarm!"));
     QCOMPARE(w.repeat.windowTitle(), r.repeatCaption);
     auto *box = child<QTextEdit>(&w.alarm, "txtMessaggio");
     QVERIFY(box->isReadOnly());
-    QCOMPARE(box->toPlainText(), QStringLiteral("Brevix Warning!\nThe Alarm/Scheduler Should Show a "
-                                                "Tab (N.9) that Does NOT Exist Any Longer.\nStart: notes.txt"));
+    QCOMPARE(box->toPlainText(),
+        QStringLiteral("Brevix Warning!\nThe Alarm/Scheduler Should Show a "
+                       "Tab (N.9) that Does NOT Exist Any Longer.\nStart: notes.txt"));
     for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
         QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -183,6 +186,9 @@ void TestAlarmWindows::topmostWhateverAlwaysOnTop()
 {
     Windows w;
     QVERIFY(w.alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Kept out of the task bar, as are the repeat dialog's.
+    QCOMPARE(w.alarm.windowType(), Qt::Tool);
+    QCOMPARE(w.repeat.windowType(), Qt::Tool);
     QCOMPARE(w.alarm.objectName(), QStringLiteral("frmMessaggio"));
     QCOMPARE(w.alarm.property("Tag").toString(), QStringLiteral("OnTop"));
     QVERIFY(!w.alarm.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -209,8 +215,9 @@ void TestAlarmWindows::okEscapeAndCloseMakeNoRepeat()
         focused = QApplication::focusWidget();
         switch (how) {
         case 0: child<QPushButton>(win, "cmdOK")->click(); break;
-        case 1: QTest::keyClick(win, Qt::Key_Return); break;
-        case 2: QTest::keyClick(win, Qt::Key_Escape); break;
+        // The keys as the focused text box gets them.
+        case 1: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        case 2: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
         case 3: win->close(); break;
         }
     });
@@ -233,8 +240,10 @@ void TestAlarmWindows::repeatChoosesDelay()
         onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
             label = child<QLabel>(dlg, "lblDelay")->text();
             // The label is never cut off by the box beside it.
-            QVERIFY(child<QLabel>(dlg, "lblDelay")->width() >= child<QLabel>(dlg, "lblDelay")->sizeHint().width());
-            QVERIFY(child<QLineEdit>(dlg, "txtDelay")->x() > child<QLabel>(dlg, "lblDelay")->geometry().right());
+            QVERIFY(child<QLabel>(dlg, "lblDelay")->width()
+                >= child<QLabel>(dlg, "lblDelay")->sizeHint().width());
+            QVERIFY(child<QLineEdit>(dlg, "txtDelay")->x()
+                > child<QLabel>(dlg, "lblDelay")->geometry().right());
             count = child<QLineEdit>(dlg, "txtDelay")->text();
             unit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
             caption = dlg->windowTitle();
@@ -328,7 +337,8 @@ void TestAlarmWindows::alarmModeOkRules()
         child<QComboBox>(dlg, "cboDelay")->setCurrentIndex(unit);
         child<QPushButton>(dlg, "cmdOK")->click();
         stayed = dlg->isVisible();
-        focusName = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        focusName
+            = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         if (stayed)
             child<QPushButton>(dlg, "cmdCancel")->click();
     });

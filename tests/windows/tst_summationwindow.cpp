@@ -14,7 +14,7 @@ QLabel *label(QWidget *w, const char *name)
     return w->findChild<QLabel *>(QString::fromLatin1(name));
 }
 
-SummationTexts texts(const QString &count, const QString &caption, const QString &total)
+SummationResult texts(const QString &count, const QString &caption, const QString &total)
 {
     return {count, caption, total, QStringLiteral("  617.25"), QStringLiteral("  383.25²")};
 }
@@ -29,18 +29,20 @@ private slots:
     void dimensiona_data();
     void dimensiona();
     void okHides();
+    void keptOnSmallScreen();
 };
 
 void TestSummationWindow::textsAndLook()
 {
     test::FakeScreen screen;
     SummationWindow w(screen);
-    w.setResults(texts(QStringLiteral("2"), QStringLiteral("Numbers Found in the Selected Columns."),
-                       QStringLiteral("1,234.5")));
+    w.setResults(texts(QStringLiteral("2"),
+        QStringLiteral("Numbers Found in the Selected Columns."), QStringLiteral("1,234.5")));
     QCOMPARE(w.windowTitle(), QStringLiteral("Brevix - Summation Results"));
     QCOMPARE(label(&w, "lblFound")->text(), QStringLiteral("2"));
     QVERIFY(label(&w, "lblFound")->font().bold());
-    QCOMPARE(label(&w, "lblTrovati")->text(), QStringLiteral("Numbers Found in the Selected Columns."));
+    QCOMPARE(
+        label(&w, "lblTrovati")->text(), QStringLiteral("Numbers Found in the Selected Columns."));
     QCOMPARE(label(&w, "lblTotale")->text(), QStringLiteral("Total:"));
     QCOMPARE(label(&w, "lblMedia")->text(), QStringLiteral("Mean:"));
     QCOMPARE(label(&w, "lblVarianza")->text(), QStringLiteral("Variance:"));
@@ -130,6 +132,19 @@ void TestSummationWindow::okHides()
     }
     QTimer::singleShot(0, &w, [&w] { w.findChild<QPushButton *>("cmdOK")->click(); });
     QCOMPARE(w.exec(), int(QDialog::Accepted));
+}
+
+void TestSummationWindow::keptOnSmallScreen()
+{
+    // Wider than the screen: it starts at the left edge instead of beyond it.
+    test::FakeScreen screen;
+    screen.size = QSize(200, 100);
+    SummationWindow w(screen);
+    w.setResults({QStringLiteral("1"), QStringLiteral("Number Found in the Selected Column."),
+                  QStringLiteral("123,456,789,012,345.678"), QStringLiteral("7"),
+                  QStringLiteral("0²")});
+    QVERIFY(w.frameGeometry().width() > 200);
+    QCOMPARE(w.pos(), QPoint(0, 0));
 }
 
 QTEST_MAIN(TestSummationWindow)

@@ -1,0 +1,55 @@
+#pragma once
+
+// Shared by the benchmarks: time a piece of our code and a standard tool on
+// the same input, in the same run, and print the ratio.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace benchtool {
+
+// Best of a few runs, in milliseconds.
+inline double Best(int runs, const std::function<void()> &work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// A shell command line, best of a few runs, its output kept.
+inline double Tool(int runs, const QString &command, QByteArray *output = nullptr)
+{
+    return Best(runs, [&] {
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        p.waitForFinished(-1);
+        if (output)
+            *output = p.readAllStandardOutput().trimmed();
+    });
+}
+
+inline bool Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline void Report(const char *what, double ours, const char *tool, double theirs, double goal)
+{
+    const double ratio = ours / theirs;
+    std::printf("%-44s ours %9.1f ms  %-28s %9.1f ms  ratio %.2f (goal <= %.1f) %s\n", what, ours,
+                tool, theirs, ratio, goal, ratio <= goal ? "ok" : "SLOWER");
+}
+
+} // namespace benchtool

@@ -1,0 +1,48 @@
+// Count All of 1,000,000 matches in 64 MiB against grep -o -F | wc -l.
+#include "benchtool.h"
+#include "dialogs/findreplace.h"
+#include "notepad/notepad.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace brevix;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QRandomGenerator rng(5);
+    const QByteArray needle = "needle";
+    const int matches = 1000000;
+    const qsizetype size = 64 << 20;
+    const qsizetype gap = size / matches - needle.size();
+    QByteArray bytes;
+    bytes.reserve(size + 64);
+    for (int m = 0; m < matches; ++m) {
+        for (qsizetype j = 0; j < gap; ++j)
+            bytes += j % 61 == 60 ? '\n' : char('a' + rng.bounded(4) * 7); // a h o v: never a match
+        bytes += needle;
+    }
+    NotePad np;
+    np.settings.numberOfSheets = 1;
+    np.sheets[0].text = QString::fromLatin1(bytes);
+    const QString file = dir.filePath(QStringLiteral("text.txt"));
+    benchtool::Write(file, bytes);
+
+    for (bool matchCase : {true, false}) {
+        FindOptions o;
+        o.matchCase = matchCase;
+        int count = 0;
+        const double ours = benchtool::Best(5, [&] { count = CountMatches(np, "needle", o, 0, false); });
+        QByteArray out;
+        const QString cmd = matchCase ? QStringLiteral("grep -o -F needle %1 | wc -l")
+                                      : QStringLiteral("grep -o -i -F needle %1 | wc -l");
+        const double theirs = benchtool::Tool(5, cmd.arg(file), &out);
+        std::printf("count ours %d, grep %s\n", count, out.constData());
+        benchtool::Report(matchCase ? "Count All, match case" : "Count All, any case", ours,
+                          matchCase ? "grep -o -F | wc -l" : "grep -o -i -F | wc -l", theirs, 1.0);
+    }
+    return 0;
+}

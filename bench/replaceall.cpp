@@ -1,0 +1,53 @@
+// Replace All of 1,000,000 matches in 64 MiB against sed on the same text.
+#include "benchtool.h"
+#include "dialogs/findreplace.h"
+#include "notepad/notepad.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace brevix;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QRandomGenerator rng(6);
+    const QByteArray needle = "needle";
+    const int matches = 1000000;
+    const qsizetype size = 64 << 20;
+    const qsizetype gap = size / matches - needle.size();
+    QByteArray bytes;
+    bytes.reserve(size + 64);
+    for (int m = 0; m < matches; ++m) {
+        for (qsizetype j = 0; j < gap; ++j)
+            bytes += j % 61 == 60 ? '\n' : char('a' + rng.bounded(4) * 7);
+        bytes += needle;
+    }
+    const QString original = QString::fromLatin1(bytes);
+    const QString file = dir.filePath(QStringLiteral("text.txt"));
+    benchtool::Write(file, bytes);
+
+    for (bool matchCase : {true, false}) {
+        FindOptions o;
+        o.matchCase = matchCase;
+        int count = 0;
+        NotePad np;
+        np.settings.numberOfSheets = 1;
+        const double ours = benchtool::Best(3, [&] {
+            np.sheets[0].text = original;
+            count = ReplaceMatches(np, "needle", "thread", o, 0);
+        });
+        const QString cmd = matchCase ? QStringLiteral("sed 's/needle/thread/g' %1 > %1.out")
+                                      : QStringLiteral("sed 's/needle/thread/gI' %1 > %1.out");
+        const double theirs = benchtool::Tool(3, cmd.arg(file));
+        QFile sedOut(file + QStringLiteral(".out"));
+        sedOut.open(QIODevice::ReadOnly);
+        const bool same = sedOut.readAll() == np.sheets[0].text.toLatin1();
+        std::printf("replacements ours %d, same text as sed: %s\n", count, same ? "yes" : "NO");
+        benchtool::Report(matchCase ? "Replace All, match case" : "Replace All, any case", ours,
+                          matchCase ? "sed s///g" : "sed s///gI", theirs, 2.0);
+    }
+    return 0;
+}

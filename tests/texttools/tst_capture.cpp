@@ -1,0 +1,168 @@
+#include "cliphistory/capture.h"
+#include "fakes.h"
+#include "notepad/notepad.h"
+
+#include <QTest>
+
+using namespace brevix;
+
+namespace {
+
+struct Fixture
+{
+    Fixture()
+    {
+        np.settings.numberOfSheets = 3;
+        np.clipHistory.tab = 2;
+        np.clipHistory.separator = QStringLiteral("\r\n");
+        np.clipHistory.sound = true;
+        np.currentSheet = 0;
+    }
+    CaptureResult copy(const QString &text, bool secret = false)
+    {
+        clipboard.content = text;
+        clipboard.secret = secret;
+        return CaptureClipboard(np, clipboard, view, beeper);
+    }
+    NotePad np;
+    test::FakeClipboard clipboard;
+    test::FakeBeeper beeper;
+    CaptureView view;
+};
+
+} // namespace
+
+class TestCapture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entries();
+    void skipRule();
+    void secretText();
+    void maxLength_data();
+    void maxLength();
+    void historyOff();
+};
+
+void TestCapture::entries()
+{
+    Fixture f;
+    f.view.boxText = QStringLiteral("typed in sheet 1");
+    QVERIFY(f.copy("first").added);
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first")); // no separator around the first entry
+    QCOMPARE(f.np.sheets[0].text, QStringLiteral("typed in sheet 1")); // the current box was taken
+    QVERIFY(f.np.modified);
+    QVERIFY(!f.copy("first").added); // the same text twice: once
+    QVERIFY(f.copy("second").added);
+    QVERIFY(f.copy("first").added);
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first\r\nsecond\r\nfirst"));
+    QCOMPARE(f.np.sheets[1].selStart, 0);
+    QCOMPARE(f.np.sheets[1].selLength, 5);
+    QCOMPARE(f.beeper.beeps, 3);
+
+    f.np.clipHistory.bottom = true;
+    f.np.clipHistory.sound = false;
+    f.np.clipHistory.separator.clear(); // empty means CR LF
+    QVERIFY(f.copy("third").added);
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first\r\nsecond\r\nfirst\r\nthird"));
+    QCOMPARE(f.np.sheets[1].selStart, 22);
+    QCOMPARE(f.np.sheets[1].selLength, 5);
+    QCOMPARE(f.beeper.beeps, 3);
+    QCOMPARE(f.np.lastClipText, QStringLiteral("third"));
+}
+
+void TestCapture::skipRule()
+{
+    Fixture f;
+    f.np.currentSheet = 1; // the history sheet is current
+    f.np.sheets[1].text = QStringLiteral("alpha\r\nbeta");
+    f.view = {QStringLiteral("alpha\r\nbeta"), true, true, true};
+    QVERIFY(!f.copy("beta").added);
+    QCOMPARE(f.np.lastClipText, QStringLiteral("beta"));
+    QVERIFY(!f.copy("beta").added); // again from elsewhere: already the last text
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("alpha\r\nbeta"));
+
+    // Any one condition missing and the entry is added; shown in the box at once.
+    f.view.hideEnabled = false;
+    const CaptureResult r = f.copy("alpha");
+    QVERIFY(r.added);
+    QVERIFY(r.showInBox);
+    QCOMPARE(r.boxText, QStringLiteral("alpha\r\nalpha\r\nbeta"));
+    QCOMPARE(r.selStart, 0);
+    QCOMPARE(r.selLength, 5);
+
+    // Another sheet current: a text found in the history is added.
+    f.np.currentSheet = 0;
+    f.view = {QStringLiteral("other"), true, true, true};
+    const CaptureResult other = f.copy("beta");
+    QVERIFY(other.added);
+    QVERIFY(!other.showInBox);
+}
+
+void TestCapture::secretText()
+{
+    Fixture f;
+    const CaptureResult r = f.copy("hunter2", true);
+    QVERIFY(!r.added);
+    QVERIFY(f.np.sheets[1].text.isEmpty());
+    QVERIFY(!f.np.modified);
+    QCOMPARE(f.beeper.beeps, 0);
+}
+
+void TestCapture::maxLength_data()
+{
+    QTest::addColumn<bool>("bottom");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::newRow("bottom: stray LF removed") << true << "abc" << "12345678" << "12345678" << 0 << 8;
+    QTest::newRow("top: stray CR removed") << false << "abc" << "12345678" << "12345678" << 0 << 8;
+    QTest::newRow("bottom: text longer than the limit")
+            << true << "abc" << "0123456789AB" << "3456789AB" << 0 << 9;
+    QTest::newRow("top: text longer than the limit")
+            << false << "abc" << "0123456789AB" << "012345678" << 0 << 9;
+    QTest::newRow("bottom: older entries cut") << true << "abcdef" << "xy" << "bcdef\r\nxy" << 7 << 2;
+    QTest::newRow("top: older entries cut") << false << "abcdef" << "xy" << "xy\r\nabcde" << 0 << 2;
+    QTest::newRow("bottom: within the limit, leading LF kept")
+            << true << "" << "\nab" << "\nab" << 0 << 3;
+}
+
+void TestCapture::maxLength()
+{
+    QFETCH(bool, bottom);
+    QFETCH(QString, history);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    Fixture f;
+    f.np.clipHistory.bottom = bottom;
+    f.np.clipHistory.maxLength = 9;
+    f.np.sheets[1].text = history;
+    QVERIFY(f.copy(text).added);
+    QCOMPARE(f.np.sheets[1].text, result);
+    QCOMPARE(f.np.sheets[1].selStart, selStart);
+    QCOMPARE(f.np.sheets[1].selLength, selLength);
+}
+
+void TestCapture::historyOff()
+{
+    Fixture f;
+    f.np.clipHistory.tab = 0;
+    f.np.lastClipText = QStringLiteral("old");
+    QVERIFY(!f.copy("new").added);
+    QCOMPARE(f.np.lastClipText, QStringLiteral("old")); // unchanged while the history is off
+    f.np.clipHistory.tab = 3;
+    QVERIFY(f.copy("new").added); // copied meanwhile: taken at the next tick
+    QCOMPARE(f.np.sheets[2].text, QStringLiteral("new"));
+    QVERIFY(!f.copy("").added);
+    f.np.clipHistory.maxLength = 0;
+    const QString big(100000, QLatin1Char('z'));
+    QVERIFY(f.copy(big).added);
+    QCOMPARE(f.np.sheets[2].text.size(), big.size() + 2 + 3);
+}
+
+QTEST_GUILESS_MAIN(TestCapture)
+#include "tst_capture.moc"
