@@ -902,6 +902,10 @@ void MainWindow::layoutWindow()
                 = i == ButtonAlarm ? (active ? PictureAlarmsOn : PictureAlarmsOff) : spec.picture;
             b->setIcon(picture ? BrevixPicture(number) : QIcon());
             b->setText(text ? QString::fromLatin1(spec.caption) : QString());
+            // Alt+F, Alt+E and Alt+H open their menus; the buttons that share
+            // the letter are reached by their menu items' shortcuts instead.
+            if (i == ButtonFind || i == ButtonExit || i == ButtonHide)
+                b->setShortcut(QKeySequence());
             b->setToolButtonStyle(picture && text ? Qt::ToolButtonTextUnderIcon
                     : picture                     ? Qt::ToolButtonIconOnly
                                                   : Qt::ToolButtonTextOnly);

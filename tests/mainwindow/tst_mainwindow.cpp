@@ -133,6 +133,7 @@ private slots:
     void toolbarWidths_data();
     void toolbarWidths();
     void toolbarFlags();
+    void popUpMenus();
     void hideSavesOnlyWhenModified();
     void trayClicks();
     void closeHidesExitEnds();
@@ -571,6 +572,57 @@ void TestMainWindow::toolbarFlags()
     f.window.resize(100, 50);
     QTRY_VERIFY(f.window.centralWidget()->width() >= 500);
     QVERIFY(f.window.centralWidget()->height() >= 22 + t + 132 - OuterExtraHeight);
+}
+
+void TestMainWindow::popUpMenus()
+{
+    Fixture f;
+    f.np.sheets[1].sortCases = true;
+    f.np.currentSheet = 1;
+    f.start();
+    QTabBar *bar = f.window.tabStrip()->tabBar();
+
+    // A right press on another tab opens the menu for the current sheet and
+    // leaves the selection where it was.
+    bool casesChecked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QApplication::activePopupWidget() == f.window.tabPopup()) {
+            poll.stop();
+            casesChecked = f.item("mnuCasesItem")->isChecked();
+            f.window.tabPopup()->close();
+        }
+    });
+    poll.start(10);
+    QTest::mousePress(bar, Qt::RightButton, {}, bar->tabRect(4).center());
+    QVERIFY(casesChecked);
+    QCOMPARE(bar->currentIndex(), 1);
+    QVERIFY(!f.window.suppressActivate);
+
+    // The toolbar's menu: on a button, in a gap between the groups, not above.
+    auto opens = [&](QWidget *on, QPoint at) {
+        bool opened = false;
+        QTimer p;
+        connect(&p, &QTimer::timeout, this, [&] {
+            if (QApplication::activePopupWidget() == f.window.toolBarPopup()) {
+                opened = true;
+                f.window.toolBarPopup()->close();
+            }
+        });
+        p.start(10);
+        QTest::mousePress(on, Qt::RightButton, {}, at);
+        QTest::qWait(50);
+        p.stop();
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+        return opened;
+    };
+    QWidget *client = f.window.centralWidget();
+    const QRect find = f.window.button(ButtonFind)->geometry();
+    const QRect options = f.window.button(ButtonOptions)->geometry();
+    QVERIFY(opens(f.window.button(ButtonHelp), QPoint(5, 5)));
+    QVERIFY(opens(client, QPoint((find.right() + options.left()) / 2, find.center().y())));
+    QVERIFY(!opens(client, QPoint((find.right() + options.left()) / 2, find.top() - 3)));
 }
 
 void TestMainWindow::hideSavesOnlyWhenModified()
