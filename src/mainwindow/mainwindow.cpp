@@ -391,7 +391,13 @@ void MainWindow::buildToolBar()
 
 void MainWindow::attachWindows(const ProgramWindows &windows)
 {
+    if (m_windows.about)
+        m_windows.about->removeEventFilter(this);
     m_windows = windows;
+    if (m_windows.about) {
+        applyAboutPlace();
+        m_windows.about->installEventFilter(this);
+    }
     enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
     enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
@@ -514,6 +520,7 @@ void MainWindow::notePadReplaced()
     if (item("mnuTopItem")->isChecked() != m_np.settings.alwaysOnTop)
         toggleAlwaysOnTop();
     applyPlace();
+    applyAboutPlace();
     layoutWindow();
 }
 
@@ -536,6 +543,16 @@ void MainWindow::applyPlace()
         = int(std::lround(p.brevixHeight / ty)) - OuterExtraHeight + menuBar()->sizeHint().height();
     move(int(std::lround(p.brevixLeft / tx)), int(std::lround(p.brevixTop / ty)));
     resize(std::max(w, 1), std::max(h, 1));
+}
+
+void MainWindow::applyAboutPlace()
+{
+    const WindowPlaces &p = m_np.places;
+    const double tx = m_screen.twipsPerPixelX();
+    const double ty = m_screen.twipsPerPixelY();
+    if (m_windows.about && tx > 0 && ty > 0 && (p.aboutLeft != 0 || p.aboutTop != 0))
+        m_windows.about->move(
+            int(std::lround(p.aboutLeft / tx)), int(std::lround(p.aboutTop / ty)));
 }
 
 void MainWindow::storePlace()
@@ -1365,6 +1382,14 @@ void MainWindow::changeEvent(QEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_windows.about) {
+        // Its place travels through the NotePad file.
+        if (type == QEvent::Move && m_windows.about->isVisible()) {
+            m_np.places.aboutLeft = m_windows.about->x() * m_screen.twipsPerPixelX();
+            m_np.places.aboutTop = m_windows.about->y() * m_screen.twipsPerPixelY();
+        }
+        return false;
+    }
     if (watched == m_client) {
         if (type == QEvent::Resize) {
             layoutWindow();

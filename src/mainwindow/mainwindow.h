@@ -199,6 +199,7 @@ private:
     void endNow();
     void storePlace();
     void applyPlace();
+    void applyAboutPlace();
     ToolBarFlags toolBarFlags() const;
     void showPopUp2(const QPoint &globalPos);
     bool runDialog(const std::function<void()> &show);

@@ -123,6 +123,7 @@ private slots:
     void menuTable();
     void firstActivation();
     void tempFilesCleanedUp();
+    void placesTravelThroughTheNotePad();
     void findAndPrintAvailability();
     void selectionDependentItems();
     void editCommands();
@@ -275,6 +276,28 @@ void TestMainWindow::firstActivation()
     f.window.arrange();
     QVERIFY(!f.item("mnuSXItem")->isEnabled());
     QVERIFY(!f.item("mnuPDXItem")->isEnabled());
+}
+
+void TestMainWindow::placesTravelThroughTheNotePad()
+{
+    Fixture f;
+    f.np.places.brevixLeft = 100 * 15;
+    f.np.places.brevixTop = 50 * 15;
+    f.np.places.brevixWidth = 700 * 15;
+    f.np.places.brevixHeight = 450 * 15;
+    f.np.places.aboutLeft = 30 * 15;
+    f.np.places.aboutTop = 20 * 15;
+    f.start();
+    QCOMPARE(f.window.pos(), QPoint(100, 50));
+    QCOMPARE(
+        f.window.centralWidget()->size(), QSize(700 - OuterExtraWidth, 450 - OuterExtraHeight));
+    QCOMPARE(f.about.pos(), QPoint(30, 20));
+    f.window.move(120, 60);
+    f.window.resize(f.window.width() + 10, f.window.height());
+    QTRY_COMPARE(f.np.places.brevixLeft, 120.0 * 15);
+    QCOMPARE(f.np.places.brevixTop, 60.0 * 15);
+    QCOMPARE(f.np.places.brevixWidth, 710.0 * 15);
+    QCOMPARE(f.np.places.brevixHeight, 450.0 * 15);
 }
 
 void TestMainWindow::tempFilesCleanedUp()
