@@ -49,5 +49,38 @@ int main(int argc, char **argv)
         benchtool::Report(matchCase ? "Replace All, match case" : "Replace All, any case", ours,
                           matchCase ? "sed s///g" : "sed s///gI", theirs, 2.0);
     }
+
+    // Replacements that make new matches behind them: "ab" to "b" on a run
+    // of a's ends with one "b", each replacement's match one place back;
+    // halving runs of blanks takes a round per halving.
+    struct Cascade
+    {
+        const char *what;
+        QByteArray text;
+        QString find, replace;
+    };
+    QByteArray blanks;
+    for (int i = 0; i < (1 << 20); ++i)
+        blanks += "word" + QByteArray(1 + int(rng.bounded(64)), ' ');
+    const Cascade cascades[] = {
+        {"Replace All cascade, 4 Mi a's + b", QByteArray(4 << 20, 'a') + "b", "ab", "b"},
+        {"Replace All double blanks, 37 MiB", blanks, "  ", " "},
+    };
+    for (const Cascade &c : cascades) {
+        NotePad np;
+        np.settings.numberOfSheets = 1;
+        const QString text = QString::fromLatin1(c.text);
+        int count = 0;
+        const double ours = benchtool::Best(1, [&] {
+            np.sheets[0].text = text;
+            count = ReplaceMatches(np, c.find, c.replace, FindOptions{true, false, true, false}, 0);
+        });
+        benchtool::Write(file, c.text);
+        const double theirs = benchtool::Tool(1, QStringLiteral("sed 's/%1/%2/g' %3 > %3.out")
+                                                     .arg(c.find, c.replace, file));
+        std::printf("replacements ours %d, result %lld characters\n", count,
+                    qint64(np.sheets[0].text.size()));
+        benchtool::Report(c.what, ours, "sed s///g (one pass)", theirs, 2.0);
+    }
     return 0;
 }
