@@ -708,8 +708,9 @@ void MainWindow::renameTab()
     const int c = m_np.currentSheet;
     const QString title
         = QStringLiteral("Brevix - Change the ") + Ordinal(c + 1) + QStringLiteral(" Tab Caption");
-    std::optional<QString> answer = m_prompter.input(
-        QStringLiteral("Insert New Caption (Max 64 Chars):"), title, m_np.current().caption);
+    std::optional<QString> answer
+        = m_prompter.inputAt(QStringLiteral("Insert New Caption (Max 64 Chars):"), title,
+            m_np.current().caption, frameGeometry().topLeft() + QPoint(13, 83));
     QString text = answer.value_or(QString());
     if (text.size() > MaxCaptionLength) {
         m_beeper.beep();

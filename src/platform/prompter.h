@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,14 @@ public:
     virtual ~Prompter() = default;
     virtual Answer ask(const Message &message) = 0;
     // Empty optional when the user cancels.
+    // The same box with its top-left corner at a screen point (pixels); a
+    // prompter that cannot place it shows it where it would anyway.
+    virtual std::optional<QString> inputAt(const QString &prompt, const QString &caption,
+                                           const QString &defaultText, QPoint topLeft)
+    {
+        Q_UNUSED(topLeft)
+        return input(prompt, caption, defaultText);
+    }
     virtual std::optional<QString> input(const QString &prompt, const QString &caption,
                                          const QString &defaultText) = 0;
 

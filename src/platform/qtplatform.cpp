@@ -95,6 +95,19 @@ std::optional<QString> QtPrompter::input(const QString &prompt, const QString &c
     return text;
 }
 
+std::optional<QString> QtPrompter::inputAt(const QString &prompt, const QString &caption,
+                                           const QString &defaultText, QPoint topLeft)
+{
+    QInputDialog box(m_parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.move(topLeft);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
 QString QtClipboard::text() const
 {
     if (const QClipboard *cb = QGuiApplication::clipboard())

@@ -15,6 +15,8 @@ public:
     explicit QtPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
     Answer ask(const Message &message) override;
+    std::optional<QString> inputAt(const QString &prompt, const QString &caption,
+                                   const QString &defaultText, QPoint topLeft) override;
     std::optional<QString> input(const QString &prompt, const QString &caption,
                                  const QString &defaultText) override;
 
