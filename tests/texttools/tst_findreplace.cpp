@@ -363,14 +363,26 @@ void TestFindReplace::randomAgainstPlainLoops()
 {
     QRandomGenerator rng(1234);
     const QString alphabet = QStringLiteral("aAbB -");
-    const QStringList finds{"a", "ab", "aa", "aba", "bab", "a b", "Ab"};
-    const QStringList repls{"", "b", "ba", "bb", "x", "-a", "aab", "B", "a-"};
+    // Finds that begin or end with a word boundary let a replacement turn a
+    // rejected whole word next to it into a match.
+    const QStringList finds{"a", "ab", "aa", "aba", "bab", "a b", "Ab", "a-", "-a", "b "};
+    const QStringList repls{"", "b", "ba", "bb", "x", "-a", "aab", "B", "a-", "-", " ", "1"};
     int compared = 0, endless = 0;
-    for (int round = 0; round < 6000; ++round) {
+    const QStringList tokens{"a-", "-a", "a", "-", "b", " "};
+    for (int round = 0; round < 40000; ++round) {
         const int n = 1 + int(rng.bounded(4));
         QStringList texts;
-        for (int i = 0; i < n; ++i)
-            texts << RandomText(rng, alphabet, 12);
+        for (int i = 0; i < n; ++i) {
+            if (round % 2) {
+                texts << RandomText(rng, alphabet, 12);
+                continue;
+            }
+            // Words and boundaries in runs, where whole words appear and vanish.
+            QString t;
+            for (int k = int(rng.bounded(7)); k > 0; --k)
+                t += tokens[int(rng.bounded(tokens.size()))];
+            texts << t;
+        }
         const int current = int(rng.bounded(n));
         const int caret = int(rng.bounded(texts[current].size() + 1));
         const FindOptions o = Options(int(rng.bounded(16)));
@@ -400,7 +412,7 @@ void TestFindReplace::randomAgainstPlainLoops()
             QCOMPARE(fast.sheets[size_t(i)].text, plain.sheets[size_t(i)].text);
         ++compared;
     }
-    QVERIFY(compared > 3000);
+    QVERIFY(compared > 20000);
     QCOMPARE(endless, 0);
 }
 
