@@ -1,7 +1,53 @@
+#include "mainwindow/brevixapp.h"
+#include "mainwindow/mainwindow.h"
+
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+int signalPipe[2] = { -1, -1 };
+
+void onSignal(int number)
+{
+    const char c = char(number);
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    app.setApplicationName(QStringLiteral("Brevix"));
+
+    // A terminating signal (the task manager's end, a hang-up at log-off)
+    // still saves the NotePad: it is handled from the event loop.
+    brevix::MainWindow *window = nullptr;
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, [&window] {
+            char c = 0;
+            [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
+            if (window)
+                window->endFromDesktop(c == SIGHUP ? brevix::MainWindow::CloseReason::LogOff
+                                                   : brevix::MainWindow::CloseReason::TaskManager);
+            else
+                QCoreApplication::exit(0);
+        });
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int s : { SIGTERM, SIGHUP, SIGINT })
+            sigaction(s, &action, nullptr);
+    }
+
+    brevix::StartupHooks hooks;
+    hooks.firstShown = [&window](brevix::MainWindow &w) { window = &w; };
+    return brevix::RunBrevix(app, app.arguments(), hooks);
 }

@@ -26,7 +26,7 @@ public:
     // there for a damaged ReadMe, shown bold at 11 points.
     void setReadMeText(const QString &text);
     void setReadMeWarning(const QString &warning);
-    QString readMeText() const;
+    QString readMeText() const { return m_readMe; }
 
     // The place the help switches give it: centred on the screen.
     void centreOnScreen(const Screen &screen);
@@ -35,10 +35,13 @@ public:
     void cancelToolTips();
     bool toolTipShown() const;
     QString toolTipCaption() const;
+    QPoint toolTipPlace() const; // top-left corner, in the window
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     enum class Address { Url, EMail };
@@ -55,12 +58,12 @@ private:
     QLabel *m_lblURL;
     QLabel *m_lblEMailLabel;
     QLabel *m_lblEMail;
-    QLabel *m_lblToolTip0;
-    QLabel *m_lblToolTip1;
+    QLabel *m_lblToolTip;
     QLabel *m_picBrevixsx;
     QLabel *m_picBrevixdx;
     QPushButton *m_cmdOK;
     QPlainTextEdit *m_txtReadMe;
+    QString m_readMe;
 };
 
 } // namespace brevix

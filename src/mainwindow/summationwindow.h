@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/summation.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,16 +10,6 @@ class QPushButton;
 namespace brevix {
 
 class Screen;
-
-// The texts frmSomma shows, as the summation command computed them.
-struct SummationTexts
-{
-    QString count;        // lblFound: N with thousands separators
-    QString countCaption; // lblTrovati: "Number(s) Found in the Selected Column(s)."
-    QString total;        // lblTotal
-    QString mean;         // lblMean
-    QString spread;       // lblVariance, ending in "²"
-};
 
 // The summation results window frmSomma.
 class SummationWindow : public QDialog
@@ -28,7 +20,7 @@ public:
 
     // Puts the texts into the labels, lays the window out for them (Dimensiona)
     // and centres it on the screen. The caller then shows it modally (exec()).
-    void setResults(const SummationTexts &texts);
+    void setResults(const SummationResult &texts);
 
 private:
     void dimensiona();

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 #include <QIODevice>
 
 #include <cmath>
@@ -42,15 +43,22 @@ struct Corrupt
     QString reason;
 };
 
+// Thrown when the file turns out not to be UTF-8: it is then read again as
+// Windows-1252, as a file of the old generation.
+struct NotUtf8
+{
+};
+
 class Reader
 {
 public:
-    Reader(QByteArrayView file) : m_data(file.data()), m_size(file.size())
+    Reader(QByteArrayView file, bool utf8, const std::function<void(qsizetype)> &consumed)
+        : m_data(file.data()), m_size(file.size()), m_utf8(utf8), m_consumed(consumed)
     {
-        m_utf8 = IsValidUtf8(file);
     }
 
     qsizetype remaining() const { return m_size - m_pos; }
+    QByteArrayView rest() const { return QByteArrayView(m_data + m_pos, m_size - m_pos); }
 
     // One line without its CR LF; a last line may lack it.
     QString line()
@@ -68,7 +76,12 @@ public:
         }
         const char *lineEnd = p ? p : end;
         m_pos = (p ? (p + 2) : end) - m_data;
-        return decode(start, lineEnd - start);
+        const QByteArrayView bytes(start, lineEnd - start);
+        if (!m_utf8)
+            return DecodeWindows1252(bytes);
+        if (!IsValidUtf8(bytes))
+            throw NotUtf8{};
+        return QString::fromUtf8(bytes);
     }
 
     void expectLine(const QString &expected, const char *what)
@@ -93,71 +106,72 @@ public:
     // The sheet text: "Text=" + length characters + "_____EndOfTab" + NN + CR LF.
     QString sheetText(qint64 length, const QString &nn)
     {
+        // Every character takes one byte at least.
         if (remaining() < 22 || length > remaining() - 22)
             throw Corrupt{QStringLiteral("text beyond the end of the file")};
         if (std::memcmp(m_data + m_pos, "Text=", 5) != 0)
             throw Corrupt{QStringLiteral("missing Text=")};
         const qsizetype textStart = m_pos + 5;
-        const qsizetype textEnd = m_utf8 ? advanceUtf16Units(textStart, length) : textStart + length;
-        if (textEnd < 0 || m_size - textEnd < 17)
+        qsizetype textEnd = textStart + length;
+        QString text = m_utf8 ? decodeUtf8Units(textStart, length, textEnd)
+                              : DecodeWindows1252(QByteArrayView(m_data + textStart, length));
+        if (m_size - textEnd < 17)
             throw Corrupt{QStringLiteral("text beyond the end of the file")};
         const QByteArray tail = QByteArray(EndOfTab.data(), EndOfTab.size()) + nn.toLatin1() + "\r\n";
         if (std::memcmp(m_data + textEnd, tail.constData(), 17) != 0)
             throw Corrupt{QStringLiteral("missing end mark of a sheet")};
-        QString text = decode(m_data + textStart, textEnd - textStart);
-        if (text.size() != length)
-            throw Corrupt{QStringLiteral("text length")};
         m_pos = textEnd + 17;
+        if (m_consumed)
+            m_consumed(m_pos);
         return text;
     }
 
 private:
-    QString decode(const char *p, qsizetype n) const
+    // Decodes exactly `units` UTF-16 code units from `from` in one pass and
+    // gives the byte offset after them. Each byte yields one unit at most, so
+    // feeding the decoder as many bytes as units are still missing never
+    // overshoots, except by the second half of a pair the count would split.
+    QString decodeUtf8Units(qsizetype from, qint64 units, qsizetype &byteEnd)
     {
-        return m_utf8 ? QString::fromUtf8(p, n) : DecodeWindows1252(QByteArrayView(p, n));
+        QString out(units + 1, Qt::Uninitialized);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QChar *const begin = out.data();
+        QChar *write = begin;
+        qsizetype pos = from;
+        while (write - begin < units) {
+            const qint64 need = units - (write - begin);
+            if (need > m_size - pos)
+                throw Corrupt{QStringLiteral("text beyond the end of the file")};
+            write = decoder.appendToBuffer(write, QByteArrayView(m_data + pos, qsizetype(need)));
+            pos += qsizetype(need);
+        }
+        if (decoder.hasError())
+            throw NotUtf8{};
+        if (write - begin != units || splitsCharacter(from, pos))
+            throw Corrupt{QStringLiteral("text length")};
+        out.truncate(units);
+        byteEnd = pos;
+        return out;
     }
 
-    // Byte offset after `units` UTF-16 code units of valid UTF-8 from `from`,
-    // or -1 when the file ends first or the count splits a character.
-    qsizetype advanceUtf16Units(qsizetype from, qint64 units) const
+    // True when a character's bytes run on past `end`.
+    bool splitsCharacter(qsizetype from, qsizetype end) const
     {
-        const auto *p = reinterpret_cast<const unsigned char *>(m_data) + from;
-        const auto *end = reinterpret_cast<const unsigned char *>(m_data) + m_size;
-        while (units > 0) {
-            if (units >= 8 && end - p >= 8) {
-                quint64 word;
-                std::memcpy(&word, p, 8);
-                if (!(word & 0x8080808080808080ull)) {
-                    p += 8;
-                    units -= 8;
-                    continue;
-                }
-            }
-            if (p >= end)
-                return -1;
-            const unsigned char c = *p;
-            int bytes = 1;
-            int produced = 1;
-            if (c >= 0xF0) {
-                bytes = 4;
-                produced = 2;
-            } else if (c >= 0xE0) {
-                bytes = 3;
-            } else if (c >= 0xC0) {
-                bytes = 2;
-            }
-            if (produced > units || end - p < bytes)
-                return -1;
-            p += bytes;
-            units -= produced;
+        for (qsizetype p = end - 1; p >= from && p >= end - 4; --p) {
+            const auto c = static_cast<unsigned char>(m_data[p]);
+            if ((c & 0xC0) == 0x80)
+                continue;
+            const qsizetype length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return p + length > end;
         }
-        return reinterpret_cast<const char *>(p) - m_data;
+        return false;
     }
 
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
-    bool m_utf8 = true;
+    bool m_utf8;
+    const std::function<void(qsizetype)> &m_consumed;
 };
 
 // The number formed by the leading digits; 0 without any.
@@ -483,6 +497,24 @@ public:
                 flush();
         }
     }
+    // Encodes text in slices into a buffer that is used again, so a large
+    // sheet costs no large temporary copy.
+    void text(QStringView text)
+    {
+        constexpr qsizetype Slice = 256 * 1024;
+        for (qsizetype at = 0; at < text.size(); at += Slice) {
+            QStringView part = text.mid(at, Slice);
+            // Keep a surrogate pair in one slice.
+            if (part.size() == Slice && part.back().isHighSurrogate() && at + Slice < text.size())
+                part.chop(1), at -= 1;
+            const qsizetype old = m_buffer.size();
+            m_buffer.resize(old + part.size() * 3);
+            char *end = m_encoder.appendToBuffer(m_buffer.data() + old, part);
+            m_buffer.truncate(end - m_buffer.constData());
+            if (m_buffer.size() >= ChunkSize)
+                flush();
+        }
+    }
     void flush()
     {
         if (!m_buffer.isEmpty()) {
@@ -515,6 +547,7 @@ private:
     QIODevice &m_out;
     const std::function<void()> &m_progress;
     QByteArray m_buffer;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
     bool m_failed = false;
 };
 
@@ -583,7 +616,7 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
         w.line("Selection=" + digits(sh.selStart, 10) + digits(sh.selLength, 10));
         w.line("SortCases=" + flagOf(sh.sortCases));
         w.raw("Text=");
-        w.raw(sh.text.toUtf8());
+        w.text(sh.text);
         w.line("_____EndOfTab" + nn);
         w.line("");
     }
@@ -616,13 +649,24 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
 
 } // namespace
 
-ReadResult ReadNotePad(NotePad &np, QByteArrayView file)
+ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
 {
-    Reader reader(file);
-    try {
-        read(np, reader);
-    } catch (const Corrupt &c) {
-        return {false, c.reason};
+    // A file is UTF-8 when all of it is; otherwise it is Windows-1252. The
+    // first pass decodes as UTF-8 and finds out on the way.
+    for (bool utf8 : {true, false}) {
+        Reader reader(file, utf8, consumed);
+        try {
+            read(np, reader);
+            if (utf8 && !IsValidUtf8(reader.rest()))
+                continue;
+        } catch (const NotUtf8 &) {
+            continue;
+        } catch (const Corrupt &c) {
+            if (utf8 && !IsValidUtf8(file))
+                continue;
+            return {false, c.reason};
+        }
+        break;
     }
     np.lastTickKey = np.lastCheck;
     np.justLoaded = true;

@@ -23,7 +23,10 @@ struct ReadResult
     bool ok = false;
     QString reason; // what failed, for tests and diagnostics; never shown
 };
-ReadResult ReadNotePad(NotePad &np, QByteArrayView file);
+// consumed, when set, is told after each sheet how many leading bytes of the
+// file the reader no longer needs.
+ReadResult ReadNotePad(NotePad &np, QByteArrayView file,
+                       const std::function<void(qsizetype)> &consumed = {});
 
 // Writes the whole layout of Brevix.ini to out (UTF-8). programDir is the
 // directory as the header line shows it. progress, when set, is called after

@@ -83,7 +83,9 @@ LoadOutcome NotePadStore::LoadNotePad(QString &path)
             const qint64 size = file.size();
             uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
             if (mapped) {
-                result = ReadNotePad(m_np, QByteArrayView(reinterpret_cast<const char *>(mapped), size));
+                // Pages already read are given back as the reader goes.
+                result = ReadNotePad(m_np, QByteArrayView(reinterpret_cast<const char *>(mapped), size),
+                                     [mapped](qsizetype done) { ReleaseMappedPages(mapped, done); });
                 file.unmap(mapped);
             } else {
                 const QByteArray bytes = file.readAll();

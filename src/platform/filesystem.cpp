@@ -11,6 +11,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -58,6 +59,19 @@ FileResult KeepFileAs(const QString &source, const QString &target)
         }
     }
     return {false, false, QString::fromLocal8Bit(std::strerror(err))};
+#endif
+}
+
+void ReleaseMappedPages(const uchar *base, qint64 length)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(base) Q_UNUSED(length)
+#else
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<quintptr>(base);
+    const quintptr end = (start + static_cast<quintptr>(length)) & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace brevix {
 
@@ -14,6 +15,10 @@ struct FileResult
 // Makes target a second name of source (a hard link) or, where the file system
 // has none, a copy that keeps source's modification time. Target must not exist.
 FileResult KeepFileAs(const QString &source, const QString &target);
+
+// Tells the system that the pages of a read-only file mapping up to `length`
+// bytes from `base` are not needed any more (they are read again on access).
+void ReleaseMappedPages(const uchar *base, qint64 length);
 
 // Flushes a written file to the disk before it replaces the old one.
 bool SyncToDisk(int handle);

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace brevix {
+namespace brevix
+{
 
 using namespace alarmline;
 
@@ -46,9 +47,13 @@ std::int64_t MatchKey(const QString &line, const QDateTime &now)
     return key + 60 * hour + minute;
 }
 
-AlarmTimer::AlarmTimer(NotePad &notePad, Clock &clock, Prompter &prompter, Screen &screen,
-                       AlarmEffects &effects)
-    : m_np(notePad), m_clock(clock), m_prompter(prompter), m_screen(screen), m_effects(effects)
+AlarmTimer::AlarmTimer(
+    NotePad &notePad, Clock &clock, Prompter &prompter, Screen &screen, AlarmEffects &effects)
+    : m_np(notePad)
+    , m_clock(clock)
+    , m_prompter(prompter)
+    , m_screen(screen)
+    , m_effects(effects)
 {
 }
 
@@ -65,8 +70,8 @@ bool AlarmTimer::tick()
 
     // The clock went back within the day (autumn change, or set back by hand):
     // the repeated minutes have been checked already, so wait until they pass.
-    const bool wentBack =
-        m_lastCheckDate.isValid() && now.date() == m_lastCheckDate && key < m_np.lastCheck;
+    const bool wentBack
+        = m_lastCheckDate.isValid() && now.date() == m_lastCheckDate && key < m_np.lastCheck;
     m_lastCheckDate = now.date();
     if (wentBack)
         return false;
@@ -141,8 +146,8 @@ void AlarmTimer::Suona(int column, int row)
 
     const QString file = StartFile(line);
     if (!file.isEmpty() && !m_effects.startFile(file))
-        m_prompter.warn(QStringLiteral("The Alarm/Scheduler Can NOT Start the File:\r\n\r\n")
-                        + file);
+        m_prompter.warn(
+            QStringLiteral("The Alarm/Scheduler Can NOT Start the File:\r\n\r\n") + file);
 
     m_effects.processEvents();
 

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-namespace brevix {
+namespace brevix
+{
 
 class Clock;
 class Prompter;
@@ -20,13 +21,12 @@ class Screen;
 std::int64_t MatchKey(const QString &line, const QDateTime &now);
 
 // What the alarm window is asked to show.
-struct AlarmWindowRequest
-{
-    QString caption;        // frmMessaggio's caption
-    QString text;           // txtMessaggio
-    QString repeatCaption;  // frmDelay's caption
+struct AlarmWindowRequest {
+    QString caption; // frmMessaggio's caption
+    QString text; // txtMessaggio
+    QString repeatCaption; // frmDelay's caption
     bool repeatEnabled = true; // cmdRepeat
-    AlarmStyle style;       // the box's look
+    AlarmStyle style; // the box's look
     AlarmWindowLayout layout; // the window is then centred on the screen
 };
 
@@ -40,7 +40,7 @@ public:
     virtual bool isIdle() const = 0;
     virtual void setIdle(bool idle) = 0;
     // Let pending window events run.
-    virtual void processEvents() {}
+    virtual void processEvents() { }
     // Open StartFile through the Shell; false when it could not.
     virtual bool startFile(const QString &path) = 0;
     // Show the main window again, or restore it from the tray; errors ignored.
@@ -64,8 +64,8 @@ public:
 class AlarmTimer
 {
 public:
-    AlarmTimer(NotePad &notePad, Clock &clock, Prompter &prompter, Screen &screen,
-               AlarmEffects &effects);
+    AlarmTimer(
+        NotePad &notePad, Clock &clock, Prompter &prompter, Screen &screen, AlarmEffects &effects);
 
     // One tick; true when an alarm rang (and the NotePad was saved).
     bool tick();

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 
-namespace brevix::alarmline {
+namespace brevix::alarmline
+{
 
-namespace {
+namespace
+{
 
 // Fills a short line so that writers stay inside it.
 void ensureFixed(QString &line)
@@ -54,16 +56,18 @@ QString ordinalSuffix(int n)
 QString oneLine(const QString &text)
 {
     QString s = text.left(MaxTailText);
+    // Never keep half of a character that needs two.
+    if (s.size() == MaxTailText && s.back().isHighSurrogate())
+        s.chop(1);
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return s;
 }
 
-const std::array<const char *, 12> monthNames = {"01-Jan.", "02-Feb.", "03-March", "04-April",
-                                                 "05-May",  "06-June", "07-July",  "08-August",
-                                                 "09-Sept.", "10-Oct.", "11-Nov.", "12-Dec."};
-const std::array<const char *, 7> weekdayNames = {"Sun. ", "Mon. ", "Tues.", "Wed. ",
-                                                  "Thur.", "Fri. ", "Sat. "};
+const std::array<const char *, 12> monthNames = { "01-Jan.", "02-Feb.", "03-March", "04-April",
+    "05-May", "06-June", "07-July", "08-August", "09-Sept.", "10-Oct.", "11-Nov.", "12-Dec." };
+const std::array<const char *, 7> weekdayNames
+    = { "Sun. ", "Mon. ", "Tues.", "Wed. ", "Thur.", "Fri. ", "Sat. " };
 
 // Rebuilds positions 71-76 and the tail from two texts.
 void rebuildTail(QString &line, const QString &path, const QString &message)
@@ -415,7 +419,8 @@ void SetShow(QString &line, QStringView twelve)
 
 void SetCounter(QString &line, int n, QChar groupSeparator)
 {
-    put(line, 60, FormatCounter(n, groupSeparator));
+    // Seven characters hold at most "999,999".
+    put(line, 60, FormatCounter(std::clamp(n, 0, 999999), groupSeparator));
 }
 
 void BlankCounter(QString &line)

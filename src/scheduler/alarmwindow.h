@@ -1,6 +1,7 @@
 #pragma once
 
-#include "notepad/notepad.h"
+#include "scheduler/alarmcheck.h"
+#include "scheduler/ringing.h"
 
 #include <QDialog>
 
@@ -13,18 +14,9 @@ namespace brevix {
 class RepeatDialog;
 class Screen;
 
-// What a ringing alarm shows; Suona builds it from the rung line.
-struct AlarmWindowContent
-{
-    QString caption;       // "Brevix Alarm!" or "Brevix Repeated Alarm!"
-    QString text;          // txtMessaggio, lines ended by CR LF
-    QString repeatCaption; // frmDelay: "Brevix Alarm! - Repeat " + the cut summary
-    bool repeatEnabled = true; // the delayed list has room for one more line
-    AlarmStyle style;
-};
-
 // The alarm message window frmMessaggio. Topmost for the whole run, whatever
-// Always on Top says (the main window skips windows whose tag is "OnTop").
+// Always on Top says: the main window leaves alone every window whose "Tag"
+// property is "OnTop".
 class AlarmWindow : public QDialog
 {
     Q_OBJECT
@@ -33,19 +25,20 @@ public:
 
     AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent = nullptr);
 
-    // Sets caption, text, style and the repeat dialog's caption, sizes the
-    // window for the style's font size and centres it on the screen.
-    void prepare(const AlarmWindowContent &content);
+    // Sets caption, text, style and the repeat dialog's caption, gives the
+    // window and its controls the request's layout and centres it on the screen.
+    void prepare(const AlarmWindowRequest &request);
 
     // prepare(), then shown modally until OK, Escape, the close button or the
-    // repeat dialog ends it. The caller reads the repeat choice afterwards from
-    // the repeat dialog (its unit() above RepeatNever and count()).
-    void ring(const AlarmWindowContent &content);
+    // repeat dialog ends it; returns the repeat dialog's choice. The caller
+    // has reset that choice to "(Never)" before (RepeatDialog::resetChoice).
+    RepeatChoice ring(const AlarmWindowRequest &request);
 
     RepeatDialog &repeatDialog() { return m_repeat; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void onRepeat();
@@ -57,5 +50,9 @@ private:
     QPushButton *m_cmdOK;
     QPushButton *m_cmdRepeat;
 };
+
+// A stored colour (0x00BBGGRR, or a system colour with the top bit set) in
+// the desktop's terms; system colours come from the palette.
+QColor DisplayColour(Colour colour, const QPalette &palette);
 
 } // namespace brevix

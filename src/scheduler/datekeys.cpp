@@ -1,8 +1,10 @@
 #include "datekeys.h"
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
@@ -17,8 +19,7 @@ std::int64_t YearBase(int y)
     // The leap-day term counts a leap year's extra day from its own 1 January,
     // and the century terms are exact fractions, not whole days: stored keys
     // depend on both.
-    std::int64_t base =
-        (365 * std::int64_t(y - 1997) + floorDiv(y - 1996, 4)) * KeyUnitsPerDay;
+    std::int64_t base = (365 * std::int64_t(y - 1997) + floorDiv(y - 1996, 4)) * KeyUnitsPerDay;
     if (y > 2000)
         base += -std::int64_t(y - 2000) * 100 + std::int64_t(y - 2000) * 25;
     return base;
@@ -39,7 +40,8 @@ std::int64_t MinuteKey(const QDateTime &t)
 
 } // namespace brevix
 
-namespace brevix {
+namespace brevix
+{
 
 bool IsLeapYear(int year)
 {
@@ -111,13 +113,13 @@ CalendarDate AGiuliano(std::int64_t n)
     const int e = int(a - 365 * q + 1);
     const int y = int(year);
     const int x = IsLeapYear(y) ? 1 : 0;
-    static const int before[] = {334, 304, 273, 243, 212, 181, 151, 120, 90, 59};
+    static const int before[] = { 334, 304, 273, 243, 212, 181, 151, 120, 90, 59 };
     for (int i = 0; i < 10; ++i)
         if (e > before[i] + x)
-            return {e - before[i] - x, 12 - i, y};
+            return { e - before[i] - x, 12 - i, y };
     if (e >= 32)
-        return {e - 31, 2, y};
-    return {e, 1, y};
+        return { e - 31, 2, y };
+    return { e, 1, y };
 }
 
 } // namespace brevix

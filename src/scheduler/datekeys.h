@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace brevix {
+namespace brevix
+{
 
 // A MinuteKey is a fixed-point number with four decimals, held as a count of
 // ten-thousandths: the integer part counts days, the fraction is the minute of
@@ -33,8 +34,7 @@ bool OrdineGiusto(QStringView order, const QDate &date);
 // month's end counts on into the next months.
 std::int64_t DayNumber(int day, int month, int year);
 
-struct CalendarDate
-{
+struct CalendarDate {
     int day = 0;
     int month = 0;
     int year = 0;

@@ -4,18 +4,19 @@
 #include "datekeys.h"
 #include "platform/prompter.h"
 
-namespace brevix {
+namespace brevix
+{
 
 using namespace alarmline;
 
-namespace {
+namespace
+{
 
 // YYYYMMDDhhmm of the line's own fields; "ALL" and weekdays count as 0.
 std::int64_t lineValue(const QString &line)
 {
     return std::int64_t(Year(line)) * 100000000 + std::int64_t(Month(line)) * 1000000
-        + std::int64_t(DayOfMonth(line)) * 10000 + std::int64_t(Hour24(line)) * 100
-        + Minute(line);
+        + std::int64_t(DayOfMonth(line)) * 10000 + std::int64_t(Hour24(line)) * 100 + Minute(line);
 }
 
 // The move itself; false where the line lacks what the move needs.
@@ -69,8 +70,8 @@ bool move(QString &line, int c, QChar u)
         break;
     }
     default:
-        // No unit the line format knows: nothing to add.
-        break;
+        // A unit the line format does not know cannot be repeated.
+        return false;
     }
 
     if (hours <= 0)

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
-namespace brevix {
+namespace brevix
+{
 
 class Prompter;
 
 enum class ProssimoResult {
     NoRepeat, // RepeatCount 0 or RepeatUnit "N": nothing done, nothing said
-    Moved,    // the line now stands for its next occurrence
-    Failed    // warned "The Current Alarm Can NOT Be Repeated."; line as it was
+    Moved, // the line now stands for its next occurrence
+    Failed // warned "The Current Alarm Can NOT Be Repeated."; line as it was
 };
 
 // Moves an alarm line forward by its RepeatCount and RepeatUnit. now is the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scheduler/ringing.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -51,14 +53,16 @@ public:
 
     // Back to "(Never)": before an alarm window is shown, and by Cancel from it.
     void resetChoice() { setUnit(RepeatNever); }
+    // Unit and count text as the alarm window leaves them.
+    RepeatChoice choice() const;
 
     // From the alarm window's Repeat: placed under the alarm window (outer
     // rectangle, pixels), "5" and "Minutes", topmost; modal, returns when closed.
     void openFromAlarmWindow(const QRect &alarmFrame);
 
-    // From the alarm editor: the editor has set caption-independent texts through
-    // setCountText/setUnit; placed 215, 253 pixels from the editor's top-left
-    // corner, topmost exactly when onTop. Modal; returns true on an accepted OK.
+    // From the alarm editor, which has set count and unit of the selected lines
+    // (setCountText, setUnit): placed 215, 253 pixels from the editor's top-left
+    // corner, topmost exactly when onTop. Modal; true when OK closed it.
     bool openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, bool onTop);
 
     // True while the dialog is open from the editor for lines that can only be
@@ -67,6 +71,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace brevix {
+namespace brevix
+{
 
 using namespace alarmline;
 
@@ -44,7 +45,7 @@ RingTexts RingTextsFor(const QString &line, const NotePad &notePad)
         t.summary += QLatin1Char('[') + message + QLatin1Char(']');
         // A short message stands on the second line of the box.
         t.box = !message.isEmpty() && message.size() < 72 ? QStringLiteral("\r\n") + message
-                                                            : message;
+                                                          : message;
         t.boxSet = true;
         break;
     }
@@ -96,8 +97,8 @@ bool RepeatEnabled(int delayedCount)
     return delayedCount + 1 < MaxAlarmLines;
 }
 
-std::optional<QString> MakeDelayedLine(const QString &rungLine, const RepeatChoice &choice,
-                                       const QDateTime &now, Prompter &prompter)
+std::optional<QString> MakeDelayedLine(
+    const QString &rungLine, const RepeatChoice &choice, const QDateTime &now, Prompter &prompter)
 {
     if (choice.unit < 1 || choice.unit > 6)
         return std::nullopt;
@@ -106,8 +107,8 @@ std::optional<QString> MakeDelayedLine(const QString &rungLine, const RepeatChoi
         rung += QString(FixedLength - rung.size(), QLatin1Char(' '));
     QString line = NewLineHead(now) + rung.mid(45);
     const int count = std::min(NumericValue(choice.count), 9999);
-    line.replace(76, 5,
-                 QStringLiteral("%1%2").arg(count, 4, 10, QLatin1Char('0')).arg(choice.unit));
+    line.replace(
+        76, 5, QStringLiteral("%1%2").arg(count, 4, 10, QLatin1Char('0')).arg(choice.unit));
     if (Prossimo(line, now, prompter) != ProssimoResult::Moved)
         return std::nullopt;
     line.replace(76, 5, QStringLiteral("0000N"));
@@ -116,8 +117,8 @@ std::optional<QString> MakeDelayedLine(const QString &rungLine, const RepeatChoi
     return line;
 }
 
-void UpdateDelayedList(QStringList &delayed, const QString &rungLine,
-                       const std::optional<QString> &newDelayed)
+void UpdateDelayedList(
+    QStringList &delayed, const QString &rungLine, const std::optional<QString> &newDelayed)
 {
     if (IsDelayed(rungLine)) {
         const qsizetype i = delayed.lastIndexOf(rungLine);

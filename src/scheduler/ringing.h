@@ -8,28 +8,27 @@
 
 #include <optional>
 
-namespace brevix {
+namespace brevix
+{
 
 class Prompter;
 
 // The repeat dialog's choice as the alarm window leaves it: unit index 0
 // "(Never)", 1 minutes .. 6 years (the RepeatUnit digit), and the count text
 // of txtDelay.
-struct RepeatChoice
-{
+struct RepeatChoice {
     int unit = 0;
     QString count;
     bool operator==(const RepeatChoice &) const = default;
 };
 
 // Sizes and places of the alarm window, in pixels.
-struct AlarmWindowLayout
-{
+struct AlarmWindowLayout {
     int boxWidth = 0;
     int boxHeight = 0;
     int windowWidth = 0;
     int windowHeight = 0;
-    int buttonTop = 0;  // cmdOK and cmdRepeat
+    int buttonTop = 0; // cmdOK and cmdRepeat
     int okLeft = 0;
     int repeatLeft = 0;
     bool operator==(const AlarmWindowLayout &) const = default;
@@ -37,14 +36,13 @@ struct AlarmWindowLayout
 AlarmWindowLayout AlarmWindowLayoutFor(double fontSize, QSize screenPixels);
 
 // What a ringing line shows, worked out from the line and the sheets.
-struct RingTexts
-{
-    QString summary;     // "*" for a started file, then "[message]", "(caption)" or "[Brevix Warning!]"
-    QString box;         // txtMessaggio, including the "Start: " line
+struct RingTexts {
+    QString summary; // "*" for a started file, then "[message]", "(caption)" or "[Brevix Warning!]"
+    QString box; // txtMessaggio, including the "Start: " line
     bool boxSet = false; // false for a "Nothing" line: the box keeps its text
-    int showTab = 0;     // 1-based sheet to bring up, 0 for none
+    int showTab = 0; // 1-based sheet to bring up, 0 for none
     bool bringForward = false; // Show is a sheet reference, existing or not
-    bool showsWindow = false;  // every form but "Nothing"
+    bool showsWindow = false; // every form but "Nothing"
 };
 RingTexts RingTextsFor(const QString &line, const NotePad &notePad);
 
@@ -58,13 +56,13 @@ bool RepeatEnabled(int delayedCount);
 // The delayed line for a repeat chosen in the alarm window at now, already
 // moved by Prossimo; nothing when no repeat is chosen or Prossimo refused it
 // (it has then warned).
-std::optional<QString> MakeDelayedLine(const QString &rungLine, const RepeatChoice &choice,
-                                       const QDateTime &now, Prompter &prompter);
+std::optional<QString> MakeDelayedLine(
+    const QString &rungLine, const RepeatChoice &choice, const QDateTime &now, Prompter &prompter);
 
 // The delayed list after a ring: a rung "Delayed" line's last equal row is
 // removed, or replaced by the new delayed line; an ordinary line's new
 // delayed line is appended.
-void UpdateDelayedList(QStringList &delayed, const QString &rungLine,
-                       const std::optional<QString> &newDelayed);
+void UpdateDelayedList(
+    QStringList &delayed, const QString &rungLine, const std::optional<QString> &newDelayed);
 
 } // namespace brevix

@@ -1,0 +1,157 @@
+// Load and save of a NotePad of 64 sheets holding 64 MiB of text, each against
+// copying the same file with cp, in one run. Peak memory of a load is measured
+// in a child process of its own.
+//
+//   bench_notepadio            run the benchmark
+//   bench_notepadio --load F   (child) load F and exit
+#include "notepad/storage.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/screen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace brevix;
+
+namespace
+{
+
+class SilentPrompter : public Prompter
+{
+public:
+    Answer ask(const Message &m) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        return m.defaultButton;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &d) override
+    {
+        return d;
+    }
+};
+
+class FixedScreen : public Screen
+{
+public:
+    QSize sizePixels() const override { return { 1920, 1080 }; }
+    double twipsPerPixelX() const override { return 15; }
+    double twipsPerPixelY() const override { return 15; }
+};
+
+struct Store {
+    NotePad np;
+    SilentPrompter prompter;
+    SystemClock clock;
+    FixedScreen screen;
+    NotePadStore store { np, prompter, clock, screen };
+};
+
+double seconds(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+double runTimed(const QString &program, const QStringList &args)
+{
+    return seconds([&] { QProcess::execute(program, args); });
+}
+
+// High-water mark of this process's resident memory, in KiB.
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Peak resident memory (KiB) of a child that runs this program with args.
+long childPeakKiB(const QStringList &args)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == u"--load") {
+        Store s;
+        s.store.setProgramDir(QFileInfo(args[2]).absolutePath());
+        QString path = args[2];
+        const bool loaded = s.store.LoadNotePad(path) == LoadOutcome::Loaded;
+        std::printf("%ld\n", peakKiB());
+        return loaded ? 0 : 1;
+    }
+    if (args.size() == 2 && args[1] == u"--idle") {
+        Store s;
+        std::printf("%ld\n", peakKiB());
+        return 0;
+    }
+
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/benchXXXXXX"));
+    Store s;
+    s.store.setProgramDir(dir.path());
+    s.np.settings.numberOfSheets = 64;
+    s.np.settings.numberOfBackups = 0;
+    // 1 MiB of text per sheet: lines of words with a few accented letters.
+    const QString line = QStringLiteral("Meeting notes: déjà vu, café at 10:30 -- call back ")
+        + QStringLiteral("about the invoice #%1.\r\n");
+    QString sheet;
+    for (int i = 0; sheet.size() < (1 << 20); ++i)
+        sheet += line.arg(i, 6, 10, QLatin1Char('0'));
+    sheet.truncate(1 << 20);
+    for (int i = 0; i < 64; ++i)
+        s.np.sheets[size_t(i)].text = sheet;
+
+    const QString ini = s.store.notePadPath();
+    const double save = seconds([&] { s.store.SaveNotePad(); });
+    const qint64 size = QFileInfo(ini).size();
+    const QString copy = dir.path() + QStringLiteral("/copy.ini");
+    const double cp = runTimed(QStringLiteral("cp"), { ini, copy });
+    QFile::remove(copy);
+    const double cpSync = seconds([&] {
+        QProcess::execute(QStringLiteral("cp"), { ini, copy });
+        QProcess::execute(QStringLiteral("sync"), { copy });
+    });
+    QFile::remove(copy);
+
+    Store loader;
+    loader.store.setProgramDir(dir.path());
+    QString path = ini;
+    LoadOutcome outcome {};
+    const double load = seconds([&] { outcome = loader.store.LoadNotePad(path); });
+    const double cpAgain = runTimed(QStringLiteral("cp"), { ini, copy });
+
+    const long peak = childPeakKiB({ QStringLiteral("--load"), ini });
+    const long idle = childPeakKiB({ QStringLiteral("--idle") });
+
+    std::printf("file: %.1f MiB, %d sheets, loaded: %s\n", double(size) / (1 << 20), 64,
+        outcome == LoadOutcome::Loaded ? "yes" : "NO");
+    std::printf("save  %.3f s   cp %.3f s   ratio %.2f (goal <= 2)   cp+sync %.3f s   ratio %.2f\n",
+        save, cp, save / cp, cpSync, save / cpSync);
+    std::printf(
+        "load  %.3f s   cp %.3f s   ratio %.2f (goal <= 3)\n", load, cpAgain, load / cpAgain);
+    std::printf("peak memory of a load: %.1f MiB = %.2f x the file (goal <= 3); "
+                "an empty process of the same program: %.1f MiB\n",
+        peak / 1024.0, peak * 1024.0 / double(size), idle / 1024.0);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The converter's reader of the old notepad, on any bytes; the first byte
+// picks the old version. Whatever it accepts must become a NotePad file that
+// Brevix loads with the same texts and alarms.
+#include "convert/converter.h"
+#include "notepad/notepadfile.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace brevix;
+    if (size < 1)
+        return 0;
+    static const int versions[] = { -1, 125, 199, 242, 243, 310 };
+    convert::Conversion c;
+    c.version = versions[data[0] % 6];
+    const QByteArrayView file(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    if (!convert::ReadOldNotePad(c, file, 98621234))
+        return 0;
+    convert::FinishConversion(c);
+    NotePad loaded;
+    if (!ReadNotePad(loaded, convert::ConvertedFile(c, QStringLiteral("/fuzz"))).ok)
+        std::abort();
+    if (loaded.alarms != c.np.alarms || loaded.clipHistory != c.np.clipHistory
+        || loaded.currentSheet != c.np.currentSheet
+        || loaded.settings.startingTab != c.np.settings.startingTab)
+        std::abort();
+    for (int i = 0; i < c.np.settings.numberOfSheets; ++i)
+        if (loaded.sheets[size_t(i)] != c.np.sheets[size_t(i)])
+            std::abort();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "boxtext.h"
+
+#include <algorithm>
+
+namespace brevix
+{
+
+QString ToBoxText(const QString &stored)
+{
+    if (!stored.contains(QLatin1Char('\r')))
+        return stored;
+    QString out;
+    out.reserve(stored.size());
+    const qsizetype n = stored.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = stored.at(i);
+        if (c == QLatin1Char('\r')) {
+            out.append(QLatin1Char('\n'));
+            if (i + 1 < n && stored.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString FromBoxText(const QString &box)
+{
+    QString out = box;
+    out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return out;
+}
+
+int BoxOffset(const QString &stored, std::int64_t storedOffset)
+{
+    const qsizetype end = std::clamp<std::int64_t>(storedOffset, 0, stored.size());
+    qsizetype box = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (stored.at(i) == QLatin1Char('\r') && i + 1 < stored.size()
+            && stored.at(i + 1) == QLatin1Char('\n')) {
+            if (i + 1 == end)
+                break; // between CR and LF
+            ++i;
+        }
+        ++box;
+    }
+    return int(box);
+}
+
+std::int32_t StoredOffset(const QString &box, int boxOffset)
+{
+    const qsizetype end = std::clamp<qsizetype>(boxOffset, 0, box.size());
+    return std::int32_t(end + box.left(end).count(QLatin1Char('\n')));
+}
+
+} // namespace brevix

@@ -1,0 +1,11 @@
+target_sources(brevix_ui PRIVATE pictures.h pictures.cpp)
+
+# The drawn pictures travel inside the program as a Qt resource.
+file(GLOB brevix_picture_files RELATIVE ${CMAKE_SOURCE_DIR}/data/icons
+    CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/icons/*.png)
+set(brevix_picture_paths)
+foreach(f ${brevix_picture_files})
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/data/icons/${f} PROPERTIES QT_RESOURCE_ALIAS ${f})
+  list(APPEND brevix_picture_paths ${CMAKE_SOURCE_DIR}/data/icons/${f})
+endforeach()
+qt_add_resources(brevix_ui brevix_pictures PREFIX /pictures FILES ${brevix_picture_paths})

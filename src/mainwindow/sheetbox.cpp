@@ -1,0 +1,256 @@
+#include "sheetbox.h"
+
+#include "boxtext.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace brevix
+{
+
+namespace
+{
+QColor ColourOf(Colour c, const QColor &system)
+{
+    if (c & static_cast<Colour>(0x80000000u))
+        return system;
+    const auto v = static_cast<std::uint32_t>(c);
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+}
+} // namespace
+
+SheetBox::SheetBox(int index, QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("txtBrevix%1").arg(index));
+    setProperty("index", index);
+    // The box's own multi-level undo is replaced by the single level below.
+    setUndoRedoEnabled(false);
+    if (index == 0) {
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Keep the selection visible while the focus is elsewhere.
+    QPalette p = palette();
+    p.setColor(
+        QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+        p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+}
+
+QString SheetBox::storedText() const
+{
+    return FromBoxText(toPlainText());
+}
+
+void SheetBox::setStoredText(const QString &text)
+{
+    setPlainText(ToBoxText(text));
+    m_undo.reset();
+    m_typingRun = false;
+}
+
+std::int32_t SheetBox::selStart() const
+{
+    const QTextCursor c = textCursor();
+    return StoredOffset(toPlainText(), c.selectionStart());
+}
+
+std::int32_t SheetBox::selLength() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return 0;
+    const QString box = toPlainText();
+    return StoredOffset(box, c.selectionEnd()) - StoredOffset(box, c.selectionStart());
+}
+
+void SheetBox::setSelStart(std::int32_t start)
+{
+    setSelection(start, 0);
+}
+
+void SheetBox::setSelLength(std::int32_t length)
+{
+    setSelection(selStart(), length);
+}
+
+void SheetBox::setSelection(std::int32_t start, std::int32_t length)
+{
+    const QString stored = storedText();
+    const std::int64_t s = std::clamp<std::int64_t>(start, 0, stored.size());
+    const std::int64_t e
+        = std::clamp<std::int64_t>(s + std::max<std::int32_t>(length, 0), s, stored.size());
+    QTextCursor c = textCursor();
+    c.setPosition(BoxOffset(stored, s));
+    c.setPosition(BoxOffset(stored, e), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void SheetBox::replaceSelection(const QString &text)
+{
+    takeSnapshot();
+    m_typingRun = false;
+    textCursor().insertText(ToBoxText(text));
+}
+
+void SheetBox::applyLook(const Sheet &sheet)
+{
+    QPalette p = palette();
+    const QPalette standard = QPalette();
+    const QColor back = ColourOf(sheet.backColor, standard.color(QPalette::Base));
+    const QColor fore = ColourOf(sheet.fontColor, standard.color(QPalette::Text));
+    for (auto group : { QPalette::Active, QPalette::Inactive }) {
+        p.setColor(group, QPalette::Base, back);
+        p.setColor(group, QPalette::Text, fore);
+    }
+    setPalette(p);
+    QFont f(sheet.fontName);
+    f.setPointSizeF(std::clamp<double>(sheet.fontSize, 1, 256));
+    f.setBold(sheet.fontEffects.bold);
+    f.setItalic(sheet.fontEffects.italic);
+    f.setStrikeOut(sheet.fontEffects.strikethrough);
+    f.setUnderline(sheet.fontEffects.underline);
+    setFont(f);
+    // Tab stops every eight characters, as the columns of the summation count them.
+    setTabStopDistance(QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')) * 8);
+}
+
+SheetBox::State SheetBox::state() const
+{
+    const QTextCursor c = textCursor();
+    return { toPlainText(), c.anchor(), c.position() };
+}
+
+void SheetBox::takeSnapshot()
+{
+    m_undo = state();
+}
+
+void SheetBox::undoLast()
+{
+    if (!m_undo)
+        return;
+    const State back = *m_undo;
+    m_undo = state();
+    m_typingRun = false;
+    const int scroll = verticalScrollBar()->value();
+    setPlainText(back.text);
+    QTextCursor c = textCursor();
+    c.setPosition(std::min<int>(back.anchor, back.text.size()));
+    c.setPosition(std::min<int>(back.position, back.text.size()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    verticalScrollBar()->setValue(scroll);
+}
+
+bool SheetBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (windowWants && windowWants(key)) {
+            key->ignore();
+            return true;
+        }
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void SheetBox::keyPressEvent(QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Undo)) {
+        undoLast();
+        return;
+    }
+    if (e->matches(QKeySequence::Redo))
+        return; // one level only: a second Undo redoes
+    const int key = e->key();
+    const bool hasText = !e->text().isEmpty() && (e->text().at(0).isPrint() || key == Qt::Key_Tab);
+    const bool newline = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool control = e->modifiers() & Qt::ControlModifier;
+    const bool edits = !isReadOnly()
+        && ((hasText && !control) || newline || key == Qt::Key_Backspace || key == Qt::Key_Delete
+            || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste)
+            || e->matches(QKeySequence::DeleteStartOfWord)
+            || e->matches(QKeySequence::DeleteEndOfWord)
+            || e->matches(QKeySequence::DeleteEndOfLine));
+    if (edits) {
+        const bool typing = ((hasText && !control) || newline) && !textCursor().hasSelection();
+        if (!(typing && m_typingRun && textCursor().position() == m_runEnd))
+            takeSnapshot();
+        m_typingRun = typing;
+    }
+    m_inKey = true;
+    QPlainTextEdit::keyPressEvent(e);
+    m_inKey = false;
+    if (edits)
+        m_runEnd = m_typingRun ? textCursor().position() : -1;
+}
+
+void SheetBox::mousePressEvent(QMouseEvent *event)
+{
+    m_typingRun = false;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void SheetBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!m_inKey) {
+        takeSnapshot();
+        m_typingRun = false;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void SheetBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty()) {
+        takeSnapshot();
+        m_typingRun = false;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void SheetBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    for (QAction *a : menu->actions()) {
+        const QString name = a->objectName();
+        if (name == QLatin1String("edit-redo")) {
+            menu->removeAction(a);
+        } else if (name == QLatin1String("edit-undo")) {
+            a->disconnect();
+            a->setEnabled(canUndo() && !isReadOnly());
+            connect(a, &QAction::triggered, this, &SheetBox::undoLast);
+        } else if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
+            || name == QLatin1String("edit-delete")) {
+            a->disconnect();
+            connect(a, &QAction::triggered, this, [this, name] {
+                takeSnapshot();
+                m_typingRun = false;
+                if (name == QLatin1String("edit-cut"))
+                    cut();
+                else if (name == QLatin1String("edit-paste"))
+                    paste();
+                else
+                    textCursor().removeSelectedText();
+            });
+        }
+    }
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+} // namespace brevix

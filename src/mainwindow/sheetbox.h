@@ -1,0 +1,66 @@
+#pragma once
+
+#include "notepad/notepad.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+#include <optional>
+
+namespace brevix
+{
+
+// One of the two sheet boxes txtBrevix(0) (word wrap) and txtBrevix(1) (both
+// scroll bars). Text and offsets go in and out in the stored form (CR LF,
+// characters of the stored text). Its undo is single-level: Undo takes back
+// the last edit, a second Undo puts it back.
+class SheetBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    SheetBox(int index, QWidget *parent = nullptr);
+
+    QString storedText() const;
+    void setStoredText(const QString &text);
+    std::int32_t selStart() const;
+    std::int32_t selLength() const;
+    // SelStart puts the caret there; SelLength selects onward from SelStart.
+    void setSelStart(std::int32_t start);
+    void setSelLength(std::int32_t length);
+    void setSelection(std::int32_t start, std::int32_t length);
+    // Replaces the selection by text, leaving the caret after it.
+    void replaceSelection(const QString &text);
+
+    void applyLook(const Sheet &sheet);
+
+    bool canUndo() const { return m_undo.has_value(); }
+    void undoLast();
+    void clearUndo() { m_undo.reset(); }
+
+    // Keys the main window's menu items take before the box.
+    std::function<bool(const QKeyEvent *)> windowWants;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    struct State {
+        QString text;
+        int anchor = 0;
+        int position = 0;
+    };
+    State state() const;
+    void takeSnapshot();
+
+    std::optional<State> m_undo;
+    bool m_typingRun = false;
+    int m_runEnd = -1;
+    bool m_inKey = false;
+};
+
+} // namespace brevix

@@ -1,0 +1,1 @@
+target_sources(brevix_ui PRIVATE summationwindow.h summationwindow.cpp)

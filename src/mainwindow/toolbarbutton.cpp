@@ -1,0 +1,56 @@
+#include "toolbarbutton.h"
+
+#include <QMouseEvent>
+
+namespace brevix
+{
+
+ToolBarButton::ToolBarButton(const QString &name, bool twoState, QWidget *parent)
+    : QToolButton(parent)
+    , m_twoState(twoState)
+{
+    setObjectName(name);
+    setCheckable(twoState);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRaise(false);
+}
+
+bool ToolBarButton::event(QEvent *e)
+{
+    if (e->type() == QEvent::Shortcut) {
+        if (isEnabled() && !(m_twoState && isChecked()))
+            emit commandRequested();
+        return true;
+    }
+    return QToolButton::event(e);
+}
+
+void ToolBarButton::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::RightButton) {
+        emit popupRequested(e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (m_twoState && isChecked())
+        return; // already pressed: its window is open
+    emit commandRequested();
+}
+
+void ToolBarButton::mouseReleaseEvent(QMouseEvent *)
+{
+    // The press ran the command; the release runs nothing more.
+}
+
+void ToolBarButton::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    mousePressEvent(e);
+}
+
+void ToolBarButton::keyPressEvent(QKeyEvent *e)
+{
+    e->ignore();
+}
+
+} // namespace brevix

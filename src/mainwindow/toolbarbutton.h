@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace brevix
+{
+
+// A toolbar button that runs its command on the press of the left button,
+// not on its release. Two-state buttons show pressed (checked) while their
+// window is open; the window sets that, never a click.
+class ToolBarButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    ToolBarButton(const QString &name, bool twoState, QWidget *parent = nullptr);
+
+    bool isTwoState() const { return m_twoState; }
+    // Shown pressed (two-state buttons).
+    bool isPressedDown() const { return isChecked(); }
+    void setPressedDown(bool down) { setChecked(down); }
+
+signals:
+    // Left press, or its access key (two-state buttons only while released).
+    void commandRequested();
+    void popupRequested(const QPoint &globalPos);
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_twoState;
+};
+
+} // namespace brevix

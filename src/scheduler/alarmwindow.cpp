@@ -1,0 +1,160 @@
+#include "alarmwindow.h"
+
+#include "mainwindow/centring.h"
+#include "mainwindow/pictures.h"
+#include "platform/screen.h"
+#include "scheduler/repeatdialog.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace brevix {
+
+namespace {
+// The layout's window sizes are outer sizes; this is the frame and caption
+// bar they allow for, the rest is the client area.
+constexpr QSize NominalFrame(6, 25);
+constexpr QPoint BoxPlace(52, 10);
+
+QPalette::ColorRole systemRole(int index)
+{
+    switch (index) {
+    case 2: case 13: return QPalette::Highlight;          // active caption, highlight
+    case 9: case 14: return QPalette::HighlightedText;    // caption text, highlighted text
+    case 5: return QPalette::Base;                        // window background
+    case 6: case 16: return QPalette::Dark;               // window frame, button shadow
+    case 7: case 8: return QPalette::Text;                // menu text, window text
+    case 15: case 0: return QPalette::Button;             // button face, scroll bar
+    case 18: return QPalette::ButtonText;
+    case 17: return QPalette::PlaceholderText;            // grey text
+    case 20: return QPalette::Light;
+    case 21: return QPalette::Shadow;
+    case 22: return QPalette::Midlight;
+    case 23: return QPalette::ToolTipText;
+    case 24: return QPalette::ToolTipBase;
+    case 12: return QPalette::Mid;                        // application workspace
+    default: return QPalette::Window;                     // desktop, menus, borders
+    }
+}
+} // namespace
+
+QColor DisplayColour(Colour colour, const QPalette &palette)
+{
+    const auto bits = static_cast<std::uint32_t>(colour);
+    if (bits & 0x80000000u)
+        return palette.color(QPalette::Active, systemRole(int(bits & 0xFFu)));
+    return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
+}
+
+// A tool window: not shown in the task bar, even without a parent window.
+AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+                          | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      m_repeat(repeat), m_screen(screen)
+{
+    setObjectName(QStringLiteral("frmMessaggio"));
+    setProperty("Tag", QString::fromLatin1(Tag));
+    setWindowIcon(BrevixWindowIcon());
+
+    m_imgFumetto = new QLabel(this);
+    m_imgFumetto->setObjectName(QStringLiteral("imgFumetto"));
+    m_imgFumetto->setPixmap(BalloonPicture());
+    m_imgFumetto->setGeometry(10, 10, 32, 32);
+
+    m_txtMessaggio = new QTextEdit(this);
+    m_txtMessaggio->setObjectName(QStringLiteral("txtMessaggio"));
+    m_txtMessaggio->setReadOnly(true);
+    m_txtMessaggio->setAcceptRichText(false);
+    m_txtMessaggio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdRepeat = new QPushButton(QStringLiteral("&Repeat..."), this);
+    m_cmdRepeat->setObjectName(QStringLiteral("cmdRepeat"));
+    m_cmdRepeat->setAutoDefault(false);
+
+    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cmdRepeat, &QPushButton::clicked, this, &AlarmWindow::onRepeat);
+
+    prepare(AlarmWindowRequest { QStringLiteral("Brevix Alarm!"), QString(), QString(), true,
+        AlarmStyle {}, AlarmWindowLayoutFor(AlarmStyle {}.fontSize, screen.sizePixels()) });
+}
+
+void AlarmWindow::prepare(const AlarmWindowRequest &request)
+{
+    setWindowTitle(request.caption);
+    m_repeat.setWindowTitle(request.repeatCaption);
+    m_cmdRepeat->setEnabled(request.repeatEnabled);
+
+    const AlarmStyle &style = request.style;
+    QFont font(style.fontName);
+    font.setPointSizeF(style.fontSize > 0 ? style.fontSize : 9);
+    font.setBold(style.effects.bold);
+    font.setItalic(style.effects.italic);
+    font.setStrikeOut(style.effects.strikethrough);
+    font.setUnderline(style.effects.underline);
+    m_txtMessaggio->setFont(font);
+    QPalette pal = m_txtMessaggio->palette();
+    pal.setColor(QPalette::Base, DisplayColour(style.backColor, palette()));
+    pal.setColor(QPalette::Text, DisplayColour(style.fontColor, palette()));
+    m_txtMessaggio->setPalette(pal);
+
+    m_txtMessaggio->setPlainText(
+        QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QTextCursor all(m_txtMessaggio->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    all.mergeBlockFormat(centred);
+
+    const AlarmWindowLayout &l = request.layout;
+    setFixedSize(l.windowWidth - NominalFrame.width(), l.windowHeight - NominalFrame.height());
+    m_txtMessaggio->setGeometry(QRect(BoxPlace, QSize(l.boxWidth, l.boxHeight)));
+    m_cmdOK->setGeometry(l.okLeft, l.buttonTop, 81, 25);
+    m_cmdRepeat->setGeometry(l.repeatLeft, l.buttonTop, 81, 25);
+
+    // Centred by its outer size: the real frame once the desktop has drawn one.
+    QSize outer = frameGeometry().size();
+    if (outer == size())
+        outer = QSize(l.windowWidth, l.windowHeight);
+    const QSize px = m_screen.sizePixels();
+    const double tx = m_screen.twipsPerPixelX(), ty = m_screen.twipsPerPixelY();
+    const QPointF at = CentreForm(QSizeF(outer.width() * tx, outer.height() * ty), nullptr,
+                                  ScreenTwips{px.width() * tx, px.height() * ty, tx, ty});
+    move(qRound(at.x() / tx), qRound(at.y() / ty));
+}
+
+RepeatChoice AlarmWindow::ring(const AlarmWindowRequest &request)
+{
+    prepare(request);
+    exec();
+    return m_repeat.choice();
+}
+
+void AlarmWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_txtMessaggio->setFocus();
+}
+
+bool AlarmWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_txtMessaggio->setFocus();
+    return QDialog::event(event);
+}
+
+void AlarmWindow::onRepeat()
+{
+    m_repeat.openFromAlarmWindow(frameGeometry());
+    // Whatever the repeat dialog ended with, the ring is over.
+    accept();
+}
+
+} // namespace brevix

@@ -1,0 +1,1069 @@
+#include "fakes.h"
+
+#include "dialogs/aboutbox.h"
+#include "dialogs/helpviewer.h"
+#include "mainwindow/brevixapp.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/sheetbox.h"
+#include "mainwindow/summationwindow.h"
+#include "mainwindow/tabstrip.h"
+#include "mainwindow/toolbarbutton.h"
+#include "notepad/notepadfile.h"
+#include "notepad/storage.h"
+#include "scheduler/alarmline.h"
+#include "scheduler/alarmwindow.h"
+#include "scheduler/datekeys.h"
+#include "scheduler/repeatdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace brevix;
+using namespace brevix::test;
+
+namespace
+{
+
+// One main window with its dialogs, fakes for the outside world and a
+// NotePad stored in a folder of its own.
+struct Fixture {
+    explicit Fixture(const QString &commandLine = {})
+        : repeat(screen, beeper)
+        , alarm(repeat, screen)
+        , about(clipboard)
+        , summation(screen)
+        , window({ np, prompter, clock, clipboard, shell, beeper, screen },
+              { &repeat, &about, &alarm, &summation, &help }, commandLine)
+        , store(np, prompter, clock, screen, &window)
+    {
+        window.setStore(&store);
+        window.endProgram = [this] { ++ended; };
+        store.setProgramDir(dir.path());
+        store.ApplyDefaults(true);
+        np.modified = false;
+    }
+
+    // The loaded NotePad shown as the first activation shows it.
+    void start()
+    {
+        np.justLoaded = true;
+        window.notePadReplaced();
+        window.show();
+        window.activationRefresh();
+    }
+
+    QAction *item(const char *name) const
+    {
+        return window.findChild<QAction *>(QLatin1String(name));
+    }
+    SheetBox *box() const { return window.currentBox(); }
+    bool saved() const { return QFile::exists(store.notePadPath()); }
+
+    QTemporaryDir dir;
+    NotePad np;
+    FakePrompter prompter;
+    FakeClock clock;
+    FakeClipboard clipboard;
+    FakeShell shell;
+    FakeBeeper beeper;
+    FakeScreen screen;
+    RepeatDialog repeat;
+    AlarmWindow alarm;
+    AboutBox about;
+    SummationWindow summation;
+    HelpViewer help;
+    MainWindow window;
+    NotePadStore store;
+    int ended = 0;
+};
+
+QString Line(const QString &head, int sheet)
+{
+    // An alarm line whose Show field refers to a sheet (positions 47-48).
+    QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    alarmline::SetShow(line, alarmline::SheetReference(sheet, QStringLiteral("x")));
+    return head + line.mid(head.size());
+}
+
+// Runs fn once w is the modal window on top; modal windows are shown from
+// inside the call under test.
+void WhenModal(QWidget *w, const std::function<void()> &fn)
+{
+    auto *poll = new QTimer(w);
+    QObject::connect(poll, &QTimer::timeout, w, [w, fn, poll] {
+        if (QApplication::activeModalWidget() != w)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        fn();
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void menuTable_data();
+    void menuTable();
+    void firstActivation();
+    void tempFilesCleanedUp();
+    void placesTravelThroughTheNotePad();
+    void findAndPrintAvailability();
+    void selectionDependentItems();
+    void editCommands();
+    void shiftSheetRight();
+    void rename_data();
+    void rename();
+    void scrollBarToggleKeepsTextAndSelection();
+    void toolbarWidths_data();
+    void toolbarWidths();
+    void toolbarFlags();
+    void popUpMenus();
+    void hideSavesOnlyWhenModified();
+    void trayClicks();
+    void closeHidesExitEnds();
+    void exitCancelled();
+    void logOffSavesWithoutQuestions();
+    void startUp_data();
+    void startUp();
+    void helpSwitchShowsOnlyAboutBox();
+    void secondStartBringsFirstForward();
+    void clipboardHistory();
+    void alarmRingsAndRepeats();
+    void alwaysOnTopLeavesAlarmWindow();
+    void sortCommand();
+};
+
+void TestMainWindow::menuTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    const QString exitCaption = QStringLiteral("&Exit from \"Brevix by Quenbry\"");
+    // name, caption, shortcut, enabled before the first activation. Items of
+    // windows that do not exist yet stay disabled.
+    const struct {
+        const char *name, *caption, *shortcut;
+        bool enabled;
+    } rows[] = {
+        { "mnuSaveItem", "&Save Changes NOW", "Ctrl+S", true },
+        { "mnuRestoreItem", "Restore a Bac&kup File...", "Ctrl+K", false },
+        { "mnuStatItem", "Show NotePad Stat&istics...", "Ctrl+I", false },
+        { "mnuPrintItem", "&Print the Contents of the Sheets...", "Ctrl+P", false },
+        { "mnuTopItem", "Al&ways on Top", "Ctrl+W", true },
+        { "mnuHideItem", "&Hide Brevix into the System Tray", "Ctrl+H", false },
+        { "mnuUndoItem", "&Undo the Last Action", "Ctrl+Z", false },
+        { "mnuCutItem", "Cut the Selected Te&xt", "Ctrl+X", false },
+        { "mnuCopyItem", "&Copy the Selected Text", "Ctrl+C", false },
+        { "mnuPasteItem", "&Paste the Copied Text", "Ctrl+V", false },
+        { "mnuDeleteItem", "&Delete the Selected Text", "Del", false },
+        { "mnuSelectItem", "Se&lect All the Text of the Current Sheet", "Ctrl+L", false },
+        { "mnuSortItem", "S&ort Selected Lines by Alphabetical Order", "Ctrl+O", false },
+        { "mnuTrosItem", "So&rt Selected Lines by Reverse Alphabetical Order", "Ctrl+R", false },
+        { "mnuFindItem", "&Find && Replace a Text in the Sheets...", "Ctrl+F", false },
+        { "mnuNextItem", "Find &Next Occurrence", "F3", false },
+        { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", false },
+        { "mnuSXItem", "Shift the Selected Ta&b to the Left", "Ctrl+B", false },
+        { "mnuDXItem", "Shift the Selected Tab to the Ri&ght", "Ctrl+G", false },
+        { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", false },
+        { "mnuDateItem", "Insert Current &Date", "Ctrl+D", true },
+        { "mnuDateRevItem", "Insert Current Date (&Upset)", "Ctrl+U", true },
+        { "mnuTimeItem", "Insert Current &Time", "Ctrl+T", true },
+        { "mnuSommaItem", "Su&m Up the Numbers in the Selected Columns", "Ctrl+M", false },
+        { "mnuHelpItem", "&Brevix Help Topics...", "F1", true },
+        { "mnuHSearchItem", "&Search for Help on...", "Shift+F1", true },
+        { "mnuWinHelpItem", "&Using Brevix Help...", "Ctrl+Shift+F1", true },
+        { "mnuHNewItem", "&What's New...", "Ctrl+F1", true },
+        { "mnuAboutItem", "&Informations About Brevix...", "F2", true },
+        { "mnuRenameTabItem", "Rena&me the Selected Tab...", "", true },
+        { "mnuHScrollBarItem", "Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)", "", true },
+        { "mnuCasesItem", "&Distinguish Upper and Lower Case while Sorting", "", true },
+        { "mnuStartingItem", "&Start with the Selected Tab", "", true },
+        { "mnuCBHistoryItem", "Store ClipBoard &History in the Selected Tab", "", true },
+        { "mnuBottomItem", "Add New Entries at the &Bottom of the History", "", true },
+        { "mnuPSXItem", "Shift the Selected Tab to the &Left", "", false },
+        { "mnuPDXItem", "Shift the Selected Tab to the &Right", "", false },
+        { "mnuTabOptionsItem", "Sh&ow NotePad Properties...", "", false },
+        { "mnuPStatItem", "Show NotePad S&tatistics...", "", false },
+        { "mnuPPrintItem", "&Print the Contents of the Sheets...", "", false },
+        { "mnuPNextItem", "Find &Next Occurrence", "", false },
+        { "mnuCancelItem", "&Cancel", "", true },
+        { "mnu2BottomItem", "Put the ToolBar at the &Bottom of the Window", "", true },
+        { "mnu2PictureItem", "Show Button &Picture", "", true },
+        { "mnu2TextItem", "Show Button &Text", "", true },
+        { "mnu2CancelItem", "&Cancel", "", true },
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromLatin1(r.caption)
+                              << QString::fromLatin1(r.shortcut) << r.enabled;
+    QTest::newRow("mnuExitItem") << QStringLiteral("mnuExitItem") << exitCaption
+                                 << QStringLiteral("Ctrl+E") << true;
+}
+
+void TestMainWindow::menuTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    Fixture f;
+    QAction *a = f.item(name.toLatin1().constData());
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
+    QCOMPARE(a->isEnabled(), enabled);
+    // The toolbar flags' check marks come from the settings (the defaults here).
+    QCOMPARE(a->isChecked(),
+        name.startsWith(QLatin1String("mnu2")) && name != QLatin1String("mnu2CancelItem"));
+
+    // The menu bar in its order, titles with their spaces.
+    QStringList titles;
+    for (QAction *m : f.window.menuBar()->actions())
+        titles << m->text();
+    QCOMPARE(titles,
+        (QStringList { QStringLiteral(" &File "), QStringLiteral(" &Edit "),
+            QStringLiteral(" &Tools "), QStringLiteral(" &Help ") }));
+}
+
+void TestMainWindow::firstActivation()
+{
+    Fixture f;
+    f.np.sheets[2].text = QStringLiteral("third\r\nsheet");
+    f.np.sheets[2].selStart = 7;
+    f.np.sheets[2].selLength = 5;
+    f.np.currentSheet = 2;
+    QCOMPARE(f.window.cursor().shape(), Qt::BusyCursor);
+    QVERIFY(!f.window.button(ButtonHide)->isEnabled());
+    f.start();
+    QVERIFY(!f.np.justLoaded);
+    QCOMPARE(f.window.tabStrip()->tabBar()->currentIndex(), 2);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("third\r\nsheet"));
+    QCOMPARE(f.box()->selStart(), 7);
+    QCOMPARE(f.box()->selLength(), 5);
+    QVERIFY(f.box()->isVisible());
+    QVERIFY(!f.window.box(1)->isVisible());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    QVERIFY(f.window.button(ButtonHide)->isEnabled());
+    QVERIFY(f.window.button(ButtonSX)->isEnabled());
+    QVERIFY(f.window.button(ButtonDX)->isEnabled());
+    QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(f.window.trayToolTip(), QStringLiteral(" Brevix "));
+    QVERIFY(!f.np.modified);
+    // With one sheet neither shift is possible; on the last only the left one.
+    f.np.settings.numberOfSheets = 3;
+    f.window.arrange();
+    QVERIFY(f.item("mnuSXItem")->isEnabled());
+    QVERIFY(!f.item("mnuDXItem")->isEnabled());
+    f.np.settings.numberOfSheets = 1;
+    f.np.currentSheet = 0;
+    f.window.arrange();
+    QVERIFY(!f.item("mnuSXItem")->isEnabled());
+    QVERIFY(!f.item("mnuPDXItem")->isEnabled());
+}
+
+void TestMainWindow::placesTravelThroughTheNotePad()
+{
+    Fixture f;
+    f.np.places.brevixLeft = 100 * 15;
+    f.np.places.brevixTop = 50 * 15;
+    f.np.places.brevixWidth = 700 * 15;
+    f.np.places.brevixHeight = 450 * 15;
+    f.np.places.aboutLeft = 30 * 15;
+    f.np.places.aboutTop = 20 * 15;
+    f.start();
+    QCOMPARE(f.window.pos(), QPoint(100, 50));
+    QCOMPARE(
+        f.window.centralWidget()->size(), QSize(700 - OuterExtraWidth, 450 - OuterExtraHeight));
+    QCOMPARE(f.about.pos(), QPoint(30, 20));
+    f.window.move(120, 60);
+    f.window.resize(f.window.width() + 10, f.window.height());
+    QTRY_COMPARE(f.np.places.brevixLeft, 120.0 * 15);
+    QCOMPARE(f.np.places.brevixTop, 60.0 * 15);
+    QCOMPARE(f.np.places.brevixWidth, 710.0 * 15);
+    QCOMPARE(f.np.places.brevixHeight, 450.0 * 15);
+}
+
+void TestMainWindow::tempFilesCleanedUp()
+{
+    // Only files and links named ~*.tmp right in the folder go; a link's
+    // target and folders stay.
+    QTemporaryDir temp, outside;
+    const QString target = outside.filePath(QStringLiteral("~target.tmp"));
+    for (const QString &name : { QStringLiteral("~a.tmp"), QStringLiteral("keep.tmp"),
+             QStringLiteral("~a.txt"), target }) {
+        QFile f(name.contains(QLatin1Char('/')) ? name : temp.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(target, temp.filePath(QStringLiteral("~link.tmp"))));
+    QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("~folder.tmp")));
+    QVERIFY(
+        QFile(temp.filePath(QStringLiteral("~folder.tmp/~inner.tmp"))).open(QIODevice::WriteOnly));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    {
+        Fixture f;
+    }
+    qputenv("TMPDIR", oldTemp);
+    QStringList left
+        = QDir(temp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left,
+        (QStringList {
+            QStringLiteral("keep.tmp"), QStringLiteral("~a.txt"), QStringLiteral("~folder.tmp") }));
+    QVERIFY(QFile::exists(target));
+    QVERIFY(QFile::exists(temp.filePath(QStringLiteral("~folder.tmp/~inner.tmp"))));
+}
+
+void TestMainWindow::findAndPrintAvailability()
+{
+    Fixture f;
+    f.start();
+    QVERIFY(!f.window.findAvailable());
+    QTest::keyClicks(f.box(), QStringLiteral("a"));
+    QVERIFY(f.window.findAvailable());
+    QVERIFY(f.np.modified);
+    QVERIFY(f.item("mnuSaveItem")->isChecked());
+    QVERIFY(f.item("mnuUndoItem")->isEnabled());
+    QTest::keyClick(f.box(), Qt::Key_Backspace);
+    QVERIFY(!f.window.findAvailable());
+
+    // Another sheet's text keeps them available.
+    f.np.sheets[4].text = QStringLiteral("kept");
+    QTest::keyClicks(f.box(), QStringLiteral("b"));
+    QTest::keyClick(f.box(), Qt::Key_Backspace);
+    QVERIFY(f.window.findAvailable());
+}
+
+void TestMainWindow::selectionDependentItems()
+{
+    Fixture f;
+    f.np.sheets[0].text = QStringLiteral("one\r\ntwo");
+    f.start();
+    const char *eight[] = { "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem",
+        "mnuCopyItem", "mnuDeleteItem" };
+    QVERIFY(f.item("mnuSelectItem")->isEnabled());
+    f.item("mnuSelectItem")->trigger();
+    QVERIFY(!f.item("mnuSelectItem")->isEnabled());
+    for (const char *n : eight)
+        QVERIFY2(f.item(n)->isEnabled(), n);
+    QVERIFY(f.window.button(ButtonSort)->isEnabled());
+    QCOMPARE(f.box()->selLength(), 8);
+
+    QTest::keyClick(f.box(), Qt::Key_Left);
+    for (const char *n : eight)
+        QVERIFY2(!f.item(n)->isEnabled(), n);
+    QVERIFY(!f.window.button(ButtonTros)->isEnabled());
+    QVERIFY(f.item("mnuSelectItem")->isEnabled());
+
+    // F3 leaves SheetTouched alone; any other key sets it.
+    f.window.sheetTouched = false;
+    QTest::keyClick(f.box(), Qt::Key_F3);
+    QVERIFY(!f.window.sheetTouched);
+    QTest::keyClick(f.box(), Qt::Key_Right);
+    QVERIFY(f.window.sheetTouched);
+}
+
+void TestMainWindow::editCommands()
+{
+    Fixture f;
+    f.np.sheets[0].text = QStringLiteral("hello world");
+    f.start();
+    QVERIFY(!f.item("mnuPasteItem")->isEnabled());
+    f.box()->setSelection(0, 5);
+    f.item("mnuCopyItem")->trigger(); // Copy enables Paste, whatever the clipboard held
+    QVERIFY(f.item("mnuPasteItem")->isEnabled());
+    f.box()->setSelection(5, 6);
+    f.item("mnuDeleteItem")->trigger();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("hello"));
+    // One level of undo: Undo takes the delete back, a second Undo redoes it.
+    f.item("mnuUndoItem")->trigger();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("hello world"));
+    f.item("mnuUndoItem")->trigger();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("hello"));
+
+    // Typing is one action; Undo takes back the whole run only.
+    QTest::keyClicks(f.box(), QStringLiteral(" there"));
+    QTest::keyClick(f.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("hello"));
+
+    // Insert date (year first) replaces the selection, selects it, disables undo.
+    f.clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    f.box()->setSelection(0, 5);
+    f.item("mnuDateRevItem")->trigger();
+    const QString date = QStringLiteral("2024/03/05");
+    QCOMPARE(f.box()->storedText(), date);
+    QCOMPARE(f.box()->selStart(), 0);
+    QCOMPARE(f.box()->selLength(), date.size());
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+}
+
+void TestMainWindow::shiftSheetRight()
+{
+    Fixture f;
+    for (int i = 0; i < 7; ++i) {
+        f.np.sheets[size_t(i)].caption = QStringLiteral("Tab %1").arg(i + 1);
+        f.np.sheets[size_t(i)].text = QStringLiteral("text %1").arg(i + 1);
+    }
+    f.np.sheets[2].scrollBarX = 1;
+    f.np.sheets[2].fontSize = 14;
+    f.np.settings.startingTab = 3;
+    f.np.clipHistory.tab = 4;
+    f.np.alarms.ordinary() = { Line(QStringLiteral(" ON"), 3), Line(QStringLiteral(" ON"), 4),
+        Line(QStringLiteral(" ON"), 5) };
+    f.np.alarms.delayed() = { Line(QStringLiteral("Delayed"), 4) };
+    f.np.currentSheet = 2;
+    f.start();
+    QVERIFY(!f.np.modified);
+
+    f.window.button(ButtonDX)->commandRequested();
+    QCOMPARE(f.np.currentSheet, 3);
+    QTabBar *bar = f.window.tabStrip()->tabBar();
+    QCOMPARE(bar->currentIndex(), 3);
+    QCOMPARE(bar->tabText(2), QStringLiteral("Tab 4"));
+    QCOMPARE(bar->tabText(3), QStringLiteral("Tab 3"));
+    QCOMPARE(f.np.sheets[3].text, QStringLiteral("text 3"));
+    QCOMPARE(f.np.sheets[2].text, QStringLiteral("text 4"));
+    // The moved sheet shows in its own box with its own look.
+    QCOMPARE(f.window.currentBox(), f.window.box(1));
+    QCOMPARE(f.box()->storedText(), QStringLiteral("text 3"));
+    QCOMPARE(f.box()->font().pointSizeF(), 14.0);
+    QVERIFY(!f.window.box(0)->isVisible());
+    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[0]), 4);
+    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[1]), 3);
+    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[2]), 5);
+    QCOMPARE(alarmline::ShowSheet(f.np.alarms.delayed()[0]), 3);
+    QCOMPARE(f.np.settings.startingTab, 4);
+    QCOMPARE(f.np.clipHistory.tab, 3);
+    QVERIFY(f.np.modified);
+    QVERIFY(f.item("mnuSaveItem")->isChecked());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    QVERIFY(f.item("mnuSXItem")->isEnabled());
+}
+
+void TestMainWindow::rename_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("64") << std::optional<QString>(QString(64, u'a')) << QString(64, u'a') << 0
+                        << true;
+    QTest::newRow("65") << std::optional<QString>(QString(64, u'b') + u'c') << QString(64, u'b')
+                        << 1 << true;
+    QTest::newRow("spaces kept") << std::optional<QString>(QStringLiteral(" x "))
+                                 << QStringLiteral(" x ") << 0 << true;
+    QTest::newRow("cancel") << std::optional<QString>() << QStringLiteral("old") << 0 << false;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << QStringLiteral("old") << 0
+                           << false;
+}
+
+void TestMainWindow::rename()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QString, caption);
+    QFETCH(int, beeps);
+    QFETCH(bool, modified);
+    Fixture f;
+    f.np.sheets[2].caption = QStringLiteral("old");
+    f.np.currentSheet = 2;
+    f.start();
+    f.prompter.inputAnswers.push_back(answer);
+    f.item("mnuRenameTabItem")->trigger();
+    QCOMPARE(f.prompter.inputs.size(), 1);
+    QCOMPARE(f.prompter.inputs[0].first, QStringLiteral("Insert New Caption (Max 64 Chars):"));
+    QCOMPARE(f.prompter.inputs[0].second, QStringLiteral("Brevix - Change the 3-rd Tab Caption"));
+    QCOMPARE(f.window.tabStrip()->tabBar()->tabText(2), caption);
+    QCOMPARE(f.np.sheets[2].caption, caption);
+    QCOMPARE(f.beeper.beeps, beeps);
+    QCOMPARE(f.np.modified, modified);
+}
+
+void TestMainWindow::scrollBarToggleKeepsTextAndSelection()
+{
+    Fixture f;
+    f.np.sheets[0].text = QStringLiteral("a long line\r\nsecond");
+    f.start();
+    QTest::keyClicks(f.box(), QStringLiteral("x"));
+    f.box()->setSelection(14, 3);
+    f.item("mnuHScrollBarItem")->trigger();
+    QCOMPARE(f.np.sheets[0].scrollBarX, 1);
+    QCOMPARE(f.window.currentBox(), f.window.box(1));
+    QVERIFY(f.window.box(1)->isVisible());
+    QVERIFY(!f.window.box(0)->isVisible());
+    QCOMPARE(f.box()->storedText(), QStringLiteral("xa long line\r\nsecond"));
+    QCOMPARE(f.box()->selStart(), 14);
+    QCOMPARE(f.box()->selLength(), 3);
+    QVERIFY(f.np.modified);
+    f.item("mnuHScrollBarItem")->trigger();
+    QCOMPARE(f.window.currentBox(), f.window.box(0));
+    QCOMPARE(f.box()->storedText(), QStringLiteral("xa long line\r\nsecond"));
+
+    // The starting-tab toggle on the starting tab clears it.
+    f.item("mnuStartingItem")->trigger();
+    QCOMPARE(f.np.settings.startingTab, 1);
+    f.window.preparePopUp1();
+    QVERIFY(f.item("mnuStartingItem")->isChecked());
+    f.item("mnuStartingItem")->trigger();
+    QCOMPARE(f.np.settings.startingTab, 0);
+    // The history toggles.
+    f.window.preparePopUp1();
+    QVERIFY(!f.item("mnuBottomItem")->isEnabled());
+    f.item("mnuCBHistoryItem")->trigger();
+    QCOMPARE(f.np.clipHistory.tab, 1);
+    f.window.preparePopUp1();
+    QVERIFY(f.item("mnuBottomItem")->isEnabled());
+}
+
+void TestMainWindow::toolbarWidths_data()
+{
+    QTest::addColumn<int>("W");
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::newRow("1000") << 1000 << QList<int> { 0, 108, 216, 334, 442, 496, 550, 668, 776, 884 };
+    QTest::newRow("517") << 517 << QList<int> { 0, 55, 110, 172, 227, 255, 283, 344, 399, 454 };
+}
+
+void TestMainWindow::toolbarWidths()
+{
+    QFETCH(int, W);
+    QFETCH(QList<int>, lefts);
+    Fixture f;
+    f.start();
+    const int menu = f.window.menuBar()->height();
+    f.window.resize(W - OuterExtraWidth, 500 - OuterExtraHeight + menu);
+    QTRY_COMPARE(f.window.centralWidget()->width(), W - OuterExtraWidth);
+    const int clientHeight = f.window.centralWidget()->height();
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        const QRect g = f.window.button(ToolButton(i))->geometry();
+        QCOMPARE(g.left(), lefts[i]);
+        QCOMPARE(g.height(), 40);
+        QCOMPARE(g.bottom() + 1, clientHeight); // at the bottom of the client area
+    }
+    QCOMPARE(f.window.button(ButtonExit)->geometry().right() + 1, W - 8);
+}
+
+void TestMainWindow::toolbarFlags()
+{
+    Fixture f;
+    f.start();
+    const int t = f.window.tabStrip()->tabRowHeight();
+    QCOMPARE(f.window.tabStrip()->y(), 6);
+    QVERIFY(f.item("mnu2BottomItem")->isChecked());
+
+    f.item("mnu2BottomItem")->trigger(); // to the top
+    QVERIFY(!f.np.settings.toolBarBottom);
+    QVERIFY(f.np.modified);
+    QCOMPARE(f.window.button(ButtonSort)->y(), 1);
+    QCOMPARE(f.window.tabStrip()->y(), 45);
+    QCOMPARE(f.window.box(0)->y(), 39 + t + 15);
+
+    f.item("mnu2PictureItem")->trigger(); // text only
+    QCOMPARE(f.window.button(ButtonSort)->height(), 23);
+    QVERIFY(f.window.button(ButtonSort)->icon().isNull());
+    QCOMPARE(f.window.button(ButtonSort)->text(), QStringLiteral("S&ort"));
+    QCOMPARE(f.window.tabStrip()->y(), 28);
+
+    f.item("mnu2TextItem")->trigger(); // neither: the toolbar is gone
+    QVERIFY(!f.window.button(ButtonSort)->isVisible());
+    QCOMPARE(f.window.tabStrip()->y(), 6);
+    const int h = f.window.centralWidget()->height();
+    QCOMPARE(f.window.tabStrip()->height(), h + OuterExtraHeight - 52);
+
+    f.item("mnu2PictureItem")->trigger(); // pictures only
+    QVERIFY(f.window.button(ButtonSort)->isVisible());
+    QVERIFY(f.window.button(ButtonSort)->text().isEmpty());
+    QVERIFY(!f.window.button(ButtonSort)->icon().isNull());
+    QCOMPARE(f.window.button(ButtonSort)->height(), 23);
+
+    // The window cannot be made smaller than its minimum.
+    f.window.resize(100, 50);
+    QTRY_VERIFY(f.window.centralWidget()->width() >= 500);
+    QVERIFY(f.window.centralWidget()->height() >= 22 + t + 132 - OuterExtraHeight);
+}
+
+void TestMainWindow::popUpMenus()
+{
+    Fixture f;
+    f.np.sheets[1].sortCases = true;
+    f.np.currentSheet = 1;
+    f.start();
+    QTabBar *bar = f.window.tabStrip()->tabBar();
+
+    // A right press on another tab opens the menu for the current sheet and
+    // leaves the selection where it was.
+    bool casesChecked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QApplication::activePopupWidget() == f.window.tabPopup()) {
+            poll.stop();
+            casesChecked = f.item("mnuCasesItem")->isChecked();
+            f.window.tabPopup()->close();
+        }
+    });
+    poll.start(10);
+    QTest::mousePress(bar, Qt::RightButton, {}, bar->tabRect(4).center());
+    QVERIFY(casesChecked);
+    QCOMPARE(bar->currentIndex(), 1);
+    QVERIFY(!f.window.suppressActivate);
+
+    // The toolbar's menu: on a button, in a gap between the groups, not above.
+    auto opens = [&](QWidget *on, QPoint at) {
+        bool opened = false;
+        QTimer p;
+        connect(&p, &QTimer::timeout, this, [&] {
+            if (QApplication::activePopupWidget() == f.window.toolBarPopup()) {
+                opened = true;
+                f.window.toolBarPopup()->close();
+            }
+        });
+        p.start(10);
+        QTest::mousePress(on, Qt::RightButton, {}, at);
+        QTest::qWait(50);
+        p.stop();
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+        return opened;
+    };
+    QWidget *client = f.window.centralWidget();
+    const QRect find = f.window.button(ButtonFind)->geometry();
+    const QRect options = f.window.button(ButtonOptions)->geometry();
+    QVERIFY(opens(f.window.button(ButtonHelp), QPoint(5, 5)));
+    QVERIFY(opens(client, QPoint((find.right() + options.left()) / 2, find.center().y())));
+    QVERIFY(!opens(client, QPoint((find.right() + options.left()) / 2, find.top() - 3)));
+}
+
+void TestMainWindow::hideSavesOnlyWhenModified()
+{
+    Fixture f;
+    f.start();
+    QVERIFY(f.window.windowShown());
+    QCOMPARE(f.window.trayPicture(), 5);
+    f.item("mnuHideItem")->trigger();
+    QVERIFY(!f.window.windowShown());
+    QCOMPARE(f.window.trayPicture(), 6);
+    QVERIFY(!f.saved());
+
+    f.window.trayActivated(QSystemTrayIcon::Trigger); // shows it again
+    QVERIFY(f.window.windowShown());
+    QCOMPARE(f.window.trayPicture(), 5);
+    QTest::keyClicks(f.box(), QStringLiteral("note"));
+    f.window.systemTray();
+    QVERIFY(f.saved());
+    QVERIFY(!f.np.modified);
+    QVERIFY(!f.item("mnuSaveItem")->isChecked());
+    QCOMPARE(f.np.sheets[0].text, QStringLiteral("note"));
+}
+
+void TestMainWindow::trayClicks()
+{
+    Fixture f;
+    f.start();
+    f.window.trayActivated(QSystemTrayIcon::Trigger);
+    QVERIFY(!f.window.windowShown());
+    f.window.trayActivated(QSystemTrayIcon::Context);
+    QVERIFY(f.window.windowShown());
+    // A double-click: its press and its double-click message each toggle.
+    f.window.trayActivated(QSystemTrayIcon::Trigger);
+    f.window.trayActivated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(f.window.windowShown());
+    f.window.trayActivated(QSystemTrayIcon::MiddleClick);
+    QVERIFY(f.window.windowShown());
+    // Ignored while a dialog of the main window is open.
+    f.window.setIdle(false);
+    f.window.trayActivated(QSystemTrayIcon::Trigger);
+    QVERIFY(f.window.windowShown());
+}
+
+void TestMainWindow::closeHidesExitEnds()
+{
+    Fixture f;
+    QVERIFY(f.np.settings.closeHides);
+    f.start();
+    f.window.close();
+    QVERIFY(!f.window.windowShown());
+    QCOMPARE(f.ended, 0);
+    QVERIFY(f.prompter.messages.isEmpty());
+    f.window.systemTray();
+
+    f.prompter.answers.push_back(Answer::Ok);
+    f.window.button(ButtonExit)->commandRequested();
+    QCOMPARE(f.prompter.messages.size(), 1);
+    const Message &m = f.prompter.messages[0];
+    QCOMPARE(m.text, QStringLiteral("Exit from \"Brevix by Quenbry\"?"));
+    QCOMPARE(m.caption, QStringLiteral("Brevix Warning!"));
+    QCOMPARE(m.icon, MessageIcon::Question);
+    QCOMPARE(m.buttons, MessageButtons::OkCancel);
+    QCOMPARE(m.defaultButton, Answer::Cancel);
+    QCOMPARE(f.ended, 1);
+    QVERIFY(f.saved());
+
+    // Without ConfirmExit the Exit command saves and ends without a question.
+    Fixture g;
+    g.np.settings.confirmExit = false;
+    g.start();
+    g.item("mnuExitItem")->trigger();
+    QVERIFY(g.prompter.messages.isEmpty());
+    QCOMPARE(g.ended, 1);
+    QVERIFY(g.saved());
+}
+
+void TestMainWindow::exitCancelled()
+{
+    Fixture f;
+    f.start();
+    f.prompter.answers.push_back(Answer::Cancel);
+    f.item("mnuExitItem")->trigger();
+    QCOMPARE(f.ended, 0);
+    QVERIFY(!f.np.exitRequested);
+    QVERIFY(!f.window.button(ButtonExit)->isPressedDown());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    QVERIFY(!f.saved());
+
+    // A failed save asks whether to exit anyway; Cancel stays. Permission
+    // bits do not stop root, so the folder is made immutable.
+    QVERIFY(QFile(f.store.notePadPath()).open(QIODevice::WriteOnly));
+    if (QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), f.dir.path() }) != 0)
+        QSKIP("chattr +i is not possible here: the failed save cannot be made");
+    const auto undo = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), f.dir.path() });
+    });
+    f.prompter.messages.clear();
+    f.prompter.answers = { Answer::Ok }; // the confirmation; then every box its default
+    f.item("mnuExitItem")->trigger();
+    const Message &last = f.prompter.messages.last();
+    QCOMPARE(last.text, QStringLiteral("Do You Want to Exit from \"Brevix by Quenbry\" ANYWAY?"));
+    QCOMPARE(last.defaultButton, Answer::Cancel);
+    QCOMPARE(last.buttons, MessageButtons::OkCancel);
+    QVERIFY(f.prompter.messages.size() >= 3); // the save's own warning came first
+    QCOMPARE(f.ended, 0);
+    QVERIFY(!f.np.exitRequested);
+    QVERIFY(!f.window.button(ButtonExit)->isPressedDown());
+    // OK to it ends the program all the same.
+    f.prompter.answers = { Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok };
+    f.item("mnuExitItem")->trigger();
+    QCOMPARE(f.ended, 1);
+}
+
+void TestMainWindow::logOffSavesWithoutQuestions()
+{
+    Fixture f;
+    f.start();
+    QTest::keyClicks(f.box(), QStringLiteral("late edit"));
+    f.window.endFromDesktop(MainWindow::CloseReason::LogOff);
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.ended, 1);
+    QVERIFY(f.saved());
+    NotePad back;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ReadNotePad(back, file.readAll()).ok);
+    QCOMPARE(back.sheets[0].text, QStringLiteral("late edit"));
+}
+
+void TestMainWindow::startUp_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("none") << QString() << false << false;
+    QTest::newRow(" /m ") << QStringLiteral(" /m ") << true << false;
+    QTest::newRow("/MINIMIZED") << QStringLiteral("/MINIMIZED") << true << false;
+    QTest::newRow("/X") << QStringLiteral("/X") << false << true;
+    QTest::newRow("/M /H") << QStringLiteral("/M /H") << false << true;
+}
+
+void TestMainWindow::startUp()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(bool, hidden);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
+        QVERIFY(QFile::copy(QStringLiteral(BREVIX_DATA_DIR "/") + QLatin1String(name),
+            dir.filePath(QLatin1String(name))));
+    FakePrompter prompter;
+    FakeClock clock;
+    FakeClipboard clipboard;
+    clipboard.content = QStringLiteral("copied before the start");
+    FakeShell shell;
+    FakeBeeper beeper;
+    FakeScreen screen;
+    StartupHooks hooks;
+    hooks.prompter = &prompter;
+    hooks.clock = &clock;
+    hooks.clipboard = &clipboard;
+    hooks.shell = &shell;
+    hooks.beeper = &beeper;
+    hooks.screen = &screen;
+    hooks.programDir = dir.path();
+    bool shown = false;
+    bool windowShown = true;
+    int picture = 0;
+    QString caption;
+    hooks.firstShown = [&](MainWindow &w) {
+        shown = true;
+        caption = w.windowTitle();
+        // Wait for the first activation, which hides a "/M" start.
+        auto *poll = new QTimer(&w);
+        int rounds = 0;
+        QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
+            if (w.findChild<QAction *>(QStringLiteral("mnuHideItem"))->isEnabled()
+                || ++rounds > 100) {
+                poll->stop();
+                windowShown = w.windowShown();
+                picture = w.trayPicture();
+                QCoreApplication::exit(0);
+            }
+        });
+        poll->start(20);
+    };
+    QStringList args { QStringLiteral("Brevix") };
+    if (!commandLine.isEmpty())
+        args << commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int code = RunBrevix(*qApp, args, hooks);
+    QCOMPARE(code, 0);
+    QVERIFY(shown);
+    QCOMPARE(
+        caption, QStringLiteral("Brevix by Quenbry - ") + QDir::toNativeSeparators(dir.path()));
+    QCOMPARE(!windowShown, hidden);
+    QCOMPARE(picture, hidden ? 6 : 5);
+    QCOMPARE(
+        prompter.texts().contains(QStringLiteral("Incorrect Command Line Parameters.")), warned);
+    // The shipped files pass their checks; the first start saves the defaults.
+    QCOMPARE(prompter.messages.size(), warned ? 1 : 0);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Brevix.ini"))));
+}
+
+void TestMainWindow::helpSwitchShowsOnlyAboutBox()
+{
+    // "/?" reads no NotePad: a corrupt one stays as it is and asks nothing.
+    QTemporaryDir dir;
+    const QByteArray corrupt("not a NotePad");
+    {
+        QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(corrupt);
+    }
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    FakeScreen screen;
+    StartupHooks hooks;
+    hooks.prompter = &prompter;
+    hooks.clipboard = &clipboard;
+    hooks.screen = &screen;
+    hooks.programDir = dir.path();
+    QString shownCaption;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *about = qobject_cast<AboutBox *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shownCaption = about->windowTitle();
+            about->accept();
+        }
+    });
+    poll.start(10);
+    QCOMPARE(RunBrevix(*qApp, { QStringLiteral("Brevix"), QStringLiteral("/?") }, hooks), 0);
+    QVERIFY(!shownCaption.isEmpty());
+    QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), corrupt);
+    // Only the damaged-ReadMe warnings of the missing data files: no NotePad question.
+    for (const Message &m : prompter.messages)
+        QVERIFY2(!m.text.contains(QStringLiteral("Brevix.ini")), qPrintable(m.text));
+}
+
+void TestMainWindow::secondStartBringsFirstForward()
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QVERIFY(first.acquire());
+    int broughtForward = 0;
+    first.listen([&] { ++broughtForward; });
+    SingleInstance second(dir.path());
+    QVERIFY(!second.acquire());
+    QTRY_COMPARE(broughtForward, 1);
+}
+
+void TestMainWindow::clipboardHistory()
+{
+    Fixture f;
+    f.np.sheets[0].text = QStringLiteral("work");
+    f.np.clipHistory.tab = 2;
+    f.np.clipHistory.sound = true;
+    f.start();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.clipboard.setText(QStringLiteral("first copy"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first copy"));
+    QCOMPARE(f.np.lastClipText, QStringLiteral("first copy"));
+    QVERIFY(f.np.modified);
+    QVERIFY(f.item("mnuSaveItem")->isChecked());
+    QCOMPARE(f.beeper.beeps, 1);
+    // A secret text never enters the history.
+    f.clipboard.setText(QStringLiteral("p4ssw0rd"));
+    f.clipboard.secret = true;
+    f.window.tick();
+    QVERIFY(!f.np.sheets[1].text.contains(QStringLiteral("p4ssw0rd")));
+
+    // The history sheet current and focused: a piece of it copied again is
+    // not added; the box shows new entries at once.
+    f.window.showTab(2);
+    f.box()->setFocus();
+    QVERIFY(f.box()->hasFocus());
+    f.clipboard.setText(QStringLiteral("first"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first copy"));
+    f.clipboard.setText(QStringLiteral("second"));
+    f.window.tick();
+    QVERIFY(f.box()->storedText().startsWith(QStringLiteral("second")));
+    QCOMPARE(f.box()->storedText(), f.np.sheets[1].text);
+    QCOMPARE(f.box()->selStart(), 0);
+    QCOMPARE(f.box()->selLength(), 6);
+}
+
+void TestMainWindow::alarmRingsAndRepeats()
+{
+    Fixture f;
+    // The NotePad file holds one alarm for 14:30 with a message; the last
+    // check was a minute before.
+    {
+        NotePad seed = f.np;
+        QString line = alarmline::NewAlarmLine(f.clock.now());
+        alarmline::SetMessage(line, QStringLiteral("Call the dentist"));
+        alarmline::SetShow(line, alarmline::MessageReference(QStringLiteral("Call the dentist")));
+        seed.alarms.ordinary() = { line };
+        seed.lastCheck = MinuteKey(f.clock.now()) - 1;
+        QFile file(f.store.notePadPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SerializeNotePad(seed, f.dir.path()));
+    }
+    QString path = f.store.notePadPath();
+    QCOMPARE(f.store.LoadNotePad(path), LoadOutcome::Loaded);
+    f.window.show();
+    f.window.activationRefresh();
+    QVERIFY(f.item("mnuAlarmItem")->isChecked());
+
+    QString caption, text;
+    bool repeatOpened = false;
+    WhenModal(&f.alarm, [&] {
+        caption = f.alarm.windowTitle();
+        text = f.alarm.findChild<QTextEdit *>(QStringLiteral("txtMessaggio"))->toPlainText();
+        WhenModal(&f.repeat, [&] {
+            repeatOpened = true;
+            QCOMPARE(f.repeat.findChild<QLineEdit *>(QStringLiteral("txtDelay"))->text(),
+                QStringLiteral("5"));
+            QCOMPARE(f.repeat.findChild<QComboBox *>(QStringLiteral("cboDelay"))->currentText(),
+                QStringLiteral("Minutes"));
+            f.repeat.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        f.alarm.findChild<QPushButton *>(QStringLiteral("cmdRepeat"))->click();
+    });
+    f.window.tick();
+
+    QVERIFY(repeatOpened);
+    QCOMPARE(caption, QStringLiteral("Brevix Alarm!"));
+    QVERIFY2(text.contains(QStringLiteral("Call the dentist")), qPrintable(text));
+    QVERIFY(f.beeper.beeps >= 1);
+    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(f.np.alarms.delayed().size(), 1);
+    const QString delayed = f.np.alarms.delayed()[0];
+    QVERIFY(delayed.startsWith(QStringLiteral("Delayed")));
+    QCOMPARE(alarmline::Hour24(delayed), 14);
+    QCOMPARE(alarmline::Minute(delayed), 35);
+    QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    // The ring was saved.
+    NotePad back;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ReadNotePad(back, file.readAll()).ok);
+    QCOMPARE(back.alarms.delayed(), f.np.alarms.delayed());
+    QVERIFY(!f.np.modified);
+
+    // The same minute does not ring again.
+    const int beeps = f.beeper.beeps;
+    f.window.tick();
+    QCOMPARE(f.beeper.beeps, beeps);
+}
+
+void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
+{
+    Fixture f;
+    f.start();
+    QVERIFY(f.alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    f.item("mnuTopItem")->trigger();
+    QVERIFY(f.item("mnuTopItem")->isChecked());
+    QVERIFY(f.np.settings.alwaysOnTop);
+    QVERIFY(f.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f.about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f.window.isVisible());
+    f.item("mnuTopItem")->trigger();
+    QVERIFY(!f.item("mnuTopItem")->isChecked());
+    QVERIFY(!f.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!f.about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f.alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // With Always on Top the help contents hide the window into the tray.
+    f.item("mnuTopItem")->trigger();
+    f.item("mnuHelpItem")->trigger();
+    QVERIFY(!f.window.windowShown());
+    QVERIFY(f.window.skipNextActivate);
+    f.help.quit();
+}
+
+void TestMainWindow::sortCommand()
+{
+    Fixture f;
+    f.np.sheets[0].text = QStringLiteral("b\r\na\r\nc");
+    f.start();
+    f.box()->setSelection(0, 4);
+    f.item("mnuSortItem")->trigger();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("a\r\nb\r\nc"));
+    QCOMPARE(f.box()->selStart(), 0);
+    QCOMPARE(f.box()->selLength(), 6);
+    QVERIFY(f.np.modified);
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    QVERIFY(f.item("mnuSortItem")->isEnabled());
+    QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
+
+    // Lines already in order leave Modified as it was.
+    f.store.SaveNotePad();
+    QVERIFY(!f.np.modified);
+    f.box()->setSelection(0, 4);
+    f.item("mnuSortItem")->trigger();
+    QVERIFY(!f.np.modified);
+
+    // The summation command shows its window with the results.
+    f.box()->setStoredText(QStringLiteral("12\r\n30"));
+    f.np.sheets[0].text = f.box()->storedText();
+    f.box()->setSelection(0, 2);
+    QString found;
+    WhenModal(&f.summation, [&] {
+        QVERIFY(!f.item("mnuHideItem")->isEnabled());
+        found = f.summation.findChild<QLabel *>(QStringLiteral("lblFound"))->text();
+        f.summation.accept();
+    });
+    f.item("mnuSommaItem")->trigger();
+    QCOMPARE(found, QStringLiteral("2"));
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
