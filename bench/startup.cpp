@@ -163,7 +163,10 @@ int main(int argc, char **argv)
     QList<double> empty, brevix, big;
     for (int i = 0; i < runs; ++i) {
         empty << timeOne({ QStringLiteral("--child-empty") });
+        // The children end without tidying up: the lock a normal end removes goes here.
+        QFile::remove(defaultDir.filePath(QStringLiteral("Brevix.lock")));
         brevix << timeOne({ QStringLiteral("--child-brevix"), defaultDir.path() });
+        QFile::remove(bigDir.filePath(QStringLiteral("Brevix.lock")));
         big << timeOne({ QStringLiteral("--child-brevix"), bigDir.path() });
     }
     const double e = median(empty), d = median(brevix), b = median(big);

@@ -91,7 +91,6 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // The arrow and hourglass until the first activation.
     setCursor(Qt::BusyCursor);
-    m_trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     endProgram = [] { QCoreApplication::exit(0); };
 
     m_client = new QWidget(this);
@@ -136,9 +135,10 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
     // The load step: the tray icon, unless only the About box is wanted,
     // and the leftover temporary files.
-    if (ParseCommandLine(m_commandLine) != CommandLineSwitch::Help)
-        addTrayIcon();
-    cleanTempFiles();
+    // (It runs once the window has been painted: asking the desktop for its
+    // notification area can take longer than showing the window.)
+    m_loadStepPending = true;
+    m_windowShown = ParseCommandLine(m_commandLine) != CommandLineSwitch::Help;
 
     rebuildTabs();
     layoutWindow();
@@ -416,6 +416,7 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
 
 void MainWindow::ensureWindows()
 {
+    finishLoadStep();
     if (!m_windows.alarm && windowFactory)
         std::exchange(windowFactory, nullptr)();
 }
@@ -1135,6 +1136,20 @@ void MainWindow::exitCommand()
 
 // --- Tray ------------------------------------------------------------------------------------
 
+void MainWindow::finishLoadStep()
+{
+    if (!m_loadStepPending)
+        return;
+    m_loadStepPending = false;
+    if (!m_trayChecked) {
+        m_trayChecked = true;
+        m_trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    if (ParseCommandLine(m_commandLine) != CommandLineSwitch::Help)
+        addTrayIcon();
+    cleanTempFiles();
+}
+
 void MainWindow::addTrayIcon()
 {
     QCoreApplication::processEvents();
@@ -1146,7 +1161,6 @@ void MainWindow::addTrayIcon()
     connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
     if (m_trayAvailable)
         m_tray->show();
-    m_windowShown = true;
 }
 
 void MainWindow::setTrayPicture(int picture)
@@ -1176,6 +1190,7 @@ void MainWindow::cleanTempFiles()
 
 void MainWindow::systemTray()
 {
+    finishLoadStep();
     if (m_windowShown) {
         m_windowShown = false;
         if (m_np.modified && m_store) {

@@ -157,7 +157,11 @@ public:
     bool openOnNotePadPage = false;
 
     // Test seams: the desktop's notification area, and ending the process.
-    void setSystemTrayAvailable(bool available) { m_trayAvailable = available; }
+    void setSystemTrayAvailable(bool available)
+    {
+        m_trayChecked = true;
+        m_trayAvailable = available;
+    }
     bool systemTrayAvailable() const { return m_trayAvailable; }
     std::function<void()> endProgram;
 
@@ -195,6 +199,7 @@ private:
     void setTrayPicture(int picture);
     void addTrayIcon();
     void cleanTempFiles();
+    void finishLoadStep();
     void finalSteps();
     void endNow();
     void storePlace();
@@ -227,6 +232,8 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
 
     bool m_trayAvailable = false;
+    bool m_trayChecked = false;
+    bool m_loadStepPending = false;
     bool m_windowShown = false;
     int m_trayPicture = 0;
     bool m_trayToggleRunning = false;

@@ -319,6 +319,7 @@ void TestMainWindow::tempFilesCleanedUp()
     qputenv("TMPDIR", temp.path().toLocal8Bit());
     {
         Fixture f;
+        f.start();
     }
     qputenv("TMPDIR", oldTemp);
     QStringList left
