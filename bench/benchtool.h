@@ -12,7 +12,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace benchtool {
+namespace benchtool
+{
 
 // Best of a few runs, in milliseconds.
 inline double Best(int runs, const std::function<void()> &work)
@@ -32,7 +33,7 @@ inline double Tool(int runs, const QString &command, QByteArray *output = nullpt
 {
     return Best(runs, [&] {
         QProcess p;
-        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        p.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), command });
         p.waitForFinished(-1);
         if (output)
             *output = p.readAllStandardOutput().trimmed();
@@ -49,7 +50,7 @@ inline void Report(const char *what, double ours, const char *tool, double their
 {
     const double ratio = ours / theirs;
     std::printf("%-44s ours %9.1f ms  %-28s %9.1f ms  ratio %.2f (goal <= %.1f) %s\n", what, ours,
-                tool, theirs, ratio, goal, ratio <= goal ? "ok" : "SLOWER");
+        tool, theirs, ratio, goal, ratio <= goal ? "ok" : "SLOWER");
 }
 
 } // namespace benchtool

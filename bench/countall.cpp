@@ -31,18 +31,19 @@ int main(int argc, char **argv)
     const QString file = dir.filePath(QStringLiteral("text.txt"));
     benchtool::Write(file, bytes);
 
-    for (bool matchCase : {true, false}) {
+    for (bool matchCase : { true, false }) {
         FindOptions o;
         o.matchCase = matchCase;
         int count = 0;
-        const double ours = benchtool::Best(5, [&] { count = CountMatches(np, "needle", o, 0, false); });
+        const double ours
+            = benchtool::Best(5, [&] { count = CountMatches(np, "needle", o, 0, false); });
         QByteArray out;
         const QString cmd = matchCase ? QStringLiteral("grep -o -F needle %1 | wc -l")
                                       : QStringLiteral("grep -o -i -F needle %1 | wc -l");
         const double theirs = benchtool::Tool(5, cmd.arg(file), &out);
         std::printf("count ours %d, grep %s\n", count, out.constData());
         benchtool::Report(matchCase ? "Count All, match case" : "Count All, any case", ours,
-                          matchCase ? "grep -o -F | wc -l" : "grep -o -i -F | wc -l", theirs, 1.0);
+            matchCase ? "grep -o -F | wc -l" : "grep -o -i -F | wc -l", theirs, 1.0);
     }
     return 0;
 }

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     const QString file = dir.filePath(QStringLiteral("text.txt"));
     benchtool::Write(file, bytes);
 
-    for (bool matchCase : {true, false}) {
+    for (bool matchCase : { true, false }) {
         FindOptions o;
         o.matchCase = matchCase;
         int count = 0;
@@ -47,14 +47,13 @@ int main(int argc, char **argv)
         const bool same = sedOut.readAll() == np.sheets[0].text.toLatin1();
         std::printf("replacements ours %d, same text as sed: %s\n", count, same ? "yes" : "NO");
         benchtool::Report(matchCase ? "Replace All, match case" : "Replace All, any case", ours,
-                          matchCase ? "sed s///g" : "sed s///gI", theirs, 2.0);
+            matchCase ? "sed s///g" : "sed s///gI", theirs, 2.0);
     }
 
     // Replacements that make new matches behind them: "ab" to "b" on a run
     // of a's ends with one "b", each replacement's match one place back;
     // halving runs of blanks takes a round per halving.
-    struct Cascade
-    {
+    struct Cascade {
         const char *what;
         QByteArray text;
         QString find, replace;
@@ -63,8 +62,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < (1 << 20); ++i)
         blanks += "word" + QByteArray(1 + int(rng.bounded(64)), ' ');
     const Cascade cascades[] = {
-        {"Replace All cascade, 4 Mi a's + b", QByteArray(4 << 20, 'a') + "b", "ab", "b"},
-        {"Replace All double blanks, 37 MiB", blanks, "  ", " "},
+        { "Replace All cascade, 4 Mi a's + b", QByteArray(4 << 20, 'a') + "b", "ab", "b" },
+        { "Replace All double blanks, 37 MiB", blanks, "  ", " " },
     };
     for (const Cascade &c : cascades) {
         NotePad np;
@@ -73,13 +72,14 @@ int main(int argc, char **argv)
         int count = 0;
         const double ours = benchtool::Best(1, [&] {
             np.sheets[0].text = text;
-            count = ReplaceMatches(np, c.find, c.replace, FindOptions{true, false, true, false}, 0);
+            count = ReplaceMatches(
+                np, c.find, c.replace, FindOptions { true, false, true, false }, 0);
         });
         benchtool::Write(file, c.text);
-        const double theirs = benchtool::Tool(1, QStringLiteral("sed 's/%1/%2/g' %3 > %3.out")
-                                                     .arg(c.find, c.replace, file));
+        const double theirs = benchtool::Tool(
+            1, QStringLiteral("sed 's/%1/%2/g' %3 > %3.out").arg(c.find, c.replace, file));
         std::printf("replacements ours %d, result %lld characters\n", count,
-                    qint64(np.sheets[0].text.size()));
+            qint64(np.sheets[0].text.size()));
         benchtool::Report(c.what, ours, "sed s///g (one pass)", theirs, 2.0);
     }
     return 0;

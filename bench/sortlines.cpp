@@ -1,6 +1,6 @@
 // SortLines of 32,768 lines against LC_ALL=C sort on the same lines.
-#include "benchtool.h"
 #include "mainwindow/sortlines.h"
+#include "benchtool.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -8,7 +8,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 QString RandomLines(QRandomGenerator &rng, bool caseDuplicates)
 {
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QRandomGenerator rng(99);
-    for (bool dup : {false, true}) {
+    for (bool dup : { false, true }) {
         const QString text = RandomLines(rng, dup);
         QByteArray unix = text.toUtf8();
         unix.replace("\r\n", "\n");
@@ -47,10 +48,11 @@ int main(int argc, char **argv)
             if (r.outcome != SortResult::Sorted)
                 std::abort();
         });
-        const double theirs = benchtool::Tool(9, QStringLiteral("LC_ALL=C sort %1 > /dev/null").arg(file));
-        benchtool::Report(dup ? "SortLines 32,768 lines, case-only duplicates"
-                              : "SortLines 32,768 random lines",
-                          ours, "LC_ALL=C sort", theirs, 1.0);
+        const double theirs
+            = benchtool::Tool(9, QStringLiteral("LC_ALL=C sort %1 > /dev/null").arg(file));
+        benchtool::Report(
+            dup ? "SortLines 32,768 lines, case-only duplicates" : "SortLines 32,768 random lines",
+            ours, "LC_ALL=C sort", theirs, 1.0);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // The statistics of a 64 MiB NotePad against wc on the same text.
-#include "benchtool.h"
 #include "dialogs/statistics.h"
+#include "benchtool.h"
 #include "notepad/notepad.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     QByteArray wc;
     const double theirs = benchtool::Tool(5, QStringLiteral("LC_ALL=C wc %1").arg(file), &wc);
     std::printf("ours: %d lines %d words %d characters; wc: %s\n", s.all.lines, s.all.words,
-                s.all.characters, wc.constData());
+        s.all.characters, wc.constData());
     benchtool::Report("Statistics of 64 MiB", ours, "LC_ALL=C wc", theirs, 1.0);
     const double theirsUtf8 = benchtool::Tool(5, QStringLiteral("LC_ALL=C.UTF-8 wc %1").arg(file));
     benchtool::Report("Statistics of 64 MiB", ours, "LC_ALL=C.UTF-8 wc", theirsUtf8, 1.0);

@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const double lead = brevix::LeadingNumber(cell);
     if (!std::isfinite(lead))
         std::abort();
-    brevix::TabsListSheets(cell, {QStringLiteral("Memo"), QStringLiteral("2")});
+    brevix::TabsListSheets(cell, { QStringLiteral("Memo"), QStringLiteral("2") });
     return 0;
 }

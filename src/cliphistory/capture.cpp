@@ -4,10 +4,11 @@
 #include "platform/clipboard.h"
 #include "platform/shell.h"
 
-namespace brevix {
+namespace brevix
+{
 
-CaptureResult CaptureClipboard(NotePad &np, const Clipboard &clipboard, const CaptureView &view,
-                               Beeper &beeper)
+CaptureResult CaptureClipboard(
+    NotePad &np, const Clipboard &clipboard, const CaptureView &view, Beeper &beeper)
 {
     CaptureResult r;
     const ClipHistory &h = np.clipHistory;

@@ -2,25 +2,25 @@
 
 #include <QString>
 
-namespace brevix {
+namespace brevix
+{
 
 struct NotePad;
 class Beeper;
 class Clipboard;
 
 // What the capture reads from the main window.
-struct CaptureView
-{
-    QString boxText;        // the current box's text
+struct CaptureView {
+    QString boxText; // the current box's text
     bool boxFocused = false; // the keyboard focus is in the current box
     bool windowShown = false; // WindowShown
     bool hideEnabled = false; // mnuHideItem enabled
 };
 
-struct CaptureResult
-{
-    bool added = false;    // an entry went into the history sheet (NotePad marked modified)
-    bool showInBox = false; // the history sheet is current: put boxText and the selection into the box
+struct CaptureResult {
+    bool added = false; // an entry went into the history sheet (NotePad marked modified)
+    bool showInBox
+        = false; // the history sheet is current: put boxText and the selection into the box
     QString boxText;
     int selStart = 0;
     int selLength = 0;
@@ -28,7 +28,7 @@ struct CaptureResult
 
 // One capture of the clipboard into the history sheet. A text the clipboard
 // marks as secret is never added.
-CaptureResult CaptureClipboard(NotePad &notePad, const Clipboard &clipboard,
-                               const CaptureView &view, Beeper &beeper);
+CaptureResult CaptureClipboard(
+    NotePad &notePad, const Clipboard &clipboard, const CaptureView &view, Beeper &beeper);
 
 } // namespace brevix

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 
 const QString FindNextCaption = QStringLiteral("Brevix - Find & Replace - Find Next");
 const QString CountAllCaption = QStringLiteral("Brevix - Find & Replace - Count All");
@@ -35,7 +37,7 @@ void FoldInto(QStringView text, QString &out);
 
 void Information(Prompter &prompter, const QString &text, const QString &caption)
 {
-    prompter.ask({text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok});
+    prompter.ask({ text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok });
 }
 
 int SheetCount(const NotePad &np)
@@ -49,7 +51,9 @@ class Matcher
 {
 public:
     Matcher(const QString &folded, bool matchCase)
-        : m_t(folded), m_rev(folded), m_matchCase(matchCase)
+        : m_t(folded)
+        , m_rev(folded)
+        , m_matchCase(matchCase)
     {
         std::reverse(m_rev.begin(), m_rev.end());
         m_fail = Table(m_t);
@@ -63,9 +67,9 @@ public:
     // cache, instead of into a copy of a whole sheet. The piece is kept for
     // the next call while the memory it came from is unchanged: the caller
     // passes an epoch that changes whenever that memory may have changed.
-    template<typename Accept>
-    qsizetype find(QStringView x, qsizetype from, qsizetype maxStart, Accept accept,
-                   quint64 epoch = 0) const
+    template <typename Accept>
+    qsizetype find(
+        QStringView x, qsizetype from, qsizetype maxStart, Accept accept, quint64 epoch = 0) const
     {
         if (m_matchCase)
             return forward(x, from, maxStart, accept);
@@ -78,7 +82,7 @@ public:
             const qsizetype off = at - m_cachedFrom;
             const qsizetype last = std::min(maxStart - pos, (m_cachedTo - at) - m);
             const qsizetype found = forward(QStringView(m_buffer).mid(off, last + m), 0, last,
-                                            [&](qsizetype c) { return accept(pos + c); });
+                [&](qsizetype c) { return accept(pos + c); });
             if (found >= 0)
                 return pos + found;
             pos += last + 1;
@@ -86,9 +90,9 @@ public:
         return -1;
     }
 
-    template<typename Accept>
-    qsizetype findBack(QStringView x, qsizetype from, qsizetype minStart, Accept accept,
-                       quint64 epoch = 0) const
+    template <typename Accept>
+    qsizetype findBack(
+        QStringView x, qsizetype from, qsizetype minStart, Accept accept, quint64 epoch = 0) const
     {
         if (m_matchCase)
             return backward(x, from, minStart, accept);
@@ -103,8 +107,7 @@ public:
             const qsizetype first = std::max(minStart, qsizetype(m_cachedFrom - x.data()));
             const qsizetype off = (x.data() + first) - m_cachedFrom;
             const qsizetype found = backward(QStringView(m_buffer).mid(off, pos - first + m),
-                                             pos - first, 0,
-                                             [&](qsizetype c) { return accept(first + c); });
+                pos - first, 0, [&](qsizetype c) { return accept(first + c); });
             if (found >= 0)
                 return first + found;
             pos = first - 1;
@@ -114,7 +117,7 @@ public:
 
     // First start in [from, maxStart] of hay (starts whose window fits) that
     // accept() takes, or -1.
-    template<typename Accept>
+    template <typename Accept>
     qsizetype forward(QStringView hay, qsizetype from, qsizetype maxStart, Accept accept) const
     {
         const qsizetype m = m_t.size();
@@ -149,7 +152,7 @@ public:
     }
 
     // Last start in [minStart, from] of hay that accept() takes, or -1.
-    template<typename Accept>
+    template <typename Accept>
     qsizetype backward(QStringView hay, qsizetype from, qsizetype minStart, Accept accept) const
     {
         const qsizetype m = m_t.size();
@@ -231,7 +234,8 @@ bool WordLetterAt(QStringView s, qsizetype i)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 void FoldInto(QStringView text, QString &out)
 {
@@ -307,7 +311,7 @@ QString NextItemCaption(const QString &findText)
 }
 
 bool Cerca(const NotePad &np, const QString &findText, const FindOptions &o, bool replaceReady,
-           int &sheet, int &pos)
+    int &sheet, int &pos)
 {
     if (findText.isEmpty())
         return false;
@@ -324,10 +328,9 @@ bool Cerca(const NotePad &np, const QString &findText, const FindOptions &o, boo
         const QString &text = np.sheets[static_cast<size_t>(index)].text;
         if (text.size() < m)
             continue;
-                const qsizetype L = text.size() - m;
+        const qsizetype L = text.size() - m;
         auto accept = [&](qsizetype c) {
-            return !o.wholeWord
-                    || (!WordLetterAt(text, c - 1) && !WordLetterAt(text, c + m));
+            return !o.wholeWord || (!WordLetterAt(text, c - 1) && !WordLetterAt(text, c + m));
         };
         qsizetype found = -1;
         if (step == 0) {
@@ -339,8 +342,7 @@ bool Cerca(const NotePad &np, const QString &findText, const FindOptions &o, boo
         } else if (step == n && d > 0) {
             found = matcher.find(text, 0, p, accept);
         } else {
-            found = d > 0 ? matcher.find(text, 0, L, accept)
-                          : matcher.findBack(text, L, 0, accept);
+            found = d > 0 ? matcher.find(text, 0, L, accept) : matcher.findBack(text, L, 0, accept);
         }
         if (found >= 0) {
             sheet = index + 1;
@@ -351,8 +353,8 @@ bool Cerca(const NotePad &np, const QString &findText, const FindOptions &o, boo
     return false;
 }
 
-FindNextResult FindNext(NotePad &np, const QString &findText, const FindOptions &options,
-                        int caret, FindState &state, Prompter &prompter)
+FindNextResult FindNext(NotePad &np, const QString &findText, const FindOptions &options, int caret,
+    FindState &state, Prompter &prompter)
 {
     FindNextResult r;
     int s = np.currentSheet + 1;
@@ -367,7 +369,7 @@ FindNextResult FindNext(NotePad &np, const QString &findText, const FindOptions 
         state.firstPos = p;
     } else if (s == state.firstSheet && p == state.firstPos) {
         Information(prompter, QStringLiteral("Brevix Has Performed the Requested Search."),
-                    FindNextCaption);
+            FindNextCaption);
         state.sheetTouched = true;
         r.outcome = FindNextResult::CycleComplete;
         return r;
@@ -384,8 +386,8 @@ FindNextResult FindNext(NotePad &np, const QString &findText, const FindOptions 
     return r;
 }
 
-int CountMatches(const NotePad &np, const QString &findText, const FindOptions &o, int caret,
-                 bool replaceReady)
+int CountMatches(
+    const NotePad &np, const QString &findText, const FindOptions &o, int caret, bool replaceReady)
 {
     if (findText.isEmpty())
         return 0;
@@ -396,11 +398,10 @@ int CountMatches(const NotePad &np, const QString &findText, const FindOptions &
         const QString &text = np.sheets[static_cast<size_t>(index)].text;
         if (text.size() < m || lo > hi)
             return 0;
-                int c = 0;
+        int c = 0;
         // accept() counts and declines, so one scan visits every match.
         matcher.find(text, lo, hi, [&](qsizetype at) {
-            if (!o.wholeWord
-                || (!WordLetterAt(text, at - 1) && !WordLetterAt(text, at + m)))
+            if (!o.wholeWord || (!WordLetterAt(text, at - 1) && !WordLetterAt(text, at + m)))
                 ++c;
             return false;
         });
@@ -423,7 +424,7 @@ int CountMatches(const NotePad &np, const QString &findText, const FindOptions &
 }
 
 int CountAll(const NotePad &np, const QString &findText, const FindOptions &options, int caret,
-             const QString &selected, FindState &state, Prompter &prompter)
+    const QString &selected, FindState &state, Prompter &prompter)
 {
     int s = np.currentSheet + 1;
     int p = caret;
@@ -438,12 +439,13 @@ int CountAll(const NotePad &np, const QString &findText, const FindOptions &opti
     QString text = NoMatch;
     if (count > 0)
         text = QString::number(count) + QStringLiteral(" Occurrence")
-                + (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" Found.");
+            + (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" Found.");
     Information(prompter, text, CountAllCaption);
     return count;
 }
 
-namespace {
+namespace
+{
 
 // A sheet's text with a gap at the place of the last edit, so that edits
 // near one another cost only the distance between them.
@@ -480,7 +482,7 @@ public:
 
     // Replaces length characters at pos; the gap then follows the new text.
     void replace(qsizetype pos, qsizetype length, QStringView with, quint64 &afterEpoch,
-                 quint64 &beforeEpoch)
+        quint64 &beforeEpoch)
     {
         moveGap(pos, afterEpoch, beforeEpoch);
         m_ge += length;
@@ -489,7 +491,8 @@ public:
             const qsizetype cap = m_cap * 2 + with.size() + Spare;
             std::unique_ptr<char16_t[]> grown(new char16_t[size_t(cap)]);
             std::memcpy(grown.get(), m_buf.get(), size_t(m_gs) * sizeof(char16_t));
-            std::memcpy(grown.get() + cap - tail, m_buf.get() + m_ge, size_t(tail) * sizeof(char16_t));
+            std::memcpy(
+                grown.get() + cap - tail, m_buf.get() + m_ge, size_t(tail) * sizeof(char16_t));
             m_buf = std::move(grown);
             m_cap = cap;
             m_ge = cap - tail;
@@ -555,9 +558,14 @@ Ranges Merged(Ranges r)
 class ReplaceLoop
 {
 public:
-    ReplaceLoop(NotePad &np, const QString &folded, const QString &replaceText, const FindOptions &o)
-        : m_np(np), m_matcher(folded, o.matchCase), m_t(folded), m_r(replaceText), m_o(o),
-          m_n(std::clamp(np.settings.numberOfSheets, 1, MaxSheets))
+    ReplaceLoop(
+        NotePad &np, const QString &folded, const QString &replaceText, const FindOptions &o)
+        : m_np(np)
+        , m_matcher(folded, o.matchCase)
+        , m_t(folded)
+        , m_r(replaceText)
+        , m_o(o)
+        , m_n(std::clamp(np.settings.numberOfSheets, 1, MaxSheets))
     {
     }
 
@@ -566,18 +574,18 @@ public:
         const qsizetype m = m_t.size();
         for (int i = 0; i < m_n; ++i) {
             m_text.emplace_back(m_np.sheets[static_cast<size_t>(i)].text);
-            m_todo.push_back({{0, Unlimited}});
+            m_todo.push_back({ { 0, Unlimited } });
         }
         const bool forward = !m_o.backward;
         // The first search starts at the caret and takes a match there; the
         // rest of the current sheet comes at the end of the round.
         Ranges rest, now;
         if (forward) {
-            rest = caret > 0 ? Ranges{{0, caret - 1}} : Ranges{};
-            now = {{caret, Unlimited}};
+            rest = caret > 0 ? Ranges { { 0, caret - 1 } } : Ranges {};
+            now = { { caret, Unlimited } };
         } else {
-            rest = {{caret + 1, Unlimited}};
-            now = caret >= 0 ? Ranges{{0, caret}} : Ranges{};
+            rest = { { caret + 1, Unlimited } };
+            now = caret >= 0 ? Ranges { { 0, caret } } : Ranges {};
         }
         Q_UNUSED(m)
         int sheet = current;
@@ -605,7 +613,8 @@ private:
     {
         for (int i = 0; i < m_n; ++i)
             if (m_changed[static_cast<size_t>(i)])
-                m_np.sheets[static_cast<size_t>(i)].text = m_text[static_cast<size_t>(i)].toString();
+                m_np.sheets[static_cast<size_t>(i)].text
+                    = m_text[static_cast<size_t>(i)].toString();
         return m_count;
     }
 
@@ -660,7 +669,7 @@ private:
         const qsizetype aheadTo = m_o.wholeWord ? r : r - 1;
         // later gains the starts behind the cursor that changed.
         qsizetype shift = 0; // of the ranges still ahead, by the edits before them
-        qsizetype x = 0;     // next candidate
+        qsizetype x = 0; // next candidate
         for (const auto &[a0, b0] : ranges) {
             qsizetype b = b0 >= Unlimited ? Unlimited : b0 + shift;
             x = std::max(x, a0 + shift);
@@ -676,9 +685,9 @@ private:
                             found = c - x;
                 } else {
                     g.moveGap(x, m_afterEpoch, m_beforeEpoch);
-                    found = m_matcher.find(g.after(), 0, hi - x, [&](qsizetype c) {
-                        return wordOk(g, x + c);
-                    }, m_afterEpoch);
+                    found = m_matcher.find(
+                        g.after(), 0, hi - x, [&](qsizetype c) { return wordOk(g, x + c); },
+                        m_afterEpoch);
                 }
                 if (found < 0) {
                     x = hi + 1;
@@ -690,7 +699,7 @@ private:
                     shift += delta;
                     if (b < Unlimited)
                         b += delta;
-                    later.push_back({std::max<qsizetype>(q - behindFrom, 0), q});
+                    later.push_back({ std::max<qsizetype>(q - behindFrom, 0), q });
                     b = std::max(b, q + aheadTo);
                     // Windows that begin inside the inserted text run across the gap.
                     qsizetype y = q + 1;
@@ -733,9 +742,8 @@ private:
                             found = c;
                 } else {
                     g.moveGap(x + m, m_afterEpoch, m_beforeEpoch);
-                    found = m_matcher.findBack(g.before(), x, a, [&](qsizetype c) {
-                        return wordOk(g, c);
-                    }, m_beforeEpoch);
+                    found = m_matcher.findBack(
+                        g.before(), x, a, [&](qsizetype c) { return wordOk(g, c); }, m_beforeEpoch);
                 }
                 if (found < 0) {
                     x = a - 1;
@@ -745,7 +753,7 @@ private:
                 for (;;) {
                     edit(sheet, g, q);
                     shift += delta;
-                    later.push_back({q - shift, q + std::max<qsizetype>(behindTo, 0) - shift});
+                    later.push_back({ q - shift, q + std::max<qsizetype>(behindTo, 0) - shift });
                     a = std::min(a, q - aheadFrom);
                     // Windows that end inside the inserted text run across the gap.
                     qsizetype y = q - 1;
@@ -781,7 +789,7 @@ private:
     int m_n;
     std::vector<GapText> m_text;
     std::vector<Ranges> m_todo;
-    std::array<bool, MaxSheets> m_changed{};
+    std::array<bool, MaxSheets> m_changed {};
     quint64 m_afterEpoch = 1;
     quint64 m_beforeEpoch = 1;
     int m_count = 0;
@@ -790,7 +798,7 @@ private:
 } // namespace
 
 int ReplaceMatches(NotePad &np, const QString &findText, const QString &replaceText,
-                   const FindOptions &o, int caret)
+    const FindOptions &o, int caret)
 {
     if (findText.isEmpty())
         return 0;
@@ -804,19 +812,18 @@ int ReplaceMatches(NotePad &np, const QString &findText, const QString &replaceT
 }
 
 int ReplaceAll(NotePad &np, const QString &findText, const QString &replaceText,
-               const FindOptions &options, int caret, FindState &state, Prompter &prompter)
+    const FindOptions &options, int caret, FindState &state, Prompter &prompter)
 {
-    const bool contained = options.matchCase
-            ? replaceText.contains(findText)
-            : FoldCase(replaceText).contains(FoldCase(findText));
+    const bool contained = options.matchCase ? replaceText.contains(findText)
+                                             : FoldCase(replaceText).contains(FoldCase(findText));
     if (contained) {
         prompter.warn(QStringLiteral("The Text in Demand is Contained in the Replacing Text.")
-                      + QStringLiteral("\r\n\r\n")
-                      + QStringLiteral("This Would Give Rise to an Infinite Loop."));
+            + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("This Would Give Rise to an Infinite Loop."));
         return -1;
     }
-    if (prompter.ask({QStringLiteral("Do You Want to Replace Everything?"), WarningCaption,
-                      MessageIcon::Question, MessageButtons::YesNo, Answer::No})
+    if (prompter.ask({ QStringLiteral("Do You Want to Replace Everything?"), WarningCaption,
+            MessageIcon::Question, MessageButtons::YesNo, Answer::No })
         != Answer::Yes)
         return -1;
     state.replaceReady = false;
@@ -825,7 +832,7 @@ int ReplaceAll(NotePad &np, const QString &findText, const QString &replaceText,
     QString text = NoMatch;
     if (count > 0)
         text = QString::number(count) + QStringLiteral(" Replacement")
-                + (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" Was Performed.");
+            + (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" Was Performed.");
     Information(prompter, text, ReplaceAllCaption);
     return count;
 }

@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 
 // Trims blanks only, as the list is typed.
 QString TrimBlanks(const QString &s)
@@ -30,7 +32,7 @@ int RoundHalfEven(double v)
 bool IsBreakChar(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('+') || c == QLatin1Char('-')
-            || c == QLatin1Char('_') || c == QLatin1Char('=');
+        || c == QLatin1Char('_') || c == QLatin1Char('=');
 }
 
 } // namespace
@@ -143,7 +145,9 @@ bool Invia(const QString &text, int scrollBarX, PrintDevice &device, Beeper &bee
 }
 
 PrintJob::PrintJob(const NotePad &notePad, PrintDevice &device, Beeper &beeper)
-    : m_np(notePad), m_device(device), m_beeper(beeper)
+    : m_np(notePad)
+    , m_device(device)
+    , m_beeper(beeper)
 {
 }
 
@@ -195,8 +199,8 @@ int PrintJob::Stampa(int n)
     return 1;
 }
 
-PrintOutcome PrintSheets(PrintJob &job, const PrintChoice &choice, PrintDevice &device,
-                         Prompter &prompter)
+PrintOutcome PrintSheets(
+    PrintJob &job, const PrintChoice &choice, PrintDevice &device, Prompter &prompter)
 {
     const bool divided = choice.divisionEnabled && choice.onePerPage;
     job.onePerPage = divided;
@@ -204,7 +208,7 @@ PrintOutcome PrintSheets(PrintJob &job, const PrintChoice &choice, PrintDevice &
     bool printedInCopy = false;
     auto fail = [&]() {
         prompter.warn(QStringLiteral("Brevix Can NOT Print:") + QStringLiteral("\r\n\r\n")
-                      + device.errorText());
+            + device.errorText());
         return PrintOutcome::Failed;
     };
     for (int k = 1; k <= copies; ++k) {
@@ -236,9 +240,9 @@ PrintOutcome PrintSheets(PrintJob &job, const PrintChoice &choice, PrintDevice &
             return fail();
     }
     if (!printedInCopy) {
-        prompter.ask({QStringLiteral("There Is NOTHING To Print."),
-                      QStringLiteral("Brevix - Warning!"), MessageIcon::Information,
-                      MessageButtons::Ok, Answer::Ok});
+        prompter.ask(
+            { QStringLiteral("There Is NOTHING To Print."), QStringLiteral("Brevix - Warning!"),
+                MessageIcon::Information, MessageButtons::Ok, Answer::Ok });
         return PrintOutcome::NothingToPrint;
     }
     if (!device.endDocument())

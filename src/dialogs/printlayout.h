@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace brevix {
+namespace brevix
+{
 
 struct NotePad;
 class Beeper;
@@ -30,8 +31,8 @@ class PrintJob
 public:
     PrintJob(const NotePad &notePad, PrintDevice &device, Beeper &beeper);
 
-    bool onePerPage = true;   // 1 Tab/Page chosen and enabled
-    QString selectedText;     // the current box's selection, for Stampa(-1)
+    bool onePerPage = true; // 1 Tab/Page chosen and enabled
+    QString selectedText; // the current box's selection, for Stampa(-1)
 
     // 1 printed, 0 empty text, -1 the device failed.
     int Stampa(int sheet);
@@ -48,14 +49,13 @@ private:
     int m_printed = 0;
 };
 
-struct PrintChoice
-{
+struct PrintChoice {
     PrintRange range = PrintRange::CurrentTab;
-    QString tabsList;         // txtTabs
+    QString tabsList; // txtTabs
     bool divisionEnabled = false; // Continuous and 1 Tab/Page enabled (All, Tabs)
-    bool onePerPage = true;   // optDivide chosen
-    int copies = 1;           // 1..99
-    int orientation = 1;      // 1 portrait, 2 landscape
+    bool onePerPage = true; // optDivide chosen
+    int copies = 1; // 1..99
+    int orientation = 1; // 1 portrait, 2 landscape
 };
 
 enum class PrintOutcome { Printed, NothingToPrint, Failed };
@@ -63,7 +63,7 @@ enum class PrintOutcome { Printed, NothingToPrint, Failed };
 // The Print command (cmdOK): every copy of the range, page breaks between
 // copies, the document ended; "There Is NOTHING To Print." or "Brevix Can
 // NOT Print:" through the prompter. The dialog hides unless NothingToPrint.
-PrintOutcome PrintSheets(PrintJob &job, const PrintChoice &choice, PrintDevice &device,
-                         Prompter &prompter);
+PrintOutcome PrintSheets(
+    PrintJob &job, const PrintChoice &choice, PrintDevice &device, Prompter &prompter);
 
 } // namespace brevix

@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int CellWidth = 17;
@@ -68,7 +70,7 @@ QString LengthText(qint64 bytes, const QLocale &locale)
     // One decimal of the KBytes, rounded, with the locale's separators.
     const qint64 tenths = (bytes * 10 + 512) / 1024;
     return GroupedNumber(tenths / 10, locale) + locale.decimalPoint() + QString::number(tenths % 10)
-            + QStringLiteral(" KBytes  (") + GroupedNumber(bytes, locale) + QStringLiteral(" Bytes)");
+        + QStringLiteral(" KBytes  (") + GroupedNumber(bytes, locale) + QStringLiteral(" Bytes)");
 }
 
 FileFacts ReadFileFacts(const QString &appDir, const QLocale &locale)
@@ -85,8 +87,8 @@ FileFacts ReadFileFacts(const QString &appDir, const QLocale &locale)
     if (info.exists()) {
         const QDateTime changed = info.lastModified();
         if (changed.isValid())
-            f.modified = locale.toString(changed.date(), QLocale::LongFormat) + QStringLiteral(",  ")
-                    + locale.toString(changed.time(), TimeWithSeconds(locale));
+            f.modified = locale.toString(changed.date(), QLocale::LongFormat)
+                + QStringLiteral(",  ") + locale.toString(changed.time(), TimeWithSeconds(locale));
         // Read-only: nobody may write it; hidden as the platform counts it.
         // The platform keeps no system, archive or compressed bits.
         if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
@@ -97,8 +99,8 @@ FileFacts ReadFileFacts(const QString &appDir, const QLocale &locale)
     return f;
 }
 
-QStringList StatisticsRows(const QStringList &captions, const QList<TextCounts> &counts,
-                           const QLocale &locale)
+QStringList StatisticsRows(
+    const QStringList &captions, const QList<TextCounts> &counts, const QLocale &locale)
 {
     const int n = static_cast<int>(counts.size());
     TextCounts all;
@@ -106,16 +108,16 @@ QStringList StatisticsRows(const QStringList &captions, const QList<TextCounts> 
         all += c;
     QStringList rows(5, QStringLiteral(" "));
     auto addColumn = [&](const QString &header, const TextCounts &c) {
-        const QString texts[4] = {GroupedNumber(c.lines, locale), GroupedNumber(c.words, locale),
-                                  GroupedNumber(c.characters, locale),
-                                  GroupedNumber(c.strokes, locale)};
+        const QString texts[4] = { GroupedNumber(c.lines, locale), GroupedNumber(c.words, locale),
+            GroupedNumber(c.characters, locale), GroupedNumber(c.strokes, locale) };
         qsizetype w = 7;
         for (const QString &t : texts)
             w = std::max(w, t.size());
         rows[0] += header.leftJustified(CellWidth, QLatin1Char(' '), true) + QStringLiteral("| ");
         for (int r = 0; r < 4; ++r)
-            rows[r + 1] += texts[r].rightJustified(w) + QString(std::max<qsizetype>(CellWidth - w, 0), QLatin1Char(' '))
-                    + QStringLiteral("| ");
+            rows[r + 1] += texts[r].rightJustified(w)
+                + QString(std::max<qsizetype>(CellWidth - w, 0), QLatin1Char(' '))
+                + QStringLiteral("| ");
     };
     addColumn(QStringLiteral("ALL [") + TwoDigits(n) + QStringLiteral("]"), all);
     for (int i = 0; i < n; ++i) {
@@ -132,21 +134,20 @@ QStringList StatisticsRows(const QStringList &captions, const QList<TextCounts> 
 QString StatisticsReport(const FileFacts &facts, const QStringList &rows)
 {
     QString attributes;
-    const std::pair<int, const char *> names[] = {{ReadOnly, " Read-only"}, {Hidden, " Hidden"},
-                                                  {System, " System"},     {Archive, " Archive"},
-                                                  {Compressed, " Compressed"}};
+    const std::pair<int, const char *> names[]
+        = { { ReadOnly, " Read-only" }, { Hidden, " Hidden" }, { System, " System" },
+              { Archive, " Archive" }, { Compressed, " Compressed" } };
     for (const auto &[bit, name] : names)
         if (facts.attributes & bit)
             attributes += QLatin1String(name);
-    const QString labels[5] = {QStringLiteral("     Sheet:"), QStringLiteral("     Lines:"),
-                               QStringLiteral("     Words:"), QStringLiteral("Characters:"),
-                               QStringLiteral("   Strokes:")};
+    const QString labels[5] = { QStringLiteral("     Sheet:"), QStringLiteral("     Lines:"),
+        QStringLiteral("     Words:"), QStringLiteral("Characters:"),
+        QStringLiteral("   Strokes:") };
     QString r = QStringLiteral("Brevix by Quenbry - NotePad Statistics") + CrLf + CrLf
-            + QStringLiteral("  FileName: ") + facts.fileName + CrLf
-            + QStringLiteral("      Path: ") + facts.path + CrLf
-            + QStringLiteral("      Size: ") + facts.length + CrLf
-            + QStringLiteral("  Modified: ") + facts.modified + CrLf
-            + QStringLiteral("Attributes:") + attributes + CrLf + CrLf;
+        + QStringLiteral("  FileName: ") + facts.fileName + CrLf + QStringLiteral("      Path: ")
+        + facts.path + CrLf + QStringLiteral("      Size: ") + facts.length + CrLf
+        + QStringLiteral("  Modified: ") + facts.modified + CrLf + QStringLiteral("Attributes:")
+        + attributes + CrLf + CrLf;
     for (int i = 0; i < 5; ++i)
         r += labels[i] + rows.value(i) + CrLf;
     return r;
@@ -169,8 +170,8 @@ Statistics ComputeStatistics(const NotePad &np, const FileFacts &facts, const QL
     return s;
 }
 
-std::optional<std::pair<int, int>> StatisticsHighlight(const QString &table, int currentSheet,
-                                                       int &toggle)
+std::optional<std::pair<int, int>> StatisticsHighlight(
+    const QString &table, int currentSheet, int &toggle)
 {
     std::optional<std::pair<int, int>> r;
     if (table.size() > 19 * currentSheet + 38) {

@@ -8,12 +8,12 @@
 #include <optional>
 #include <utility>
 
-namespace brevix {
+namespace brevix
+{
 
 struct NotePad;
 
-struct TextCounts
-{
+struct TextCounts {
     qint32 lines = 0;
     qint32 words = 0;
     qint32 characters = 0;
@@ -25,15 +25,20 @@ struct TextCounts
 TextCounts CountText(QStringView text);
 
 // Attribute bits the dialog shows.
-enum FileAttribute { ReadOnly = 0x1, Hidden = 0x2, System = 0x4, Archive = 0x20, Compressed = 0x800 };
+enum FileAttribute {
+    ReadOnly = 0x1,
+    Hidden = 0x2,
+    System = 0x4,
+    Archive = 0x20,
+    Compressed = 0x800
+};
 
 // What the dialog shows about "Brevix.ini".
-struct FileFacts
-{
-    QString fileName;   // lblFileName
-    QString path;       // lblPath: the folder, without a final separator
-    QString length;     // lblLength: "3.1 KBytes  (3,210 Bytes)"
-    QString modified;   // lblModified
+struct FileFacts {
+    QString fileName; // lblFileName
+    QString path; // lblPath: the folder, without a final separator
+    QString length; // lblLength: "3.1 KBytes  (3,210 Bytes)"
+    QString modified; // lblModified
     int attributes = 0; // FileAttribute bits
 };
 
@@ -43,25 +48,24 @@ QString LengthText(qint64 bytes, const QLocale &locale = QLocale());
 // The five rows of the table: the ALL column, then one per sheet with its
 // caption; 17-character cells.
 QStringList StatisticsRows(const QStringList &captions, const QList<TextCounts> &counts,
-                           const QLocale &locale = QLocale());
+    const QLocale &locale = QLocale());
 
 // The counts of a NotePad's sheets in use, the table and the report.
-struct Statistics
-{
+struct Statistics {
     QList<TextCounts> sheets;
     TextCounts all;
     QStringList rows;
-    QString table;  // txtStat: rows joined by CR LF
+    QString table; // txtStat: rows joined by CR LF
     QString report; // what Copy puts on the clipboard
 };
 
-Statistics ComputeStatistics(const NotePad &notePad, const FileFacts &facts,
-                             const QLocale &locale = QLocale());
+Statistics ComputeStatistics(
+    const NotePad &notePad, const FileFacts &facts, const QLocale &locale = QLocale());
 QString StatisticsReport(const FileFacts &facts, const QStringList &rows);
 
 // The selection (start, length) the highlight gives for txtStat, or nothing
 // when its text is too short; toggle flips in either case.
-std::optional<std::pair<int, int>> StatisticsHighlight(const QString &table, int currentSheet,
-                                                       int &toggle);
+std::optional<std::pair<int, int>> StatisticsHighlight(
+    const QString &table, int currentSheet, int &toggle);
 
 } // namespace brevix

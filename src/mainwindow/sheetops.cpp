@@ -4,7 +4,8 @@
 #include "platform/shell.h"
 #include "scheduler/alarmline.h"
 
-namespace brevix {
+namespace brevix
+{
 
 QString Ordinal(int n)
 {
@@ -30,7 +31,8 @@ QString Ordinal(int n)
     return QString::number(n) + suffix;
 }
 
-namespace {
+namespace
+{
 
 // Sheet references sit at positions 47 and 48 of an alarm line.
 constexpr int ShowPos = 47;

@@ -4,7 +4,8 @@
 
 #include <utility>
 
-namespace brevix {
+namespace brevix
+{
 
 struct NotePad;
 class Beeper;
@@ -12,8 +13,7 @@ class Beeper;
 // "1-st", "2-nd", "3-rd", "4-th", "11-th" .. "13-th", "21-st", "111-st".
 QString Ordinal(int n);
 
-template<typename T>
-void Swap(T &a, T &b)
+template <typename T> void Swap(T &a, T &b)
 {
     std::swap(a, b);
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -33,15 +35,18 @@ std::vector<int> SelectionOrder(const std::vector<int> &rank, int ranks, bool as
     };
     std::vector<std::int64_t> tree(static_cast<size_t>(2 * leaves), Empty);
     std::vector<int> at(static_cast<size_t>(count)); // rank of the line now at each position
-    std::vector<int> line(static_cast<size_t>(count)); // original index of the line at each position
+    std::vector<int> line(
+        static_cast<size_t>(count)); // original index of the line at each position
     for (int i = 0; i < count; ++i) {
-        const int r = ascending ? rank[static_cast<size_t>(i)] : ranks - 1 - rank[static_cast<size_t>(i)];
+        const int r
+            = ascending ? rank[static_cast<size_t>(i)] : ranks - 1 - rank[static_cast<size_t>(i)];
         at[static_cast<size_t>(i)] = r;
         line[static_cast<size_t>(i)] = i;
         tree[static_cast<size_t>(leaves + i)] = key(r, i);
     }
     for (int n = leaves - 1; n >= 1; --n)
-        tree[static_cast<size_t>(n)] = std::max(tree[static_cast<size_t>(2 * n)], tree[static_cast<size_t>(2 * n + 1)]);
+        tree[static_cast<size_t>(n)]
+            = std::max(tree[static_cast<size_t>(2 * n)], tree[static_cast<size_t>(2 * n + 1)]);
     auto set = [&](int pos, std::int64_t value) {
         size_t n = static_cast<size_t>(leaves + pos);
         tree[n] = value;
@@ -73,8 +78,7 @@ std::uint64_t Prefix(QStringView k, qsizetype from)
 
 } // namespace
 
-SortResult SortLines(const QString &text, int start, int length, bool ascending,
-                     bool caseSensitive)
+SortResult SortLines(const QString &text, int start, int length, bool ascending, bool caseSensitive)
 {
     SortResult result;
     start = std::clamp(start, 0, static_cast<int>(text.size()));
@@ -130,7 +134,7 @@ SortResult SortLines(const QString &text, int start, int length, bool ascending,
         // Where the locale upper-cases a to z as A to Z, plain ASCII lines
         // need not go through it, which is most of the cost.
         const bool asciiPlain = locale.toUpper(QStringLiteral("abcdefghijklmnopqrstuvwxyz"))
-                == QLatin1String("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+            == QLatin1String("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         folded.resize(block.size());
         QChar *out = folded.data();
         localeKeys.reserve(16);
@@ -158,14 +162,13 @@ SortResult SortLines(const QString &text, int start, int length, bool ascending,
             keys[static_cast<size_t>(l)] = localeKeys[k];
     }
 
-    struct Head
-    {
+    struct Head {
         std::uint64_t first, second; // characters 0 to 3 and 4 to 7
     };
     std::vector<Head> heads(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const QStringView k = keys[static_cast<size_t>(i)];
-        heads[static_cast<size_t>(i)] = {Prefix(k, 0), Prefix(k, 4)};
+        heads[static_cast<size_t>(i)] = { Prefix(k, 0), Prefix(k, 4) };
     }
     auto compare = [&](int a, int b) {
         const Head &ha = heads[static_cast<size_t>(a)], &hb = heads[static_cast<size_t>(b)];
@@ -177,7 +180,7 @@ SortResult SortLines(const QString &text, int start, int length, bool ascending,
         if (ka.size() <= 8 && kb.size() <= 8)
             return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
         return ka.mid(std::min<qsizetype>(8, ka.size()))
-                .compare(kb.mid(std::min<qsizetype>(8, kb.size())), Qt::CaseSensitive);
+            .compare(kb.mid(std::min<qsizetype>(8, kb.size())), Qt::CaseSensitive);
     };
     std::vector<int> byKey(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -217,13 +220,13 @@ SortResult SortLines(const QString &text, int start, int length, bool ascending,
     if (appended)
         out.chop(2);
     result.selStart = static_cast<int>(headEnd);
-    result.selLength = std::min(static_cast<int>(blockEnd - headEnd),
-                                static_cast<int>(out.size()) - result.selStart);
+    result.selLength = std::min(
+        static_cast<int>(blockEnd - headEnd), static_cast<int>(out.size()) - result.selStart);
     return result;
 }
 
-SortResult SortLines(const QString &text, int start, int length, bool ascending,
-                     bool caseSensitive, Prompter &prompter)
+SortResult SortLines(const QString &text, int start, int length, bool ascending, bool caseSensitive,
+    Prompter &prompter)
 {
     SortResult result = SortLines(text, start, length, ascending, caseSensitive);
     if (result.outcome == SortResult::TooManyLines)

@@ -6,9 +6,11 @@
 
 #include <cmath>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString SumCaption = QStringLiteral("Brevix - Summation Results");
@@ -16,7 +18,7 @@ const QString SumCaption = QStringLiteral("Brevix - Summation Results");
 bool IsNumberChar(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
-            || c == QLatin1Char('-') || c == QLatin1Char('.');
+        || c == QLatin1Char('-') || c == QLatin1Char('.');
 }
 
 // Columns a tab at column x fills: up to the next multiple of 8.
@@ -121,7 +123,8 @@ int PatternDigits(double total)
 
 QString GroupedNumber(qint64 n, const QLocale &locale)
 {
-    const QString digits = QString::number(n < 0 ? -static_cast<quint64>(n) : static_cast<quint64>(n));
+    const QString digits
+        = QString::number(n < 0 ? -static_cast<quint64>(n) : static_cast<quint64>(n));
     QString out;
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
@@ -216,7 +219,8 @@ SummationTotals SumColumns(const QString &text, const ColumnRange &columns)
         const qsizetype next = end < 0 ? all.size() : end + 2;
         if (end < 0)
             end = all.size();
-        if (const std::optional<double> v = NumeroValue(ColumnCell(all.mid(from, end - from), columns))) {
+        if (const std::optional<double> v
+            = NumeroValue(ColumnCell(all.mid(from, end - from), columns))) {
             ++t.count;
             t.total += *v;
             t.squares += *v * *v;
@@ -236,19 +240,20 @@ SummationResult SummationTexts(const SummationTotals &t, int selectionLength, co
     const double spread = variance > 0 ? std::sqrt(variance) : 0.0;
     const int digits = PatternDigits(t.total);
     const int sign = t.total < 0 ? -1 : (t.total > 0 ? 1 : 0);
-    const QChar point = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
+    const QChar point
+        = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
     r.total = Formatta(FormatInPattern(t.total, digits, locale), sign, point);
     r.mean = Formatta(FormatInPattern(mean, digits, locale), sign, point);
     r.spread = Formatta(FormatInPattern(spread, digits, locale), sign, point) + QChar(0xB2);
     r.count = GroupedNumber(t.count, locale);
     r.countCaption = QStringLiteral("Number") + (t.count > 1 ? QStringLiteral("s") : QString())
-            + QStringLiteral(" Found in the Selected Column")
-            + (selectionLength > 1 ? QStringLiteral("s") : QString()) + QLatin1Char('.');
+        + QStringLiteral(" Found in the Selected Column")
+        + (selectionLength > 1 ? QStringLiteral("s") : QString()) + QLatin1Char('.');
     return r;
 }
 
-SummationOutcome Summation(const QString &text, int start, int length, Prompter &prompter,
-                           const QLocale &locale)
+SummationOutcome Summation(
+    const QString &text, int start, int length, Prompter &prompter, const QLocale &locale)
 {
     SummationOutcome out;
     const std::optional<ColumnRange> columns = SelectedColumns(text, start, length);
@@ -261,8 +266,8 @@ SummationOutcome Summation(const QString &text, int start, int length, Prompter 
     out.totals = SumColumns(text, *columns);
     if (out.totals.count == 0) {
         out.kind = SummationOutcome::NoNumbers;
-        prompter.ask({QStringLiteral("In the Selected Columns There Are NO Valid Numbers!"),
-                      SumCaption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok});
+        prompter.ask({ QStringLiteral("In the Selected Columns There Are NO Valid Numbers!"),
+            SumCaption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok });
         return out;
     }
     out.kind = SummationOutcome::Results;
@@ -271,15 +276,14 @@ SummationOutcome Summation(const QString &text, int start, int length, Prompter 
 }
 
 SummationLayout Dimensiona(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
-                           int varianceWidth, int okWidth, int windowHeight, QSize screen,
-                           double twipsPerPixel)
+    int varianceWidth, int okWidth, int windowHeight, QSize screen, double twipsPerPixel)
 {
     SummationLayout l;
     l.windowWidth = qRound(2475 / (twipsPerPixel > 0 ? twipsPerPixel : 15));
     l.trovatiLeft = 62 + foundWidth;
     if (l.trovatiLeft + trovatiWidth + 18 > l.windowWidth)
         l.windowWidth = l.trovatiLeft + trovatiWidth + 18;
-    for (int w : {totalWidth, meanWidth, varianceWidth})
+    for (int w : { totalWidth, meanWidth, varianceWidth })
         if (126 + w > l.windowWidth)
             l.windowWidth = 126 + w;
     l.okLeft = (l.windowWidth - okWidth) / 2;

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-namespace brevix {
+namespace brevix
+{
 
 class Prompter;
 
@@ -33,31 +34,27 @@ QString GroupedNumber(qint64 n, const QLocale &locale = QLocale());
 
 // The column range of a one-line selection, in columns of the tab-expanded
 // line (tab stops every 8 columns).
-struct ColumnRange
-{
+struct ColumnRange {
     int firstColumn = 1; // 1-based
     int width = 0;
 };
 
-struct SummationTotals
-{
-    int count = 0;       // N
-    double total = 0;    // S
-    double squares = 0;  // Q
+struct SummationTotals {
+    int count = 0; // N
+    double total = 0; // S
+    double squares = 0; // Q
 };
 
 // What frmSomma shows.
-struct SummationResult
-{
-    QString count;        // lblFound
+struct SummationResult {
+    QString count; // lblFound
     QString countCaption; // lblTrovati
-    QString total;        // lblTotal
-    QString mean;         // lblMean
-    QString spread;       // lblVariance, ending in "²"
+    QString total; // lblTotal
+    QString mean; // lblMean
+    QString spread; // lblVariance, ending in "²"
 };
 
-struct SummationOutcome
-{
+struct SummationOutcome {
     enum Kind { MoreThanOneLine, NoNumbers, Results };
     Kind kind = NoNumbers;
     ColumnRange columns;
@@ -73,27 +70,25 @@ QString ColumnCell(QStringView line, const ColumnRange &columns);
 // Reads the columns on every line of text.
 SummationTotals SumColumns(const QString &text, const ColumnRange &columns);
 // The shown texts for the totals; selectionLength decides the caption's plural.
-SummationResult SummationTexts(const SummationTotals &totals, int selectionLength,
-                               const QLocale &locale = QLocale());
+SummationResult SummationTexts(
+    const SummationTotals &totals, int selectionLength, const QLocale &locale = QLocale());
 
 // The whole command after the flush: the warning "You Can NOT Select More
 // Than One Line." or the information "In the Selected Columns There Are NO
 // Valid Numbers!" through the prompter, else the results to show (the caller
 // beeps and shows frmSomma).
 SummationOutcome Summation(const QString &text, int start, int length, Prompter &prompter,
-                           const QLocale &locale = QLocale());
+    const QLocale &locale = QLocale());
 
 // Layout of frmSomma for its label widths, in pixels.
-struct SummationLayout
-{
+struct SummationLayout {
     int windowWidth = 0;
     int trovatiLeft = 0; // lblTrovati
-    int okLeft = 0;      // cmdOK
-    int left = 0;        // window on the screen
+    int okLeft = 0; // cmdOK
+    int left = 0; // window on the screen
     int top = 0;
 };
 SummationLayout Dimensiona(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
-                           int varianceWidth, int okWidth, int windowHeight, QSize screen,
-                           double twipsPerPixel = 15);
+    int varianceWidth, int okWidth, int windowHeight, QSize screen, double twipsPerPixel = 15);
 
 } // namespace brevix

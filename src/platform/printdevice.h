@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace brevix {
+namespace brevix
+{
 
 // The printer as the print layout uses it: lines of text one under another,
 // pages, a current font and its measuring. A failing operation gives false

@@ -6,7 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace brevix {
+namespace brevix
+{
 
 QtPrintDevice::QtPrintDevice(const QString &outputFile)
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -19,7 +20,8 @@ QtPrintDevice::QtPrintDevice(const QString &outputFile)
 
 bool QtPrintDevice::systemHasPrinter()
 {
-    return !QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinterNames().isEmpty();
+    return !QPrinterInfo::defaultPrinter().isNull()
+        || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 QtPrintDevice::~QtPrintDevice()
@@ -108,7 +110,8 @@ bool QtPrintDevice::printLine(const QString &text)
     if (!begin())
         return false;
     const QFontMetricsF metrics(m_font, m_printer.get());
-    const double pageHeight = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
+    const double pageHeight
+        = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
     if (m_y > 0 && m_y + metrics.height() > pageHeight) {
         if (!newPage())
             return false;

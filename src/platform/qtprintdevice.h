@@ -10,7 +10,8 @@
 class QPainter;
 class QPrinter;
 
-namespace brevix {
+namespace brevix
+{
 
 // PrintDevice on a QPrinter: the system's default printer, or a PDF file when
 // outputFile is given. Where the system has no printer, the caller gives the

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-namespace brevix::test {
+namespace brevix::test
+{
 
 // Every character is one unit wide; pages and lines are recorded as text.
 class FakePrintDevice : public PrintDevice

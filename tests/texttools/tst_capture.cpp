@@ -6,10 +6,10 @@
 
 using namespace brevix;
 
-namespace {
-
-struct Fixture
+namespace
 {
+
+struct Fixture {
     Fixture()
     {
         np.settings.numberOfSheets = 3;
@@ -76,7 +76,7 @@ void TestCapture::skipRule()
     Fixture f;
     f.np.currentSheet = 1; // the history sheet is current
     f.np.sheets[1].text = QStringLiteral("alpha\r\nbeta");
-    f.view = {QStringLiteral("alpha\r\nbeta"), true, true, true};
+    f.view = { QStringLiteral("alpha\r\nbeta"), true, true, true };
     QVERIFY(!f.copy("beta").added);
     QCOMPARE(f.np.lastClipText, QStringLiteral("beta"));
     QVERIFY(!f.copy("beta").added); // again from elsewhere: already the last text
@@ -93,7 +93,7 @@ void TestCapture::skipRule()
 
     // Another sheet current: a text found in the history is added.
     f.np.currentSheet = 0;
-    f.view = {QStringLiteral("other"), true, true, true};
+    f.view = { QStringLiteral("other"), true, true, true };
     const CaptureResult other = f.copy("beta");
     QVERIFY(other.added);
     QVERIFY(!other.showInBox);
@@ -117,16 +117,27 @@ void TestCapture::maxLength_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("selStart");
     QTest::addColumn<int>("selLength");
-    QTest::newRow("bottom: stray LF removed") << true << "abc" << "12345678" << "12345678" << 0 << 8;
-    QTest::newRow("top: stray CR removed") << false << "abc" << "12345678" << "12345678" << 0 << 8;
-    QTest::newRow("bottom: text longer than the limit")
-            << true << "abc" << "0123456789AB" << "3456789AB" << 0 << 9;
-    QTest::newRow("top: text longer than the limit")
-            << false << "abc" << "0123456789AB" << "012345678" << 0 << 9;
-    QTest::newRow("bottom: older entries cut") << true << "abcdef" << "xy" << "bcdef\r\nxy" << 7 << 2;
-    QTest::newRow("top: older entries cut") << false << "abcdef" << "xy" << "xy\r\nabcde" << 0 << 2;
-    QTest::newRow("bottom: within the limit, leading LF kept")
-            << true << "" << "\nab" << "\nab" << 0 << 3;
+    QTest::newRow("bottom: stray LF removed") << true << "abc"
+                                              << "12345678"
+                                              << "12345678" << 0 << 8;
+    QTest::newRow("top: stray CR removed") << false << "abc"
+                                           << "12345678"
+                                           << "12345678" << 0 << 8;
+    QTest::newRow("bottom: text longer than the limit") << true << "abc"
+                                                        << "0123456789AB"
+                                                        << "3456789AB" << 0 << 9;
+    QTest::newRow("top: text longer than the limit") << false << "abc"
+                                                     << "0123456789AB"
+                                                     << "012345678" << 0 << 9;
+    QTest::newRow("bottom: older entries cut") << true << "abcdef"
+                                               << "xy"
+                                               << "bcdef\r\nxy" << 7 << 2;
+    QTest::newRow("top: older entries cut") << false << "abcdef"
+                                            << "xy"
+                                            << "xy\r\nabcde" << 0 << 2;
+    QTest::newRow("bottom: within the limit, leading LF kept") << true << ""
+                                                               << "\nab"
+                                                               << "\nab" << 0 << 3;
 }
 
 void TestCapture::maxLength()

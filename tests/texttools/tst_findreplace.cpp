@@ -7,7 +7,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 NotePad Pad(const QStringList &texts, int current = 0)
 {
@@ -20,8 +21,8 @@ NotePad Pad(const QStringList &texts, int current = 0)
 }
 
 // The search routine written out candidate by candidate.
-bool PlainCerca(const NotePad &np, const QString &find, const FindOptions &o, bool ready, int &s,
-                int &p)
+bool PlainCerca(
+    const NotePad &np, const QString &find, const FindOptions &o, bool ready, int &s, int &p)
 {
     const int n = np.settings.numberOfSheets;
     const QString t = o.matchCase ? find : find.toUpper();
@@ -90,8 +91,8 @@ int PlainCount(const NotePad &np, const QString &find, const FindOptions &o, int
 }
 
 // -1 when the loop does not end within its budget.
-int PlainReplace(NotePad &np, const QString &find, const QString &repl, const FindOptions &o,
-                 int caret)
+int PlainReplace(
+    NotePad &np, const QString &find, const QString &repl, const FindOptions &o, int caret)
 {
     int s = np.currentSheet + 1, p = caret, count = 0;
     bool ready = false;
@@ -116,7 +117,7 @@ QString RandomText(QRandomGenerator &rng, const QString &alphabet, int maxLength
 
 FindOptions Options(int bits)
 {
-    return {bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8)};
+    return { bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8) };
 }
 
 } // namespace
@@ -156,7 +157,7 @@ void TestFindReplace::visitingOrder()
 {
     QFETCH(bool, backward);
     QFETCH(QString, visits);
-    NotePad np = Pad({"x...", "x...", "x...caretx...", "x...", "x..."}, 2);
+    NotePad np = Pad({ "x...", "x...", "x...caretx...", "x...", "x..." }, 2);
     FindOptions o;
     o.backward = backward;
     FindState state;
@@ -179,7 +180,7 @@ void TestFindReplace::visitingOrder()
     QStringList expected = visits.split(' ');
     expected[6] = QStringLiteral("cycle");
     QCOMPARE(seen, expected);
-    QCOMPARE(prompter.texts(), QStringList{"Brevix Has Performed the Requested Search."});
+    QCOMPARE(prompter.texts(), QStringList { "Brevix Has Performed the Requested Search." });
 }
 
 void TestFindReplace::wholeWord_data()
@@ -201,8 +202,8 @@ void TestFindReplace::wholeWord()
 {
     QFETCH(QString, text);
     QFETCH(bool, found);
-    for (bool matchCase : {false, true}) {
-        NotePad np = Pad({text});
+    for (bool matchCase : { false, true }) {
+        NotePad np = Pad({ text });
         FindOptions o;
         o.wholeWord = true;
         o.matchCase = matchCase;
@@ -217,13 +218,13 @@ void TestFindReplace::wholeWord()
 
 void TestFindReplace::overlapping()
 {
-    NotePad np = Pad({"xxxx", "", "yy"});
+    NotePad np = Pad({ "xxxx", "", "yy" });
     FindState state;
     test::FakePrompter prompter;
-    QCOMPARE(CountAll(np, "xx", FindOptions{}, 0, QString(), state, prompter), 3);
+    QCOMPARE(CountAll(np, "xx", FindOptions {}, 0, QString(), state, prompter), 3);
     QCOMPARE(prompter.messages.back(),
-             (Message{"3 Occurrences Found.", "Brevix - Find & Replace - Count All",
-                      MessageIcon::Information, MessageButtons::Ok, Answer::Ok}));
+        (Message { "3 Occurrences Found.", "Brevix - Find & Replace - Count All",
+            MessageIcon::Information, MessageButtons::Ok, Answer::Ok }));
     QVERIFY(state.sheetTouched);
     QCOMPARE(state.firstSheet, 1);
     QCOMPARE(state.firstPos, 0);
@@ -232,31 +233,31 @@ void TestFindReplace::overlapping()
 // A single match in the whole NotePad: found, cycle complete, found again.
 void TestFindReplace::findNextCycle()
 {
-    NotePad np = Pad({"abc", "the needle", "xyz"}, 0);
+    NotePad np = Pad({ "abc", "the needle", "xyz" }, 0);
     FindState state;
     state.sheetTouched = true;
     test::FakePrompter prompter;
-    FindNextResult r = FindNext(np, "needle", FindOptions{}, 0, state, prompter);
+    FindNextResult r = FindNext(np, "needle", FindOptions {}, 0, state, prompter);
     QCOMPARE(r.outcome, FindNextResult::Found);
     QCOMPARE(r.sheet, 1);
     QCOMPARE(np.sheets[1].selStart, 4);
     QCOMPARE(np.sheets[1].selLength, 6);
     QVERIFY(state.replaceReady);
     np.currentSheet = 1;
-    r = FindNext(np, "needle", FindOptions{}, 4, state, prompter);
+    r = FindNext(np, "needle", FindOptions {}, 4, state, prompter);
     QCOMPARE(r.outcome, FindNextResult::CycleComplete);
     QCOMPARE(prompter.messages.back(),
-             (Message{"Brevix Has Performed the Requested Search.",
-                      "Brevix - Find & Replace - Find Next", MessageIcon::Information,
-                      MessageButtons::Ok, Answer::Ok}));
-    r = FindNext(np, "needle", FindOptions{}, 4, state, prompter);
+        (Message { "Brevix Has Performed the Requested Search.",
+            "Brevix - Find & Replace - Find Next", MessageIcon::Information, MessageButtons::Ok,
+            Answer::Ok }));
+    r = FindNext(np, "needle", FindOptions {}, 4, state, prompter);
     QCOMPARE(r.outcome, FindNextResult::Found);
     QCOMPARE(r.pos, 4);
 }
 
 void TestFindReplace::findNextOneSheet()
 {
-    NotePad np = Pad({"ab ab", "ab"}, 0);
+    NotePad np = Pad({ "ab ab", "ab" }, 0);
     FindOptions o;
     o.allSheets = false;
     FindState state;
@@ -266,8 +267,8 @@ void TestFindReplace::findNextOneSheet()
     QCOMPARE(FindNext(np, "ab", o, 3, state, prompter).outcome, FindNextResult::NotFound);
     QVERIFY(!state.replaceReady);
     QCOMPARE(prompter.messages.back(),
-             (Message{"NO Matching Text Was Found.", "Brevix - Find & Replace - Find Next",
-                      MessageIcon::Information, MessageButtons::Ok, Answer::Ok}));
+        (Message { "NO Matching Text Was Found.", "Brevix - Find & Replace - Find Next",
+            MessageIcon::Information, MessageButtons::Ok, Answer::Ok }));
     // Backward from the very end finds the last match of the sheet.
     o.backward = true;
     state.replaceReady = false;
@@ -276,14 +277,15 @@ void TestFindReplace::findNextOneSheet()
 
 void TestFindReplace::countAllMessages()
 {
-    NotePad np = Pad({"one cat here", "dog"}, 0);
+    NotePad np = Pad({ "one cat here", "dog" }, 0);
     FindOptions o;
     o.allSheets = false;
     FindState state;
     test::FakePrompter prompter;
     QCOMPARE(CountAll(np, "cat", o, 0, QString(), state, prompter), 1);
     QCOMPARE(CountAll(np, "cow", o, 0, QString(), state, prompter), 0);
-    QCOMPARE(prompter.texts(), (QStringList{"1 Occurrence Found.", "NO Matching Text Was Found."}));
+    QCOMPARE(
+        prompter.texts(), (QStringList { "1 Occurrence Found.", "NO Matching Text Was Found." }));
     // The selection rule sets Replace afterwards.
     CountAll(np, "cat", o, 4, "CAT", state, prompter);
     QVERIFY(state.replaceReady);
@@ -291,23 +293,23 @@ void TestFindReplace::countAllMessages()
 
 void TestFindReplace::replaceAllRefusedAndAsked()
 {
-    NotePad np = Pad({"cat cat"});
+    NotePad np = Pad({ "cat cat" });
     FindState state;
     test::FakePrompter prompter;
     FindOptions o;
     QCOMPARE(ReplaceAll(np, "cat", "Cats", o, 0, state, prompter), -1);
     QCOMPARE(prompter.messages.back(),
-             (Message{"The Text in Demand is Contained in the Replacing Text.\r\n\r\nThis Would "
-                      "Give Rise to an Infinite Loop.",
-                      "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok}));
+        (Message { "The Text in Demand is Contained in the Replacing Text.\r\n\r\nThis Would "
+                   "Give Rise to an Infinite Loop.",
+            "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok }));
     QCOMPARE(np.sheets[0].text, QStringLiteral("cat cat"));
 
     o.matchCase = true;
     // No is the default answer.
     QCOMPARE(ReplaceAll(np, "cat", "Cats", o, 0, state, prompter), -1);
     QCOMPARE(prompter.messages.back(),
-             (Message{"Do You Want to Replace Everything?", "Brevix Warning!",
-                      MessageIcon::Question, MessageButtons::YesNo, Answer::No}));
+        (Message { "Do You Want to Replace Everything?", "Brevix Warning!", MessageIcon::Question,
+            MessageButtons::YesNo, Answer::No }));
     QCOMPARE(np.sheets[0].text, QStringLiteral("cat cat"));
     prompter.answers.push_back(Answer::Yes);
     QCOMPARE(ReplaceAll(np, "cat", "Cats", o, 0, state, prompter), 2);
@@ -316,19 +318,19 @@ void TestFindReplace::replaceAllRefusedAndAsked()
 
 void TestFindReplace::replaceAllMessage()
 {
-    NotePad np = Pad({"a-a", "a"});
+    NotePad np = Pad({ "a-a", "a" });
     FindState state;
     state.replaceReady = true;
     test::FakePrompter prompter;
-    prompter.answers = {Answer::Yes, Answer::Ok, Answer::Yes, Answer::Ok, Answer::Yes};
-    QCOMPARE(ReplaceAll(np, "a", "b", FindOptions{}, 0, state, prompter), 3);
+    prompter.answers = { Answer::Yes, Answer::Ok, Answer::Yes, Answer::Ok, Answer::Yes };
+    QCOMPARE(ReplaceAll(np, "a", "b", FindOptions {}, 0, state, prompter), 3);
     QCOMPARE(prompter.messages.back(),
-             (Message{"3 Replacements Was Performed.", "Brevix - Find & Replace - Replace All",
-                      MessageIcon::Information, MessageButtons::Ok, Answer::Ok}));
+        (Message { "3 Replacements Was Performed.", "Brevix - Find & Replace - Replace All",
+            MessageIcon::Information, MessageButtons::Ok, Answer::Ok }));
     QVERIFY(!state.replaceReady);
-    QCOMPARE(ReplaceAll(np, "b-", "c", FindOptions{}, 0, state, prompter), 1);
+    QCOMPARE(ReplaceAll(np, "b-", "c", FindOptions {}, 0, state, prompter), 1);
     QCOMPARE(prompter.messages.back().text, QStringLiteral("1 Replacement Was Performed."));
-    QCOMPARE(ReplaceAll(np, "zz", "c", FindOptions{}, 0, state, prompter), 0);
+    QCOMPARE(ReplaceAll(np, "zz", "c", FindOptions {}, 0, state, prompter), 0);
     QCOMPARE(prompter.messages.back().text, QStringLiteral("NO Matching Text Was Found."));
 }
 
@@ -336,9 +338,12 @@ void TestFindReplace::nextItemCaption_data()
 {
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("empty") << "" << "Find &Next Occurrence";
-    QTest::newRow("11 characters") << "abcdefghijk" << "Find &Next Occurrence of \"abcdefghijk\"";
-    QTest::newRow("12 characters") << "abcdefghijkl" << "Find &Next Occurrence of \"abcdefghij...\"";
+    QTest::newRow("empty") << ""
+                           << "Find &Next Occurrence";
+    QTest::newRow("11 characters") << "abcdefghijk"
+                                   << "Find &Next Occurrence of \"abcdefghijk\"";
+    QTest::newRow("12 characters") << "abcdefghijkl"
+                                   << "Find &Next Occurrence of \"abcdefghij...\"";
     QTest::newRow("two lines") << "ab\r\ncd" << QString("Find &Next Occurrence of \"ab\u00B6cd\"");
 }
 
@@ -363,14 +368,26 @@ void TestFindReplace::randomAgainstPlainLoops()
 {
     QRandomGenerator rng(1234);
     const QString alphabet = QStringLiteral("aAbB -");
-    const QStringList finds{"a", "ab", "aa", "aba", "bab", "a b", "Ab"};
-    const QStringList repls{"", "b", "ba", "bb", "x", "-a", "aab", "B", "a-"};
+    // Finds that begin or end with a word boundary let a replacement turn a
+    // rejected whole word next to it into a match.
+    const QStringList finds { "a", "ab", "aa", "aba", "bab", "a b", "Ab", "a-", "-a", "b " };
+    const QStringList repls { "", "b", "ba", "bb", "x", "-a", "aab", "B", "a-", "-", " ", "1" };
     int compared = 0, endless = 0;
-    for (int round = 0; round < 6000; ++round) {
+    const QStringList tokens { "a-", "-a", "a", "-", "b", " " };
+    for (int round = 0; round < 40000; ++round) {
         const int n = 1 + int(rng.bounded(4));
         QStringList texts;
-        for (int i = 0; i < n; ++i)
-            texts << RandomText(rng, alphabet, 12);
+        for (int i = 0; i < n; ++i) {
+            if (round % 2) {
+                texts << RandomText(rng, alphabet, 12);
+                continue;
+            }
+            // Words and boundaries in runs, where whole words appear and vanish.
+            QString t;
+            for (int k = int(rng.bounded(7)); k > 0; --k)
+                t += tokens[int(rng.bounded(tokens.size()))];
+            texts << t;
+        }
         const int current = int(rng.bounded(n));
         const int caret = int(rng.bounded(texts[current].size() + 1));
         const FindOptions o = Options(int(rng.bounded(16)));
@@ -385,8 +402,8 @@ void TestFindReplace::randomAgainstPlainLoops()
         QCOMPARE(p1, p2);
         QCOMPARE(CountMatches(np, find, o, caret, ready), PlainCount(np, find, o, caret, ready));
 
-        const bool contained = o.matchCase ? repl.contains(find)
-                                           : repl.toUpper().contains(find.toUpper());
+        const bool contained
+            = o.matchCase ? repl.contains(find) : repl.toUpper().contains(find.toUpper());
         if (contained)
             continue;
         NotePad plain = np, fast = np;
@@ -400,7 +417,7 @@ void TestFindReplace::randomAgainstPlainLoops()
             QCOMPARE(fast.sheets[size_t(i)].text, plain.sheets[size_t(i)].text);
         ++compared;
     }
-    QVERIFY(compared > 3000);
+    QVERIFY(compared > 20000);
     QCOMPARE(endless, 0);
 }
 
@@ -414,10 +431,12 @@ void TestFindReplace::longSheets()
         for (int i = 0; i < 2; ++i) {
             QString t(70000 + int(rng.bounded(70000)), QLatin1Char('x'));
             for (int k = 0; k < 60; ++k) {
-                const int at = rng.bounded(4) == 0 ? 32768 * (1 + int(rng.bounded(3))) - int(rng.bounded(4))
-                                                   : int(rng.bounded(t.size() - 4));
+                const int at = rng.bounded(4) == 0
+                    ? 32768 * (1 + int(rng.bounded(3))) - int(rng.bounded(4))
+                    : int(rng.bounded(t.size() - 4));
                 if (at >= 0 && at + 4 <= t.size())
-                    t.replace(at, 4, rng.bounded(2) ? QStringLiteral(" ab ") : QStringLiteral("aBab"));
+                    t.replace(
+                        at, 4, rng.bounded(2) ? QStringLiteral(" ab ") : QStringLiteral("aBab"));
             }
             texts << t;
         }
@@ -425,12 +444,13 @@ void TestFindReplace::longSheets()
         const int current = int(rng.bounded(2));
         const int caret = int(rng.bounded(texts[current].size() + 1));
         const NotePad np = Pad(texts, current);
-        for (bool ready : {false, true}) {
+        for (bool ready : { false, true }) {
             int s1 = current + 1, p1 = caret, s2 = s1, p2 = p1;
             QCOMPARE(Cerca(np, "ab", o, ready, s1, p1), PlainCerca(np, "ab", o, ready, s2, p2));
             QCOMPARE(s1, s2);
             QCOMPARE(p1, p2);
-            QCOMPARE(CountMatches(np, "ab", o, caret, ready), PlainCount(np, "ab", o, caret, ready));
+            QCOMPARE(
+                CountMatches(np, "ab", o, caret, ready), PlainCount(np, "ab", o, caret, ready));
         }
         NotePad plain = np, fast = np;
         const int expected = PlainReplace(plain, "ab", "b", o, caret);

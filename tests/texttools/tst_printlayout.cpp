@@ -7,7 +7,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 NotePad Pad(const QStringList &texts, const QStringList &captions = {})
 {
@@ -15,7 +16,8 @@ NotePad Pad(const QStringList &texts, const QStringList &captions = {})
     np.settings.numberOfSheets = int(texts.size());
     for (int i = 0; i < texts.size(); ++i) {
         np.sheets[size_t(i)].text = texts[i];
-        np.sheets[size_t(i)].caption = i < captions.size() ? captions[i] : QStringLiteral("T%1").arg(i + 1);
+        np.sheets[size_t(i)].caption
+            = i < captions.size() ? captions[i] : QStringLiteral("T%1").arg(i + 1);
     }
     return np;
 }
@@ -44,22 +46,25 @@ void TestPrintLayout::invia_data()
     QTest::addColumn<double>("width");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("empty text") << "" << 0 << 10.0 << QStringList{""} << 0;
-    QTest::newRow("line breaks, none at the end")
-            << "ab\r\ncd\r\n" << 0 << 10.0 << QStringList{"ab", "cd"} << 0;
-    QTest::newRow("after a blank") << "aaa bbb ccc" << 0 << 8.0 << QStringList{"aaa bbb ", "ccc"} << 0;
-    QTest::newRow("after +") << "aaaa+bbbb" << 0 << 6.0 << QStringList{"aaaa+", "bbbb"} << 0;
-    QTest::newRow("after -") << "aaaa-bbbb" << 0 << 6.0 << QStringList{"aaaa-", "bbbb"} << 0;
-    QTest::newRow("after _") << "aaaa_bbbb" << 0 << 6.0 << QStringList{"aaaa_", "bbbb"} << 0;
-    QTest::newRow("after =") << "aaaa=bbbb" << 0 << 6.0 << QStringList{"aaaa=", "bbbb"} << 0;
-    QTest::newRow("not after other characters") << "aaaa/bbbb" << 0 << 6.0
-                                                << QStringList{"aaaa/b", "bbb"} << 0;
+    QTest::newRow("empty text") << "" << 0 << 10.0 << QStringList { "" } << 0;
+    QTest::newRow("line breaks, none at the end") << "ab\r\ncd\r\n"
+                                                  << 0 << 10.0 << QStringList { "ab", "cd" } << 0;
+    QTest::newRow("after a blank")
+        << "aaa bbb ccc" << 0 << 8.0 << QStringList { "aaa bbb ", "ccc" } << 0;
+    QTest::newRow("after +") << "aaaa+bbbb" << 0 << 6.0 << QStringList { "aaaa+", "bbbb" } << 0;
+    QTest::newRow("after -") << "aaaa-bbbb" << 0 << 6.0 << QStringList { "aaaa-", "bbbb" } << 0;
+    QTest::newRow("after _") << "aaaa_bbbb" << 0 << 6.0 << QStringList { "aaaa_", "bbbb" } << 0;
+    QTest::newRow("after =") << "aaaa=bbbb" << 0 << 6.0 << QStringList { "aaaa=", "bbbb" } << 0;
+    QTest::newRow("not after other characters")
+        << "aaaa/bbbb" << 0 << 6.0 << QStringList { "aaaa/b", "bbb" } << 0;
     QTest::newRow("break character is the overflow")
-            << "ab cd ef" << 0 << 5.0 << QStringList{"ab ", "cd ef"} << 0;
-    QTest::newRow("long word cut") << "abcdefghij" << 0 << 4.0 << QStringList{"abcd", "efgh", "ij"} << 0;
-    QTest::newRow("no wrap") << "aaaa bbbb cccc\r\nx" << 1 << 4.0 << QStringList{"aaaa bbbb cccc", "x"} << 0;
+        << "ab cd ef" << 0 << 5.0 << QStringList { "ab ", "cd ef" } << 0;
+    QTest::newRow("long word cut")
+        << "abcdefghij" << 0 << 4.0 << QStringList { "abcd", "efgh", "ij" } << 0;
+    QTest::newRow("no wrap") << "aaaa bbbb cccc\r\nx" << 1 << 4.0
+                             << QStringList { "aaaa bbbb cccc", "x" } << 0;
     QTest::newRow("a character wider than the page")
-            << "ab\r\ncd" << 0 << 0.5 << QStringList{} << 1;
+        << "ab\r\ncd" << 0 << 0.5 << QStringList {} << 1;
 }
 
 void TestPrintLayout::invia()
@@ -81,27 +86,28 @@ void TestPrintLayout::tabsList_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QList<int>>("sheets"); // 1-based tabs
-    QTest::newRow("example") << "Memo, 4-7, 1, 9" << QList<int>{2, 8, 4, 5, 6, 7, 1, 9};
-    QTest::newRow("empty first item") << ",1" << QList<int>{1};
-    QTest::newRow("twice") << "1,,1" << QList<int>{1, 1};
-    QTest::newRow("0 is a caption") << "0" << QList<int>{10};
-    QTest::newRow("0-5 is a caption") << "0-5" << QList<int>{};
-    QTest::newRow("beyond the sheets") << "12" << QList<int>{};
-    QTest::newRow("open interval") << "3-99" << QList<int>{3, 4, 5, 6, 7, 8, 9, 10};
-    QTest::newRow("reversed interval") << "7-4" << QList<int>{4, 5, 6, 7};
-    QTest::newRow("up to") << " -3 " << QList<int>{1, 2, 3};
-    QTest::newRow("caption any case") << "memo" << QList<int>{2, 8};
-    QTest::newRow("blanks inside a number") << "1 0" << QList<int>{10};
-    QTest::newRow("half to even") << "2.5" << QList<int>{3};
-    QTest::newRow("half to even 2") << "1.5" << QList<int>{1};
-    QTest::newRow("decimal interval") << "1.5-3.5" << QList<int>{2, 3, 4};
+    QTest::newRow("example") << "Memo, 4-7, 1, 9" << QList<int> { 2, 8, 4, 5, 6, 7, 1, 9 };
+    QTest::newRow("empty first item") << ",1" << QList<int> { 1 };
+    QTest::newRow("twice") << "1,,1" << QList<int> { 1, 1 };
+    QTest::newRow("0 is a caption") << "0" << QList<int> { 10 };
+    QTest::newRow("0-5 is a caption") << "0-5" << QList<int> {};
+    QTest::newRow("beyond the sheets") << "12" << QList<int> {};
+    QTest::newRow("open interval") << "3-99" << QList<int> { 3, 4, 5, 6, 7, 8, 9, 10 };
+    QTest::newRow("reversed interval") << "7-4" << QList<int> { 4, 5, 6, 7 };
+    QTest::newRow("up to") << " -3 " << QList<int> { 1, 2, 3 };
+    QTest::newRow("caption any case") << "memo" << QList<int> { 2, 8 };
+    QTest::newRow("blanks inside a number") << "1 0" << QList<int> { 10 };
+    QTest::newRow("half to even") << "2.5" << QList<int> { 3 };
+    QTest::newRow("half to even 2") << "1.5" << QList<int> { 1 };
+    QTest::newRow("decimal interval") << "1.5-3.5" << QList<int> { 2, 3, 4 };
 }
 
 void TestPrintLayout::tabsList()
 {
     QFETCH(QString, list);
     QFETCH(QList<int>, sheets);
-    const QStringList captions{"a", "Memo List", "c", "d", "e", "f", "g", "old memo", "i", "x10"};
+    const QStringList captions { "a", "Memo List", "c", "d", "e", "f", "g", "old memo", "i",
+        "x10" };
     QList<int> tabs;
     for (int i : TabsListSheets(list, captions))
         tabs << i + 1;
@@ -110,8 +116,8 @@ void TestPrintLayout::tabsList()
 
 void TestPrintLayout::stampa()
 {
-    NotePad np = Pad({"one\r\ntwo", "", "sel"}, {"First", "Second", "Third"});
-    np.settings.tabsFont = {QStringLiteral("Times New Roman"), 12, {true, false, false, false}};
+    NotePad np = Pad({ "one\r\ntwo", "", "sel" }, { "First", "Second", "Third" });
+    np.settings.tabsFont = { QStringLiteral("Times New Roman"), 12, { true, false, false, false } };
     np.sheets[0].fontName = QStringLiteral("Courier New");
     np.sheets[0].fontSize = 9;
     np.currentSheet = 0;
@@ -119,13 +125,14 @@ void TestPrintLayout::stampa()
     test::FakeBeeper beeper;
     PrintJob job(np, device, beeper);
     QCOMPARE(job.Stampa(0), 1);
-    QCOMPARE(device.lines, (QStringList{"", "", "First", "", "one", "two"}));
+    QCOMPARE(device.lines, (QStringList { "", "", "First", "", "one", "two" }));
     const QString tabs = QStringLiteral("Times New Roman %1").arg(1.666 * 12);
-    QCOMPARE(device.fonts, (QStringList{tabs, tabs, tabs, tabs, "Courier New 9", "Courier New 9"}));
+    QCOMPARE(
+        device.fonts, (QStringList { tabs, tabs, tabs, tabs, "Courier New 9", "Courier New 9" }));
     QCOMPARE(job.Stampa(1), 0);
     job.selectedText = QStringLiteral("two");
     QCOMPARE(job.Stampa(-1), 1);
-    QCOMPARE(device.lines.mid(6), (QStringList{"", "", "from: First", "", "two"}));
+    QCOMPARE(device.lines.mid(6), (QStringList { "", "", "from: First", "", "two" }));
     QCOMPARE(job.sheetsPrinted(), 2);
 }
 
@@ -146,7 +153,7 @@ void TestPrintLayout::pagesAndCopies()
     QFETCH(bool, divide);
     QFETCH(int, copies);
     QFETCH(int, pages);
-    NotePad np = Pad({"a", "b", "", "c"});
+    NotePad np = Pad({ "a", "b", "", "c" });
     test::FakePrintDevice device;
     test::FakeBeeper beeper;
     test::FakePrompter prompter;
@@ -163,12 +170,12 @@ void TestPrintLayout::pagesAndCopies()
     QCOMPARE(device.orientation(), int(PrintDevice::Landscape));
     QCOMPARE(device.pages.size(), pages);
     for (const QStringList &page : device.pages)
-        QCOMPARE(page.mid(0, 2), (QStringList{"", ""})); // every page starts with a heading
+        QCOMPARE(page.mid(0, 2), (QStringList { "", "" })); // every page starts with a heading
 }
 
 void TestPrintLayout::nothingToPrint()
 {
-    NotePad np = Pad({"", ""});
+    NotePad np = Pad({ "", "" });
     test::FakePrintDevice device;
     test::FakeBeeper beeper;
     test::FakePrompter prompter;
@@ -180,16 +187,16 @@ void TestPrintLayout::nothingToPrint()
     choice.range = PrintRange::Tabs;
     choice.tabsList = QStringLiteral("nothing like it");
     QCOMPARE(PrintSheets(job, choice, device, prompter), PrintOutcome::NothingToPrint);
-    const Message expected{"There Is NOTHING To Print.", "Brevix - Warning!",
-                           MessageIcon::Information, MessageButtons::Ok, Answer::Ok};
-    QCOMPARE(prompter.messages, (QList<Message>{expected, expected}));
+    const Message expected { "There Is NOTHING To Print.", "Brevix - Warning!",
+        MessageIcon::Information, MessageButtons::Ok, Answer::Ok };
+    QCOMPARE(prompter.messages, (QList<Message> { expected, expected }));
     QVERIFY(device.lines.isEmpty());
     QVERIFY(!device.ended);
 }
 
 void TestPrintLayout::failure()
 {
-    NotePad np = Pad({"a", "b"});
+    NotePad np = Pad({ "a", "b" });
     test::FakePrintDevice device;
     device.failAfter = 3;
     test::FakeBeeper beeper;
@@ -199,9 +206,8 @@ void TestPrintLayout::failure()
     choice.range = PrintRange::All;
     QCOMPARE(PrintSheets(job, choice, device, prompter), PrintOutcome::Failed);
     QCOMPARE(prompter.messages,
-             (QList<Message>{{"Brevix Can NOT Print:\r\n\r\nThe printer is out of paper.",
-                              "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok,
-                              Answer::Ok}}));
+        (QList<Message> { { "Brevix Can NOT Print:\r\n\r\nThe printer is out of paper.",
+            "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok } }));
 }
 
 QTEST_GUILESS_MAIN(TestPrintLayout)

@@ -11,7 +11,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 int PdfPages(const QString &path)
 {
@@ -19,7 +20,8 @@ int PdfPages(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray pdf = f.readAll();
-    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    return int(
+        QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 } // namespace
@@ -66,8 +68,10 @@ void TestPrintPdf::longTextRunsOntoMorePages()
     np.settings.numberOfSheets = 1;
     QString text;
     for (int i = 0; i < 400; ++i)
-        text += QStringLiteral("line %1 with words enough to need wrapping across the printable width "
-                               "of an ordinary page of paper\r\n").arg(i);
+        text += QStringLiteral(
+            "line %1 with words enough to need wrapping across the printable width "
+            "of an ordinary page of paper\r\n")
+                    .arg(i);
     np.sheets[0].text = text;
     QtPrintDevice device(pdf);
     device.setOrientation(PrintDevice::Landscape);

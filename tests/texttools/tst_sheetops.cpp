@@ -6,7 +6,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 // An alarm line whose Show field (positions 47 to 58) is show.
 QString AlarmLine(const QString &status, const QString &show)
@@ -31,11 +32,10 @@ void TestSheetOps::ordinal_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("text");
-    const std::pair<int, const char *> rows[] = {{1, "1-st"},   {2, "2-nd"},   {3, "3-rd"},
-                                                 {4, "4-th"},   {11, "11-th"}, {12, "12-th"},
-                                                 {13, "13-th"}, {21, "21-st"}, {22, "22-nd"},
-                                                 {23, "23-rd"}, {64, "64-th"}, {111, "111-st"},
-                                                 {0, "0-th"},   {10, "10-th"}, {14, "14-th"}};
+    const std::pair<int, const char *> rows[]
+        = { { 1, "1-st" }, { 2, "2-nd" }, { 3, "3-rd" }, { 4, "4-th" }, { 11, "11-th" },
+              { 12, "12-th" }, { 13, "13-th" }, { 21, "21-st" }, { 22, "22-nd" }, { 23, "23-rd" },
+              { 64, "64-th" }, { 111, "111-st" }, { 0, "0-th" }, { 10, "10-th" }, { 14, "14-th" } };
     for (const auto &[n, text] : rows)
         QTest::newRow(text) << n << QString::fromLatin1(text);
 }
@@ -63,15 +63,15 @@ void TestSheetOps::shiftRight()
     third.fontColor = 0x00445566;
     third.fontName = QStringLiteral("Times New Roman");
     third.fontSize = 14.5f;
-    third.fontEffects = {true, false, true, false};
+    third.fontEffects = { true, false, true, false };
     third.selStart = 2;
     third.selLength = 3;
     const Sheet oldThird = np.sheets[2], oldFourth = np.sheets[3];
 
-    np.alarms.columns[0] = {AlarmLine(" ON", "03) Tab 3"), AlarmLine(" ON", "04) Tab 4"),
-                            AlarmLine("OFF", "[03 message]"), AlarmLine(" ON", "Nothing"),
-                            AlarmLine(" ON", "05) Tab 5")};
-    np.alarms.columns[1] = {AlarmLine("Delayed", "04) Tab 4"), AlarmLine("Delayed", "03) Tab 3")};
+    np.alarms.columns[0] = { AlarmLine(" ON", "03) Tab 3"), AlarmLine(" ON", "04) Tab 4"),
+        AlarmLine("OFF", "[03 message]"), AlarmLine(" ON", "Nothing"),
+        AlarmLine(" ON", "05) Tab 5") };
+    np.alarms.columns[1] = { AlarmLine("Delayed", "04) Tab 4"), AlarmLine("Delayed", "03) Tab 3") };
     np.settings.startingTab = 3;
     np.clipHistory.tab = 4;
     np.currentSheet = 2;
@@ -86,10 +86,11 @@ void TestSheetOps::shiftRight()
     QCOMPARE(np.settings.startingTab, 4);
     QCOMPARE(np.clipHistory.tab, 3);
 
-    const QStringList ordinary{AlarmLine(" ON", "04) Tab 3"), AlarmLine(" ON", "03) Tab 4"),
-                               AlarmLine("OFF", "[03 message]"), AlarmLine(" ON", "Nothing"),
-                               AlarmLine(" ON", "05) Tab 5")};
-    const QStringList delayed{AlarmLine("Delayed", "03) Tab 4"), AlarmLine("Delayed", "04) Tab 3")};
+    const QStringList ordinary { AlarmLine(" ON", "04) Tab 3"), AlarmLine(" ON", "03) Tab 4"),
+        AlarmLine("OFF", "[03 message]"), AlarmLine(" ON", "Nothing"),
+        AlarmLine(" ON", "05) Tab 5") };
+    const QStringList delayed { AlarmLine("Delayed", "03) Tab 4"),
+        AlarmLine("Delayed", "04) Tab 3") };
     QCOMPARE(np.alarms.columns[0], ordinary);
     QCOMPARE(np.alarms.columns[1], delayed);
 

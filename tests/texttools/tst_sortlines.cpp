@@ -7,7 +7,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 // The sort exactly as the command describes it: widen, cut, selection sort.
 SortResult PlainSortLines(const QString &text, int s, int n, bool ascending, bool cases)
@@ -99,30 +100,35 @@ void TestSortLines::cases_data()
     QTest::addColumn<int>("selStart");
     QTest::addColumn<int>("selLength");
 
-    const QString abc = Lines({"zero", "d2", "c3", "b4", "a5", ""});
+    const QString abc = Lines({ "zero", "d2", "c3", "b4", "a5", "" });
     // "zero\r\n" is 6 characters; the selection starts inside line 2 and ends inside line 4.
     QTest::newRow("widened to whole lines")
-            << abc << 7 << 8 << true << false << Lines({"zero", "b4", "c3", "d2", "a5", ""}) << 6 << 12;
+        << abc << 7 << 8 << true << false << Lines({ "zero", "b4", "c3", "d2", "a5", "" }) << 6
+        << 12;
     QTest::newRow("ends right after a line break")
-            << abc << 6 << 8 << true << false << Lines({"zero", "c3", "d2", "b4", "a5", ""}) << 6 << 8;
+        << abc << 6 << 8 << true << false << Lines({ "zero", "c3", "d2", "b4", "a5", "" }) << 6
+        << 8;
     QTest::newRow("inside one line") << abc << 7 << 1 << true << false << QString() << 0 << 0;
     QTest::newRow("no final line break: last line moves up")
-            << Lines({"x", "b", "a"}) << 3 << 4 << true << false << Lines({"x", "a", "b"}) << 3 << 4;
-    QTest::newRow("a then A") << Lines({"a", "A"}) << 0 << 4 << true << false << Lines({"A", "a"}) << 0 << 4;
-    QTest::newRow("b A a") << Lines({"b", "A", "a"}) << 0 << 7 << true << false
-                           << Lines({"A", "a", "b"}) << 0 << 7;
-    QTest::newRow("cases: B before a") << Lines({"a", "B", ""}) << 0 << 6 << true << true
-                                       << Lines({"B", "a", ""}) << 0 << 6;
-    QTest::newRow("no cases: a before B") << Lines({"B", "a", ""}) << 0 << 6 << true << false
-                                          << Lines({"a", "B", ""}) << 0 << 6;
+        << Lines({ "x", "b", "a" }) << 3 << 4 << true << false << Lines({ "x", "a", "b" }) << 3
+        << 4;
+    QTest::newRow("a then A") << Lines({ "a", "A" }) << 0 << 4 << true << false
+                              << Lines({ "A", "a" }) << 0 << 4;
+    QTest::newRow("b A a") << Lines({ "b", "A", "a" }) << 0 << 7 << true << false
+                           << Lines({ "A", "a", "b" }) << 0 << 7;
+    QTest::newRow("cases: B before a")
+        << Lines({ "a", "B", "" }) << 0 << 6 << true << true << Lines({ "B", "a", "" }) << 0 << 6;
+    QTest::newRow("no cases: a before B")
+        << Lines({ "B", "a", "" }) << 0 << 6 << true << false << Lines({ "a", "B", "" }) << 0 << 6;
     QTest::newRow("upper-case forms: AXB before a_b")
-            << Lines({"a_b", "AXB", ""}) << 0 << 10 << true << false << Lines({"AXB", "a_b", ""}) << 0 << 10;
-    QTest::newRow("descending") << Lines({"1", "3", "2", ""}) << 0 << 9 << false << false
-                                << Lines({"3", "2", "1", ""}) << 0 << 9;
-    QTest::newRow("line break sorts after a tab")
-            << Lines({"ab", "a\tb", ""}) << 0 << 9 << true << true << Lines({"a\tb", "ab", ""}) << 0 << 9;
+        << Lines({ "a_b", "AXB", "" }) << 0 << 10 << true << false << Lines({ "AXB", "a_b", "" })
+        << 0 << 10;
+    QTest::newRow("descending") << Lines({ "1", "3", "2", "" }) << 0 << 9 << false << false
+                                << Lines({ "3", "2", "1", "" }) << 0 << 9;
+    QTest::newRow("line break sorts after a tab") << Lines({ "ab", "a\tb", "" }) << 0 << 9 << true
+                                                  << true << Lines({ "a\tb", "ab", "" }) << 0 << 9;
     QTest::newRow("already sorted: same text")
-            << Lines({"a", "b", ""}) << 0 << 6 << true << false << Lines({"a", "b", ""}) << 0 << 6;
+        << Lines({ "a", "b", "" }) << 0 << 6 << true << false << Lines({ "a", "b", "" }) << 0 << 6;
 }
 
 void TestSortLines::cases()
@@ -163,9 +169,8 @@ void TestSortLines::lineLimit()
     const SortResult refused = SortLines(over, 0, int(over.size()), true, false, prompter);
     QCOMPARE(refused.outcome, SortResult::TooManyLines);
     QCOMPARE(prompter.messages.size(), 1);
-    const Message expected{QStringLiteral("You Can NOT Sort More Than 32,768 Lines."),
-                           QStringLiteral("Brevix Warning!"), MessageIcon::Warning,
-                           MessageButtons::Ok, Answer::Ok};
+    const Message expected { QStringLiteral("You Can NOT Sort More Than 32,768 Lines."),
+        QStringLiteral("Brevix Warning!"), MessageIcon::Warning, MessageButtons::Ok, Answer::Ok };
     QCOMPARE(prompter.messages[0], expected);
 }
 

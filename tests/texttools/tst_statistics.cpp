@@ -24,14 +24,15 @@ void TestStatistics::counts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextCounts>("counts");
-    QTest::newRow("empty") << "" << TextCounts{0, 0, 0, 0};
-    QTest::newRow("ab cd") << "ab cd" << TextCounts{1, 2, 4, 5};
-    QTest::newRow("ab cd CRLF") << "ab cd\r\n" << TextCounts{1, 2, 4, 5};
-    QTest::newRow("two lines") << "ab\r\ncd" << TextCounts{2, 2, 4, 4};
-    QTest::newRow("tab joins words") << "ab\tcd" << TextCounts{1, 1, 4, 4};
-    QTest::newRow("one line break") << "\r\n" << TextCounts{1, 0, 0, 0};
-    QTest::newRow("lone CR") << "a\rb" << TextCounts{2, 2, 2, 2};
-    QTest::newRow("accented letters") << QString::fromUtf8("\u00e9t\u00e9  \u00e0") << TextCounts{1, 2, 4, 6};
+    QTest::newRow("empty") << "" << TextCounts { 0, 0, 0, 0 };
+    QTest::newRow("ab cd") << "ab cd" << TextCounts { 1, 2, 4, 5 };
+    QTest::newRow("ab cd CRLF") << "ab cd\r\n" << TextCounts { 1, 2, 4, 5 };
+    QTest::newRow("two lines") << "ab\r\ncd" << TextCounts { 2, 2, 4, 4 };
+    QTest::newRow("tab joins words") << "ab\tcd" << TextCounts { 1, 1, 4, 4 };
+    QTest::newRow("one line break") << "\r\n" << TextCounts { 1, 0, 0, 0 };
+    QTest::newRow("lone CR") << "a\rb" << TextCounts { 2, 2, 2, 2 };
+    QTest::newRow("accented letters")
+        << QString::fromUtf8("\u00e9t\u00e9  \u00e0") << TextCounts { 1, 2, 4, 6 };
 }
 
 void TestStatistics::counts()
@@ -43,32 +44,38 @@ void TestStatistics::counts()
 
 void TestStatistics::table()
 {
-    const QStringList captions{"Memo", "abcdefghijkl", "abcdefghijklm"};
-    const QList<TextCounts> counts{{1, 2, 4, 5}, {0, 0, 0, 0}, {3, 1, 1234, 1300}};
+    const QStringList captions { "Memo", "abcdefghijkl", "abcdefghijklm" };
+    const QList<TextCounts> counts { { 1, 2, 4, 5 }, { 0, 0, 0, 0 }, { 3, 1, 1234, 1300 } };
     const QStringList rows = StatisticsRows(captions, counts, QLocale::c());
     QCOMPARE(rows.size(), 5);
     const QString sep = QStringLiteral("| ");
-    QCOMPARE(rows[0], " ALL [03]         | 01) Memo         | 02) abcdefghijkl | 03) abcdefghij...");
-    QCOMPARE(rows[1], "       4          |       1          |       0          |       3          ");
-    QCOMPARE(rows[3], "   1,238          |       4          |       0          |   1,234          ");
+    QCOMPARE(
+        rows[0], " ALL [03]         | 01) Memo         | 02) abcdefghijkl | 03) abcdefghij...");
+    QCOMPARE(
+        rows[1], "       4          |       1          |       0          |       3          ");
+    QCOMPARE(
+        rows[3], "   1,238          |       4          |       0          |   1,234          ");
     for (const QString &row : rows)
         QCOMPARE(row.size(), 1 + 3 * 19 + 17);
 
-    const QStringList one = StatisticsRows({"-"}, {{0, 0, 0, 0}}, QLocale::c());
+    const QStringList one = StatisticsRows({ "-" }, { { 0, 0, 0, 0 } }, QLocale::c());
     QCOMPARE(one[0], " ALL [01]         | 01) -            ");
 }
 
 void TestStatistics::wideCounts()
 {
-    const QStringList rows = StatisticsRows({"big"}, {{1, 1, 1000000, 1000001}}, QLocale::c());
+    const QStringList rows
+        = StatisticsRows({ "big" }, { { 1, 1, 1000000, 1000001 } }, QLocale::c());
     const QString blanks(8, QLatin1Char(' '));
-    QCOMPARE(rows[1], " " + QString("1").rightJustified(9) + blanks + "| " + QString("1").rightJustified(9) + blanks);
+    QCOMPARE(rows[1],
+        " " + QString("1").rightJustified(9) + blanks + "| " + QString("1").rightJustified(9)
+            + blanks);
     QCOMPARE(rows[3], " 1,000,000" + blanks + "| 1,000,000" + blanks);
 }
 
 void TestStatistics::highlight()
 {
-    const QStringList rows = StatisticsRows({"a", "b"}, {{}, {}}, QLocale::c());
+    const QStringList rows = StatisticsRows({ "a", "b" }, { {}, {} }, QLocale::c());
     const QString table = rows.join("\r\n");
     int toggle = 0;
     auto r = StatisticsHighlight(table, 1, toggle);
@@ -109,9 +116,10 @@ void TestStatistics::fileFacts()
     QCOMPARE(facts.length, QStringLiteral("3.1 KBytes  (3,210 Bytes)"));
     QCOMPARE(facts.modified, QStringLiteral("Tuesday, 5 March 2024,  14:07:09"));
     QCOMPARE(ReadFileFacts(appDir, QLocale(QLocale::English, QLocale::UnitedStates)).modified,
-             QStringLiteral("Tuesday, March 5, 2024,  2:07:09 PM"));
+        QStringLiteral("Tuesday, March 5, 2024,  2:07:09 PM"));
     QCOMPARE(facts.attributes, int(ReadOnly));
-    QCOMPARE(LengthText(1536 * 1024 * 1024LL, QLocale::c()), "1,572,864.0 KBytes  (1,610,612,736 Bytes)");
+    QCOMPARE(LengthText(1536 * 1024 * 1024LL, QLocale::c()),
+        "1,572,864.0 KBytes  (1,610,612,736 Bytes)");
 }
 
 void TestStatistics::report()
@@ -120,10 +128,10 @@ void TestStatistics::report()
     np.settings.numberOfSheets = 2;
     np.sheets[0].text = QStringLiteral("ab cd");
     np.sheets[1].text = QStringLiteral("x\r\ny");
-    FileFacts facts{"Brevix.ini", "/opt/brevix", "0.0 KBytes  (0 Bytes)", "The File Does NOT Exist!",
-                    ReadOnly | Archive};
+    FileFacts facts { "Brevix.ini", "/opt/brevix", "0.0 KBytes  (0 Bytes)",
+        "The File Does NOT Exist!", ReadOnly | Archive };
     const Statistics s = ComputeStatistics(np, facts, QLocale::c());
-    QCOMPARE(s.all, (TextCounts{3, 4, 6, 7}));
+    QCOMPARE(s.all, (TextCounts { 3, 4, 6, 7 }));
     QCOMPARE(s.table, s.rows.join("\r\n"));
     const QString expected = "Brevix by Quenbry - NotePad Statistics\r\n\r\n"
                              "  FileName: Brevix.ini\r\n"
@@ -132,8 +140,8 @@ void TestStatistics::report()
                              "  Modified: The File Does NOT Exist!\r\n"
                              "Attributes: Read-only Archive\r\n\r\n"
                              "     Sheet:"
-            + s.rows[0] + "\r\n     Lines:" + s.rows[1] + "\r\n     Words:" + s.rows[2]
-            + "\r\nCharacters:" + s.rows[3] + "\r\n   Strokes:" + s.rows[4] + "\r\n";
+        + s.rows[0] + "\r\n     Lines:" + s.rows[1] + "\r\n     Words:" + s.rows[2]
+        + "\r\nCharacters:" + s.rows[3] + "\r\n   Strokes:" + s.rows[4] + "\r\n";
     QCOMPARE(s.report, expected);
 }
 

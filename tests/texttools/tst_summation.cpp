@@ -63,9 +63,12 @@ void TestSummation::workedExample_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("mean");
     QTest::addColumn<QString>("spread");
-    QTest::newRow("positive") << "1000.5\r\n234" << "1,234.5" << "  617.25" << QString("  383.25\u00B2");
-    QTest::newRow("negative") << "-1000.5\r\n-234" << "-1,234.5" << "  -617.25"
-                              << QString("   383.25\u00B2");
+    QTest::newRow("positive") << "1000.5\r\n234"
+                              << "1,234.5"
+                              << "  617.25" << QString("  383.25\u00B2");
+    QTest::newRow("negative") << "-1000.5\r\n-234"
+                              << "-1,234.5"
+                              << "  -617.25" << QString("   383.25\u00B2");
 }
 
 void TestSummation::workedExample()
@@ -98,11 +101,13 @@ void TestSummation::columns_data()
 
     const QString table = "a   10  x\r\nb   20  y\r\nc   30  z";
     QTest::newRow("second row sums all rows") << table << 15 << 2 << 5 << 2 << 3 << 60.0;
-    QTest::newRow("short row is not counted") << "ab 1\r\nx\r\ncd 2" << 3 << 1 << 4 << 1 << 2 << 3.0;
+    QTest::newRow("short row is not counted")
+        << "ab 1\r\nx\r\ncd 2" << 3 << 1 << 4 << 1 << 2 << 3.0;
     // After two tabs a number starts at column 17, whatever stands before them.
     QTest::newRow("tabs") << "\t\t5\r\nab\tc\t7\r\nabcde\t\t9" << 2 << 1 << 17 << 1 << 3 << 21.0;
     QTest::newRow("tab at column 5") << "abcd\t42\r\nwxyz\t8" << 5 << 2 << 9 << 2 << 2 << 50.0;
-    QTest::newRow("whole line with its line break") << "12\r\n30\r\n" << 0 << 4 << 1 << 2 << 2 << 42.0;
+    QTest::newRow("whole line with its line break") << "12\r\n30\r\n"
+                                                    << 0 << 4 << 1 << 2 << 2 << 42.0;
     QTest::newRow("tab inside the selection") << "1\t2\r\n" << 1 << 2 << 2 << 8 << 1 << 2.0;
 }
 
@@ -131,11 +136,10 @@ void TestSummation::messages()
     QCOMPARE(two.kind, SummationOutcome::MoreThanOneLine);
     const SummationOutcome none = Summation("abc\r\ndef", 0, 2, prompter);
     QCOMPARE(none.kind, SummationOutcome::NoNumbers);
-    const QList<Message> expected{
-        {"You Can NOT Select More Than One Line.", "Brevix Warning!", MessageIcon::Warning,
-         MessageButtons::Ok, Answer::Ok},
-        {"In the Selected Columns There Are NO Valid Numbers!", "Brevix - Summation Results",
-         MessageIcon::Information, MessageButtons::Ok, Answer::Ok}};
+    const QList<Message> expected { { "You Can NOT Select More Than One Line.", "Brevix Warning!",
+                                        MessageIcon::Warning, MessageButtons::Ok, Answer::Ok },
+        { "In the Selected Columns There Are NO Valid Numbers!", "Brevix - Summation Results",
+            MessageIcon::Information, MessageButtons::Ok, Answer::Ok } };
     QCOMPARE(prompter.messages, expected);
 }
 
@@ -147,15 +151,20 @@ void TestSummation::smallCases_data()
     QTest::addColumn<QString>("mean");
     QTest::addColumn<QString>("spread");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("5 and -5") << " 5\r\n-5" << 2 << "0" << "0" << QString("5\u00B2")
+    QTest::newRow("5 and -5") << " 5\r\n-5" << 2 << "0"
+                              << "0" << QString("5\u00B2")
                               << "Numbers Found in the Selected Columns.";
-    QTest::newRow("single 7") << "7" << 1 << "7" << "7" << QString("0\u00B2")
+    QTest::newRow("single 7") << "7" << 1 << "7"
+                              << "7" << QString("0\u00B2")
                               << "Number Found in the Selected Column.";
-    QTest::newRow("equal numbers") << "0.1\r\n0.1\r\n0.1" << 3 << "0.3" << "0.1" << QString("0\u00B2")
-                                   << "Numbers Found in the Selected Columns.";
-    QTest::newRow("half a unit") << "0.5" << 3 << "0.5" << "0.5" << QString("0\u00B2")
+    QTest::newRow("equal numbers")
+        << "0.1\r\n0.1\r\n0.1" << 3 << "0.3"
+        << "0.1" << QString("0\u00B2") << "Numbers Found in the Selected Columns.";
+    QTest::newRow("half a unit") << "0.5" << 3 << "0.5"
+                                 << "0.5" << QString("0\u00B2")
                                  << "Number Found in the Selected Columns.";
-    QTest::newRow("seven digits") << "1234567\r\n1" << 7 << "1,234,568" << "  617,284" << QString("  617,283\u00B2")
+    QTest::newRow("seven digits") << "1234567\r\n1" << 7 << "1,234,568"
+                                  << "  617,284" << QString("  617,283\u00B2")
                                   << "Numbers Found in the Selected Columns.";
 }
 
