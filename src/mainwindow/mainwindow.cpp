@@ -9,7 +9,6 @@
 #include "mainwindow/sheetops.h"
 #include "mainwindow/sortlines.h"
 #include "mainwindow/summationwindow.h"
-// After the window: its SummationTexts record shares the name of a function here.
 #include "mainwindow/summation.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
