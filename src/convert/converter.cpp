@@ -517,33 +517,9 @@ void ApplyConfigDefaults(Conversion &c, const Screen &screen)
     s.alwaysOnTop = false;
     c.appearance = Appearance {};
 
-    // The main window as the program's defaults place it: 552 x 401 pixels,
-    // its right border one pixel past the screen's edge, 28 pixels down.
-    const double px = screen.twipsPerPixelX();
-    const double py = screen.twipsPerPixelY();
-    const QSize pixels = screen.sizePixels();
+    // The windows as the program's defaults place them.
     WindowPlaces &w = c.np.places;
-    w.brevixWidth = 552 * px;
-    w.brevixHeight = 401 * py;
-    w.brevixLeft = (pixels.width() - 552 + 1) * px;
-    w.brevixTop = 28 * py;
-
-    const ScreenTwips screenTwips { pixels.width() * px, pixels.height() * py, px, py };
-    const QRectF main(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
-    const NotePadView designSizes;
-    auto centre = [&](PlacedWindow which, double &left, double &top) {
-        const QPointF at = CentreForm(designSizes.windowSize(which), &main, screenTwips);
-        left = at.x();
-        top = at.y();
-    };
-    centre(PlacedWindow::Find, w.findLeft, w.findTop);
-    centre(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
-    centre(PlacedWindow::About, w.aboutLeft, w.aboutTop);
-    centre(PlacedWindow::Print, w.printLeft, w.printTop);
-    centre(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
-    centre(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
-    centre(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
-
+    PlaceWindowsByDefault(w, screen, NotePadView {});
     w.findOptions = { false, false, true, false };
     w.printDivide = false;
 }

@@ -29,6 +29,32 @@ QSizeF NotePadView::windowSize(PlacedWindow w) const
     return {6000, 4000};
 }
 
+void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadView &sizes)
+{
+    const double px = screen.twipsPerPixelX();
+    const double py = screen.twipsPerPixelY();
+    const QSize screenPixels = screen.sizePixels();
+    w.brevixWidth = 552 * px;
+    w.brevixHeight = 401 * py;
+    w.brevixLeft = (screenPixels.width() - 552 + 1) * px;
+    w.brevixTop = 28 * py;
+
+    const ScreenTwips screenTwips{screenPixels.width() * px, screenPixels.height() * py, px, py};
+    const QRectF mainRect(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
+    auto centre = [&](PlacedWindow which, double &left, double &top) {
+        const QPointF at = CentreForm(sizes.windowSize(which), &mainRect, screenTwips);
+        left = at.x();
+        top = at.y();
+    };
+    centre(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
+    centre(PlacedWindow::About, w.aboutLeft, w.aboutTop);
+    centre(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
+    centre(PlacedWindow::Print, w.printLeft, w.printTop);
+    centre(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
+    centre(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
+    centre(PlacedWindow::Find, w.findLeft, w.findTop);
+}
+
 NotePadStore::NotePadStore(NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen,
                            NotePadView *view)
     : m_np(notePad), m_prompter(prompter), m_clock(clock), m_screen(screen),
@@ -283,32 +309,8 @@ void NotePadStore::ApplyDefaults(bool clearAll)
         sheet.selLength = 0;
     }
 
-    // Main window: 552 x 401 pixels, its right border one pixel past the
-    // screen's right edge, 28 pixels from the top.
-    const double px = m_screen.twipsPerPixelX();
-    const double py = m_screen.twipsPerPixelY();
-    const QSize screenPixels = m_screen.sizePixels();
+    PlaceWindowsByDefault(np.places, m_screen, *m_view);
     WindowPlaces &w = np.places;
-    w.brevixWidth = 552 * px;
-    w.brevixHeight = 401 * py;
-    w.brevixLeft = (screenPixels.width() - 552 + 1) * px;
-    w.brevixTop = 28 * py;
-
-    const ScreenTwips screen{screenPixels.width() * px, screenPixels.height() * py, px, py};
-    const QRectF mainRect(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
-    auto centre = [&](PlacedWindow which, double &left, double &top) {
-        const QPointF at = CentreForm(m_view->windowSize(which), &mainRect, screen);
-        left = at.x();
-        top = at.y();
-    };
-    centre(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
-    centre(PlacedWindow::About, w.aboutLeft, w.aboutTop);
-    centre(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
-    centre(PlacedWindow::Print, w.printLeft, w.printTop);
-    centre(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
-    centre(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
-    centre(PlacedWindow::Find, w.findLeft, w.findTop);
-
     w.findOptions = {false, false, true, false};
     w.printDivide = true;
     np.lastTickKey = np.lastCheck;

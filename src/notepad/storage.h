@@ -43,6 +43,11 @@ public:
     virtual QSizeF windowSize(PlacedWindow w) const;
 };
 
+// The main window at its default size and place (552 x 401 pixels, its right
+// border one pixel past the screen's edge, 28 pixels down) and every dialog
+// centred over it, kept inside the screen.
+void PlaceWindowsByDefault(WindowPlaces &places, const Screen &screen, const NotePadView &sizes);
+
 enum class LoadOutcome {
     Loaded,          // the file was read
     DefaultsApplied, // missing, unreadable, or corrupt and replaced: defaults saved
