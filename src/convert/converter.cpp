@@ -58,18 +58,7 @@ public:
     QString line()
     {
         check(m_pos < m_size);
-        const char *start = m_data + m_pos;
-        const char *end = m_data + m_size;
-        const char *p = start;
-        for (;;) {
-            p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
-            if (!p || (p + 1 < end && p[1] == '\n'))
-                break;
-            ++p;
-        }
-        const char *lineEnd = p ? p : end;
-        m_pos = (p ? p + 2 : end) - m_data;
-        return DecodeWindows1252(QByteArrayView(start, lineEnd - start));
+        return DecodeWindows1252(TakeCrLfLine(QByteArrayView(m_data, m_size), m_pos));
     }
 
     // The next n characters, whatever they are.

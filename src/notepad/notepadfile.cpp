@@ -13,6 +13,22 @@
 
 namespace brevix {
 
+QByteArrayView TakeCrLfLine(QByteArrayView file, qsizetype &pos)
+{
+    const char *start = file.data() + pos;
+    const char *end = file.data() + file.size();
+    const char *p = start;
+    for (;;) {
+        p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        if (!p || (p + 1 < end && p[1] == '\n'))
+            break;
+        ++p;
+    }
+    const char *lineEnd = p ? p : end;
+    pos = (p ? (p + 2) : end) - file.data();
+    return QByteArrayView(start, lineEnd - start);
+}
+
 QString VersionText()
 {
     return QStringLiteral(BREVIX_VERSION_TEXT);
@@ -65,18 +81,7 @@ public:
     {
         if (m_pos >= m_size)
             throw Corrupt{QStringLiteral("end of file")};
-        const char *start = m_data + m_pos;
-        const char *end = m_data + m_size;
-        const char *p = start;
-        for (;;) {
-            p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
-            if (!p || (p + 1 < end && p[1] == '\n'))
-                break;
-            ++p;
-        }
-        const char *lineEnd = p ? p : end;
-        m_pos = (p ? (p + 2) : end) - m_data;
-        const QByteArrayView bytes(start, lineEnd - start);
+        const QByteArrayView bytes = TakeCrLfLine(QByteArrayView(m_data, m_size), m_pos);
         if (!m_utf8)
             return DecodeWindows1252(bytes);
         if (!IsValidUtf8(bytes))

@@ -11,6 +11,10 @@ class QIODevice;
 
 namespace brevix {
 
+// The bytes of the line at pos, without its CR LF (a last line may lack it);
+// pos moves past the line. A lone CR or LF belongs to the line.
+QByteArrayView TakeCrLfLine(QByteArrayView file, qsizetype &pos);
+
 // The program's version as written in the header line of Brevix.ini.
 QString VersionText();
 
