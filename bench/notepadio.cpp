@@ -4,6 +4,7 @@
 //
 //   bench_notepadio            run the benchmark
 //   bench_notepadio --load F   (child) load F and exit
+//   bench_notepadio --keep X   run it and keep the written file
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -107,7 +108,10 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // --keep DIR leaves the written file in DIR, for profiling a load.
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/benchXXXXXX"));
+    if (args.size() == 3 && args[1] == u"--keep")
+        dir.setAutoRemove(false);
     Store s;
     s.store.setProgramDir(dir.path());
     s.np.settings.numberOfSheets = 64;
