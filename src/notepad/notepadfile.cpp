@@ -476,6 +476,20 @@ QByteArray placeText(double twips)
     return s;
 }
 
+// A value that must stay on its line: a line break would end it early and an
+// empty one fails the reader's check, and either would make the whole file
+// unreadable at the next start.
+QByteArray oneLine(const QString &value, const char *whenEmpty)
+{
+    if (value.isEmpty())
+        return whenEmpty;
+    if (!value.contains(u'\r') && !value.contains(u'\n'))
+        return value.toUtf8();
+    QString v = value;
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    return v.toUtf8();
+}
+
 class Writer
 {
 public:
@@ -570,7 +584,7 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
     w.line("RebuildTrayIcon=" + digits(s.rebuildTrayIcon, 2));
     w.line("StartingTab=" + digits(s.startingTab > 0 ? 666 + s.startingTab : np.currentSheet, 3));
     w.line("TabsFontEffects=" + effectsOf(s.tabsFont.effects));
-    w.line("TabsFontName=" + s.tabsFont.name.toUtf8());
+    w.line("TabsFontName=" + oneLine(s.tabsFont.name, "Times New Roman"));
     w.line("TabsFontSize=" + sizeOf(s.tabsFont.size));
     w.line("ToolBar=" + flagOf(s.toolBarBottom) + flagOf(s.buttonPicture) + flagOf(s.buttonText));
     w.line("");
@@ -580,14 +594,14 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
     w.line("BackColor=" + hex(a.backColor));
     w.line("FontColor=" + hex(a.fontColor));
     w.line("FontEffects=" + effectsOf(a.effects));
-    w.line("FontName=" + a.fontName.toUtf8());
+    w.line("FontName=" + oneLine(a.fontName, "Courier New"));
     w.line("FontSize=" + sizeOf(a.fontSize));
     w.line("LastCheck=" + digits(np.lastCheck, 11));
     w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
            + digits(np.alarms.columns[1].size(), 4));
     for (const QStringList &column : np.alarms.columns)
         for (const QString &l : column)
-            w.line(l.toUtf8());
+            w.line(oneLine(l, ""));
     w.line("");
 
     const ClipHistory &h = np.clipHistory;
@@ -611,10 +625,10 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
         const QByteArray nn = digits(i, 2);
         w.line("[Tab" + nn + "]");
         w.line("BackColor=" + hex(sh.backColor));
-        w.line("Caption=" + sh.caption.toUtf8());
+        w.line("Caption=" + oneLine(sh.caption, "-"));
         w.line("FontColor=" + hex(sh.fontColor));
         w.line("FontEffects=" + effectsOf(sh.fontEffects));
-        w.line("FontName=" + sh.fontName.toUtf8());
+        w.line("FontName=" + oneLine(sh.fontName, "Courier New"));
         w.line("FontSize=" + sizeOf(sh.fontSize));
         w.line("Length=" + digits(sh.text.size(), 10));
         w.line("ScrollBarX=" + digits(sh.scrollBarX, 1));

@@ -71,6 +71,7 @@ private slots:
     void oldWindows1252FileKeepsItsAccents();
     void truncatedAnywhereIsCorrupt();
     void writeFailureIsReported();
+    void writtenFileAlwaysReadsBack();
 };
 
 void TestNotePadFile::roundTripKeepsEveryField()
@@ -368,6 +369,26 @@ void TestNotePadFile::writeFailureIsReported()
     FailingDevice roomy(whole.size());
     QVERIFY(WriteNotePad(np, Dir, roomy));
     QCOMPARE(roomy.written, whole);
+}
+
+void TestNotePadFile::writtenFileAlwaysReadsBack()
+{
+    // Values no window should produce, but which would otherwise make the
+    // next start find the whole NotePad corrupt.
+    NotePad np;
+    np.sheets[0].caption.clear();
+    np.sheets[1].caption = QStringLiteral("two\r\nlines");
+    np.sheets[2].fontName.clear();
+    np.settings.tabsFont.name = QStringLiteral("Serif\n");
+    np.alarms.ordinary() << test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb"));
+    NotePad back;
+    const ReadResult r = ReadNotePad(back, SerializeNotePad(np, Dir));
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    QCOMPARE(back.sheets[0].caption, QStringLiteral("-"));
+    QCOMPARE(back.sheets[1].caption, QStringLiteral("two  lines"));
+    QCOMPARE(back.sheets[2].fontName, QStringLiteral("Courier New"));
+    QCOMPARE(back.settings.tabsFont.name, QStringLiteral("Serif "));
+    QCOMPARE(back.alarms.ordinary().value(0).size(), np.alarms.ordinary().value(0).size());
 }
 
 QTEST_GUILESS_MAIN(TestNotePadFile)
