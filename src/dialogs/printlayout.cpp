@@ -206,8 +206,11 @@ PrintOutcome PrintSheets(
     const int copies = std::clamp(choice.copies, 1, 99);
     bool printedInCopy = false;
     auto fail = [&]() {
-        prompter.warn(QStringLiteral("Brevix Can NOT Print:") + QStringLiteral("\r\n\r\n")
-            + device.errorText());
+        const QString error = device.errorText();
+        // What reached the printer is ended, so that the next print starts
+        // a document of its own.
+        device.endDocument();
+        prompter.warn(QStringLiteral("Brevix Can NOT Print:") + QStringLiteral("\r\n\r\n") + error);
         return PrintOutcome::Failed;
     };
     for (int k = 1; k <= copies; ++k) {

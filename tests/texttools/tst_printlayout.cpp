@@ -220,6 +220,7 @@ void TestPrintLayout::failure()
     QCOMPARE(prompter.messages,
         (QList<Message> { { "Brevix Can NOT Print:\r\n\r\nThe printer is out of paper.",
             "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok } }));
+    QVERIFY(device.ended);
 }
 
 QTEST_GUILESS_MAIN(TestPrintLayout)
