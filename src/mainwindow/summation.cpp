@@ -170,8 +170,9 @@ QString FormatInPattern(double x, int digits, const QLocale &locale)
         integer = QString(places - integer.size(), QLatin1Char('0')) + integer;
     QString grouped;
     for (qsizetype i = 0; i < integer.size(); ++i) {
-        // Groups only where the pattern has them; longer values show all digits.
-        if (i > 0 && (integer.size() - i) % 3 == 0 && integer.size() - i < places)
+        // A pattern with groups groups every digit, also those of a value
+        // longer than its placeholders; one without groups groups none.
+        if (i > 0 && (integer.size() - i) % 3 == 0 && places > 3)
             grouped += locale.groupSeparator();
         grouped += integer[i];
     }
