@@ -184,12 +184,12 @@ void TestSummation::smallCases_data()
     QTest::newRow("seven digits") << "1234567\r\n1" << 7 << "1,234,568"
                                   << "  617,284" << QString("  617,283\u00B2")
                                   << "Numbers Found in the Selected Columns.";
-    QTest::newRow("spread longer than the total") << " 5000617\r\n-4999383" << 8 << "1,234"
-                                                  << "  617" << QString("5,000,000\u00B2")
-                                                  << "Numbers Found in the Selected Columns.";
-    QTest::newRow("no groups in a short pattern") << " 1000\r\n-1000" << 5 << "0"
-                                                  << "0" << QString("1000\u00B2")
-                                                  << "Numbers Found in the Selected Columns.";
+    QTest::newRow("spread longer than the total")
+        << " 5000617\r\n-4999383" << 8 << "1,234"
+        << "  617" << QString("5,000,000\u00B2") << "Numbers Found in the Selected Columns.";
+    QTest::newRow("no groups in a short pattern")
+        << " 1000\r\n-1000" << 5 << "0"
+        << "0" << QString("1000\u00B2") << "Numbers Found in the Selected Columns.";
 }
 
 void TestSummation::smallCases()
