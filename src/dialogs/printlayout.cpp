@@ -1,5 +1,6 @@
 #include "printlayout.h"
 
+#include "mainwindow/summation.h"
 #include "notepad/notepad.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
@@ -59,9 +60,7 @@ double LeadingNumber(const QString &text)
     }
     if (!digits)
         return 0;
-    // At most one sign, digits and one point: strtod reads all of it.
-    const double v = std::strtod(number.toLatin1().constData(), nullptr);
-    return std::isfinite(v) ? v : 0;
+    return DecimalValue(number).value_or(0);
 }
 
 QList<int> TabsListSheets(const QString &list, const QStringList &captions)
@@ -207,8 +206,11 @@ PrintOutcome PrintSheets(
     const int copies = std::clamp(choice.copies, 1, 99);
     bool printedInCopy = false;
     auto fail = [&]() {
-        prompter.warn(QStringLiteral("Brevix Can NOT Print:") + QStringLiteral("\r\n\r\n")
-            + device.errorText());
+        const QString error = device.errorText();
+        // What reached the printer is ended, so that the next print starts
+        // a document of its own.
+        device.endDocument();
+        prompter.warn(QStringLiteral("Brevix Can NOT Print:") + QStringLiteral("\r\n\r\n") + error);
         return PrintOutcome::Failed;
     };
     for (int k = 1; k <= copies; ++k) {

@@ -114,7 +114,10 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
         });
         m_boxes[size_t(i)] = b;
     }
+    // The whole strip takes presses: its row of tabs and the panel around
+    // the boxes.
     m_tabStrip->tabBar()->installEventFilter(this);
+    m_tabStrip->installEventFilter(this);
     connect(m_tabStrip->tabBar(), &QTabBar::currentChanged, this, &MainWindow::onTabChanged);
     m_client->installEventFilter(this);
 
@@ -1422,7 +1425,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched == m_tabStrip->tabBar()) {
+    if (watched == m_tabStrip->tabBar() || watched == m_tabStrip) {
         if (type == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(event);
             suppressActivate = true;

@@ -4,6 +4,7 @@
 
 #include <QtMath>
 
+#include <charconv>
 #include <cmath>
 
 namespace brevix
@@ -74,19 +75,41 @@ std::optional<QString> Numero(const QString &cell)
     return r;
 }
 
+std::optional<double> DecimalValue(QStringView text)
+{
+    QByteArray bytes = text.toLatin1();
+    // from_chars takes no "+"; strtod would follow LC_NUMERIC.
+    if (bytes.startsWith('+')) {
+        bytes.remove(0, 1);
+        if (bytes.startsWith('-'))
+            return std::nullopt;
+    }
+    const char *first = bytes.constData();
+    const char *last = first + bytes.size();
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(first, last, v, std::chars_format::fixed);
+    if (r.ptr != last)
+        return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small to tell from zero reads as zero; too large is no value.
+        const qsizetype point = bytes.indexOf('.');
+        const QByteArray whole = point < 0 ? bytes : bytes.left(point);
+        for (char c : whole)
+            if (c >= '1' && c <= '9')
+                return std::nullopt;
+        return bytes.startsWith('-') ? -0.0 : 0.0;
+    }
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 std::optional<double> NumeroValue(const QString &cell)
 {
     const std::optional<QString> r = Numero(cell);
     if (!r)
         return std::nullopt;
-    // Numero leaves only a sign, digits and one point: strtod in the C
-    // locale reads exactly that.
-    const QByteArray bytes = r->toLatin1();
-    char *end = nullptr;
-    const double v = std::strtod(bytes.constData(), &end);
-    if (end != bytes.constData() + bytes.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return DecimalValue(*r);
 }
 
 QString Formatta(const QString &formatted, int sign, QChar decimalPoint)
@@ -147,8 +170,9 @@ QString FormatInPattern(double x, int digits, const QLocale &locale)
         integer = QString(places - integer.size(), QLatin1Char('0')) + integer;
     QString grouped;
     for (qsizetype i = 0; i < integer.size(); ++i) {
-        // Groups only where the pattern has them; longer values show all digits.
-        if (i > 0 && (integer.size() - i) % 3 == 0 && integer.size() - i < places)
+        // A pattern with groups groups every digit, also those of a value
+        // longer than its placeholders; one without groups groups none.
+        if (i > 0 && (integer.size() - i) % 3 == 0 && places > 3)
             grouped += locale.groupSeparator();
         grouped += integer[i];
     }

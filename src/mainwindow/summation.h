@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ class Prompter;
 // The number read from a cell: digits, one ".", a leading sign, with "," and
 // "'" skipped; the normalised text (e.g. "-0.5" is "-.5"), or nothing.
 std::optional<QString> Numero(const QString &cell);
+// An optional sign, digits and one "." as a value, whatever the C library's
+// numeric locale (the application sets it from the user's); nothing when
+// it is not such a text or lies beyond a finite double.
+std::optional<double> DecimalValue(QStringView text);
 // Numero's text as a value; nothing when the cell holds no number (or one too
 // large to be a finite double).
 std::optional<double> NumeroValue(const QString &cell);

@@ -67,12 +67,15 @@ bool QtPrintDevice::begin()
 {
     if (m_painter && m_painter->isActive())
         return true;
-    // The copies are printed one after the other by the caller.
+    // The copies are printed one after the other by the caller; the
+    // printer's own number is given back when the document ends.
+    m_copies = m_printer->copyCount();
     m_printer->setCopyCount(1);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get())) {
         m_error = QStringLiteral("The printer could not be opened.");
         m_painter.reset();
+        m_printer->setCopyCount(m_copies);
         return false;
     }
     m_painter->setFont(m_font);
@@ -138,11 +141,13 @@ bool QtPrintDevice::endDocument()
 {
     if (!m_painter || !m_painter->isActive())
         return true;
-    if (!m_painter->end()) {
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    m_printer->setCopyCount(m_copies);
+    if (!ended) {
         m_error = QStringLiteral("The printer could not finish the document.");
         return false;
     }
-    m_painter.reset();
     return true;
 }
 

@@ -49,6 +49,7 @@ private:
     QFont m_font;
     double m_y = 0;
     int m_pages = 0;
+    int m_copies = 1; // the printer's number while a document is open
     QString m_error;
 };
 

@@ -122,9 +122,15 @@ void SortLines(QStringList &lines);
 // Inserts at the sorted place (after equal lines) and returns the index.
 int InsertSorted(QStringList &lines, const QString &line);
 
+// The editor's title row: each title stands over its field when drawn in a
+// fixed-pitch font above the lines.
+inline const QString ListHeader
+    = QStringLiteral("Status  Year  Month     Day       Time       Show          Counter R.");
+
 // The 2,001-line limit.
 bool CanAdd(int count); // Add: at most 2,000 lines before it
 bool CanPasteNew(int count); // Paste without a selection: below 2,001
+inline const QString TooManyAlarms = QStringLiteral("You Can NOT Set More Than 2,001 Alarms.");
 
 } // namespace alarmline
 } // namespace brevix

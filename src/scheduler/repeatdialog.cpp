@@ -1,8 +1,10 @@
 #include "repeatdialog.h"
 
+#include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "scheduler/alarmline.h"
+#include "scheduler/editorrepeat.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -161,6 +163,23 @@ bool RepeatDialog::openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, 
     const bool accepted = exec() == QDialog::Accepted;
     m_monthsOnly = false;
     return accepted;
+}
+
+QList<int> RepeatDialog::openForLines(
+    QStringList &selected, const QPoint &editorTopLeft, bool onTop, Prompter &prompter)
+{
+    const EditorRepeat setup = EditorRepeatFor(selected);
+    if (!setup.exactTime)
+        prompter.warn(ExactTimeWarning);
+    setCountText(setup.countText);
+    setUnit(setup.unit);
+    QList<int> changed;
+    if (!openFromEditor(editorTopLeft, setup.monthsOnly, onTop))
+        return changed;
+    for (int i = 0; i < selected.size(); ++i)
+        if (ApplyEditorRepeat(selected[i], countText(), unit()))
+            changed << i;
+    return changed;
 }
 
 void RepeatDialog::keepMonthsOnly()

@@ -3,6 +3,8 @@
 #include "scheduler/ringing.h"
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
 class QComboBox;
 class QGroupBox;
@@ -14,6 +16,7 @@ class QScrollBar;
 namespace brevix {
 
 class Beeper;
+class Prompter;
 class Screen;
 
 // Unit indexes of cboDelay; the index is the RepeatUnit digit of an alarm line.
@@ -64,6 +67,13 @@ public:
     // (setCountText, setUnit): placed 215, 253 pixels from the editor's top-left
     // corner, topmost exactly when onTop. Modal; true when OK closed it.
     bool openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, bool onTop);
+
+    // The editor's "R&epeat Alarm(s)...": warns when a selected line has no
+    // exact starting time, shows their common count and unit, opens as
+    // openFromEditor and on OK writes the choice into the lines. Returns the
+    // indexes of the lines that changed, for the editor to replace.
+    QList<int> openForLines(QStringList &selected, const QPoint &editorTopLeft, bool onTop,
+        Prompter &prompter);
 
     // True while the dialog is open from the editor for lines that can only be
     // repeated by months (a Day that is not a day of the month).

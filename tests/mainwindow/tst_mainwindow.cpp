@@ -623,6 +623,22 @@ void TestMainWindow::popUpMenus()
     QCOMPARE(bar->currentIndex(), 1);
     QVERIFY(!f.window.suppressActivate);
 
+    // The panel around the boxes is the strip too: a right press opens the
+    // same menu, a left press holds the box until the release.
+    TabStrip *strip = f.window.tabStrip();
+    const QPoint panel(3, strip->height() - 3);
+    casesChecked = false;
+    poll.start(10);
+    QTest::mousePress(strip, Qt::RightButton, {}, panel);
+    QVERIFY(casesChecked);
+    QVERIFY(!f.window.suppressActivate);
+    QTest::mousePress(strip, Qt::LeftButton, {}, panel);
+    QVERIFY(f.window.suppressActivate);
+    QVERIFY(!f.box()->isEnabled());
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, panel);
+    QVERIFY(!f.window.suppressActivate);
+    QVERIFY(f.box()->isEnabled());
+
     // The toolbar's menu: on a button, in a gap between the groups, not above.
     auto opens = [&](QWidget *on, QPoint at) {
         bool opened = false;

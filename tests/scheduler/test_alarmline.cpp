@@ -54,6 +54,7 @@ private slots:
     void damagedLinesAreReadSafely();
     void listOrder();
     void limit();
+    void headerStandsOverItsFields();
 };
 
 void TestAlarmLine::numericValue_data()
@@ -407,6 +408,17 @@ void TestAlarmLine::limit()
     QVERIFY(!CanAdd(2001));
     QVERIFY(CanPasteNew(2000));
     QVERIFY(!CanPasteNew(2001));
+}
+
+void TestAlarmLine::headerStandsOverItsFields()
+{
+    // Where each field of a line begins (Time at the hour's leading space,
+    // Show at StartMark, which belongs to it on screen).
+    const std::pair<const char *, int> columns[]
+        = { { "Status", 1 }, { "Year", 9 }, { "Month", 15 }, { "Day", 25 }, { "Time", 35 },
+              { "Show", 46 }, { "Counter", 60 }, { "R.", 68 } };
+    for (const auto &[title, pos] : columns)
+        QCOMPARE(ListHeader.indexOf(QLatin1String(title)) + 1, pos);
 }
 
 QTEST_GUILESS_MAIN(TestAlarmLine)

@@ -1,3 +1,4 @@
+#include "commalocale.h"
 #include "dialogs/printlayout.h"
 #include "fakeprintdevice.h"
 #include "fakes.h"
@@ -32,6 +33,7 @@ private slots:
     void invia();
     void tabsList_data();
     void tabsList();
+    void tabsListUnderDecimalComma();
     void stampa();
     void pagesAndCopies_data();
     void pagesAndCopies();
@@ -112,6 +114,16 @@ void TestPrintLayout::tabsList()
     for (int i : TabsListSheets(list, captions))
         tabs << i + 1;
     QCOMPARE(tabs, sheets);
+}
+
+// A typed "." stays the decimal point when the C library's is a comma.
+void TestPrintLayout::tabsListUnderDecimalComma()
+{
+    test::CommaNumericLocale comma;
+    if (!comma.active())
+        QSKIP("no localedef to build a decimal-comma locale");
+    QCOMPARE(LeadingNumber(" -2.5x"), -2.5);
+    QCOMPARE(TabsListSheets("2.5", { "a", "b", "c" }), QList<int> { 2 });
 }
 
 void TestPrintLayout::stampa()
@@ -208,6 +220,7 @@ void TestPrintLayout::failure()
     QCOMPARE(prompter.messages,
         (QList<Message> { { "Brevix Can NOT Print:\r\n\r\nThe printer is out of paper.",
             "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok } }));
+    QVERIFY(device.ended);
 }
 
 QTEST_GUILESS_MAIN(TestPrintLayout)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,8 @@ void TestPrintPdf::onePagePerSheet()
     np.sheets[1].text.clear();
     np.sheets[2].text = QStringLiteral("Third sheet");
     QtPrintDevice device(pdf);
+    device.printer().setCopyCount(3);
+    QCOMPARE(device.copies(), 3);
     QCOMPARE(device.deviceName(), QStringLiteral("Print to PDF"));
     QVERIFY(device.pageWidth() > 0);
     QVERIFY(device.textWidth("WWWW") > device.textWidth("ii"));
@@ -58,6 +61,8 @@ void TestPrintPdf::onePagePerSheet()
     QCOMPARE(PrintSheets(job, choice, device, prompter), PrintOutcome::Printed);
     QVERIFY(prompter.messages.isEmpty());
     QCOMPARE(PdfPages(pdf), 4);
+    // The next opening of the dialog still offers the printer's number.
+    QCOMPARE(device.copies(), 3);
 }
 
 void TestPrintPdf::longTextRunsOntoMorePages()

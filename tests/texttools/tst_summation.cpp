@@ -1,3 +1,4 @@
+#include "commalocale.h"
 #include "fakes.h"
 #include "mainwindow/summation.h"
 
@@ -11,6 +12,7 @@ class TestSummation : public QObject
 private slots:
     void numero_data();
     void numero();
+    void numeroUnderDecimalComma();
     void workedExample_data();
     void workedExample();
     void columns_data();
@@ -44,6 +46,7 @@ void TestSummation::numero_data()
     QTest::newRow("lone sign") << " - " << false << 0.0;
     QTest::newRow("sign and point") << "+." << false << 0.0;
     QTest::newRow("too large") << QString(400, QLatin1Char('9')) << false << 0.0;
+    QTest::newRow("too small") << "-0." + QString(400, QLatin1Char('0')) + "1" << true << -0.0;
 }
 
 void TestSummation::numero()
@@ -55,6 +58,21 @@ void TestSummation::numero()
     QCOMPARE(v.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*v, value);
+}
+
+// The cells' "." stays the decimal point when the C library's is a comma.
+void TestSummation::numeroUnderDecimalComma()
+{
+    test::CommaNumericLocale comma;
+    if (!comma.active())
+        QSKIP("no localedef to build a decimal-comma locale");
+    QCOMPARE(NumeroValue("1,234.50"), std::optional<double>(1234.5));
+    QCOMPARE(NumeroValue("-.5"), std::optional<double>(-0.5));
+    QCOMPARE(NumeroValue("+3"), std::optional<double>(3));
+    test::FakePrompter prompter;
+    const SummationOutcome r = Summation("0.25\r\n0.5", 0, 4, prompter, QLocale::c());
+    QCOMPARE(r.kind, SummationOutcome::Results);
+    QCOMPARE(r.totals.total, 0.75);
 }
 
 void TestSummation::workedExample_data()
@@ -166,6 +184,12 @@ void TestSummation::smallCases_data()
     QTest::newRow("seven digits") << "1234567\r\n1" << 7 << "1,234,568"
                                   << "  617,284" << QString("  617,283\u00B2")
                                   << "Numbers Found in the Selected Columns.";
+    QTest::newRow("spread longer than the total")
+        << " 5000617\r\n-4999383" << 8 << "1,234"
+        << "  617" << QString("5,000,000\u00B2") << "Numbers Found in the Selected Columns.";
+    QTest::newRow("no groups in a short pattern")
+        << " 1000\r\n-1000" << 5 << "0"
+        << "0" << QString("1000\u00B2") << "Numbers Found in the Selected Columns.";
 }
 
 void TestSummation::smallCases()

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 
@@ -81,6 +82,7 @@ private slots:
     void alarmModeOkRules_data();
     void alarmModeOkRules();
     void editorMode();
+    void editorOpensForLines();
     void editorOkRules_data();
     void editorOkRules();
     void countAndScrollMirror();
@@ -394,6 +396,52 @@ void TestAlarmWindows::editorMode()
     QVERIFY(!w.repeat.openFromEditor(QPoint(0, 0), false, true));
     QVERIFY(onTop);
     QCOMPARE(w.repeat.unit(), int(RepeatHours)); // as left; the editor does not apply it
+}
+
+void TestAlarmWindows::editorOpensForLines()
+{
+    using namespace alarmline;
+    Windows w;
+    test::FakePrompter prompter;
+    QString days = NewAlarmLine(QDateTime(QDate(2024, 6, 3), QTime(9, 30)));
+    SetRepeat(days, 15, QLatin1Char('3'));
+    QString firstMonday = days;
+    SetDay(firstMonday, WeekdayName(2));
+    SetOrder(firstMonday, OrderValue(1));
+    SetRepeat(firstMonday, 7, QLatin1Char('3'));
+    QStringList lines{days, firstMonday};
+
+    // Differing counts show "****"; a weekday line moves Days to Months at once.
+    QString shownCount;
+    int shownUnit = -2;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        shownCount = child<QLineEdit>(dlg, "txtDelay")->text();
+        shownUnit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
+        child<QPushButton>(dlg, "cmdOK")->click();
+    });
+    QCOMPARE(w.repeat.openForLines(lines, QPoint(0, 0), false, prompter), (QList<int>{0, 1}));
+    QVERIFY(prompter.messages.isEmpty());
+    QCOMPARE(shownCount, QStringLiteral("****"));
+    QCOMPARE(shownUnit, int(RepeatMonths));
+    QCOMPARE(Field(lines[0], 77, 5), QStringLiteral("00155"));
+    QCOMPARE(Field(lines[1], 77, 5), QStringLiteral("00075"));
+
+    // A line without an exact time is warned about; the dialog opens all the same.
+    QString everyDay = days;
+    SetDay(everyDay, u"ALL");
+    QStringList inexact{everyDay};
+    bool opened = false;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        opened = true;
+        child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    QVERIFY(w.repeat.openForLines(inexact, QPoint(0, 0), false, prompter).isEmpty());
+    QVERIFY(opened);
+    QCOMPARE(inexact, QStringList{everyDay});
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.messages[0].text,
+        QStringLiteral("This Feature REQUIRES an Exact Starting Time."));
+    QCOMPARE(prompter.messages[0].caption, QStringLiteral("Brevix Warning!"));
 }
 
 void TestAlarmWindows::editorOkRules_data()
