@@ -141,7 +141,9 @@ QString Formatta(const QString &formatted, int sign, QChar decimalPoint)
 
 int PatternDigits(double total)
 {
-    return 1 + static_cast<int>(std::floor(std::log(std::fabs(total) + 0.0001) / std::log(10.0)));
+    const double digits = std::floor(std::log(std::fabs(total) + 0.0001) / std::log(10.0));
+    // A total past the largest double has no digit count to cast.
+    return 1 + static_cast<int>(digits < 309 ? digits : 309);
 }
 
 QString GroupedNumber(qint64 n, const QLocale &locale)

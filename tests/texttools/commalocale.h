@@ -28,10 +28,15 @@ public:
         source.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\n"
                      "END LC_NUMERIC\n");
         source.close();
-        // Warnings about the categories left out make the exit code 1.
-        QProcess::execute(QStringLiteral("localedef"),
+        // It warns about the categories left out (exit code 1); only the
+        // numbers matter.
+        QProcess localedef;
+        localedef.setStandardOutputFile(QProcess::nullDevice());
+        localedef.setStandardErrorFile(QProcess::nullDevice());
+        localedef.start(QStringLiteral("localedef"),
             { QStringLiteral("-c"), QStringLiteral("-i"), source.fileName(),
                 m_dir.filePath(QStringLiteral("comma")) });
+        localedef.waitForFinished();
         if (!QDir(m_dir.filePath(QStringLiteral("comma"))).exists())
             return;
         m_oldPath = qgetenv("LOCPATH");

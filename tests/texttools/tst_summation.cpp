@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace brevix;
 
 class TestSummation : public QObject
@@ -13,6 +15,8 @@ private slots:
     void numero_data();
     void numero();
     void numeroUnderDecimalComma();
+    void patternDigits_data();
+    void patternDigits();
     void workedExample_data();
     void workedExample();
     void columns_data();
@@ -73,6 +77,26 @@ void TestSummation::numeroUnderDecimalComma()
     const SummationOutcome r = Summation("0.25\r\n0.5", 0, 4, prompter, QLocale::c());
     QCOMPARE(r.kind, SummationOutcome::Results);
     QCOMPARE(r.totals.total, 0.75);
+}
+
+void TestSummation::patternDigits_data()
+{
+    QTest::addColumn<double>("total");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("0") << 0.0 << -3;
+    QTest::newRow("999") << 999.0 << 3;
+    QTest::newRow("1000") << 1000.0 << 4;
+    QTest::newRow("-1234.5") << -1234.5 << 4;
+    QTest::newRow("largest double") << 1.7e308 << 309;
+    // Two cells near the largest double add up past it.
+    QTest::newRow("overflowed") << std::numeric_limits<double>::infinity() << 310;
+}
+
+void TestSummation::patternDigits()
+{
+    QFETCH(double, total);
+    QFETCH(int, digits);
+    QCOMPARE(PatternDigits(total), digits);
 }
 
 void TestSummation::workedExample_data()
