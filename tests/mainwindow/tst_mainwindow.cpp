@@ -661,6 +661,8 @@ void TestMainWindow::popUpMenus()
     const QRect find = f.window.button(ButtonFind)->geometry();
     const QRect options = f.window.button(ButtonOptions)->geometry();
     QVERIFY(opens(f.window.button(ButtonHelp), QPoint(5, 5)));
+    QVERIFY(!f.window.button(ButtonSort)->isEnabled()); // a disabled one too
+    QVERIFY(opens(f.window.button(ButtonSort), QPoint(5, 5)));
     QVERIFY(opens(client, QPoint((find.right() + options.left()) / 2, find.center().y())));
     QVERIFY(!opens(client, QPoint((find.right() + options.left()) / 2, find.top() - 3)));
 }
