@@ -127,6 +127,7 @@ private slots:
     void findAndPrintAvailability();
     void selectionDependentItems();
     void editCommands();
+    void lineDeletingKeysKeepText();
     void shiftSheetRight();
     void rename_data();
     void rename();
@@ -413,6 +414,27 @@ void TestMainWindow::editCommands()
     QCOMPARE(f.box()->selStart(), 0);
     QCOMPARE(f.box()->selLength(), date.size());
     QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+}
+
+void TestMainWindow::lineDeletingKeysKeepText()
+{
+    // Where the desktop binds keys to deleting (part of) a line, they are
+    // still the keys of menu items; with the item disabled the box keeps
+    // its text.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine);
+    keys += QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine);
+    if (keys.isEmpty())
+        QSKIP("this desktop binds no key to deleting a line");
+    Fixture f;
+    f.np.sheets[0].text = QStringLiteral("hello world");
+    f.start();
+    for (const QKeySequence &k : keys) {
+        f.item("mnuDateRevItem")->setEnabled(false); // frees Ctrl+U for the box
+        f.box()->setSelection(5, 0);
+        QTest::keySequence(f.box(), k);
+        QCOMPARE(f.box()->storedText(), QStringLiteral("hello world"));
+    }
+    QVERIFY(!f.np.modified);
 }
 
 void TestMainWindow::shiftSheetRight()
