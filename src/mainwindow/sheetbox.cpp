@@ -176,6 +176,11 @@ void SheetBox::keyPressEvent(QKeyEvent *e)
     }
     if (e->matches(QKeySequence::Redo))
         return; // one level only: a second Undo redoes
+    // Some desktops bind Ctrl+K and Ctrl+U to deleting (part of) a line; here
+    // they are the keys of menu items, and with the item disabled they must
+    // not cut text away.
+    if (e->matches(QKeySequence::DeleteEndOfLine) || e->matches(QKeySequence::DeleteCompleteLine))
+        return;
     const int key = e->key();
     const bool hasText = !e->text().isEmpty() && (e->text().at(0).isPrint() || key == Qt::Key_Tab);
     const bool newline = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -184,8 +189,7 @@ void SheetBox::keyPressEvent(QKeyEvent *e)
         && ((hasText && !control) || newline || key == Qt::Key_Backspace || key == Qt::Key_Delete
             || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste)
             || e->matches(QKeySequence::DeleteStartOfWord)
-            || e->matches(QKeySequence::DeleteEndOfWord)
-            || e->matches(QKeySequence::DeleteEndOfLine));
+            || e->matches(QKeySequence::DeleteEndOfWord));
     if (edits) {
         const bool typing = ((hasText && !control) || newline) && !textCursor().hasSelection();
         if (!(typing && m_typingRun && textCursor().position() == m_runEnd))

@@ -17,6 +17,15 @@ ToolBarButton::ToolBarButton(const QString &name, bool twoState, QWidget *parent
 
 bool ToolBarButton::event(QEvent *e)
 {
+    // A disabled button still lies on the toolbar: its right press opens
+    // the toolbar's menu as the background around it does.
+    if (e->type() == QEvent::MouseButtonPress && !isEnabled()) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        if (me->button() == Qt::RightButton) {
+            emit popupRequested(me->globalPosition().toPoint());
+            return true;
+        }
+    }
     if (e->type() == QEvent::Shortcut) {
         if (isEnabled() && !(m_twoState && isChecked()))
             emit commandRequested();

@@ -127,6 +127,7 @@ private slots:
     void findAndPrintAvailability();
     void selectionDependentItems();
     void editCommands();
+    void lineDeletingKeysKeepText();
     void shiftSheetRight();
     void rename_data();
     void rename();
@@ -415,6 +416,27 @@ void TestMainWindow::editCommands()
     QVERIFY(!f.item("mnuUndoItem")->isEnabled());
 }
 
+void TestMainWindow::lineDeletingKeysKeepText()
+{
+    // Where the desktop binds keys to deleting (part of) a line, they are
+    // still the keys of menu items; with the item disabled the box keeps
+    // its text.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine);
+    keys += QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine);
+    if (keys.isEmpty())
+        QSKIP("this desktop binds no key to deleting a line");
+    Fixture f;
+    f.np.sheets[0].text = QStringLiteral("hello world");
+    f.start();
+    for (const QKeySequence &k : keys) {
+        f.item("mnuDateRevItem")->setEnabled(false); // frees Ctrl+U for the box
+        f.box()->setSelection(5, 0);
+        QTest::keySequence(f.box(), k);
+        QCOMPARE(f.box()->storedText(), QStringLiteral("hello world"));
+    }
+    QVERIFY(!f.np.modified);
+}
+
 void TestMainWindow::shiftSheetRight()
 {
     Fixture f;
@@ -661,6 +683,8 @@ void TestMainWindow::popUpMenus()
     const QRect find = f.window.button(ButtonFind)->geometry();
     const QRect options = f.window.button(ButtonOptions)->geometry();
     QVERIFY(opens(f.window.button(ButtonHelp), QPoint(5, 5)));
+    QVERIFY(!f.window.button(ButtonSort)->isEnabled()); // a disabled one too
+    QVERIFY(opens(f.window.button(ButtonSort), QPoint(5, 5)));
     QVERIFY(opens(client, QPoint((find.right() + options.left()) / 2, find.center().y())));
     QVERIFY(!opens(client, QPoint((find.right() + options.left()) / 2, find.top() - 3)));
 }
