@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <algorithm>
@@ -14,6 +15,23 @@
 
 namespace benchtool
 {
+
+// 64 MiB of lines of the letters a, h, o and v (which never form a match) with
+// `needle` after every gap, `matches` times in all.
+inline QByteArray NeedleText(const QByteArray &needle, int matches, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    const qsizetype size = 64 << 20;
+    const qsizetype gap = size / matches - needle.size();
+    QByteArray bytes;
+    bytes.reserve(size + 64);
+    for (int m = 0; m < matches; ++m) {
+        for (qsizetype j = 0; j < gap; ++j)
+            bytes += j % 61 == 60 ? '\n' : char('a' + rng.bounded(4) * 7);
+        bytes += needle;
+    }
+    return bytes;
+}
 
 // Best of a few runs, in milliseconds.
 inline double Best(int runs, const std::function<void()> &work)

@@ -4,7 +4,6 @@
 #include "notepad/notepad.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace brevix;
@@ -13,18 +12,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    QRandomGenerator rng(5);
     const QByteArray needle = "needle";
-    const int matches = 1000000;
-    const qsizetype size = 64 << 20;
-    const qsizetype gap = size / matches - needle.size();
-    QByteArray bytes;
-    bytes.reserve(size + 64);
-    for (int m = 0; m < matches; ++m) {
-        for (qsizetype j = 0; j < gap; ++j)
-            bytes += j % 61 == 60 ? '\n' : char('a' + rng.bounded(4) * 7); // a h o v: never a match
-        bytes += needle;
-    }
+    const QByteArray bytes = benchtool::NeedleText(needle, 1000000, 5);
     NotePad np;
     np.settings.numberOfSheets = 1;
     np.sheets[0].text = QString::fromLatin1(bytes);

@@ -13,18 +13,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    QRandomGenerator rng(6);
     const QByteArray needle = "needle";
-    const int matches = 1000000;
-    const qsizetype size = 64 << 20;
-    const qsizetype gap = size / matches - needle.size();
-    QByteArray bytes;
-    bytes.reserve(size + 64);
-    for (int m = 0; m < matches; ++m) {
-        for (qsizetype j = 0; j < gap; ++j)
-            bytes += j % 61 == 60 ? '\n' : char('a' + rng.bounded(4) * 7);
-        bytes += needle;
-    }
+    const QByteArray bytes = benchtool::NeedleText(needle, 1000000, 6);
     const QString original = QString::fromLatin1(bytes);
     const QString file = dir.filePath(QStringLiteral("text.txt"));
     benchtool::Write(file, bytes);
@@ -58,6 +48,7 @@ int main(int argc, char **argv)
         QByteArray text;
         QString find, replace;
     };
+    QRandomGenerator rng(7);
     QByteArray blanks;
     for (int i = 0; i < (1 << 20); ++i)
         blanks += "word" + QByteArray(1 + int(rng.bounded(64)), ' ');
