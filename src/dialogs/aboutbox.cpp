@@ -3,6 +3,7 @@
 #include "brevixconfig.h"
 #include "mainwindow/centring.h"
 #include "mainwindow/pictures.h"
+#include "mainwindow/placedlabel.h"
 #include "platform/clipboard.h"
 #include "platform/screen.h"
 
@@ -23,14 +24,6 @@ namespace {
 constexpr QPoint FrameOffset(21, 8);
 constexpr int EMailTipLowest = 134; // in the frame: lowest top of the two-line ready tip
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, QPoint at)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
 
 QLabel *makeIconPicture(QWidget *parent, const QString &name, QPoint at)
 {
@@ -71,13 +64,13 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     m_fraProgram->setGeometry(QRect(FrameOffset, QSize(400, 150)));
 
     m_lblVersion
-        = makeLabel(m_fraProgram, QStringLiteral("lblVersion"), versionCaption(), { 16, 40 });
+        = PlacedLabel(m_fraProgram, QStringLiteral("lblVersion"), versionCaption(), { 16, 40 });
     QFont bold = normal;
     bold.setBold(true);
     m_lblVersion->setFont(bold);
     m_lblVersion->adjustSize();
 
-    m_lblNotice = makeLabel(m_fraProgram, QStringLiteral("lblNotice"),
+    m_lblNotice = PlacedLabel(m_fraProgram, QStringLiteral("lblNotice"),
                             QString::fromUtf8(BREVIX_NOTICE), {16, 62});
     m_lblNotice->setFont(normal);
     m_lblNotice->setWordWrap(true);
@@ -89,10 +82,10 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     const auto address = [&](QLabel *&caption, QLabel *&value, const QString &captionName,
                              const QString &captionText, const QString &valueName,
                              const QString &text, int top) {
-        caption = makeLabel(m_fraProgram, captionName, captionText, {16, top});
+        caption = PlacedLabel(m_fraProgram, captionName, captionText, {16, top});
         caption->setFont(normal);
         caption->adjustSize();
-        value = makeLabel(m_fraProgram, valueName, text, {64, top});
+        value = PlacedLabel(m_fraProgram, valueName, text, {64, top});
         value->setFont(link);
         QPalette pal = value->palette();
         pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));

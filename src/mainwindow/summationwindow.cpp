@@ -2,6 +2,7 @@
 
 #include "mainwindow/centring.h"
 #include "mainwindow/pictures.h"
+#include "mainwindow/placedlabel.h"
 #include "platform/screen.h"
 
 #include <QApplication>
@@ -18,20 +19,12 @@ constexpr int ButtonHeight = 25;
 constexpr int ButtonTop = 102;
 constexpr int BottomMargin = 11;
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, QPoint at)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
 
 // Right-aligned at 104 pixels, 45 wide, or wider to the left where the
 // desktop's font needs more room.
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, int top)
 {
-    auto *l = label(parent, name, text, {59, top});
+    auto *l = PlacedLabel(parent, name, text, {59, top});
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int width = std::max(45, l->sizeHint().width());
     l->setGeometry(104 - width, top, width, l->height());
@@ -54,12 +47,12 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     m_imgFumetto->setPixmap(BalloonPicture());
     m_imgFumetto->setGeometry(11, 10, 32, 32);
 
-    m_lblFound = label(this, QStringLiteral("lblFound"), QString(), {59, 10});
+    m_lblFound = PlacedLabel(this, QStringLiteral("lblFound"), QString(), {59, 10});
     QFont bold = QApplication::font();
     bold.setBold(true);
     m_lblFound->setFont(bold);
     m_lblTrovati
-        = label(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
+        = PlacedLabel(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
 
     m_lblTotale = caption(this, QStringLiteral("lblTotale"), QStringLiteral("Total:"), 40);
     m_lblMedia = caption(this, QStringLiteral("lblMedia"), QStringLiteral("Mean:"), 56);
@@ -68,9 +61,9 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setPointSizeF(9.75);
     fixed.setBold(true);
-    m_lblTotal = label(this, QStringLiteral("lblTotal"), QString(), {108, 39});
-    m_lblMean = label(this, QStringLiteral("lblMean"), QString(), {108, 55});
-    m_lblVariance = label(this, QStringLiteral("lblVariance"), QString(), {108, 71});
+    m_lblTotal = PlacedLabel(this, QStringLiteral("lblTotal"), QString(), {108, 39});
+    m_lblMean = PlacedLabel(this, QStringLiteral("lblMean"), QString(), {108, 55});
+    m_lblVariance = PlacedLabel(this, QStringLiteral("lblVariance"), QString(), {108, 71});
     for (QLabel *l : {m_lblTotal, m_lblMean, m_lblVariance}) {
         l->setFont(fixed);
         l->setTextFormat(Qt::PlainText);
