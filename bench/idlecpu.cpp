@@ -3,7 +3,7 @@
 //
 //   bench_idlecpu [seconds]
 
-#include "mainwindow/brevixapp.h"
+#include "app/runbrevix.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>

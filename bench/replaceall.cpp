@@ -1,6 +1,6 @@
 // Replace All of 1,000,000 matches in 64 MiB against sed on the same text.
 #include "benchtool.h"
-#include "dialogs/findreplace.h"
+#include "texttools/findreplace.h"
 #include "notepad/notepad.h"
 
 #include <QCoreApplication>

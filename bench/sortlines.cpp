@@ -1,5 +1,5 @@
 // SortLines of 32,768 lines against LC_ALL=C sort on the same lines.
-#include "mainwindow/sortlines.h"
+#include "texttools/sortlines.h"
 #include "benchtool.h"
 
 #include <QCoreApplication>

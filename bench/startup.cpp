@@ -5,7 +5,7 @@
 //   bench_startup [runs]          the benchmark (default 15 runs of each)
 //   bench_startup --write DIR KIND  write a NotePad into DIR: default, big, demo
 
-#include "mainwindow/brevixapp.h"
+#include "app/runbrevix.h"
 #include "mainwindow/mainwindow.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"

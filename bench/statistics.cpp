@@ -1,5 +1,5 @@
 // The statistics of a 64 MiB NotePad against wc on the same text.
-#include "dialogs/statistics.h"
+#include "texttools/statistics.h"
 #include "benchtool.h"
 #include "notepad/notepad.h"
 

@@ -1,7 +1,7 @@
 // Typed numbers from the sheets: the column reader and the leading number of
 // a print list must take any text without fault.
-#include "dialogs/printlayout.h"
-#include "mainwindow/summation.h"
+#include "texttools/printlayout.h"
+#include "texttools/summation.h"
 
 #include <QString>
 

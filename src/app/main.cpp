@@ -1,4 +1,4 @@
-#include "mainwindow/brevixapp.h"
+#include "app/runbrevix.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "converter.h"
 
-#include "mainwindow/centring.h"
+#include "notepad/windowplaces.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
@@ -9,7 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "scheduler/alarmline.h"
-#include "scheduler/datekeys.h"
+#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>

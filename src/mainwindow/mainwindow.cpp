@@ -1,20 +1,22 @@
 #include "mainwindow.h"
 
 #include "cliphistory/capture.h"
-#include "dialogs/aboutbox.h"
-#include "dialogs/helpviewer.h"
-#include "mainwindow/datetext.h"
-#include "mainwindow/pictures.h"
+#include "help/aboutbox.h"
+#include "help/helpviewer.h"
+#include "texttools/datetext.h"
+#include "texttools/findreplace.h"
+#include "widgets/pictures.h"
 #include "mainwindow/sheetbox.h"
-#include "mainwindow/sheetops.h"
-#include "mainwindow/sortlines.h"
-#include "mainwindow/summationwindow.h"
-#include "mainwindow/summation.h"
+#include "texttools/sheetops.h"
+#include "texttools/sortlines.h"
+#include "texttools/summationwindow.h"
+#include "texttools/summation.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
 #include "notepad/startup.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/filesystem.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -1150,7 +1152,7 @@ void MainWindow::finishLoadStep()
     }
     if (ParseCommandLine(m_commandLine) != CommandLineSwitch::Help)
         addTrayIcon();
-    cleanTempFiles();
+    CleanTempFiles(QDir::tempPath());
 }
 
 void MainWindow::addTrayIcon()
@@ -1176,19 +1178,6 @@ void MainWindow::setTrayPicture(int picture)
 QString MainWindow::trayToolTip() const
 {
     return m_tray ? m_tray->toolTip() : QString();
-}
-
-void MainWindow::cleanTempFiles()
-{
-    // Only files and links of our pattern, right in the folder: never a link's
-    // target, never a sub-folder.
-    const QDir temp(QDir::tempPath());
-    const QFileInfoList entries = temp.entryInfoList({ QStringLiteral("~*.tmp") },
-        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : entries) {
-        if (fi.isSymLink() || (fi.isFile() && !fi.isDir()))
-            QFile::remove(fi.absoluteFilePath());
-    }
 }
 
 void MainWindow::systemTray()

@@ -198,7 +198,6 @@ private:
     void focusBox();
     void setTrayPicture(int picture);
     void addTrayIcon();
-    void cleanTempFiles();
     void finishLoadStep();
     void finalSteps();
     void endNow();

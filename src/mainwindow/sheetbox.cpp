@@ -1,6 +1,7 @@
 #include "sheetbox.h"
 
 #include "boxtext.h"
+#include "widgets/storedcolour.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -11,17 +12,6 @@
 
 namespace brevix
 {
-
-namespace
-{
-QColor ColourOf(Colour c, const QColor &system)
-{
-    if (c & static_cast<Colour>(0x80000000u))
-        return system;
-    const auto v = static_cast<std::uint32_t>(c);
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
-}
-} // namespace
 
 SheetBox::SheetBox(int index, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -107,8 +97,8 @@ void SheetBox::applyLook(const Sheet &sheet)
 {
     QPalette p = palette();
     const QPalette standard = QPalette();
-    const QColor back = ColourOf(sheet.backColor, standard.color(QPalette::Base));
-    const QColor fore = ColourOf(sheet.fontColor, standard.color(QPalette::Text));
+    const QColor back = StoredColour(sheet.backColor, standard);
+    const QColor fore = StoredColour(sheet.fontColor, standard);
     for (auto group : { QPalette::Active, QPalette::Inactive }) {
         p.setColor(group, QPalette::Base, back);
         p.setColor(group, QPalette::Text, fore);

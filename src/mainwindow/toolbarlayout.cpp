@@ -82,26 +82,4 @@ QString TrayTipText(const QString &caption)
     return (QLatin1Char(' ') + caption + QLatin1Char(' ')).left(63);
 }
 
-bool AnySheetHasText(const NotePad &np)
-{
-    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (!np.sheets[size_t(i)].text.isEmpty())
-            return true;
-    return false;
-}
-
-bool OtherSheetHasText(const NotePad &np)
-{
-    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (i != np.currentSheet && !np.sheets[size_t(i)].text.isEmpty())
-            return true;
-    return false;
-}
-
-bool IsMinimizedSwitch(const QString &commandLine)
-{
-    const QString s = commandLine.trimmed().toUpper();
-    return s == QLatin1String("/M") || s == QLatin1String("/MINIMIZED");
-}
-
 } // namespace brevix

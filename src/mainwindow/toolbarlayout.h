@@ -83,12 +83,4 @@ inline bool CanShiftRight(int currentSheet, int numberOfSheets)
     return currentSheet < numberOfSheets - 1;
 }
 
-// Find and print have something to work on: some sheet has text.
-bool AnySheetHasText(const NotePad &np);
-// After an edit emptied the current box: another sheet still has text.
-bool OtherSheetHasText(const NotePad &np);
-
-// Help switches and "/M": the trimmed, upper-cased command line.
-bool IsMinimizedSwitch(const QString &commandLine);
-
 } // namespace brevix

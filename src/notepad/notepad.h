@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fonteffects.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,16 +20,6 @@ constexpr int MaxSheets = 64;
 constexpr int MaxAlarmLines = 2001;
 constexpr int MaxCaptionLength = 64;
 constexpr int MaxSeparatorLength = 2001;
-
-// Always in this order when stored: Bold, Italic, Strikethrough, Underline.
-struct FontEffects
-{
-    bool bold = false;
-    bool italic = false;
-    bool strikethrough = false;
-    bool underline = false;
-    bool operator==(const FontEffects &) const = default;
-};
 
 struct TabsFont
 {

@@ -1,12 +1,12 @@
 #include "storage.h"
 
-#include "mainwindow/centring.h"
+#include "notepad/windowplaces.h"
 #include "notepadfile.h"
 #include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
-#include "scheduler/datekeys.h"
+#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>

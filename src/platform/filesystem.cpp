@@ -1,6 +1,7 @@
 #include "filesystem.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -84,6 +85,17 @@ bool SyncToDisk(int handle)
 #else
     return ::fsync(handle) == 0;
 #endif
+}
+
+void CleanTempFiles(const QString &folder)
+{
+    const QDir temp(folder);
+    const QFileInfoList entries = temp.entryInfoList({ QStringLiteral("~*.tmp") },
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : entries) {
+        if (fi.isSymLink() || (fi.isFile() && !fi.isDir()))
+            QFile::remove(fi.absoluteFilePath());
+    }
 }
 
 } // namespace brevix

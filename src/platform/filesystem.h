@@ -23,4 +23,8 @@ void ReleaseMappedPages(const uchar *base, qint64 length);
 // Flushes a written file to the disk before it replaces the old one.
 bool SyncToDisk(int handle);
 
+// Deletes the files and links named "~*.tmp" right in `folder`: never a
+// link's target, never a sub-folder.
+void CleanTempFiles(const QString &folder);
+
 } // namespace brevix

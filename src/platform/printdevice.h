@@ -1,11 +1,11 @@
 #pragma once
 
-#include "notepad/notepad.h"
-
 #include <QString>
 
 namespace brevix
 {
+
+struct FontEffects;
 
 // The printer as the print layout uses it: lines of text one under another,
 // pages, a current font and its measuring. A failing operation gives false

@@ -1,5 +1,7 @@
 #include "qtprintdevice.h"
 
+#include "fonteffects.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>

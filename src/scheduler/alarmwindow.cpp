@@ -1,7 +1,8 @@
 #include "alarmwindow.h"
 
-#include "mainwindow/centring.h"
-#include "mainwindow/pictures.h"
+#include "widgets/centring.h"
+#include "widgets/pictures.h"
+#include "widgets/storedcolour.h"
 #include "platform/screen.h"
 #include "scheduler/repeatdialog.h"
 
@@ -20,35 +21,7 @@ namespace {
 constexpr QSize NominalFrame(6, 25);
 constexpr QPoint BoxPlace(52, 10);
 
-QPalette::ColorRole systemRole(int index)
-{
-    switch (index) {
-    case 2: case 13: return QPalette::Highlight;          // active caption, highlight
-    case 9: case 14: return QPalette::HighlightedText;    // caption text, highlighted text
-    case 5: return QPalette::Base;                        // window background
-    case 6: case 16: return QPalette::Dark;               // window frame, button shadow
-    case 7: case 8: return QPalette::Text;                // menu text, window text
-    case 15: case 0: return QPalette::Button;             // button face, scroll bar
-    case 18: return QPalette::ButtonText;
-    case 17: return QPalette::PlaceholderText;            // grey text
-    case 20: return QPalette::Light;
-    case 21: return QPalette::Shadow;
-    case 22: return QPalette::Midlight;
-    case 23: return QPalette::ToolTipText;
-    case 24: return QPalette::ToolTipBase;
-    case 12: return QPalette::Mid;                        // application workspace
-    default: return QPalette::Window;                     // desktop, menus, borders
-    }
-}
 } // namespace
-
-QColor DisplayColour(Colour colour, const QPalette &palette)
-{
-    const auto bits = static_cast<std::uint32_t>(colour);
-    if (bits & 0x80000000u)
-        return palette.color(QPalette::Active, systemRole(int(bits & 0xFFu)));
-    return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
-}
 
 // A tool window: not shown in the task bar, even without a parent window.
 AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
@@ -101,8 +74,8 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
     font.setUnderline(style.effects.underline);
     m_txtMessaggio->setFont(font);
     QPalette pal = m_txtMessaggio->palette();
-    pal.setColor(QPalette::Base, DisplayColour(style.backColor, palette()));
-    pal.setColor(QPalette::Text, DisplayColour(style.fontColor, palette()));
+    pal.setColor(QPalette::Base, StoredColour(style.backColor, palette()));
+    pal.setColor(QPalette::Text, StoredColour(style.fontColor, palette()));
     m_txtMessaggio->setPalette(pal);
 
     m_txtMessaggio->setPlainText(
@@ -123,11 +96,7 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
     QSize outer = frameGeometry().size();
     if (outer == size())
         outer = QSize(l.windowWidth, l.windowHeight);
-    const QSize px = m_screen.sizePixels();
-    const double tx = m_screen.twipsPerPixelX(), ty = m_screen.twipsPerPixelY();
-    const QPointF at = CentreForm(QSizeF(outer.width() * tx, outer.height() * ty), nullptr,
-                                  ScreenTwips{px.width() * tx, px.height() * ty, tx, ty});
-    move(qRound(at.x() / tx), qRound(at.y() / ty));
+    CentreOnScreen(*this, outer, m_screen);
 }
 
 RepeatChoice AlarmWindow::ring(const AlarmWindowRequest &request)

@@ -51,8 +51,5 @@ private:
     QPushButton *m_cmdRepeat;
 };
 
-// A stored colour (0x00BBGGRR, or a system colour with the top bit set) in
-// the desktop's terms; system colours come from the palette.
-QColor DisplayColour(Colour colour, const QPalette &palette);
 
 } // namespace brevix

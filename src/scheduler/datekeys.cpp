@@ -3,74 +3,6 @@
 namespace brevix
 {
 
-namespace
-{
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-} // namespace
-
-std::int64_t YearBase(int y)
-{
-    // The leap-day term counts a leap year's extra day from its own 1 January,
-    // and the century terms are exact fractions, not whole days: stored keys
-    // depend on both.
-    std::int64_t base = (365 * std::int64_t(y - 1997) + floorDiv(y - 1996, 4)) * KeyUnitsPerDay;
-    if (y > 2000)
-        base += -std::int64_t(y - 2000) * 100 + std::int64_t(y - 2000) * 25;
-    return base;
-}
-
-std::int64_t MinuteKey(const QDate &date, int hour, int minute)
-{
-    const int y = date.year();
-    if (!date.isValid() || y < 1997 || y > 9999)
-        return 0;
-    return std::int64_t(date.dayOfYear()) * KeyUnitsPerDay + YearBase(y) + 60 * hour + minute;
-}
-
-std::int64_t MinuteKey(const QDateTime &t)
-{
-    return MinuteKey(t.date(), t.time().hour(), t.time().minute());
-}
-
-} // namespace brevix
-
-namespace brevix
-{
-
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int month, int year)
-{
-    switch (month) {
-    case 2:
-        return IsLeapYear(year) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
-
-int DaysBeforeMonth(int month, int year)
-{
-    int days = 0;
-    for (int k = 1; k < month; ++k)
-        days += DaysInMonth((k - 1) % 12 + 1, year + (k - 1) / 12);
-    return days;
-}
-
 bool OrdineGiusto(QStringView order, const QDate &date)
 {
     const QChar first = order.size() > 0 ? order[0] : QLatin1Char(' ');
@@ -88,14 +20,14 @@ bool OrdineGiusto(QStringView order, const QDate &date)
 std::int64_t DayNumber(int day, int month, int year)
 {
     const std::int64_t k = year - 1601;
-    return 365 * k + floorDiv(k, 4) - floorDiv(k, 100) + floorDiv(k, 400)
+    return 365 * k + FloorDiv(k, 4) - FloorDiv(k, 100) + FloorDiv(k, 400)
         + DaysBeforeMonth(month, year) + day;
 }
 
 CalendarDate AGiuliano(std::int64_t n)
 {
     std::int64_t a = n - 1;
-    std::int64_t q = floorDiv(a, 146097);
+    std::int64_t q = FloorDiv(a, 146097);
     std::int64_t year = 1601 + 400 * q;
     a -= 146097 * q;
     q = a / 36524;

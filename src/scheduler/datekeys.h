@@ -1,29 +1,14 @@
 #pragma once
 
-#include <QDateTime>
+#include "notepad/minutekey.h"
+
+#include <QDate>
 #include <QStringView>
 
 #include <cstdint>
 
 namespace brevix
 {
-
-// A MinuteKey is a fixed-point number with four decimals, held as a count of
-// ten-thousandths: the integer part counts days, the fraction is the minute of
-// the day / 10000. Defined for the years 1997 to 9999, 0 for any other.
-constexpr std::int64_t KeyUnitsPerDay = 10000;
-
-// Key of day 0 of year y, in ten-thousandths.
-std::int64_t YearBase(int y);
-std::int64_t MinuteKey(const QDate &date, int hour, int minute);
-std::int64_t MinuteKey(const QDateTime &t);
-
-bool IsLeapYear(int year);
-// Days of month 1..12 of a year; 31 for any other month number.
-int DaysInMonth(int month, int year);
-// Days of the year before the first day of month m. Month numbers past 12
-// run on into the following years, as a day past a month's end does.
-int DaysBeforeMonth(int month, int year);
 
 // True when the date's day of the month satisfies the order: the two
 // characters at positions 30-31 of an alarm line ("  ", " n" or "-n").

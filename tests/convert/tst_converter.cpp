@@ -2,7 +2,7 @@
 #include "fakes.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
-#include "scheduler/datekeys.h"
+#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>

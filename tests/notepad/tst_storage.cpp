@@ -1,10 +1,10 @@
 #include "fakes.h"
-#include "mainwindow/centring.h"
+#include "notepad/windowplaces.h"
 #include "notepad/notepadfile.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
 #include "samples.h"
-#include "scheduler/datekeys.h"
+#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "dialogs/findreplace.h"
+#include "texttools/findreplace.h"
 #include "fakes.h"
 #include "notepad/notepad.h"
 

@@ -1,5 +1,5 @@
 #include "commalocale.h"
-#include "dialogs/printlayout.h"
+#include "texttools/printlayout.h"
 #include "fakeprintdevice.h"
 #include "fakes.h"
 #include "notepad/notepad.h"

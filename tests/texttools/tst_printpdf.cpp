@@ -1,4 +1,4 @@
-#include "dialogs/printlayout.h"
+#include "texttools/printlayout.h"
 #include "fakes.h"
 #include "notepad/notepad.h"
 #include "platform/qtprintdevice.h"

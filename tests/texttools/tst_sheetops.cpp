@@ -1,5 +1,5 @@
 #include "fakes.h"
-#include "mainwindow/sheetops.h"
+#include "texttools/sheetops.h"
 #include "notepad/notepad.h"
 
 #include <QTest>

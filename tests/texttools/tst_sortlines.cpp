@@ -1,5 +1,5 @@
 #include "fakes.h"
-#include "mainwindow/sortlines.h"
+#include "texttools/sortlines.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "dialogs/statistics.h"
+#include "texttools/statistics.h"
 #include "notepad/notepad.h"
 
 #include <QFile>

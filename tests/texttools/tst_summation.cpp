@@ -1,6 +1,6 @@
 #include "commalocale.h"
 #include "fakes.h"
-#include "mainwindow/summation.h"
+#include "texttools/summation.h"
 
 #include <QTest>
 

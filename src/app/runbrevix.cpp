@@ -1,0 +1,144 @@
+#include "runbrevix.h"
+
+#include "app/singleinstance.h"
+
+#include "help/aboutbox.h"
+#include "help/helpviewer.h"
+#include "mainwindow/mainwindow.h"
+#include "texttools/summationwindow.h"
+#include "notepad/startup.h"
+#include "notepad/storage.h"
+#include "platform/clock.h"
+#include "platform/qtplatform.h"
+#include "scheduler/alarmwindow.h"
+#include "scheduler/repeatdialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSessionManager>
+
+#include <memory>
+
+namespace brevix
+{
+
+int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHooks &hooks)
+{
+    app.setQuitOnLastWindowClosed(false);
+    const QString commandLine = arguments.mid(1).join(QLatin1Char(' '));
+    const CommandLineSwitch which = ParseCommandLine(commandLine);
+    const QString programDir
+        = hooks.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.programDir;
+
+    // 1. The run-time flags start cleared.
+    NotePad np;
+    np.exitRequested = false;
+    np.trayIconShown = false;
+
+    // A second copy on the same Brevix.ini would overwrite this one's saves.
+    SingleInstance instance(programDir);
+    if (which != CommandLineSwitch::Help && !instance.acquire())
+        return 0;
+
+    QtPrompter qtPrompter;
+    SystemClock systemClock;
+    QtClipboard qtClipboard;
+    QtShell qtShell;
+    QtBeeper qtBeeper;
+    QtScreen qtScreen;
+    Prompter &prompter = hooks.prompter ? *hooks.prompter : qtPrompter;
+    Clock &clock = hooks.clock ? *hooks.clock : systemClock;
+    Clipboard &clipboard = hooks.clipboard ? *hooks.clipboard : qtClipboard;
+    Shell &shell = hooks.shell ? *hooks.shell : qtShell;
+    Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
+    Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
+
+    // 2. Every window, hidden. The main window comes first here and the
+    // others once it has been painted (windowFactory), so that it shows
+    // without waiting for windows nobody sees yet.
+    MainWindow main({ np, prompter, clock, clipboard, shell, beeper, screen }, {}, commandLine);
+    NotePadStore store(np, prompter, clock, screen, &main);
+    main.setStore(&store);
+    qtPrompter.setParent(&main);
+    std::unique_ptr<RepeatDialog> repeat;
+    std::unique_ptr<AboutBox> about;
+    std::unique_ptr<AlarmWindow> alarm;
+    std::unique_ptr<SummationWindow> summation;
+    std::unique_ptr<HelpViewer> help;
+    ReadMeCheck readMe;
+    main.windowFactory = [&] {
+        repeat = std::make_unique<RepeatDialog>(screen, beeper);
+        about = std::make_unique<AboutBox>(clipboard);
+        alarm = std::make_unique<AlarmWindow>(*repeat, screen);
+        summation = std::make_unique<SummationWindow>(screen);
+        help = std::make_unique<HelpViewer>();
+        // 3. The alarm window stays above everything for the whole run.
+        if (!alarm->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            alarm->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (readMe.ok)
+            about->setReadMeText(readMe.text);
+        else
+            about->setReadMeWarning(ReadMeWarningText(np.appDir));
+        help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
+        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get() });
+    };
+
+    // 4., 5., 6.
+    store.setProgramDir(programDir);
+    np.settings.lastBackup = 0;
+    np.modified = false;
+    np.lastClipText = clipboard.text();
+
+    // 7.
+    main.setWindowTitle(MainWindowCaption(store.programDir()));
+
+    // 9., 10.
+    if (which == CommandLineSwitch::Wrong)
+        prompter.warn(IncorrectCommandLineMessage());
+    readMe = CheckReadMe(np.appDir);
+    if (!readMe.ok)
+        prompter.warn(ReadMeCorruptMessage(np.appDir));
+
+    // 11. Only the About box.
+    if (which == CommandLineSwitch::Help) {
+        main.ensureWindows();
+        about->centreOnScreen(screen);
+        about->exec();
+        help->quit();
+        return 0;
+    }
+
+    // 12., 13.
+    if (!CheckHelpFile(np.appDir))
+        prompter.warn(HelpCorruptMessage(np.appDir));
+    if (!CheckFileId(np.appDir))
+        prompter.warn(FileIdCorruptMessage(np.appDir));
+
+    // 14.
+    QString path = store.notePadPath();
+    if (store.LoadNotePad(path) == LoadOutcome::EndProgram) {
+        main.chiudi();
+        return 0;
+    }
+
+    instance.listen([&main] { main.bringForward(); });
+
+    // Log-off and shut-down save without asking.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
+        [&main](QSessionManager &) { main.endFromDesktop(MainWindow::CloseReason::LogOff); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, [&main] { main.quitting(); });
+    if (hooks.firstShown)
+        QObject::connect(
+            &main, &MainWindow::firstShown, &main, [&main, &hooks] { hooks.firstShown(main); });
+
+    // 15.
+    main.show();
+    main.raise();
+    main.activateWindow();
+    const int code = app.exec();
+    // The windows go before the main window that refers to them.
+    main.attachWindows({});
+    return code;
+}
+
+} // namespace brevix

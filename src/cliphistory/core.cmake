@@ -1,0 +1,1 @@
+brevix_sources(core capture.h capture.cpp)

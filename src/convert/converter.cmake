@@ -1,5 +1,0 @@
-target_sources(brevix_core PRIVATE converter.h converter.cpp)
-if(NOT BREVIX_FUZZ)
-  add_executable(convert main.cpp)
-  target_link_libraries(convert PRIVATE brevix_ui)
-endif()

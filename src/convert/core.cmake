@@ -1,0 +1,1 @@
+brevix_sources(core converter.h converter.cpp)

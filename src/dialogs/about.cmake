@@ -1,1 +1,0 @@
-target_sources(brevix_ui PRIVATE aboutbox.h aboutbox.cpp helpviewer.h helpviewer.cpp)

@@ -1,0 +1,1 @@
+brevix_sources(ui aboutbox.h aboutbox.cpp helpviewer.h helpviewer.cpp)

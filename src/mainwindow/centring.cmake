@@ -1,1 +1,0 @@
-target_sources(brevix_core PRIVATE centring.h centring.cpp)

@@ -1,1 +1,0 @@
-target_sources(brevix_ui PRIVATE summationwindow.h summationwindow.cpp)

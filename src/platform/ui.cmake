@@ -1,0 +1,1 @@
+brevix_sources(ui qtplatform.h qtplatform.cpp qtprintdevice.h qtprintdevice.cpp)

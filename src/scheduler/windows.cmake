@@ -1,1 +1,0 @@
-target_sources(brevix_ui PRIVATE alarmwindow.h alarmwindow.cpp repeatdialog.h repeatdialog.cpp)

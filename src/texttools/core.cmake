@@ -1,0 +1,3 @@
+brevix_sources(core sortlines.h sortlines.cpp summation.h summation.cpp
+               sheetops.h sheetops.cpp datetext.h datetext.cpp findreplace.h findreplace.cpp statistics.h
+               statistics.cpp printlayout.h printlayout.cpp)

@@ -1,0 +1,109 @@
+#include "summationwindow.h"
+
+#include "widgets/centring.h"
+#include "widgets/pictures.h"
+#include "widgets/placedlabel.h"
+#include "platform/screen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace brevix {
+
+namespace {
+// The frame's share of the outer width the layout rules speak of.
+constexpr int FrameWidth = 6;
+constexpr int ButtonWidth = 81;
+constexpr int ButtonHeight = 25;
+constexpr int ButtonTop = 102;
+constexpr int BottomMargin = 11;
+
+
+// Right-aligned at 104 pixels, 45 wide, or wider to the left where the
+// desktop's font needs more room.
+QLabel *caption(QWidget *parent, const QString &name, const QString &text, int top)
+{
+    auto *l = PlacedLabel(parent, name, text, {59, top});
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int width = std::max(45, l->sizeHint().width());
+    l->setGeometry(104 - width, top, width, l->height());
+    return l;
+}
+} // namespace
+
+// A tool window: not shown in the task bar, even without a parent window.
+SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_screen(screen)
+{
+    setObjectName(QStringLiteral("frmSomma"));
+    setWindowTitle(QStringLiteral("Brevix - Summation Results"));
+    setWindowIcon(BrevixWindowIcon());
+
+    m_imgFumetto = new QLabel(this);
+    m_imgFumetto->setObjectName(QStringLiteral("imgFumetto"));
+    m_imgFumetto->setPixmap(BalloonPicture());
+    m_imgFumetto->setGeometry(11, 10, 32, 32);
+
+    m_lblFound = PlacedLabel(this, QStringLiteral("lblFound"), QString(), {59, 10});
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    m_lblFound->setFont(bold);
+    m_lblTrovati
+        = PlacedLabel(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
+
+    m_lblTotale = caption(this, QStringLiteral("lblTotale"), QStringLiteral("Total:"), 40);
+    m_lblMedia = caption(this, QStringLiteral("lblMedia"), QStringLiteral("Mean:"), 56);
+    m_lblVarianza = caption(this, QStringLiteral("lblVarianza"), QStringLiteral("Variance:"), 72);
+
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setPointSizeF(9.75);
+    fixed.setBold(true);
+    m_lblTotal = PlacedLabel(this, QStringLiteral("lblTotal"), QString(), {108, 39});
+    m_lblMean = PlacedLabel(this, QStringLiteral("lblMean"), QString(), {108, 55});
+    m_lblVariance = PlacedLabel(this, QStringLiteral("lblVariance"), QString(), {108, 71});
+    for (QLabel *l : {m_lblTotal, m_lblMean, m_lblVariance}) {
+        l->setFont(fixed);
+        l->setTextFormat(Qt::PlainText);
+    }
+
+    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdOK->setAutoDefault(true);
+    m_cmdOK->setGeometry(0, ButtonTop, ButtonWidth, ButtonHeight);
+    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    dimensiona();
+}
+
+void SummationWindow::setResults(const SummationResult &texts)
+{
+    m_lblFound->setText(texts.count);
+    m_lblTrovati->setText(texts.countCaption);
+    m_lblTotal->setText(texts.total);
+    m_lblMean->setText(texts.mean);
+    m_lblVariance->setText(texts.spread);
+    for (QLabel *l : {m_lblFound, m_lblTrovati, m_lblTotal, m_lblMean, m_lblVariance})
+        l->adjustSize();
+    dimensiona();
+}
+
+// Widens the window for long captions and centres it on the screen. The
+// layout's width is an outer width: the window's frame takes its share.
+void SummationWindow::dimensiona()
+{
+    const int height = ButtonTop + ButtonHeight + BottomMargin;
+    const SummationLayout l = Dimensiona(m_lblFound->width(), m_lblTrovati->width(),
+        m_lblTotal->width(), m_lblMean->width(), m_lblVariance->width(), ButtonWidth, height,
+        m_screen.sizePixels(), m_screen.twipsPerPixelX());
+    m_lblTrovati->move(l.trovatiLeft, 10);
+    m_cmdOK->move(l.okLeft, ButtonTop);
+    setFixedSize(l.windowWidth - FrameWidth, height);
+
+    CentreOnScreen(*this, frameGeometry().size(), m_screen);
+}
+
+} // namespace brevix

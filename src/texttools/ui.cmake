@@ -1,0 +1,1 @@
+brevix_sources(ui summationwindow.h summationwindow.cpp)

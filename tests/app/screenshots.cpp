@@ -1,0 +1,95 @@
+// Draws the windows of this folder into PNG files:
+//   windows_screenshots <dir> <data dir> [--framed]
+// --framed takes them from the screen with the window manager's frame, e.g.
+//   xvfb-run -a sh -c 'twm & sleep 3; windows_screenshots docs data --framed'
+#include "fakes.h"
+#include "help/aboutbox.h"
+#include "help/helpviewer.h"
+#include "texttools/summationwindow.h"
+#include "platform/qtplatform.h"
+#include "scheduler/alarmwindow.h"
+#include "scheduler/repeatdialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTimer>
+
+using namespace brevix;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    const QString data = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("data");
+    QtScreen screen;
+    test::FakeBeeper beeper;
+    test::FakeClipboard clip;
+    const bool framed = app.arguments().contains(QStringLiteral("--framed"));
+    const auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 700)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    const auto save = [&](QWidget *w, const QString &name) {
+        w->show();
+        QApplication::processEvents();
+        if (!framed) {
+            w->grab().save(out.filePath(name));
+            return;
+        }
+        settle();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-frame"), QStringLiteral("-window"),
+                           QString::number(w->winId()), out.filePath(name)});
+    };
+
+    RepeatDialog repeat(screen, beeper);
+    AlarmWindow alarm(repeat, screen);
+    AlarmWindowRequest r;
+    r.caption = QStringLiteral("Brevix Alarm!");
+    r.text = QStringLiteral(
+        "\r\nCall the dentist about Thursday's appointment\r\nStart: C:\\Notes\\dentist.txt");
+    r.repeatCaption
+        = QStringLiteral("Brevix Alarm! - Repeat *[Call the dentist about Thursday's appointment]");
+    r.layout = AlarmWindowLayoutFor(r.style.fontSize, screen.sizePixels());
+    alarm.prepare(r);
+    save(&alarm, QStringLiteral("alarm.png"));
+    repeat.setUnit(RepeatMinutes);
+    repeat.setCountText(QStringLiteral("5"));
+    save(&repeat, QStringLiteral("repeat.png"));
+    repeat.hide();
+    alarm.hide();
+
+    AboutBox about(clip);
+    QFile readMe(data + QStringLiteral("/ReadMe.txt"));
+    if (readMe.open(QIODevice::ReadOnly))
+        about.setReadMeText(QString::fromUtf8(readMe.readAll()));
+    about.show();
+    QApplication::processEvents();
+    // The tooltip over the e-mail address, after a click copied it.
+    auto *mail = about.findChild<QLabel *>(QStringLiteral("lblEMail"));
+    clip.setText(mail->text());
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 8), mail->mapToGlobal(QPointF(20, 8)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mail, &move);
+    save(&about, QStringLiteral("about.png"));
+
+    SummationWindow sum(screen);
+    sum.setResults({ QStringLiteral("2"), QStringLiteral("Numbers Found in the Selected Columns."),
+        QStringLiteral("1,234.5"), QStringLiteral("  617.25"), QStringLiteral("  383.25²") });
+    save(&sum, QStringLiteral("summation.png"));
+
+    HelpViewer help;
+    help.setHelpFile(data + QStringLiteral("/Brevix.hlp"));
+    help.showContext(700);
+    save(&help, QStringLiteral("help.png"));
+    help.showSearch(QStringLiteral("ala"));
+    save(&help, QStringLiteral("help-index.png"));
+    return 0;
+}

@@ -1,0 +1,620 @@
+#include "scheduler/alarmcheck.h"
+#include "scheduler/alarmline.h"
+#include "scheduler/datekeys.h"
+#include "scheduler/ringing.h"
+
+#include "alarmfakes.h"
+
+#include <QTest>
+
+using namespace brevix;
+using namespace brevix::alarmline;
+using brevix::test::FakeAlarmEffects;
+
+namespace
+{
+
+QDateTime at(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi));
+}
+
+// An alarm showing `message` every day at hour:minute (-1 for "ALL").
+QString daily(int hour, int minute, const QString &message = QStringLiteral("Wake"))
+{
+    QString line = NewAlarmLine(at(2024, 1, 1, 0, 0));
+    SetYear(line, u"ALL ");
+    SetMonth(line, 0);
+    SetDay(line, u"ALL");
+    SetHour(line, hour);
+    SetMinute(line, minute);
+    SetMessage(line, message);
+    return line;
+}
+
+QString exact(const QDateTime &t, const QString &message = QStringLiteral("Once"))
+{
+    QString line = NewAlarmLine(t);
+    SetMessage(line, message);
+    return line;
+}
+
+struct Rig {
+    Rig()
+    {
+        np.settings.numberOfSheets = 3;
+        np.sheets[1].caption = QStringLiteral("Work");
+    }
+    bool tickAt(const QDateTime &t)
+    {
+        clock.set(t);
+        return timer.tick();
+    }
+    // Every minute from `from` to `to`, both included; returns the rings.
+    int tickEveryMinute(const QDateTime &from, const QDateTime &to)
+    {
+        const qsizetype before = effects.windows.size();
+        for (QDateTime t = from; t <= to; t = t.addSecs(60))
+            tickAt(t);
+        return int(effects.windows.size() - before);
+    }
+    void startAt(const QDateTime &lastCheck) { np.lastCheck = MinuteKey(lastCheck); }
+    int saves() const { return int(effects.log.count(QStringLiteral("save"))); }
+
+    NotePad np;
+    test::FakeClock clock;
+    FakeAlarmEffects effects;
+    test::LoggingPrompter prompter { effects.log };
+    test::FakeScreen screen;
+    AlarmTimer timer { np, clock, prompter, screen, effects };
+};
+
+} // namespace
+
+class TestAlarmCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchKey_data();
+    void matchKey();
+    void missedAlarmsRingAfterRestart();
+    void allMinuteRingsEveryMinuteOfItsHour();
+    void lastSundayOfTheMonth();
+    void thirtyFirstOfFebruary_data();
+    void thirtyFirstOfFebruary();
+    void offAfterRingAndOffLines();
+    void delayedNothingLineIsRemoved();
+    void minuteAfterLeapYearEnd();
+    void dialogOpenForAQuarterOfAnHour();
+    void severalLinesInOneTick();
+    void repeatFromAlarmWindow();
+    void repeatThatCannotBeMade();
+    void repeatingLineMovesOnAtRing();
+    void clockGoesBackInAutumn();
+    void clockSkipsAnHourInSpring();
+    void clockSetBackAcrossADate();
+    void yearAbove9999IsNotChecked();
+    void trayIconRebuild();
+    void orderOfEffects();
+    void counterCap_data();
+    void counterCap();
+    void ringTexts_data();
+    void ringTexts();
+    void repeatCaptionAndEnabling();
+    void windowLayout_data();
+    void windowLayout();
+    void delayedListUpkeep();
+};
+
+void TestAlarmCheck::matchKey_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<qint64>("key");
+    const QDateTime now = at(2024, 7, 1, 10, 20); // a Monday
+    QTest::newRow("all fields take the present") << daily(-1, -1) << now << qint64(MinuteKey(now));
+    QTest::newRow("exact") << exact(at(2024, 6, 15, 14, 30)) << now
+                           << qint64(MinuteKey(at(2024, 6, 15, 14, 30)));
+    QString sunday = daily(9, 0);
+    SetDay(sunday, WeekdayName(1));
+    QTest::newRow("Sunday before the 1st counts back into June")
+        << sunday << now << qint64(MinuteKey(at(2024, 6, 30, 9, 0)));
+    QString monday = sunday;
+    SetDay(monday, WeekdayName(2));
+    QTest::newRow("today's weekday is today")
+        << monday << now << qint64(MinuteKey(at(2024, 7, 1, 9, 0)));
+    QString otherYear = exact(at(2023, 3, 1, 8, 0));
+    // The days before March are counted in the present (leap) year.
+    QTest::newRow("month days of the present year")
+        << otherYear << now << qint64(YearBase(2023) + (31 + 29 + 1) * KeyUnitsPerDay + 480);
+}
+
+void TestAlarmCheck::matchKey()
+{
+    QFETCH(QString, line);
+    QFETCH(QDateTime, now);
+    QFETCH(qint64, key);
+    QCOMPARE(MatchKey(line, now), key);
+}
+
+void TestAlarmCheck::missedAlarmsRingAfterRestart()
+{
+    Rig rig;
+    rig.np.alarms.ordinary()
+        = { daily(8, 0, QStringLiteral("Eight")), daily(23, 0, QStringLiteral("Eleven")) };
+    rig.startAt(at(2024, 6, 14, 22, 0));
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
+    QCOMPARE(rig.effects.windows.size(), 1);
+    QCOMPARE(rig.effects.windows[0].text, QStringLiteral("\r\nEight"));
+    QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(Counter(rig.np.alarms.ordinary()[1]), 0);
+    QCOMPARE(rig.np.lastCheck, MinuteKey(at(2024, 6, 15, 9, 0)));
+    QCOMPARE(rig.saves(), 1);
+    // The rest of that minute's ticks stop at the key.
+    QVERIFY(!rig.tickAt(at(2024, 6, 15, 9, 0).addSecs(30)));
+    QCOMPARE(rig.saves(), 1);
+}
+
+void TestAlarmCheck::allMinuteRingsEveryMinuteOfItsHour()
+{
+    Rig rig;
+    rig.np.alarms.ordinary() = { daily(8, -1) };
+    rig.startAt(at(2024, 6, 15, 7, 58));
+    QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 7, 59), at(2024, 6, 15, 9, 1)), 60);
+    QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 60);
+}
+
+void TestAlarmCheck::lastSundayOfTheMonth()
+{
+    Rig rig;
+    QString line = daily(10, 0);
+    SetDay(line, WeekdayName(1));
+    SetOrder(line, OrderValue(6));
+    rig.np.alarms.ordinary() = { line };
+    QList<QDate> rang;
+    for (QDate d(2024, 5, 1); d <= QDate(2024, 7, 31); d = d.addDays(1)) {
+        rig.startAt(QDateTime(d, QTime(9, 59)));
+        if (rig.tickAt(QDateTime(d, QTime(10, 0))))
+            rang << d;
+    }
+    QCOMPARE(rang, (QList<QDate> { QDate(2024, 5, 26), QDate(2024, 6, 30), QDate(2024, 7, 28) }));
+}
+
+void TestAlarmCheck::thirtyFirstOfFebruary_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QDate>("rings");
+    QTest::newRow("2025") << 2025 << QDate(2025, 3, 3);
+    QTest::newRow("leap 2024") << 2024 << QDate(2024, 3, 2);
+}
+
+void TestAlarmCheck::thirtyFirstOfFebruary()
+{
+    QFETCH(int, year);
+    QFETCH(QDate, rings);
+    Rig rig;
+    QString line = daily(9, 0);
+    SetMonth(line, 2);
+    SetDay(line, DayValue(31));
+    rig.np.alarms.ordinary() = { line };
+    QList<QDate> rang;
+    for (QDate d(year, 2, 1); d <= QDate(year, 3, 31); d = d.addDays(1)) {
+        rig.startAt(QDateTime(d, QTime(8, 59)));
+        if (rig.tickAt(QDateTime(d, QTime(9, 0))))
+            rang << d;
+    }
+    QCOMPARE(rang, QList<QDate> { rings });
+}
+
+void TestAlarmCheck::offAfterRingAndOffLines()
+{
+    Rig rig;
+    QString once = daily(9, 0);
+    SetOffAfterRing(once, true);
+    QString off = daily(9, 0);
+    SetStatusOn(off, false);
+    rig.np.alarms.ordinary() = { once, off };
+    rig.startAt(at(2024, 6, 15, 8, 59));
+    QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 9, 0), at(2024, 6, 15, 9, 0)), 1);
+    const QString after = rig.np.alarms.ordinary()[0];
+    QVERIFY(after.startsWith(QLatin1String("OFF     ")));
+    QCOMPARE(Counter(after), 1);
+    QCOMPARE(rig.np.alarms.ordinary()[1], off);
+    rig.startAt(at(2024, 6, 16, 8, 59));
+    QCOMPARE(rig.tickEveryMinute(at(2024, 6, 16, 9, 0), at(2024, 6, 16, 9, 0)), 0);
+}
+
+void TestAlarmCheck::delayedNothingLineIsRemoved()
+{
+    Rig rig;
+    QString line = exact(at(2024, 6, 15, 9, 0));
+    SetShow(line, ShowNothing());
+    SetStartFile(line, QStringLiteral("/bin/true"));
+    MakeDelayed(line);
+    BlankCounter(line);
+    const QString keep = exact(at(2024, 6, 15, 11, 0)).replace(0, 7, QStringLiteral("Delayed"));
+    rig.np.alarms.delayed() = { keep, line };
+    rig.startAt(at(2024, 6, 15, 8, 59));
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
+    QCOMPARE(rig.np.alarms.delayed(), QStringList { keep });
+    QCOMPARE(rig.effects.windows.size(), 0);
+    QCOMPARE(rig.effects.ringLog(),
+        (QStringList { "busy", "start /bin/true", "events", "reset", "beep", "idle", "save" }));
+}
+
+void TestAlarmCheck::minuteAfterLeapYearEnd()
+{
+    Rig rig;
+    rig.np.alarms.ordinary()
+        = { daily(0, 0, QStringLiteral("Midnight")), daily(0, 1, QStringLiteral("One past")) };
+    rig.startAt(at(2024, 12, 31, 23, 58));
+    QVERIFY(!rig.tickAt(at(2024, 12, 31, 23, 59)));
+    // The year's first minute has a smaller key: nothing rings, checking goes on.
+    QVERIFY(MinuteKey(at(2025, 1, 1, 0, 0)) < rig.np.lastCheck);
+    QVERIFY(!rig.tickAt(at(2025, 1, 1, 0, 0)));
+    QCOMPARE(rig.np.lastCheck, MinuteKey(at(2025, 1, 1, 0, 0)));
+    QVERIFY(rig.tickAt(at(2025, 1, 1, 0, 1)));
+    QCOMPARE(rig.effects.windows.size(), 1);
+    QCOMPARE(rig.effects.windows[0].text, QStringLiteral("\r\nOne past"));
+}
+
+void TestAlarmCheck::dialogOpenForAQuarterOfAnHour()
+{
+    Rig rig;
+    rig.np.alarms.ordinary() = { daily(8, 0) };
+    rig.startAt(at(2024, 6, 15, 7, 54));
+    rig.tickAt(at(2024, 6, 15, 7, 55));
+    rig.effects.idle = false; // the editor opens
+    QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 7, 56), at(2024, 6, 15, 8, 9)), 0);
+    QCOMPARE(rig.np.lastCheck, MinuteKey(at(2024, 6, 15, 7, 55)));
+    rig.effects.idle = true;
+    QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 8, 10), at(2024, 6, 15, 8, 12)), 1);
+}
+
+void TestAlarmCheck::severalLinesInOneTick()
+{
+    Rig rig;
+    rig.np.alarms.ordinary()
+        = { daily(9, 0, QStringLiteral("A")), daily(9, 0, QStringLiteral("B")) };
+    rig.np.alarms.delayed() = {
+        exact(at(2024, 6, 15, 8, 30), QStringLiteral("C")).replace(0, 7, QStringLiteral("Delayed")),
+        exact(at(2024, 6, 15, 8, 45), QStringLiteral("D")).replace(0, 7, QStringLiteral("Delayed"))
+    };
+    rig.startAt(at(2024, 6, 15, 8, 0));
+    // Each window is left open for ten minutes; all lines use the tick's minute.
+    rig.effects.whileWindowOpen = [&] {
+        rig.clock.advanceMinutes(10);
+        QVERIFY(!rig.timer.tick()); // ticks during a ring never check
+    };
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
+    QStringList shown;
+    for (const AlarmWindowRequest &r : rig.effects.windows)
+        shown << r.text.trimmed() + QLatin1Char(' ') + r.caption;
+    QCOMPARE(shown,
+        (QStringList { "A Brevix Alarm!", "B Brevix Alarm!", "D Brevix Repeated Alarm!",
+            "C Brevix Repeated Alarm!" }));
+    QVERIFY(rig.np.alarms.delayed().isEmpty());
+    QCOMPARE(rig.np.lastCheck, MinuteKey(at(2024, 6, 15, 9, 0)));
+    QCOMPARE(rig.saves(), 1);
+    // The minutes that passed meanwhile are examined by the next tick.
+    rig.np.alarms.ordinary().append(daily(9, 20, QStringLiteral("E")));
+    QVERIFY(rig.timer.tick());
+    QCOMPARE(rig.effects.windows.last().text, QStringLiteral("\r\nE"));
+}
+
+void TestAlarmCheck::repeatFromAlarmWindow()
+{
+    Rig rig;
+    QString line = daily(10, 0, QStringLiteral("Tea"));
+    SetStartFile(line, QStringLiteral("/usr/bin/kettle"));
+    rig.np.alarms.ordinary() = { line };
+    rig.startAt(at(2024, 6, 15, 9, 59));
+    // The window stays open a quarter of an hour; the repeat counts from its closing.
+    rig.effects.whileWindowOpen = [&] { rig.clock.advanceMinutes(15); };
+    rig.effects.answers.push_back({ 1, QStringLiteral("5") });
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 10, 0)));
+
+    QCOMPARE(rig.np.alarms.delayed().size(), 1);
+    const QString delayed = rig.np.alarms.delayed()[0];
+    QString expected = NewLineHead(at(2024, 6, 15, 10, 20)) + rig.np.alarms.ordinary()[0].mid(45);
+    expected.replace(0, 7, QStringLiteral("Delayed"));
+    expected.replace(59, 7, QStringLiteral("       "));
+    QCOMPARE(delayed, expected);
+    QCOMPARE(Field(delayed, 77, 5), QStringLiteral("0000N"));
+
+    // It rings once at 10:20 in its own window, and is gone after OK.
+    rig.effects.whileWindowOpen = {};
+    QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 10, 16), at(2024, 6, 15, 10, 30)), 1);
+    QCOMPARE(rig.effects.windows.last().caption, QStringLiteral("Brevix Repeated Alarm!"));
+    QCOMPARE(rig.effects.windows.last().text, QStringLiteral("\r\nTea\r\nStart: /usr/bin/kettle"));
+    QVERIFY(rig.np.alarms.delayed().isEmpty());
+    QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 1);
+
+    // Repeating a delayed line again replaces its row.
+    rig.np.alarms.delayed() = { delayed };
+    rig.effects.answers.push_back({ 2, QStringLiteral("1") });
+    rig.startAt(at(2024, 6, 15, 10, 19));
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 10, 20)));
+    QCOMPARE(rig.np.alarms.delayed().size(), 1);
+    QCOMPARE(rig.np.alarms.delayed()[0].left(45),
+        NewLineHead(at(2024, 6, 15, 11, 20)).replace(0, 7, QStringLiteral("Delayed")));
+}
+
+void TestAlarmCheck::repeatThatCannotBeMade()
+{
+    Rig rig;
+    rig.np.alarms.ordinary() = { daily(10, 0) };
+    rig.startAt(at(2024, 6, 15, 9, 59));
+    // A repeat of 13 years from 9990 would pass 9999.
+    rig.effects.answers.push_back({ 6, QStringLiteral("13") });
+    QVERIFY(rig.tickAt(at(9990, 6, 15, 10, 0)));
+    QVERIFY(rig.np.alarms.delayed().isEmpty());
+    QCOMPARE(rig.effects.ringLog().mid(rig.effects.ringLog().indexOf("window")),
+        (QStringList {
+            "window", "warn The Current Alarm Can NOT Be Repeated.", "reset", "idle", "save" }));
+}
+
+void TestAlarmCheck::repeatingLineMovesOnAtRing()
+{
+    Rig rig;
+    QString line = exact(at(2024, 6, 15, 8, 0));
+    SetRepeat(line, 1, QLatin1Char('3'));
+    QString stale = exact(at(2024, 6, 10, 8, 0), QStringLiteral("Stale"));
+    SetRepeat(stale, 1, QLatin1Char('3'));
+    rig.np.alarms.ordinary() = { line, stale };
+    rig.startAt(at(2024, 6, 1, 0, 0));
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
+    QCOMPARE(rig.np.alarms.ordinary()[0].left(45), NewLineHead(at(2024, 6, 16, 8, 0)));
+    QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 1);
+    // Moved by one day it is still behind: it keeps its time, counted, with the warning.
+    QCOMPARE(rig.np.alarms.ordinary()[1].left(45), stale.left(45));
+    QCOMPARE(Counter(rig.np.alarms.ordinary()[1]), 1);
+    QCOMPARE(rig.prompter.texts(), QStringList { "The Current Alarm Can NOT Be Repeated." });
+}
+
+void TestAlarmCheck::clockGoesBackInAutumn()
+{
+    Rig rig;
+    rig.np.alarms.ordinary()
+        = { daily(2, 30, QStringLiteral("Half past two")), daily(3, 0, QStringLiteral("Three")) };
+    rig.startAt(at(2024, 10, 27, 1, 59));
+    QCOMPARE(rig.tickEveryMinute(at(2024, 10, 27, 2, 0), at(2024, 10, 27, 2, 59)), 1);
+    const qint64 held = rig.np.lastCheck;
+    // 03:00 becomes 02:00 again: the repeated hour rings nothing and LastCheck waits.
+    QCOMPARE(rig.tickEveryMinute(at(2024, 10, 27, 2, 0), at(2024, 10, 27, 2, 59)), 0);
+    QCOMPARE(rig.np.lastCheck, held);
+    QCOMPARE(rig.saves(), 1);
+    QCOMPARE(rig.tickEveryMinute(at(2024, 10, 27, 3, 0), at(2024, 10, 27, 3, 5)), 1);
+    QCOMPARE(rig.effects.windows.last().text, QStringLiteral("\r\nThree"));
+    QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 1);
+}
+
+void TestAlarmCheck::clockSkipsAnHourInSpring()
+{
+    Rig rig;
+    rig.np.alarms.ordinary() = { daily(2, 30) };
+    rig.startAt(at(2024, 3, 31, 1, 58));
+    rig.tickAt(at(2024, 3, 31, 1, 59));
+    QCOMPARE(rig.effects.windows.size(), 0);
+    // 02:00 becomes 03:00: the skipped hour's alarm rings at the first minute after it.
+    QVERIFY(rig.tickAt(at(2024, 3, 31, 3, 0)));
+    QCOMPARE(rig.effects.windows.size(), 1);
+}
+
+void TestAlarmCheck::clockSetBackAcrossADate()
+{
+    Rig rig;
+    rig.np.alarms.ordinary() = { daily(9, 0) };
+    rig.startAt(at(2024, 6, 15, 8, 59));
+    rig.tickAt(at(2024, 6, 15, 9, 0));
+    // Set back to yesterday: a change of date, so checking starts again from there.
+    QVERIFY(!rig.tickAt(at(2024, 6, 14, 8, 59)));
+    QCOMPARE(rig.np.lastCheck, MinuteKey(at(2024, 6, 14, 8, 59)));
+    QVERIFY(rig.tickAt(at(2024, 6, 14, 9, 0)));
+    QCOMPARE(rig.effects.windows.size(), 2);
+}
+
+void TestAlarmCheck::yearAbove9999IsNotChecked()
+{
+    Rig rig;
+    rig.np.alarms.ordinary() = { daily(-1, -1) };
+    rig.startAt(at(9999, 12, 31, 23, 59));
+    QVERIFY(!rig.tickAt(at(10000, 1, 1, 0, 5)));
+    QCOMPARE(rig.np.lastCheck, MinuteKey(at(9999, 12, 31, 23, 59)));
+}
+
+void TestAlarmCheck::trayIconRebuild()
+{
+    Rig rig;
+    rig.np.settings.rebuildTrayIcon = 3;
+    rig.np.lastTickKey = MinuteKey(at(2024, 6, 15, 9, 0));
+    rig.effects.idle = false; // the count runs while a dialog is open too
+    for (int i = 1; i <= 7; ++i) {
+        rig.tickAt(at(2024, 6, 15, 9, i));
+        rig.tickAt(at(2024, 6, 15, 9, i).addSecs(20));
+    }
+    QCOMPARE(rig.effects.trayRebuilds, 2);
+    QCOMPARE(rig.np.trayMinuteCount, 1);
+    QCOMPARE(rig.np.lastTickKey, MinuteKey(at(2024, 6, 15, 9, 7)));
+
+    rig.np.settings.rebuildTrayIcon = 0;
+    rig.tickAt(at(2024, 6, 15, 10, 0));
+    QCOMPARE(rig.np.lastTickKey, MinuteKey(at(2024, 6, 15, 9, 7)));
+    QCOMPARE(rig.effects.trayRebuilds, 2);
+}
+
+void TestAlarmCheck::orderOfEffects()
+{
+    Rig rig;
+    QString line = daily(9, 0);
+    SetShow(line, SheetReference(2, QStringLiteral("Work")));
+    SetStartFile(line, QStringLiteral("/missing"));
+    rig.effects.startResult = false;
+    rig.np.alarms.ordinary() = { line };
+    rig.startAt(at(2024, 6, 15, 8, 59));
+    rig.tickAt(at(2024, 6, 15, 9, 0));
+    QCOMPARE(rig.effects.ringLog(),
+        (QStringList { "busy", "start /missing",
+            "warn The Alarm/Scheduler Can NOT Start the File:\r\n\r\n/missing", "events", "forward",
+            "tab 2", "reset", "beep", "window", "idle", "save" }));
+    const AlarmWindowRequest &r = rig.effects.windows[0];
+    QCOMPARE(r.text, QStringLiteral("\r\nShow Tab: Work\r\nStart: /missing"));
+    QCOMPARE(r.repeatCaption, QStringLiteral("Brevix Alarm! - Repeat *(Work)"));
+    QCOMPARE(r.style, rig.np.alarmStyle);
+    QCOMPARE(r.layout, AlarmWindowLayoutFor(9, QSize(1920, 1080)));
+    QVERIFY(r.repeatEnabled);
+}
+
+void TestAlarmCheck::counterCap_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("first ring") << "      0"
+                                << "      1";
+    QTest::newRow("grouping") << "    999"
+                              << "  1,000";
+    QTest::newRow("past the old limit") << " 32,767"
+                                        << " 32,768";
+    QTest::newRow("full field stays") << "999,999"
+                                      << "999,999";
+    QTest::newRow("damaged sign reads 0") << "     -5"
+                                          << "      1";
+}
+
+void TestAlarmCheck::counterCap()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    Rig rig;
+    QString line = daily(9, 0);
+    line.replace(59, 7, before);
+    rig.np.alarms.ordinary() = { line };
+    rig.startAt(at(2024, 6, 15, 8, 59));
+    rig.tickAt(at(2024, 6, 15, 9, 0));
+    QCOMPARE(Field(rig.np.alarms.ordinary()[0], 60, 7),
+        QString(after).replace(QLatin1Char(','), UserGroupSeparator()));
+}
+
+void TestAlarmCheck::ringTexts_data()
+{
+    QTest::addColumn<QString>("show");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("window");
+    const QString longText(80, QLatin1Char('x'));
+    const QString msg = MessageReference({});
+    QTest::newRow("short message") << msg << "Hello"
+                                   << ""
+                                   << "[Hello]"
+                                   << "\r\nHello" << 0 << true;
+    QTest::newRow("empty message") << msg << ""
+                                   << ""
+                                   << "[]"
+                                   << "" << 0 << true;
+    QTest::newRow("message of 72")
+        << msg << QString(72, QLatin1Char('m')) << ""
+        << "[" + QString(72, QLatin1Char('m')) + "]" << QString(72, QLatin1Char('m')) << 0 << true;
+    QTest::newRow("message and file") << msg << "Go"
+                                      << "/x"
+                                      << "*[Go]"
+                                      << "\r\nGo\r\nStart: /x" << 0 << true;
+    QTest::newRow("sheet") << SheetReference(2, QStringLiteral("Work")) << ""
+                           << ""
+                           << "(Work)"
+                           << "\r\nShow Tab: Work" << 2 << true;
+    QTest::newRow("sheet gone") << SheetReference(7, QStringLiteral("Old")) << ""
+                                << "/y"
+                                << "*[Brevix Warning!]"
+                                << "Brevix Warning!\r\nThe Alarm/Scheduler Should Show a Tab "
+                                   "(N.7) that Does NOT Exist Any Longer.\r\nStart: /y"
+                                << 0 << true;
+    QTest::newRow("nothing") << ShowNothing() << ""
+                             << "/z"
+                             << "*"
+                             << "" << 0 << false;
+}
+
+void TestAlarmCheck::ringTexts()
+{
+    QFETCH(QString, show);
+    QFETCH(QString, message);
+    QFETCH(QString, file);
+    QFETCH(QString, summary);
+    QFETCH(QString, box);
+    QFETCH(int, tab);
+    QFETCH(bool, window);
+    NotePad np;
+    np.settings.numberOfSheets = 3;
+    np.sheets[1].caption = QStringLiteral("Work");
+    QString line = EmptyAlarmLine();
+    SetShow(line, show);
+    SetMessage(line, message);
+    SetStartFile(line, file);
+    const RingTexts t = RingTextsFor(line, np);
+    QCOMPARE(t.summary, summary);
+    QCOMPARE(t.box, box);
+    QCOMPARE(t.showTab, tab);
+    QCOMPARE(t.showsWindow, window);
+    QCOMPARE(t.bringForward, ShowSheet(line) > 0);
+}
+
+void TestAlarmCheck::repeatCaptionAndEnabling()
+{
+    const QString s64(64, QLatin1Char('s'));
+    QCOMPARE(RepeatDialogCaption(s64), QStringLiteral("Brevix Alarm! - Repeat ") + s64);
+    QCOMPARE(RepeatDialogCaption(s64 + QLatin1Char('t')),
+        QStringLiteral("Brevix Alarm! - Repeat ") + QString(61, QLatin1Char('s'))
+            + QStringLiteral("..."));
+    QVERIFY(RepeatEnabled(1999));
+    QVERIFY(!RepeatEnabled(2000));
+    QCOMPARE(AlarmWindowCaption(EmptyAlarmLine()), QStringLiteral("Brevix Alarm!"));
+    QCOMPARE(AlarmWindowCaption(QStringLiteral("Delayed ") + EmptyAlarmLine().mid(8)),
+        QStringLiteral("Brevix Repeated Alarm!"));
+}
+
+void TestAlarmCheck::windowLayout_data()
+{
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<AlarmWindowLayout>("layout");
+    // box w, box h, window w, window h, button top, OK left, Repeat left
+    QTest::newRow("9 points") << 9.0 << QSize(1920, 1080)
+                              << AlarmWindowLayout { 360, 63, 439, 151, 90, 135, 223 };
+    QTest::newRow("small font, minimum box")
+        << 2.0 << QSize(1920, 1080) << AlarmWindowLayout { 128, 30, 207, 118, 57, 19, 107 };
+    QTest::newRow("huge font, held to the screen")
+        << 200.0 << QSize(1024, 768) << AlarmWindowLayout { 925, 616, 1004, 704, 643, 417, 505 };
+    QTest::newRow("fraction") << 9.75 << QSize(1920, 1080)
+                              << AlarmWindowLayout { 390, 68, 469, 156, 95, 150, 238 };
+}
+
+void TestAlarmCheck::windowLayout()
+{
+    QFETCH(double, fontSize);
+    QFETCH(QSize, screen);
+    QFETCH(AlarmWindowLayout, layout);
+    QCOMPARE(AlarmWindowLayoutFor(fontSize, screen), layout);
+}
+
+void TestAlarmCheck::delayedListUpkeep()
+{
+    const QString a = QStringLiteral("Delayed a") + QString(72, QLatin1Char(' '));
+    const QString b = QStringLiteral("Delayed b") + QString(72, QLatin1Char(' '));
+    const QString fresh = QStringLiteral("Delayed new") + QString(70, QLatin1Char(' '));
+    QStringList list { a, b, a };
+    UpdateDelayedList(list, a, std::nullopt); // the last equal row goes
+    QCOMPARE(list, (QStringList { a, b }));
+    UpdateDelayedList(list, a, fresh);
+    QCOMPARE(list, (QStringList { fresh, b }));
+    UpdateDelayedList(list, EmptyAlarmLine(), fresh); // an ordinary line's repeat is appended
+    QCOMPARE(list, (QStringList { fresh, b, fresh }));
+    UpdateDelayedList(list, EmptyAlarmLine(), std::nullopt);
+    QCOMPARE(list.size(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestAlarmCheck)
+#include "tst_alarmcheck.moc"

@@ -1,0 +1,521 @@
+#include "fakes.h"
+#include "scheduler/alarmline.h"
+#include "scheduler/alarmwindow.h"
+#include "scheduler/repeatdialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace brevix;
+
+namespace {
+// Runs act on the modal window called name once it is up, outside the timer's
+// own slot so that act may open a further modal window.
+void onModal(const QString &name, std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != name || !w->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QMetaObject::invokeMethod(qApp, [w, act] { act(w); }, Qt::QueuedConnection);
+    });
+    timer->start();
+}
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no %s", name);
+    return c;
+}
+
+AlarmWindowRequest request(double fontSize = 9, QSize screen = {1920, 1080})
+{
+    AlarmWindowRequest r;
+    r.caption = QStringLiteral("Brevix Alarm!");
+    r.text = QStringLiteral("\r\nCall the dentist");
+    r.repeatCaption = QStringLiteral("Brevix Alarm! - Repeat [Call the dentist]");
+    r.style.fontSize = fontSize;
+    r.layout = AlarmWindowLayoutFor(fontSize, screen);
+    return r;
+}
+
+struct Windows
+{
+    test::FakeScreen screen;
+    test::FakeBeeper beeper;
+    RepeatDialog repeat{screen, beeper};
+    AlarmWindow alarm{repeat, screen};
+};
+} // namespace
+
+class TestAlarmWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void contentAndStyle();
+    void layout_data();
+    void layout();
+    void topmostWhateverAlwaysOnTop();
+    void okEscapeAndCloseMakeNoRepeat_data();
+    void okEscapeAndCloseMakeNoRepeat();
+    void repeatChoosesDelay();
+    void repeatThenCancelMakesNoRepeat();
+    void repeatPlacement_data();
+    void repeatPlacement();
+    void alarmModeOkRules_data();
+    void alarmModeOkRules();
+    void editorMode();
+    void editorOpensForLines();
+    void editorOkRules_data();
+    void editorOkRules();
+    void countAndScrollMirror();
+};
+
+void TestAlarmWindows::contentAndStyle()
+{
+    Windows w;
+    AlarmWindowRequest r = request();
+    r.caption = QStringLiteral("Brevix Repeated Alarm!");
+    r.text
+        = QStringLiteral("Brevix Warning!\r\nThe Alarm/Scheduler Should Show a Tab (N.9) that Does "
+                         "NOT Exist Any Longer.\r\nStart: notes.txt");
+    r.repeatEnabled = false;
+    r.style = AlarmStyle { QStringLiteral("Times New Roman"), 12, 0x0000FF, 0xFF0000,
+        { true, true, true, true } };
+    w.alarm.prepare(r);
+
+    QCOMPARE(w.alarm.windowTitle(), QStringLiteral("Brevix Repeated Alarm!"));
+    QCOMPARE(w.repeat.windowTitle(), r.repeatCaption);
+    auto *box = child<QTextEdit>(&w.alarm, "txtMessaggio");
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->toPlainText(),
+        QStringLiteral("Brevix Warning!\nThe Alarm/Scheduler Should Show a "
+                       "Tab (N.9) that Does NOT Exist Any Longer.\nStart: notes.txt"));
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+        QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!child<QPushButton>(&w.alarm, "cmdRepeat")->isEnabled());
+    QCOMPARE(child<QPushButton>(&w.alarm, "cmdRepeat")->text(), QStringLiteral("&Repeat..."));
+    QCOMPARE(child<QPushButton>(&w.alarm, "cmdOK")->text(), QStringLiteral("&OK"));
+    QVERIFY(child<QPushButton>(&w.alarm, "cmdOK")->isDefault());
+    QCOMPARE(child<QLabel>(&w.alarm, "imgFumetto")->pixmap().size(), QSize(32, 32));
+
+    const QFont f = box->font();
+    QCOMPARE(f.family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(f.pointSizeF(), 12.0);
+    QVERIFY(f.bold() && f.italic() && f.strikeOut() && f.underline());
+    // Stored colours are 0x00BBGGRR.
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(0, 0, 255));
+
+    // System colours follow the desktop; a later ring gets a plain style back.
+    r.style = AlarmStyle{};
+    r.repeatEnabled = true;
+    w.alarm.prepare(r);
+    QCOMPARE(box->palette().color(QPalette::Base), w.alarm.palette().color(QPalette::Base));
+    QCOMPARE(box->palette().color(QPalette::Text), w.alarm.palette().color(QPalette::Text));
+    QVERIFY(!box->font().bold());
+    QVERIFY(child<QPushButton>(&w.alarm, "cmdRepeat")->isEnabled());
+}
+
+void TestAlarmWindows::layout_data()
+{
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("ok");
+    QTest::addColumn<QPoint>("place");
+    // 9 points: 63 by 360, outer 439 by 151, buttons at 135 and 223.
+    QTest::newRow("default") << 9.0 << QSize(1920, 1080) << QSize(360, 63) << QSize(439, 151)
+                             << QPoint(135, 90) << QPoint(741, 465);
+    QTest::newRow("smallest") << 2.0 << QSize(1920, 1080) << QSize(128, 30) << QSize(207, 118)
+                              << QPoint(19, 57) << QPoint(857, 481);
+    QTest::newRow("screen-bound") << 72.0 << QSize(800, 600) << QSize(701, 448) << QSize(780, 536)
+                                  << QPoint(305, 475) << QPoint(10, 32);
+}
+
+void TestAlarmWindows::layout()
+{
+    QFETCH(double, fontSize);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, box);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, ok);
+    QFETCH(QPoint, place);
+    Windows w;
+    w.screen.size = screen;
+    w.alarm.prepare(request(fontSize, screen));
+
+    auto *txt = child<QTextEdit>(&w.alarm, "txtMessaggio");
+    auto *cmdOK = child<QPushButton>(&w.alarm, "cmdOK");
+    auto *cmdRepeat = child<QPushButton>(&w.alarm, "cmdRepeat");
+    QCOMPARE(txt->size(), box);
+    QCOMPARE(cmdOK->pos(), ok);
+    QCOMPARE(cmdOK->size(), QSize(81, 25));
+    QCOMPARE(cmdRepeat->pos(), ok + QPoint(88, 0));
+    QCOMPARE(cmdRepeat->size(), QSize(81, 25));
+    // The client area is the outer size less the caption bar and frame it allows for.
+    QCOMPARE(w.alarm.size(), outer - QSize(6, 25));
+    QCOMPARE(w.alarm.pos(), place);
+    // Everything inside the window, the buttons below the box.
+    const QRect client = w.alarm.rect();
+    for (QWidget *c : {static_cast<QWidget *>(txt), static_cast<QWidget *>(cmdOK),
+                       static_cast<QWidget *>(cmdRepeat)})
+        QVERIFY(client.contains(c->geometry()));
+    QVERIFY(cmdOK->y() > txt->geometry().bottom());
+    QVERIFY(!child<QLabel>(&w.alarm, "imgFumetto")->geometry().intersects(txt->geometry()));
+}
+
+void TestAlarmWindows::topmostWhateverAlwaysOnTop()
+{
+    Windows w;
+    QVERIFY(w.alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Kept out of the task bar, as are the repeat dialog's.
+    QCOMPARE(w.alarm.windowType(), Qt::Tool);
+    QCOMPARE(w.repeat.windowType(), Qt::Tool);
+    QCOMPARE(w.alarm.objectName(), QStringLiteral("frmMessaggio"));
+    QCOMPARE(w.alarm.property("Tag").toString(), QStringLiteral("OnTop"));
+    QVERIFY(!w.alarm.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!w.alarm.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!w.alarm.windowIcon().isNull());
+}
+
+void TestAlarmWindows::okEscapeAndCloseMakeNoRepeat_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("ok") << 0;
+    QTest::newRow("enter") << 1;
+    QTest::newRow("escape") << 2;
+    QTest::newRow("close") << 3;
+}
+
+void TestAlarmWindows::okEscapeAndCloseMakeNoRepeat()
+{
+    QFETCH(int, how);
+    Windows w;
+    w.repeat.resetChoice();
+    QWidget *focused = nullptr;
+    onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        focused = QApplication::focusWidget();
+        switch (how) {
+        case 0: child<QPushButton>(win, "cmdOK")->click(); break;
+        // The keys as the focused text box gets them.
+        case 1: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        case 2: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
+        case 3: win->close(); break;
+        }
+    });
+    const RepeatChoice choice = w.alarm.ring(request());
+    QCOMPARE(choice.unit, int(RepeatNever));
+    QVERIFY(!w.alarm.isVisible());
+    // The text box takes the focus when the window comes up.
+    QCOMPARE(focused, child<QTextEdit>(&w.alarm, "txtMessaggio"));
+}
+
+void TestAlarmWindows::repeatChoosesDelay()
+{
+    Windows w;
+    w.repeat.resetChoice();
+    w.repeat.setCountText(QStringLiteral("42")); // left from an earlier opening
+    QString label, count, caption, selected;
+    int unit = -2;
+    bool onTop = false;
+    onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+            label = child<QLabel>(dlg, "lblDelay")->text();
+            // The label is never cut off by the box beside it.
+            QVERIFY(child<QLabel>(dlg, "lblDelay")->width()
+                >= child<QLabel>(dlg, "lblDelay")->sizeHint().width());
+            QVERIFY(child<QLineEdit>(dlg, "txtDelay")->x()
+                > child<QLabel>(dlg, "lblDelay")->geometry().right());
+            count = child<QLineEdit>(dlg, "txtDelay")->text();
+            unit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
+            caption = dlg->windowTitle();
+            onTop = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(dlg, "txtDelay"));
+            QTRY_COMPARE(child<QLineEdit>(dlg, "txtDelay")->selectedText(), QStringLiteral("5"));
+            QTest::keyClicks(child<QLineEdit>(dlg, "txtDelay"), QStringLiteral("15"));
+            child<QComboBox>(dlg, "cboDelay")->setCurrentIndex(RepeatHours);
+            child<QPushButton>(dlg, "cmdOK")->click();
+        });
+        child<QPushButton>(win, "cmdRepeat")->click();
+    });
+    const RepeatChoice choice = w.alarm.ring(request());
+    QCOMPARE(label, QStringLiteral("Repeat This Alarm Within:"));
+    QCOMPARE(count, QStringLiteral("5"));
+    QCOMPARE(unit, int(RepeatMinutes));
+    QCOMPARE(caption, QStringLiteral("Brevix Alarm! - Repeat [Call the dentist]"));
+    QVERIFY(onTop);
+    QCOMPARE(choice, (RepeatChoice{RepeatHours, QStringLiteral("15")}));
+    QVERIFY(!w.alarm.isVisible());
+    QVERIFY(!w.repeat.isVisible());
+    QCOMPARE(w.beeper.beeps, 0);
+}
+
+void TestAlarmWindows::repeatThenCancelMakesNoRepeat()
+{
+    Windows w;
+    onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        child<QPushButton>(win, "cmdRepeat")->click();
+    });
+    QCOMPARE(w.alarm.ring(request()).unit, int(RepeatNever));
+    QVERIFY(!w.alarm.isVisible());
+}
+
+void TestAlarmWindows::repeatPlacement_data()
+{
+    QTest::addColumn<QRect>("alarm");
+    QTest::addColumn<int>("top");
+    QTest::newRow("below") << QRect(700, 400, 439, 151) << 551;
+    // Reaching below the screen: it stands over the alarm window's lower edge instead.
+    QTest::newRow("screen bottom") << QRect(700, 1000, 439, 60) << -1;
+}
+
+void TestAlarmWindows::repeatPlacement()
+{
+    QFETCH(QRect, alarm);
+    QFETCH(int, top);
+    Windows w;
+    QPoint at;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        at = dlg->frameGeometry().topLeft();
+        child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    const QSize own = w.repeat.size();
+    w.repeat.openFromAlarmWindow(alarm);
+    const QSize outer = w.repeat.frameGeometry().size();
+    QCOMPARE(w.repeat.size(), own); // keeps its size
+    if (top < 0)
+        top = alarm.top() + alarm.height() - outer.height();
+    QCOMPARE(at, QPoint(alarm.left() + (alarm.width() - outer.width()) / 2, top));
+}
+
+void TestAlarmWindows::alarmModeOkRules_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("5 minutes") << "5" << int(RepeatMinutes) << true << "";
+    QTest::newRow("9999 years") << "9999" << int(RepeatYears) << true << "";
+    QTest::newRow("count 0") << "0" << int(RepeatMinutes) << false << "txtDelay";
+    QTest::newRow("empty count") << "" << int(RepeatDays) << false << "txtDelay";
+    QTest::newRow("minus sign") << "-5" << int(RepeatDays) << false << "txtDelay";
+    QTest::newRow("never") << "5" << int(RepeatNever) << false << "cboDelay";
+}
+
+void TestAlarmWindows::alarmModeOkRules()
+{
+    QFETCH(QString, count);
+    QFETCH(int, unit);
+    QFETCH(bool, accepted);
+    QFETCH(QString, focus);
+    Windows w;
+    bool stayed = false;
+    QString focusName;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        child<QLineEdit>(dlg, "txtDelay")->setText(count);
+        child<QComboBox>(dlg, "cboDelay")->setCurrentIndex(unit);
+        child<QPushButton>(dlg, "cmdOK")->click();
+        stayed = dlg->isVisible();
+        focusName
+            = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        if (stayed)
+            child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    w.repeat.openFromAlarmWindow(QRect(100, 100, 439, 151));
+    QCOMPARE(stayed, !accepted);
+    QCOMPARE(w.beeper.beeps, accepted ? 0 : 1);
+    if (accepted) {
+        QCOMPARE(w.repeat.choice(), (RepeatChoice{unit, count}));
+    } else {
+        QCOMPARE(focusName, focus);
+        QCOMPARE(w.repeat.unit(), int(RepeatNever)); // the Cancel that followed
+    }
+}
+
+void TestAlarmWindows::editorMode()
+{
+    Windows w;
+    w.repeat.setCountText(QStringLiteral("3"));
+    w.repeat.setUnit(RepeatMinutes);
+    QString caption, label;
+    int unitOnOpen = -2, unitAfterDays = -2;
+    bool onTop = true, monthsOnlyWhileOpen = false;
+    QPoint at;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        caption = dlg->windowTitle();
+        label = child<QLabel>(dlg, "lblDelay")->text();
+        at = dlg->frameGeometry().topLeft();
+        onTop = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        monthsOnlyWhileOpen = w.repeat.repeatByMonthsOnly();
+        unitOnOpen = child<QComboBox>(dlg, "cboDelay")->currentIndex();
+        child<QComboBox>(dlg, "cboDelay")->setCurrentIndex(RepeatDays);
+        unitAfterDays = child<QComboBox>(dlg, "cboDelay")->currentIndex();
+        child<QPushButton>(dlg, "cmdOK")->click();
+    });
+    QVERIFY(w.repeat.openFromEditor(QPoint(300, 200), true, false));
+    QCOMPARE(caption, QStringLiteral("Brevix - Alarm/Scheduler Settings - Repeat Alarm(s)"));
+    QCOMPARE(label, QStringLiteral("Repeat This Alarm Every:"));
+    QCOMPARE(at, QPoint(515, 453));
+    QVERIFY(!onTop);
+    QVERIFY(monthsOnlyWhileOpen);
+    QVERIFY(!w.repeat.repeatByMonthsOnly());
+    QCOMPARE(unitOnOpen, int(RepeatMonths));
+    QCOMPARE(unitAfterDays, int(RepeatMonths));
+    QCOMPARE(w.repeat.unit(), int(RepeatMonths));
+    QCOMPARE(w.repeat.count(), 3);
+
+    // Topmost with Always on Top; Cancel from the editor changes nothing.
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        onTop = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        child<QComboBox>(dlg, "cboDelay")->setCurrentIndex(RepeatHours);
+        child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    QVERIFY(!w.repeat.openFromEditor(QPoint(0, 0), false, true));
+    QVERIFY(onTop);
+    QCOMPARE(w.repeat.unit(), int(RepeatHours)); // as left; the editor does not apply it
+}
+
+void TestAlarmWindows::editorOpensForLines()
+{
+    using namespace alarmline;
+    Windows w;
+    test::FakePrompter prompter;
+    QString days = NewAlarmLine(QDateTime(QDate(2024, 6, 3), QTime(9, 30)));
+    SetRepeat(days, 15, QLatin1Char('3'));
+    QString firstMonday = days;
+    SetDay(firstMonday, WeekdayName(2));
+    SetOrder(firstMonday, OrderValue(1));
+    SetRepeat(firstMonday, 7, QLatin1Char('3'));
+    QStringList lines{days, firstMonday};
+
+    // Differing counts show "****"; a weekday line moves Days to Months at once.
+    QString shownCount;
+    int shownUnit = -2;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        shownCount = child<QLineEdit>(dlg, "txtDelay")->text();
+        shownUnit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
+        child<QPushButton>(dlg, "cmdOK")->click();
+    });
+    QCOMPARE(w.repeat.openForLines(lines, QPoint(0, 0), false, prompter), (QList<int>{0, 1}));
+    QVERIFY(prompter.messages.isEmpty());
+    QCOMPARE(shownCount, QStringLiteral("****"));
+    QCOMPARE(shownUnit, int(RepeatMonths));
+    QCOMPARE(Field(lines[0], 77, 5), QStringLiteral("00155"));
+    QCOMPARE(Field(lines[1], 77, 5), QStringLiteral("00075"));
+
+    // A line without an exact time is warned about; the dialog opens all the same.
+    QString everyDay = days;
+    SetDay(everyDay, u"ALL");
+    QStringList inexact{everyDay};
+    bool opened = false;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        opened = true;
+        child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    QVERIFY(w.repeat.openForLines(inexact, QPoint(0, 0), false, prompter).isEmpty());
+    QVERIFY(opened);
+    QCOMPARE(inexact, QStringList{everyDay});
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.messages[0].text,
+        QStringLiteral("This Feature REQUIRES an Exact Starting Time."));
+    QCOMPARE(prompter.messages[0].caption, QStringLiteral("Brevix Warning!"));
+}
+
+void TestAlarmWindows::editorOkRules_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("never with 0 clears the repeat") << "0" << int(RepeatNever) << true;
+    QTest::newRow("differing counts keep theirs") << "****" << int(RepeatWeeks) << true;
+    QTest::newRow("differing units") << "7" << int(RepeatNoItem) << true;
+    QTest::newRow("unit with count 0") << "0" << int(RepeatDays) << false;
+    QTest::newRow("unit with empty count") << "" << int(RepeatDays) << false;
+    QTest::newRow("unit and count") << "12" << int(RepeatDays) << true;
+}
+
+void TestAlarmWindows::editorOkRules()
+{
+    QFETCH(QString, count);
+    QFETCH(int, unit);
+    QFETCH(bool, accepted);
+    Windows w;
+    w.repeat.setCountText(count);
+    w.repeat.setUnit(unit);
+    bool stayed = false;
+    QWidget *focus = nullptr;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        child<QPushButton>(dlg, "cmdOK")->click();
+        stayed = dlg->isVisible();
+        focus = QApplication::focusWidget();
+        if (stayed)
+            child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    QCOMPARE(w.repeat.openFromEditor(QPoint(0, 0), false, false), accepted);
+    QCOMPARE(stayed, !accepted);
+    QCOMPARE(w.beeper.beeps, accepted ? 0 : 1);
+    if (!accepted)
+        QCOMPARE(focus, child<QLineEdit>(&w.repeat, "txtDelay"));
+    QCOMPARE(w.repeat.countText(), count);
+    QCOMPARE(w.repeat.unit(), unit);
+}
+
+void TestAlarmWindows::countAndScrollMirror()
+{
+    Windows w;
+    auto *txt = child<QLineEdit>(&w.repeat, "txtDelay");
+    auto *vsc = child<QScrollBar>(&w.repeat, "vscDelay");
+    QCOMPARE(vsc->minimum(), 0);
+    QCOMPARE(vsc->maximum(), 9999);
+    QCOMPARE(txt->maxLength(), 4);
+
+    vsc->setValue(0); // the top end
+    QCOMPARE(txt->text(), QStringLiteral("9999"));
+    txt->clear();
+    QTest::keyClicks(txt, QStringLiteral("12"));
+    QCOMPARE(vsc->value(), 9987);
+    QCOMPARE(txt->text(), QStringLiteral("12")); // typing is not rewritten
+    vsc->triggerAction(QAbstractSlider::SliderSingleStepSub); // the up arrow raises the count
+    QCOMPARE(txt->text(), QStringLiteral("13"));
+
+    // At the bottom end (count 0) the text stays as it is.
+    txt->setText(QStringLiteral("1"));
+    vsc->setValue(9999);
+    QCOMPARE(txt->text(), QStringLiteral("1"));
+
+    // Texts that are no count in range: never negative, never beyond 9999.
+    for (const QString &t : {QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("****")}) {
+        txt->setText(t);
+        QCOMPARE(w.repeat.count(), 0);
+        QCOMPARE(vsc->value(), 9999);
+    }
+    txt->setText(QStringLiteral(" 42x"));
+    QCOMPARE(w.repeat.count(), 42);
+    QCOMPARE(vsc->value(), 9957);
+}
+
+QTEST_MAIN(TestAlarmWindows)
+#include "tst_alarmwindow.moc"
