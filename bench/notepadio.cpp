@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         Store s;
         s.store.setProgramDir(QFileInfo(args[2]).absolutePath());
         QString path = args[2];
-        const bool loaded = s.store.LoadNotePad(path) == LoadOutcome::Loaded;
+        const bool loaded = s.store.loadNotePad(path) == LoadOutcome::Loaded;
         std::printf("%ld\n", peakKiB());
         return loaded ? 0 : 1;
     }
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
         s.np.sheets[size_t(i)].text = sheet;
 
     const QString ini = s.store.notePadPath();
-    const double save = seconds([&] { s.store.SaveNotePad(); });
+    const double save = seconds([&] { s.store.saveNotePad(); });
     const qint64 size = QFileInfo(ini).size();
     const QString copy = dir.path() + QStringLiteral("/copy.ini");
     const double cp = runTimed(QStringLiteral("cp"), { ini, copy });
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     loader.store.setProgramDir(dir.path());
     QString path = ini;
     LoadOutcome outcome {};
-    const double load = seconds([&] { outcome = loader.store.LoadNotePad(path); });
+    const double load = seconds([&] { outcome = loader.store.loadNotePad(path); });
     const double cpAgain = runTimed(QStringLiteral("cp"), { ini, copy });
 
     const long peak = childPeakKiB({ QStringLiteral("--load"), ini });

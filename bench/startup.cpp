@@ -55,7 +55,7 @@ int writeNotePad(const QString &dir, const QString &kind)
     QtScreen screen;
     NotePadStore store(np, prompter, clock, screen);
     store.setProgramDir(dir);
-    store.ApplyDefaults(true);
+    store.applyDefaults(true);
     if (kind == QLatin1String("big")) {
         // 64 sheets of 1 MiB of text lines each.
         np.settings.numberOfSheets = MaxSheets;
@@ -94,7 +94,7 @@ int writeNotePad(const QString &dir, const QString &kind)
         np.alarms.ordinary() = { alarm };
         np.lastCheck = MinuteKey(QDateTime::currentDateTime());
     }
-    store.SaveNotePad();
+    store.saveNotePad();
     return np.saveSucceeded ? 0 : 1;
 }
 

@@ -1,5 +1,5 @@
 // Feeds arbitrary alarm lines, at an arbitrary present moment, to every reader,
-// to MatchKey, OrdineGiusto, Prossimo and Passato, and to the writers that
+// to MatchKey, OrderMatchesDate, AdvanceByRepeat and LastMinutePassed, and to the writers that
 // rebuild the tail. The first six bytes choose the moment; the rest is the line.
 #include "scheduler/alarmline.h"
 #include "platform/prompter.h"
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QuietPrompter prompter;
     const std::int64_t key = MatchKey(line, now);
     (void)key;
-    (void)OrdineGiusto(Order(line), now.date());
-    (void)Passato(line, now);
+    (void)OrderMatchesDate(Order(line), now.date());
+    (void)LastMinutePassed(line, now);
     (void)HourText(line);
     (void)Counter(line);
     (void)StartFile(line);
@@ -63,17 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)RingTextsFor(line, np);
 
     const QString before = line;
-    switch (Prossimo(line, now, prompter)) {
-    case ProssimoResult::NoRepeat:
-    case ProssimoResult::Failed:
+    switch (AdvanceByRepeat(line, now, prompter)) {
+    case AdvanceResult::NoRepeat:
+    case AdvanceResult::Failed:
         check(line == before);
         break;
-    case ProssimoResult::Moved:
+    case AdvanceResult::Moved:
         // Only the date and time fields move; the line never grows or shrinks.
         check(line.size() == before.size());
         check(line.left(8) == before.left(8) && line.mid(44) == before.mid(44));
         // A moved line lies ahead of now, so it can still ring.
-        check(!Passato(line, now));
+        check(!LastMinutePassed(line, now));
         break;
     }
 

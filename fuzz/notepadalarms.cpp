@@ -1,5 +1,5 @@
 // Reads a NotePad file, then lets its alarm lines ring: the alarm check and
-// Suona run with fakes at a few moments, some rings asking for a repeat. After
+// ring run with fakes at a few moments, some rings asking for a repeat. After
 // ringing, the NotePad must still be written and read back whole: a ring that
 // damaged a line would make the next save unreadable.
 #include "notepad/notepadfile.h"

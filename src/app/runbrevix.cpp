@@ -116,8 +116,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
 
     // 14.
     QString path = store.notePadPath();
-    if (store.LoadNotePad(path) == LoadOutcome::EndProgram) {
-        main.chiudi();
+    if (store.loadNotePad(path) == LoadOutcome::EndProgram) {
+        main.removeTrayIcon();
         return 0;
     }
 

@@ -112,7 +112,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
         connect(b, &QPlainTextEdit::textChanged, this, &MainWindow::onBoxChanged);
         connect(b, &QPlainTextEdit::selectionChanged, this, [this, b] {
             if (b == currentBox() && !m_loadingBox)
-                movesi();
+                updateSelectionCommands();
         });
         m_boxes[size_t(i)] = b;
     }
@@ -190,7 +190,7 @@ void MainWindow::buildMenus()
         // The check mark shows Modified; a click must not flip it.
         item("mnuSaveItem")->setChecked(m_np.modified);
         if (m_store)
-            m_store->SaveChangesNow();
+            m_store->saveChangesNow();
     });
     addItem(file, "mnuRestoreItem", QStringLiteral("Restore a Bac&kup File..."),
         QKeySequence(Qt::CTRL | Qt::Key_K), nullptr);
@@ -373,7 +373,7 @@ void MainWindow::buildToolBar()
         auto *b = new ToolBarButton(QLatin1String(spec.name), spec.twoState, m_client);
         b->setToolTip(spec.tip);
         m_buttons[size_t(i)] = b;
-        connect(b, &ToolBarButton::popupRequested, this, &MainWindow::showPopUp2);
+        connect(b, &ToolBarButton::popupRequested, this, &MainWindow::showToolBarMenu);
     }
     auto on = [this](ToolButton which, auto fn) {
         connect(m_buttons[size_t(which)], &ToolBarButton::commandRequested, this, fn);
@@ -654,7 +654,7 @@ void MainWindow::selectSheet()
     m_boxes[size_t(b == m_boxes[0] ? 1 : 0)]->hide();
     m_boxLoaded = true;
     arrange();
-    movesi();
+    updateSelectionCommands();
 }
 
 void MainWindow::showTab(int n)
@@ -681,12 +681,12 @@ void MainWindow::arrange()
 void MainWindow::shiftSheet(int d)
 {
     if (m_store)
-        m_store->FlushCurrentSheet();
+        m_store->flushCurrentSheet();
     else
         flushCurrentSheet();
     setHideEnabled(false);
     takeSelection();
-    if (Sposta(m_np, d, m_beeper)) {
+    if (ShiftSheet(m_np, d, m_beeper)) {
         QTabBar *bar = m_tabStrip->tabBar();
         const int c = m_np.currentSheet - d;
         bar->setTabText(c, m_np.sheets[size_t(c)].caption);
@@ -700,7 +700,7 @@ void MainWindow::shiftSheet(int d)
         bar->setCurrentIndex(m_np.currentSheet);
         selectSheet();
         if (m_store)
-            m_store->MarkModified();
+            m_store->markModified();
     }
     setHideEnabled(true);
     arrange();
@@ -725,7 +725,7 @@ void MainWindow::renameTab()
     m_np.current().caption = text;
     m_tabStrip->tabBar()->setTabText(c, text);
     if (m_store)
-        m_store->MarkModified();
+        m_store->markModified();
 }
 
 void MainWindow::toggleScrollBar()
@@ -733,7 +733,7 @@ void MainWindow::toggleScrollBar()
     SheetBox *old = currentBox();
     m_np.current().scrollBarX = 1 - m_np.current().scrollBarX;
     if (m_store)
-        m_store->MarkModified();
+        m_store->markModified();
     SheetBox *now = currentBox();
     const std::int32_t start = old->selStart();
     const std::int32_t length = old->selLength();
@@ -749,14 +749,14 @@ void MainWindow::toggleStartingTab()
     int &st = m_np.settings.startingTab;
     st = (st == m_np.currentSheet + 1) ? 0 : m_np.currentSheet + 1;
     if (m_store)
-        m_store->MarkModified();
+        m_store->markModified();
 }
 
 void MainWindow::toggleCases()
 {
     m_np.current().sortCases = !m_np.current().sortCases;
     if (m_store)
-        m_store->MarkModified();
+        m_store->markModified();
 }
 
 void MainWindow::toggleHistory()
@@ -764,17 +764,17 @@ void MainWindow::toggleHistory()
     int &tab = m_np.clipHistory.tab;
     tab = (tab == m_np.currentSheet + 1) ? 0 : m_np.currentSheet + 1;
     if (m_store)
-        m_store->MarkModified();
+        m_store->markModified();
 }
 
 void MainWindow::toggleHistoryBottom()
 {
     m_np.clipHistory.bottom = !m_np.clipHistory.bottom;
     if (m_store)
-        m_store->MarkModified();
+        m_store->markModified();
 }
 
-void MainWindow::preparePopUp1()
+void MainWindow::prepareTabMenu()
 {
     const Sheet &s = m_np.current();
     item("mnuHScrollBarItem")->setChecked(s.scrollBarX == 1);
@@ -791,22 +791,22 @@ void MainWindow::preparePopUp1()
     enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
 }
 
-void MainWindow::preparePopUp2()
+void MainWindow::prepareToolBarMenu()
 {
     item("mnu2BottomItem")->setChecked(m_np.settings.toolBarBottom);
     item("mnu2PictureItem")->setChecked(m_np.settings.buttonPicture);
     item("mnu2TextItem")->setChecked(m_np.settings.buttonText);
 }
 
-void MainWindow::showPopUp2(const QPoint &globalPos)
+void MainWindow::showToolBarMenu(const QPoint &globalPos)
 {
-    preparePopUp2();
+    prepareToolBarMenu();
     m_popUp2->exec(globalPos);
 }
 
 // --- Enabling -----------------------------------------------------------------------
 
-void MainWindow::movesi()
+void MainWindow::updateSelectionCommands()
 {
     SheetBox *b = currentBox();
     const QTextCursor c = b->textCursor();
@@ -832,7 +832,7 @@ void MainWindow::onBoxChanged()
     QAction *undo = item("mnuUndoItem");
     if (!(m_np.modified && undo->isEnabled()) && b->storedText() != m_np.current().text) {
         if (m_store)
-            m_store->MarkModified();
+            m_store->markModified();
         else
             m_np.modified = true;
         undo->setEnabled(true);
@@ -843,7 +843,7 @@ void MainWindow::onBoxChanged()
         setFindAvailable(OtherSheetHasText(m_np));
     else if (!m_findAvailable && !empty)
         setFindAvailable(true);
-    movesi();
+    updateSelectionCommands();
 }
 
 void MainWindow::updateAlarmIndicator()
@@ -873,7 +873,7 @@ void MainWindow::activationRefresh()
     }
     setFindAvailable(AnySheetHasText(m_np));
     enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
-    movesi();
+    updateSelectionCommands();
     updateAlarmIndicator();
     // Restore waits for its window; the backups are listed by it.
     if (m_tray)
@@ -944,9 +944,9 @@ void MainWindow::toggleToolBarFlag(int which)
     ProgramSettings &s = m_np.settings;
     bool &flag = which == 0 ? s.toolBarBottom : which == 1 ? s.buttonPicture : s.buttonText;
     flag = !flag;
-    preparePopUp2();
+    prepareToolBarMenu();
     if (m_store)
-        m_store->MarkModified();
+        m_store->markModified();
     layoutWindow();
 }
 
@@ -1039,7 +1039,7 @@ void MainWindow::sortCommand(bool ascending)
     own->setEnabled(false);
     button->setEnabled(false);
     if (m_store)
-        m_store->FlushCurrentSheet();
+        m_store->flushCurrentSheet();
     else
         flushCurrentSheet();
     SheetBox *b = currentBox();
@@ -1065,7 +1065,7 @@ void MainWindow::summationCommand()
     if (!hideEnabled())
         return;
     if (m_store)
-        m_store->FlushCurrentSheet();
+        m_store->flushCurrentSheet();
     else
         flushCurrentSheet();
     SheetBox *b = currentBox();
@@ -1089,7 +1089,7 @@ bool MainWindow::runDialog(const std::function<void()> &show)
     if (!hideEnabled())
         return false;
     if (m_store)
-        m_store->FlushCurrentSheet();
+        m_store->flushCurrentSheet();
     else
         flushCurrentSheet();
     setHideEnabled(false);
@@ -1186,8 +1186,8 @@ void MainWindow::systemTray()
     if (m_windowShown) {
         m_windowShown = false;
         if (m_np.modified && m_store) {
-            m_store->FlushCurrentSheet();
-            m_store->SaveNotePad();
+            m_store->flushCurrentSheet();
+            m_store->saveNotePad();
         }
         setTrayPicture(PictureTrayHidden);
         // Without a notification area the window could not come back from
@@ -1232,7 +1232,7 @@ void MainWindow::rebuildTrayIcon()
         m_tray->show();
 }
 
-void MainWindow::chiudi()
+void MainWindow::removeTrayIcon()
 {
     if (m_tray && m_np.trayIconShown)
         m_tray->hide();
@@ -1257,7 +1257,7 @@ void MainWindow::endNow()
 {
     m_ending = true;
     m_tmrAlarm->stop();
-    chiudi();
+    removeTrayIcon();
     if (m_windows.help)
         m_windows.help->quit();
     if (endProgram)
@@ -1270,9 +1270,9 @@ void MainWindow::finalSteps()
         return;
     m_finalDone = true;
     if (m_store) {
-        m_store->FlushCurrentSheet();
+        m_store->flushCurrentSheet();
         setExitPressed(true);
-        m_store->SaveNotePad();
+        m_store->saveNotePad();
     }
     endNow();
 }
@@ -1308,7 +1308,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     setHideEnabled(false);
     if (m_store)
-        m_store->FlushCurrentSheet();
+        m_store->flushCurrentSheet();
     if (m_np.settings.closeHides && !m_np.exitRequested) {
         event->ignore();
         setHideEnabled(true);
@@ -1330,7 +1330,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             return stay();
     }
     if (m_store) {
-        m_store->SaveNotePad();
+        m_store->saveNotePad();
         if (!m_np.saveSucceeded) {
             const Answer a = m_prompter.ask({ QStringLiteral("Do You Want to Exit from ") + Quoted
                     + QStringLiteral(" ANYWAY?"),
@@ -1408,7 +1408,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 QPoint(first.left(), first.top()), QPoint(last.right(), first.bottom()));
             if (me->button() == Qt::RightButton && toolBarFlags().visible()
                 && band.contains(me->position().toPoint())) {
-                showPopUp2(me->globalPosition().toPoint());
+                showToolBarMenu(me->globalPosition().toPoint());
                 return true;
             }
         }
@@ -1422,7 +1422,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             if (me->button() == Qt::LeftButton) {
                 currentBox()->setEnabled(false);
             } else if (me->button() == Qt::RightButton) {
-                preparePopUp1();
+                prepareTabMenu();
                 m_popUp1->exec(me->globalPosition().toPoint());
                 suppressActivate = false;
                 return true; // the tab under the pointer stays unselected
@@ -1449,7 +1449,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ke->key() != Qt::Key_F3)
                 sheetTouched = true;
-            QTimer::singleShot(0, this, [this] { movesi(); });
+            QTimer::singleShot(0, this, [this] { updateSelectionCommands(); });
             break;
         }
         case QEvent::MouseButtonPress:
@@ -1458,7 +1458,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             sheetTouched = true;
             break;
         case QEvent::MouseMove:
-            movesi();
+            updateSelectionCommands();
             break;
         case QEvent::FocusOut:
             if (watched == b)
@@ -1486,13 +1486,13 @@ void MainWindow::tick()
             m_windowShown, hideEnabled() };
         const CaptureResult r = CaptureClipboard(m_np, m_clipboard, view, m_beeper);
         if (r.added && m_store)
-            m_store->MarkModified();
+            m_store->markModified();
         if (r.showInBox && m_boxLoaded) {
             m_loadingBox = true;
             b->setStoredText(r.boxText);
             b->setSelection(r.selStart, r.selLength);
             m_loadingBox = false;
-            movesi();
+            updateSelectionCommands();
         }
     }
     m_alarmTimer->tick();
@@ -1556,8 +1556,8 @@ void MainWindow::saveNotePad()
 {
     if (!m_store)
         return;
-    m_store->FlushCurrentSheet();
-    m_store->SaveNotePad();
+    m_store->flushCurrentSheet();
+    m_store->saveNotePad();
 }
 
 } // namespace brevix

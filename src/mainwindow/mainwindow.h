@@ -107,7 +107,7 @@ public:
     void toggleHistoryBottom();
 
     // Commands
-    void movesi();
+    void updateSelectionCommands();
     void activationRefresh();
     void layoutWindow();
     void toggleToolBarFlag(int which); // 0 bottom, 1 picture, 2 text
@@ -124,7 +124,7 @@ public:
     // Tray and shutdown
     void systemTray();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
-    void chiudi();
+    void removeTrayIcon();
     void endFromDesktop(CloseReason reason);
     // The application is quitting by a way of its own (its event loop ended).
     void quitting();
@@ -146,8 +146,8 @@ public:
     QMenu *tabPopup() const { return m_popUp1; }
     QMenu *toolBarPopup() const { return m_popUp2; }
     // Prepares mnuPopUp1 as it opens (check marks and states).
-    void preparePopUp1();
-    void preparePopUp2();
+    void prepareTabMenu();
+    void prepareToolBarMenu();
 
     // Run-time flags of the window.
     bool suppressActivate = false;
@@ -205,7 +205,7 @@ private:
     void applyPlace();
     void applyAboutPlace();
     ToolBarFlags toolBarFlags() const;
-    void showPopUp2(const QPoint &globalPos);
+    void showToolBarMenu(const QPoint &globalPos);
     bool runDialog(const std::function<void()> &show);
 
     NotePad &m_np;

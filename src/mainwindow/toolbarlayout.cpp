@@ -18,7 +18,7 @@ int ToolButtonHeight(const ToolBarFlags &flags)
     return (flags.picture && flags.text) ? 40 : 23;
 }
 
-std::array<QRect, ToolButtonCount> Bottoni(int b, int outerW, int outerH, const ToolBarFlags &flags)
+std::array<QRect, ToolButtonCount> ToolBarButtonRects(int b, int outerW, int outerH, const ToolBarFlags &flags)
 {
     std::array<QRect, ToolButtonCount> r {};
     if (!flags.visible())
@@ -58,7 +58,7 @@ MainLayout LayoutMainWindow(int outerW, int outerH, int t, const ToolBarFlags &f
     l.tabStrip = QRect(0, flags.bottom ? 6 : r + 6, W - 8, H - (r + 52));
     l.boxes = QRect(7, flags.bottom ? t + 15 : r + t + 15, W - 23, H - (r + t + 69));
     l.buttonWidth = (W - 22) / 9;
-    l.buttons = Bottoni(l.buttonWidth, W, H, flags);
+    l.buttons = ToolBarButtonRects(l.buttonWidth, W, H, flags);
     return l;
 }
 

@@ -44,9 +44,9 @@ int ToolBarBand(const ToolBarFlags &flags);
 // Height of one button.
 int ToolButtonHeight(const ToolBarFlags &flags);
 
-// Bottoni(b): the buttons' rectangles in client coordinates for the outer
+// ToolBarButtonRects(b): the buttons' rectangles in client coordinates for the outer
 // size W x H; all empty when the toolbar is hidden.
-std::array<QRect, ToolButtonCount> Bottoni(
+std::array<QRect, ToolButtonCount> ToolBarButtonRects(
     int b, int outerW, int outerH, const ToolBarFlags &flags);
 
 struct MainLayout {

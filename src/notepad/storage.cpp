@@ -80,12 +80,12 @@ QString NotePadStore::backupPath(const QString &appDir, int slot)
         + QString::number(slot).rightJustified(2, u'0') + QStringLiteral(".log");
 }
 
-void NotePadStore::FlushCurrentSheet()
+void NotePadStore::flushCurrentSheet()
 {
     m_view->flushCurrentSheet();
 }
 
-void NotePadStore::MarkModified()
+void NotePadStore::markModified()
 {
     setModified(true);
 }
@@ -96,7 +96,7 @@ void NotePadStore::setModified(bool modified)
     m_view->modifiedChanged(modified);
 }
 
-LoadOutcome NotePadStore::LoadNotePad(QString &path)
+LoadOutcome NotePadStore::loadNotePad(QString &path)
 {
     const bool isBackup = path.right(3).compare(QLatin1StringView("log"), Qt::CaseInsensitive) == 0;
     QFile file(path);
@@ -153,13 +153,13 @@ LoadOutcome NotePadStore::LoadNotePad(QString &path)
     }
 
     // The old file is not erased: the save's backup step keeps it in a slot.
-    ApplyDefaults(true);
-    SaveNotePad();
+    applyDefaults(true);
+    saveNotePad();
     m_view->showCurrentSheet();
     return LoadOutcome::DefaultsApplied;
 }
 
-void NotePadStore::SaveNotePad()
+void NotePadStore::saveNotePad()
 {
     m_np.saveSucceeded = true;
     std::int32_t start = 0;
@@ -244,7 +244,7 @@ void NotePadStore::writeFile()
     setModified(false);
 }
 
-void NotePadStore::SaveChangesNow()
+void NotePadStore::saveChangesNow()
 {
     if (!m_np.modified) {
         const Answer a = m_prompter.ask(
@@ -255,11 +255,11 @@ void NotePadStore::SaveChangesNow()
         if (a != Answer::Yes)
             return;
     }
-    FlushCurrentSheet();
-    SaveNotePad();
+    flushCurrentSheet();
+    saveNotePad();
 }
 
-void NotePadStore::ApplyDefaults(bool clearAll)
+void NotePadStore::applyDefaults(bool clearAll)
 {
     NotePad &np = m_np;
     ProgramSettings &s = np.settings;

@@ -23,7 +23,7 @@ class NotePadView
 {
 public:
     virtual ~NotePadView() = default;
-    // FlushCurrentSheet: copy the visible text box into the current sheet.
+    // flushCurrentSheet: copy the visible text box into the current sheet.
     virtual void flushCurrentSheet() {}
     // Caret position and selection length of the visible box, when there is one.
     virtual bool boxSelection(std::int32_t &start, std::int32_t &length)
@@ -69,14 +69,14 @@ public:
     QString notePadPath() const; // AppDir + "Brevix.ini"
     static QString backupPath(const QString &appDir, int slot);
 
-    LoadOutcome LoadNotePad(QString &path);
-    void SaveNotePad();
+    LoadOutcome loadNotePad(QString &path);
+    void saveNotePad();
     // mnuSaveItem "&Save Changes NOW": asks first when nothing changed.
-    void SaveChangesNow();
-    void ApplyDefaults(bool clearAll);
+    void saveChangesNow();
+    void applyDefaults(bool clearAll);
 
-    void FlushCurrentSheet();
-    void MarkModified();
+    void flushCurrentSheet();
+    void markModified();
 
     // Test seam: called at every step of a save that touches the disk.
     std::function<void()> saveStepHook;

@@ -101,7 +101,7 @@ bool AlarmTimer::isDue(const QString &line, const QDateTime &now, std::int64_t k
     if (IsOff(line))
         return false;
     const std::int64_t match = MatchKey(line, now);
-    return match > m_np.lastCheck && match <= key && OrdineGiusto(Order(line), now.date());
+    return match > m_np.lastCheck && match <= key && OrderMatchesDate(Order(line), now.date());
 }
 
 bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
@@ -110,7 +110,7 @@ bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
     const qsizetype ordinary = m_np.alarms.ordinary().size();
     for (qsizetype row = 0; row < ordinary && row < m_np.alarms.ordinary().size(); ++row) {
         if (isDue(m_np.alarms.ordinary().at(row), now, key)) {
-            Suona(0, int(row));
+            ring(0, int(row));
             rang = true;
         }
     }
@@ -119,14 +119,14 @@ bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
         if (row >= m_np.alarms.delayed().size())
             continue;
         if (isDue(m_np.alarms.delayed().at(row), now, key)) {
-            Suona(1, int(row));
+            ring(1, int(row));
             rang = true;
         }
     }
     return rang;
 }
 
-void AlarmTimer::Suona(int column, int row)
+void AlarmTimer::ring(int column, int row)
 {
     QStringList &list = m_np.alarms.columns[size_t(column)];
     if (row < 0 || row >= list.size())
@@ -140,7 +140,7 @@ void AlarmTimer::Suona(int column, int row)
         if (OffAfterRing(line))
             SwitchOffAfterRing(line);
         if (RepeatUnitValue(line) > 0)
-            Prossimo(line, m_clock.now(), m_prompter);
+            AdvanceByRepeat(line, m_clock.now(), m_prompter);
         list[row] = line;
     }
 

@@ -55,7 +55,7 @@ public:
     virtual RepeatChoice showAlarmWindow(const AlarmWindowRequest &request) = 0;
     // Remove the tray icon and add it again with the start-up record.
     virtual void rebuildTrayIcon() = 0;
-    // FlushCurrentSheet, then SaveNotePad.
+    // flushCurrentSheet, then saveNotePad.
     virtual void saveNotePad() = 0;
 };
 
@@ -73,7 +73,7 @@ public:
     // Ring row `row` (0-based) of list `column`, changed in place. now is the
     // tick's moment; moving lines forward reads the clock again, since an
     // earlier ring of the same tick may have waited on its window.
-    void Suona(int column, int row);
+    void ring(int column, int row);
 
     // Rings never pass this count; the seven-character field holds it.
     static constexpr int CounterCap = 999999;

@@ -3,7 +3,7 @@
 namespace brevix
 {
 
-bool OrdineGiusto(QStringView order, const QDate &date)
+bool OrderMatchesDate(QStringView order, const QDate &date)
 {
     const QChar first = order.size() > 0 ? order[0] : QLatin1Char(' ');
     const QChar second = order.size() > 1 ? order[1] : QLatin1Char(' ');
@@ -24,7 +24,7 @@ std::int64_t DayNumber(int day, int month, int year)
         + DaysBeforeMonth(month, year) + day;
 }
 
-CalendarDate AGiuliano(std::int64_t n)
+CalendarDate DateOfDayNumber(std::int64_t n)
 {
     std::int64_t a = n - 1;
     std::int64_t q = FloorDiv(a, 146097);

@@ -12,7 +12,7 @@ namespace brevix
 
 // True when the date's day of the month satisfies the order: the two
 // characters at positions 30-31 of an alarm line ("  ", " n" or "-n").
-bool OrdineGiusto(QStringView order, const QDate &date);
+bool OrderMatchesDate(QStringView order, const QDate &date);
 
 // Days of the Gregorian calendar counted from 1 January 1601 (day 1). The
 // day of the year is that of the line's own day and month, so a day past a
@@ -26,6 +26,6 @@ struct CalendarDate {
     bool operator==(const CalendarDate &) const = default;
 };
 // The date of day number n (n >= 1): the inverse of DayNumber.
-CalendarDate AGiuliano(std::int64_t n);
+CalendarDate DateOfDayNumber(std::int64_t n);
 
 } // namespace brevix

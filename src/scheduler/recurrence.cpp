@@ -99,7 +99,7 @@ bool move(QString &line, int c, QChar u)
         const int yy = Year(line);
         if (dd == 0 || mm == 0 || yy < 1997)
             return false;
-        const CalendarDate next = AGiuliano(DayNumber(dd, mm, yy) + days);
+        const CalendarDate next = DateOfDayNumber(DayNumber(dd, mm, yy) + days);
         if (next.year > 9999)
             return false;
         SetDay(line, DayValue(next.day));
@@ -119,23 +119,23 @@ std::int64_t NowValue(const QDateTime &now)
         + std::int64_t(d.day()) * 10000 + t.hour() * 100 + t.minute();
 }
 
-ProssimoResult Prossimo(QString &line, const QDateTime &now, Prompter &prompter)
+AdvanceResult AdvanceByRepeat(QString &line, const QDateTime &now, Prompter &prompter)
 {
     const int c = RepeatCount(line);
     const QChar u = RepeatUnit(line);
     if (c == 0 || u == QLatin1Char('N'))
-        return ProssimoResult::NoRepeat;
+        return AdvanceResult::NoRepeat;
 
     const QString copy = line;
     if (!move(line, c, u) || NowValue(now) >= lineValue(line)) {
         line = copy;
         prompter.warn(QStringLiteral("The Current Alarm Can NOT Be Repeated."));
-        return ProssimoResult::Failed;
+        return AdvanceResult::Failed;
     }
-    return ProssimoResult::Moved;
+    return AdvanceResult::Moved;
 }
 
-bool Passato(const QString &line, const QDateTime &now)
+bool LastMinutePassed(const QString &line, const QDateTime &now)
 {
     const int y = YearIsAll(line) ? 10000 : Year(line);
     const int m = MonthIsAll(line) ? 12 : Month(line);

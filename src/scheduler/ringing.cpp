@@ -109,7 +109,7 @@ std::optional<QString> MakeDelayedLine(
     const int count = std::min(NumericValue(choice.count), 9999);
     line.replace(
         76, 5, QStringLiteral("%1%2").arg(count, 4, 10, QLatin1Char('0')).arg(choice.unit));
-    if (Prossimo(line, now, prompter) != ProssimoResult::Moved)
+    if (AdvanceByRepeat(line, now, prompter) != AdvanceResult::Moved)
         return std::nullopt;
     line.replace(76, 5, QStringLiteral("0000N"));
     BlankCounter(line);

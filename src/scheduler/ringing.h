@@ -54,7 +54,7 @@ QString RepeatDialogCaption(const QString &summary);
 bool RepeatEnabled(int delayedCount);
 
 // The delayed line for a repeat chosen in the alarm window at now, already
-// moved by Prossimo; nothing when no repeat is chosen or Prossimo refused it
+// moved by AdvanceByRepeat; nothing when no repeat is chosen or AdvanceByRepeat refused it
 // (it has then warned).
 std::optional<QString> MakeDelayedLine(
     const QString &rungLine, const RepeatChoice &choice, const QDateTime &now, Prompter &prompter);

@@ -310,7 +310,7 @@ QString NextItemCaption(const QString &findText)
     return QStringLiteral("Find &Next Occurrence of \"") + shortForm + QLatin1Char('"');
 }
 
-bool Cerca(const NotePad &np, const QString &findText, const FindOptions &o, bool replaceReady,
+bool FindMatch(const NotePad &np, const QString &findText, const FindOptions &o, bool replaceReady,
     int &sheet, int &pos)
 {
     if (findText.isEmpty())
@@ -359,7 +359,7 @@ FindNextResult FindNext(NotePad &np, const QString &findText, const FindOptions 
     FindNextResult r;
     int s = np.currentSheet + 1;
     int p = caret;
-    if (!Cerca(np, findText, options, state.replaceReady, s, p)) {
+    if (!FindMatch(np, findText, options, state.replaceReady, s, p)) {
         state.replaceReady = false;
         Information(prompter, NoMatch, FindNextCaption);
         return r;
@@ -429,7 +429,7 @@ int CountAll(const NotePad &np, const QString &findText, const FindOptions &opti
     int s = np.currentSheet + 1;
     int p = caret;
     int count = 0;
-    if (Cerca(np, findText, options, state.replaceReady, s, p)) {
+    if (FindMatch(np, findText, options, state.replaceReady, s, p)) {
         state.firstSheet = s;
         state.firstPos = p;
         count = CountMatches(np, findText, options, caret, state.replaceReady);

@@ -38,7 +38,7 @@ QString NextItemCaption(const QString &findText);
 
 // Looks for findText from (sheet 1-based, pos) over the first NumberOfSheets
 // sheets; on a match sets sheet and pos and gives true, else leaves them.
-bool Cerca(const NotePad &notePad, const QString &findText, const FindOptions &options,
+bool FindMatch(const NotePad &notePad, const QString &findText, const FindOptions &options,
     bool replaceReady, int &sheet, int &pos);
 
 struct FindNextResult {

@@ -97,7 +97,7 @@ QList<int> TabsListSheets(const QString &list, const QStringList &captions)
     return sheets;
 }
 
-bool Invia(const QString &text, int scrollBarX, PrintDevice &device, Beeper &beeper)
+bool PrintText(const QString &text, int scrollBarX, PrintDevice &device, Beeper &beeper)
 {
     if (text.isEmpty())
         return device.printLine(QString());
@@ -168,7 +168,7 @@ QStringList PrintJob::captions() const
     return out;
 }
 
-int PrintJob::Stampa(int n)
+int PrintJob::printSheet(int n)
 {
     const bool selection = n < 0;
     const int sheet = selection ? m_np.currentSheet : n;
@@ -186,13 +186,13 @@ int PrintJob::Stampa(int n)
     if (!m_device.printLine(QString()) || !m_device.printLine(QString()))
         return -1;
     const QString heading = selection ? QStringLiteral("from: ") + s.caption : s.caption;
-    if (!Invia(heading, s.scrollBarX, m_device, m_beeper))
+    if (!PrintText(heading, s.scrollBarX, m_device, m_beeper))
         return -1;
     if (!m_device.printLine(QString()))
         return -1;
     if (!m_device.setFont(s.fontName, s.fontSize, s.fontEffects))
         return -1;
-    if (!Invia(text, s.scrollBarX, m_device, m_beeper))
+    if (!PrintText(text, s.scrollBarX, m_device, m_beeper))
         return -1;
     ++m_printed;
     return 1;
@@ -233,7 +233,7 @@ PrintOutcome PrintSheets(
             break;
         }
         for (int i : sheets) {
-            const int r = job.Stampa(i);
+            const int r = job.printSheet(i);
             if (r < 0)
                 return fail();
             printedInCopy = printedInCopy || r == 1;

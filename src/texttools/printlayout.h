@@ -21,7 +21,7 @@ QList<int> TabsListSheets(const QString &list, const QStringList &captions);
 
 // Prints text line by line under the wrapping rule of a sheet (scrollBarX 1:
 // no wrap). False when the device failed.
-bool Invia(const QString &text, int scrollBarX, PrintDevice &device, Beeper &beeper);
+bool PrintText(const QString &text, int scrollBarX, PrintDevice &device, Beeper &beeper);
 
 enum class PrintRange { All, CurrentTab, SelectedText, Tabs };
 
@@ -32,10 +32,10 @@ public:
     PrintJob(const NotePad &notePad, PrintDevice &device, Beeper &beeper);
 
     bool onePerPage = true; // 1 Tab/Page chosen and enabled
-    QString selectedText; // the current box's selection, for Stampa(-1)
+    QString selectedText; // the current box's selection, for printSheet(-1)
 
     // 1 printed, 0 empty text, -1 the device failed.
-    int Stampa(int sheet);
+    int printSheet(int sheet);
     int sheetsPrinted() const { return m_printed; }
     int sheetCount() const;
     int currentSheet() const;

@@ -1,5 +1,7 @@
 #include "sheetops.h"
 
+#include <utility>
+
 #include "notepad/notepad.h"
 #include "platform/shell.h"
 #include "scheduler/alarmline.h"
@@ -47,7 +49,7 @@ void FollowSheets(int &value, int c, int m)
 
 } // namespace
 
-bool Sposta(NotePad &np, int d, Beeper &beeper)
+bool ShiftSheet(NotePad &np, int d, Beeper &beeper)
 {
     const int c = np.currentSheet;
     const int n = np.settings.numberOfSheets;
@@ -58,20 +60,7 @@ bool Sposta(NotePad &np, int d, Beeper &beeper)
     const int m = c + d;
     Sheet &a = np.sheets[static_cast<size_t>(c)];
     Sheet &b = np.sheets[static_cast<size_t>(m)];
-    Swap(a.caption, b.caption);
-    Swap(a.text, b.text);
-    Swap(a.scrollBarX, b.scrollBarX);
-    Swap(a.sortCases, b.sortCases);
-    Swap(a.backColor, b.backColor);
-    Swap(a.fontName, b.fontName);
-    Swap(a.fontSize, b.fontSize);
-    Swap(a.fontColor, b.fontColor);
-    Swap(a.fontEffects.bold, b.fontEffects.bold);
-    Swap(a.fontEffects.italic, b.fontEffects.italic);
-    Swap(a.fontEffects.strikethrough, b.fontEffects.strikethrough);
-    Swap(a.fontEffects.underline, b.fontEffects.underline);
-    Swap(a.selStart, b.selStart);
-    Swap(a.selLength, b.selLength);
+    std::swap(a, b); // every field of the sheet travels with it
 
     for (QStringList &column : np.alarms.columns) {
         for (QString &line : column) {

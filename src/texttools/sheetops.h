@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <utility>
-
 namespace brevix
 {
 
@@ -13,17 +11,12 @@ class Beeper;
 // "1-st", "2-nd", "3-rd", "4-th", "11-th" .. "13-th", "21-st", "111-st".
 QString Ordinal(int n);
 
-template <typename T> void Swap(T &a, T &b)
-{
-    std::swap(a, b);
-}
-
 // Exchanges the current sheet with its neighbour in direction d (-1 left,
 // +1 right): captions, texts, looks, selections; the sheet references in
 // both alarm lists, StartingTab and ClipHistory.Tab follow their sheets;
 // the moved sheet becomes current and the NotePad is marked modified.
 // Beyond the first or last sheet, or for another d: a beep, nothing else;
 // false. The window then shows the current sheet (Select sheet).
-bool Sposta(NotePad &notePad, int d, Beeper &beeper);
+bool ShiftSheet(NotePad &notePad, int d, Beeper &beeper);
 
 } // namespace brevix

@@ -35,7 +35,7 @@ int AdvanceColumn(int column, QChar c)
 
 } // namespace
 
-std::optional<QString> Numero(const QString &cell)
+std::optional<QString> CellNumberText(const QString &cell)
 {
     qsizetype first = 0;
     while (first < cell.size() && !IsNumberChar(cell[first]))
@@ -104,15 +104,15 @@ std::optional<double> DecimalValue(QStringView text)
     return v;
 }
 
-std::optional<double> NumeroValue(const QString &cell)
+std::optional<double> CellNumberValue(const QString &cell)
 {
-    const std::optional<QString> r = Numero(cell);
+    const std::optional<QString> r = CellNumberText(cell);
     if (!r)
         return std::nullopt;
     return DecimalValue(*r);
 }
 
-QString Formatta(const QString &formatted, int sign, QChar decimalPoint)
+QString PaddedNumberText(const QString &formatted, int sign, QChar decimalPoint)
 {
     QString x = formatted;
     if (!x.isEmpty() && !x.back().isDigit())
@@ -246,7 +246,7 @@ SummationTotals SumColumns(const QString &text, const ColumnRange &columns)
         if (end < 0)
             end = all.size();
         if (const std::optional<double> v
-            = NumeroValue(ColumnCell(all.mid(from, end - from), columns))) {
+            = CellNumberValue(ColumnCell(all.mid(from, end - from), columns))) {
             ++t.count;
             t.total += *v;
             t.squares += *v * *v;
@@ -268,9 +268,9 @@ SummationResult SummationTexts(const SummationTotals &t, int selectionLength, co
     const int sign = t.total < 0 ? -1 : (t.total > 0 ? 1 : 0);
     const QChar point
         = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
-    r.total = Formatta(FormatInPattern(t.total, digits, locale), sign, point);
-    r.mean = Formatta(FormatInPattern(mean, digits, locale), sign, point);
-    r.spread = Formatta(FormatInPattern(spread, digits, locale), sign, point) + QChar(0xB2);
+    r.total = PaddedNumberText(FormatInPattern(t.total, digits, locale), sign, point);
+    r.mean = PaddedNumberText(FormatInPattern(mean, digits, locale), sign, point);
+    r.spread = PaddedNumberText(FormatInPattern(spread, digits, locale), sign, point) + QChar(0xB2);
     r.count = GroupedNumber(t.count, locale);
     r.countCaption = QStringLiteral("Number") + (t.count > 1 ? QStringLiteral("s") : QString())
         + QStringLiteral(" Found in the Selected Column")
@@ -301,7 +301,7 @@ SummationOutcome Summation(
     return out;
 }
 
-SummationLayout Dimensiona(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
+SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
     int varianceWidth, int okWidth, int windowHeight, QSize screen, double twipsPerPixel)
 {
     SummationLayout l;

@@ -14,20 +14,20 @@ class Prompter;
 
 // The number read from a cell: digits, one ".", a leading sign, with "," and
 // "'" skipped; the normalised text (e.g. "-0.5" is "-.5"), or nothing.
-std::optional<QString> Numero(const QString &cell);
+std::optional<QString> CellNumberText(const QString &cell);
 // An optional sign, digits and one "." as a value, whatever the C library's
 // numeric locale (the application sets it from the user's); nothing when
 // it is not such a text or lies beyond a finite double.
 std::optional<double> DecimalValue(QStringView text);
-// Numero's text as a value; nothing when the cell holds no number (or one too
+// CellNumberText's text as a value; nothing when the cell holds no number (or one too
 // large to be a finite double).
-std::optional<double> NumeroValue(const QString &cell);
+std::optional<double> CellNumberValue(const QString &cell);
 
 // Turns a value already formatted in the number pattern into its display
 // text: leading zeros and separators become blanks, the minus sign moves to
 // the first digit, a positive value under a negative total gains a blank.
 // decimalPoint is the separator the pattern used.
-QString Formatta(const QString &formatted, int sign, QChar decimalPoint = QLatin1Char('.'));
+QString PaddedNumberText(const QString &formatted, int sign, QChar decimalPoint = QLatin1Char('.'));
 
 // Integer digits of the pattern for a total: 1 + floor(log10(|total| + 0.0001)).
 int PatternDigits(double total);
@@ -93,7 +93,7 @@ struct SummationLayout {
     int left = 0; // window on the screen
     int top = 0;
 };
-SummationLayout Dimensiona(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
+SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
     int varianceWidth, int okWidth, int windowHeight, QSize screen, double twipsPerPixel = 15);
 
 } // namespace brevix

@@ -76,7 +76,7 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     m_cmdOK->setGeometry(0, ButtonTop, ButtonWidth, ButtonHeight);
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    dimensiona();
+    layoutWindow();
 }
 
 void SummationWindow::setResults(const SummationResult &texts)
@@ -88,15 +88,15 @@ void SummationWindow::setResults(const SummationResult &texts)
     m_lblVariance->setText(texts.spread);
     for (QLabel *l : {m_lblFound, m_lblTrovati, m_lblTotal, m_lblMean, m_lblVariance})
         l->adjustSize();
-    dimensiona();
+    layoutWindow();
 }
 
 // Widens the window for long captions and centres it on the screen. The
 // layout's width is an outer width: the window's frame takes its share.
-void SummationWindow::dimensiona()
+void SummationWindow::layoutWindow()
 {
     const int height = ButtonTop + ButtonHeight + BottomMargin;
-    const SummationLayout l = Dimensiona(m_lblFound->width(), m_lblTrovati->width(),
+    const SummationLayout l = LayoutSummationWindow(m_lblFound->width(), m_lblTrovati->width(),
         m_lblTotal->width(), m_lblMean->width(), m_lblVariance->width(), ButtonWidth, height,
         m_screen.sizePixels(), m_screen.twipsPerPixelX());
     m_lblTrovati->move(l.trovatiLeft, 10);

@@ -18,12 +18,12 @@ class SummationWindow : public QDialog
 public:
     explicit SummationWindow(Screen &screen, QWidget *parent = nullptr);
 
-    // Puts the texts into the labels, lays the window out for them (Dimensiona)
+    // Puts the texts into the labels, lays the window out for them (LayoutSummationWindow)
     // and centres it on the screen. The caller then shows it modally (exec()).
     void setResults(const SummationResult &texts);
 
 private:
-    void dimensiona();
+    void layoutWindow();
 
     Screen &m_screen;
     QLabel *m_imgFumetto;

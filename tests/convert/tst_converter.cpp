@@ -721,7 +721,7 @@ void TestConverter::convertsEndToEnd()
     NotePadStore store(np, brevixPrompter, run.clock, run.screen);
     store.setProgramDir(f.path());
     QString path = store.notePadPath();
-    QCOMPARE(store.LoadNotePad(path), LoadOutcome::Loaded);
+    QCOMPARE(store.loadNotePad(path), LoadOutcome::Loaded);
     QVERIFY(brevixPrompter.messages.isEmpty());
     QCOMPARE(np.settings.startingTab, 3);
     QCOMPARE(np.currentSheet, 2);

@@ -53,7 +53,7 @@ struct Fixture {
         window.setStore(&store);
         window.endProgram = [this] { ++ended; };
         store.setProgramDir(dir.path());
-        store.ApplyDefaults(true);
+        store.applyDefaults(true);
         np.modified = false;
     }
 
@@ -542,16 +542,16 @@ void TestMainWindow::scrollBarToggleKeepsTextAndSelection()
     // The starting-tab toggle on the starting tab clears it.
     f.item("mnuStartingItem")->trigger();
     QCOMPARE(f.np.settings.startingTab, 1);
-    f.window.preparePopUp1();
+    f.window.prepareTabMenu();
     QVERIFY(f.item("mnuStartingItem")->isChecked());
     f.item("mnuStartingItem")->trigger();
     QCOMPARE(f.np.settings.startingTab, 0);
     // The history toggles.
-    f.window.preparePopUp1();
+    f.window.prepareTabMenu();
     QVERIFY(!f.item("mnuBottomItem")->isEnabled());
     f.item("mnuCBHistoryItem")->trigger();
     QCOMPARE(f.np.clipHistory.tab, 1);
-    f.window.preparePopUp1();
+    f.window.prepareTabMenu();
     QVERIFY(f.item("mnuBottomItem")->isEnabled());
 }
 
@@ -997,7 +997,7 @@ void TestMainWindow::alarmRingsAndRepeats()
         file.write(SerializeNotePad(seed, f.dir.path()));
     }
     QString path = f.store.notePadPath();
-    QCOMPARE(f.store.LoadNotePad(path), LoadOutcome::Loaded);
+    QCOMPARE(f.store.loadNotePad(path), LoadOutcome::Loaded);
     f.window.show();
     f.window.activationRefresh();
     QVERIFY(f.item("mnuAlarmItem")->isChecked());
@@ -1086,7 +1086,7 @@ void TestMainWindow::sortCommand()
     QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
 
     // Lines already in order leave Modified as it was.
-    f.store.SaveNotePad();
+    f.store.saveNotePad();
     QVERIFY(!f.np.modified);
     f.box()->setSelection(0, 4);
     f.item("mnuSortItem")->trigger();

@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     NotePadStore store(np, prompter, clock, screen);
     store.setProgramDir(QString::fromLocal8Bit(argv[1]));
     QString path = store.notePadPath();
-    if (store.LoadNotePad(path) != LoadOutcome::Loaded)
+    if (store.loadNotePad(path) != LoadOutcome::Loaded)
         return 3;
     np.sheets[0].text = QStringLiteral("the new version\r\n").repeated(50000);
     int step = 0;
@@ -32,6 +32,6 @@ int main(int argc, char **argv)
         if (++step == dieAt)
             _exit(9);
     };
-    store.SaveNotePad();
+    store.saveNotePad();
     return np.saveSucceeded ? 0 : 4;
 }

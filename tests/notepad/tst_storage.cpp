@@ -67,7 +67,7 @@ struct Folder
     LoadOutcome load()
     {
         QString path = ini();
-        return store.LoadNotePad(path);
+        return store.loadNotePad(path);
     }
 };
 
@@ -154,8 +154,8 @@ void TestStorage::ringTurns()
     QCOMPARE(f.load(), LoadOutcome::Loaded);
 
     f.np.sheets[0].text = QStringLiteral("the new text");
-    f.store.MarkModified();
-    f.store.SaveNotePad();
+    f.store.markModified();
+    f.store.saveNotePad();
     QVERIFY(f.prompter.messages.isEmpty());
     QVERIFY(f.np.saveSucceeded);
     QVERIFY(!f.np.modified);
@@ -170,7 +170,7 @@ void TestStorage::ringTurns()
 
     // The backup is a name of its own: the next save does not change it.
     f.np.sheets[0].text = QStringLiteral("newer still");
-    f.store.SaveNotePad();
+    f.store.saveNotePad();
     if (ringSize > 1)
         QCOMPARE(readFile(f.backup(expected)), oldBytes);
 }
@@ -183,7 +183,7 @@ void TestStorage::noBackupsTouchesNoSlot()
     old.settings.lastBackup = 4;
     f.put(old);
     QCOMPARE(f.load(), LoadOutcome::Loaded);
-    f.store.SaveNotePad();
+    f.store.saveNotePad();
     QVERIFY(f.np.saveSucceeded);
     QCOMPARE(f.np.settings.lastBackup, 4);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Brevix.ini")});
@@ -246,11 +246,11 @@ void TestStorage::corruptBackupGivesNo()
     Folder f;
     writeFile(f.backup(1), "not a NotePad");
     QString path = f.backup(1);
-    QCOMPARE(f.store.LoadNotePad(path), LoadOutcome::BackupCorrupt);
+    QCOMPARE(f.store.loadNotePad(path), LoadOutcome::BackupCorrupt);
     QCOMPARE(path, QStringLiteral("NO!"));
     QVERIFY(f.prompter.messages.isEmpty());
     QString missing = f.np.appDir + QStringLiteral("Brevix.ini.Backup-07.LOG");
-    QCOMPARE(f.store.LoadNotePad(missing), LoadOutcome::BackupCorrupt);
+    QCOMPARE(f.store.loadNotePad(missing), LoadOutcome::BackupCorrupt);
     QCOMPARE(missing, QStringLiteral("NO!"));
 }
 
@@ -265,7 +265,7 @@ void TestStorage::historySheetClearedOnLoadOnly()
     writeFile(f.backup(0), readFile(f.ini()));
 
     QString backup = f.backup(0);
-    QCOMPARE(f.store.LoadNotePad(backup), LoadOutcome::Loaded);
+    QCOMPARE(f.store.loadNotePad(backup), LoadOutcome::Loaded);
     QCOMPARE(f.np.sheets[1].text, QStringLiteral("copied before"));
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     QVERIFY(f.np.sheets[1].text.isEmpty());
@@ -279,7 +279,7 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     const QByteArray before = readFile(f.ini());
 
     f.prompter.answers.push_back(Answer::No);
-    f.store.SaveChangesNow();
+    f.store.saveChangesNow();
     QCOMPARE(f.prompter.messages.size(), 1);
     const Message asked = f.prompter.messages.at(0);
     QCOMPARE(asked.text, QStringLiteral("There Are NO Changes from the Last (Auto)Saving.\r\n\r\n"
@@ -291,12 +291,12 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1);
 
     f.prompter.answers.push_back(Answer::Yes);
-    f.store.SaveChangesNow();
+    f.store.saveChangesNow();
     QCOMPARE(f.view.flushes, 1);
     QCOMPARE(readFile(f.backup(1)), before);
 
-    f.store.MarkModified();
-    f.store.SaveChangesNow();
+    f.store.markModified();
+    f.store.saveChangesNow();
     QCOMPARE(f.prompter.messages.size(), 2);
     QCOMPARE(f.view.flushes, 2);
 }
@@ -309,8 +309,8 @@ void TestStorage::immutableFileReportsBothFailures()
     const QByteArray before = readFile(f.ini());
     if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), f.ini()}))
         QSKIP("chattr +i is not possible here, so a read-only file cannot be made for root");
-    f.store.MarkModified();
-    f.store.SaveNotePad();
+    f.store.markModified();
+    f.store.saveNotePad();
     run(QStringLiteral("chattr"), {QStringLiteral("-i"), f.ini()});
 
     QCOMPARE(f.prompter.messages.size(), 2);
@@ -356,10 +356,10 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
         }
     }
     QString path = ini;
-    QCOMPARE(store.LoadNotePad(path), LoadOutcome::Loaded);
+    QCOMPARE(store.loadNotePad(path), LoadOutcome::Loaded);
     np.sheets[0].text = QStringLiteral("far too long for the disk\r\n").repeated(20000);
-    store.MarkModified();
-    store.SaveNotePad();
+    store.markModified();
+    store.saveNotePad();
 
     QVERIFY(!np.saveSucceeded);
     QVERIFY(np.modified);
@@ -436,7 +436,7 @@ void TestStorage::defaultsWithClearAll()
     f.np.clipHistory.tab = 3;
     f.np.trayMinuteCount = 9;
 
-    f.store.ApplyDefaults(true);
+    f.store.applyDefaults(true);
     QCOMPARE(f.np.settings.numberOfSheets, 7);
     QCOMPARE(f.np.currentSheet, 0);
     for (int i = 0; i < 7; ++i)
@@ -477,7 +477,7 @@ void TestStorage::defaultsKeepTheUsersWork()
     NotePad rich = test::richNotePad();
     f.np = rich;
     f.store.setProgramDir(f.dir.path());
-    f.store.ApplyDefaults(false);
+    f.store.applyDefaults(false);
     QCOMPARE(f.np.settings.numberOfSheets, rich.settings.numberOfSheets);
     QCOMPARE(f.np.alarms, rich.alarms);
     QCOMPARE(f.np.lastCheck, rich.lastCheck);
@@ -512,7 +512,7 @@ void TestStorage::defaultLastBackup()
     Folder f;
     f.np.settings.numberOfBackups = 20;
     f.np.settings.lastBackup = before;
-    f.store.ApplyDefaults(false);
+    f.store.applyDefaults(false);
     QCOMPARE(f.np.settings.lastBackup, after);
     QCOMPARE(f.np.settings.numberOfBackups, 6);
 }

@@ -9,12 +9,12 @@ class TestDateKeys : public QObject
     Q_OBJECT
 
 private slots:
-    void ordineGiusto_data();
-    void ordineGiusto();
+    void orderMatchesDate_data();
+    void orderMatchesDate();
     void dayNumbers();
 };
 
-void TestDateKeys::ordineGiusto_data()
+void TestDateKeys::orderMatchesDate_data()
 {
     QTest::addColumn<QString>("order");
     QTest::addColumn<QDate>("date");
@@ -33,31 +33,31 @@ void TestDateKeys::ordineGiusto_data()
     QTest::newRow("damaged digit") << " x" << QDate(2024, 1, 3) << false;
 }
 
-void TestDateKeys::ordineGiusto()
+void TestDateKeys::orderMatchesDate()
 {
     QFETCH(QString, order);
     QFETCH(QDate, date);
     QFETCH(bool, satisfied);
-    QCOMPARE(OrdineGiusto(order, date), satisfied);
+    QCOMPARE(OrderMatchesDate(order, date), satisfied);
 }
 
 void TestDateKeys::dayNumbers()
 {
     QCOMPARE(DayNumber(1, 1, 1601), qint64(1));
     QCOMPARE(DayNumber(1, 1, 1997), qint64(144637));
-    QCOMPARE(AGiuliano(DayNumber(28, 2, 2024) + 1), (CalendarDate { 29, 2, 2024 }));
-    QCOMPARE(AGiuliano(DayNumber(31, 12, 2024) + 1), (CalendarDate { 1, 1, 2025 }));
+    QCOMPARE(DateOfDayNumber(DayNumber(28, 2, 2024) + 1), (CalendarDate { 29, 2, 2024 }));
+    QCOMPARE(DateOfDayNumber(DayNumber(31, 12, 2024) + 1), (CalendarDate { 1, 1, 2025 }));
     // A day past the month's end counts on: 31 February 2025 is 3 March.
-    QCOMPARE(AGiuliano(DayNumber(31, 2, 2025)), (CalendarDate { 3, 3, 2025 }));
+    QCOMPARE(DateOfDayNumber(DayNumber(31, 2, 2025)), (CalendarDate { 3, 3, 2025 }));
     // The exact inverse, and one day apart, over every date of four centuries.
     const std::int64_t first = DayNumber(1, 1, 1601);
     QDate d(1601, 1, 1);
     for (std::int64_t n = first; d.year() <= 2401; ++n, d = d.addDays(1)) {
         if (DayNumber(d.day(), d.month(), d.year()) != n
-            || !(AGiuliano(n) == CalendarDate { d.day(), d.month(), d.year() }))
+            || !(DateOfDayNumber(n) == CalendarDate { d.day(), d.month(), d.year() }))
             QFAIL(qPrintable(d.toString(Qt::ISODate)));
     }
-    QCOMPARE(AGiuliano(DayNumber(31, 12, 9999)), (CalendarDate { 31, 12, 9999 }));
+    QCOMPARE(DateOfDayNumber(DayNumber(31, 12, 9999)), (CalendarDate { 31, 12, 9999 }));
 }
 
 QTEST_GUILESS_MAIN(TestDateKeys)

@@ -35,16 +35,16 @@ class TestRecurrence : public QObject
     Q_OBJECT
 
 private slots:
-    void prossimoMoves_data();
-    void prossimoMoves();
-    void prossimoFails_data();
-    void prossimoFails();
-    void prossimoWithoutRepeat();
-    void passato_data();
-    void passato();
+    void advanceByRepeatMoves_data();
+    void advanceByRepeatMoves();
+    void advanceByRepeatFails_data();
+    void advanceByRepeatFails();
+    void advanceByRepeatWithoutRepeat();
+    void lastMinutePassed_data();
+    void lastMinutePassed();
 };
 
-void TestRecurrence::prossimoMoves_data()
+void TestRecurrence::advanceByRepeatMoves_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QDateTime>("now");
@@ -75,20 +75,20 @@ void TestRecurrence::prossimoMoves_data()
         at(2024, 5, 31, 12, 30), 1, '3') << morning << NewLineHead(at(2024, 6, 1, 12, 30));
 }
 
-void TestRecurrence::prossimoMoves()
+void TestRecurrence::advanceByRepeatMoves()
 {
     QFETCH(QString, line);
     QFETCH(QDateTime, now);
     QFETCH(QString, head);
     test::FakePrompter prompter;
     const QString before = line;
-    QCOMPARE(Prossimo(line, now, prompter), ProssimoResult::Moved);
+    QCOMPARE(AdvanceByRepeat(line, now, prompter), AdvanceResult::Moved);
     QCOMPARE(line.left(45), head);
     QCOMPARE(line.mid(45), before.mid(45));
     QVERIFY(prompter.messages.isEmpty());
 }
 
-void TestRecurrence::prossimoFails_data()
+void TestRecurrence::advanceByRepeatFails_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QDateTime>("now");
@@ -123,13 +123,13 @@ void TestRecurrence::prossimoFails_data()
     QTest::newRow("equal to now") << lineAt(at(2024, 6, 1, 7, 0), 1, '2') << morning;
 }
 
-void TestRecurrence::prossimoFails()
+void TestRecurrence::advanceByRepeatFails()
 {
     QFETCH(QString, line);
     QFETCH(QDateTime, now);
     test::FakePrompter prompter;
     const QString before = line;
-    QCOMPARE(Prossimo(line, now, prompter), ProssimoResult::Failed);
+    QCOMPARE(AdvanceByRepeat(line, now, prompter), AdvanceResult::Failed);
     QCOMPARE(line, before);
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(prompter.messages[0].text, CannotRepeat);
@@ -137,19 +137,19 @@ void TestRecurrence::prossimoFails()
     QCOMPARE(prompter.messages[0].icon, MessageIcon::Warning);
 }
 
-void TestRecurrence::prossimoWithoutRepeat()
+void TestRecurrence::advanceByRepeatWithoutRepeat()
 {
     test::FakePrompter prompter;
     for (QString line :
         { lineAt(at(2020, 1, 1, 9, 0), 0, '3'), lineAt(at(2020, 1, 1, 9, 0), 5, 'N') }) {
         const QString before = line;
-        QCOMPARE(Prossimo(line, at(2024, 6, 1, 8, 0), prompter), ProssimoResult::NoRepeat);
+        QCOMPARE(AdvanceByRepeat(line, at(2024, 6, 1, 8, 0), prompter), AdvanceResult::NoRepeat);
         QCOMPARE(line, before);
     }
     QVERIFY(prompter.messages.isEmpty());
 }
 
-void TestRecurrence::passato_data()
+void TestRecurrence::lastMinutePassed_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QDateTime>("now");
@@ -178,12 +178,12 @@ void TestRecurrence::passato_data()
     QTest::newRow("month ALL reads December") << allMonth << at(2024, 12, 5, 8, 59) << false;
 }
 
-void TestRecurrence::passato()
+void TestRecurrence::lastMinutePassed()
 {
     QFETCH(QString, line);
     QFETCH(QDateTime, now);
     QFETCH(bool, past);
-    QCOMPARE(Passato(line, now), past);
+    QCOMPARE(LastMinutePassed(line, now), past);
 }
 
 QTEST_GUILESS_MAIN(TestRecurrence)

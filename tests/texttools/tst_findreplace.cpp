@@ -21,7 +21,7 @@ NotePad Pad(const QStringList &texts, int current = 0)
 }
 
 // The search routine written out candidate by candidate.
-bool PlainCerca(
+bool PlainFindMatch(
     const NotePad &np, const QString &find, const FindOptions &o, bool ready, int &s, int &p)
 {
     const int n = np.settings.numberOfSheets;
@@ -76,7 +76,7 @@ int PlainCount(const NotePad &np, const QString &find, const FindOptions &o, int
 {
     int s = np.currentSheet + 1, p = caret, count = 0, fs = 0, fp = 0;
     bool touched = true;
-    while (PlainCerca(np, find, o, ready, s, p)) {
+    while (PlainFindMatch(np, find, o, ready, s, p)) {
         ready = true;
         if (touched) {
             fs = s;
@@ -96,7 +96,7 @@ int PlainReplace(
 {
     int s = np.currentSheet + 1, p = caret, count = 0;
     bool ready = false;
-    while (PlainCerca(np, find, o, ready, s, p)) {
+    while (PlainFindMatch(np, find, o, ready, s, p)) {
         QString &text = np.sheets[size_t(s - 1)].text;
         text = text.left(p) + repl + text.mid(p + find.size());
         ready = true;
@@ -209,10 +209,10 @@ void TestFindReplace::wholeWord()
         o.matchCase = matchCase;
         const QString find = matchCase && text == "xCAT" ? "CAT" : "cat";
         int s = 1, p = 0;
-        QCOMPARE(Cerca(np, find, o, false, s, p), found);
+        QCOMPARE(FindMatch(np, find, o, false, s, p), found);
         o.wholeWord = false;
         if (text == "ca")
-            QVERIFY(!Cerca(np, find, o, false, s, p));
+            QVERIFY(!FindMatch(np, find, o, false, s, p));
     }
 }
 
@@ -397,7 +397,7 @@ void TestFindReplace::randomAgainstPlainLoops()
         const NotePad np = Pad(texts, current);
 
         int s1 = current + 1, p1 = caret, s2 = s1, p2 = p1;
-        QCOMPARE(Cerca(np, find, o, ready, s1, p1), PlainCerca(np, find, o, ready, s2, p2));
+        QCOMPARE(FindMatch(np, find, o, ready, s1, p1), PlainFindMatch(np, find, o, ready, s2, p2));
         QCOMPARE(s1, s2);
         QCOMPARE(p1, p2);
         QCOMPARE(CountMatches(np, find, o, caret, ready), PlainCount(np, find, o, caret, ready));
@@ -446,7 +446,7 @@ void TestFindReplace::longSheets()
         const NotePad np = Pad(texts, current);
         for (bool ready : { false, true }) {
             int s1 = current + 1, p1 = caret, s2 = s1, p2 = p1;
-            QCOMPARE(Cerca(np, "ab", o, ready, s1, p1), PlainCerca(np, "ab", o, ready, s2, p2));
+            QCOMPARE(FindMatch(np, "ab", o, ready, s1, p1), PlainFindMatch(np, "ab", o, ready, s2, p2));
             QCOMPARE(s1, s2);
             QCOMPARE(p1, p2);
             QCOMPARE(

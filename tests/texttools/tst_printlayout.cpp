@@ -29,19 +29,19 @@ class TestPrintLayout : public QObject
 {
     Q_OBJECT
 private slots:
-    void invia_data();
-    void invia();
+    void printText_data();
+    void printText();
     void tabsList_data();
     void tabsList();
     void tabsListUnderDecimalComma();
-    void stampa();
+    void printSheet();
     void pagesAndCopies_data();
     void pagesAndCopies();
     void nothingToPrint();
     void failure();
 };
 
-void TestPrintLayout::invia_data()
+void TestPrintLayout::printText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("scrollBarX");
@@ -69,7 +69,7 @@ void TestPrintLayout::invia_data()
         << "ab\r\ncd" << 0 << 0.5 << QStringList {} << 1;
 }
 
-void TestPrintLayout::invia()
+void TestPrintLayout::printText()
 {
     QFETCH(QString, text);
     QFETCH(int, scrollBarX);
@@ -79,7 +79,7 @@ void TestPrintLayout::invia()
     test::FakePrintDevice device;
     device.width = width;
     test::FakeBeeper beeper;
-    QVERIFY(Invia(text, scrollBarX, device, beeper));
+    QVERIFY(PrintText(text, scrollBarX, device, beeper));
     QCOMPARE(device.lines, lines);
     QCOMPARE(beeper.beeps, beeps);
 }
@@ -126,7 +126,7 @@ void TestPrintLayout::tabsListUnderDecimalComma()
     QCOMPARE(TabsListSheets("2.5", { "a", "b", "c" }), QList<int> { 2 });
 }
 
-void TestPrintLayout::stampa()
+void TestPrintLayout::printSheet()
 {
     NotePad np = Pad({ "one\r\ntwo", "", "sel" }, { "First", "Second", "Third" });
     np.settings.tabsFont = { QStringLiteral("Times New Roman"), 12, { true, false, false, false } };
@@ -136,14 +136,14 @@ void TestPrintLayout::stampa()
     test::FakePrintDevice device;
     test::FakeBeeper beeper;
     PrintJob job(np, device, beeper);
-    QCOMPARE(job.Stampa(0), 1);
+    QCOMPARE(job.printSheet(0), 1);
     QCOMPARE(device.lines, (QStringList { "", "", "First", "", "one", "two" }));
     const QString tabs = QStringLiteral("Times New Roman %1").arg(1.666 * 12);
     QCOMPARE(
         device.fonts, (QStringList { tabs, tabs, tabs, tabs, "Courier New 9", "Courier New 9" }));
-    QCOMPARE(job.Stampa(1), 0);
+    QCOMPARE(job.printSheet(1), 0);
     job.selectedText = QStringLiteral("two");
-    QCOMPARE(job.Stampa(-1), 1);
+    QCOMPARE(job.printSheet(-1), 1);
     QCOMPARE(device.lines.mid(6), (QStringList { "", "", "from: First", "", "two" }));
     QCOMPARE(job.sheetsPrinted(), 2);
 }

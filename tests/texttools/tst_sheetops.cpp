@@ -77,7 +77,7 @@ void TestSheetOps::shiftRight()
     np.currentSheet = 2;
     test::FakeBeeper beeper;
 
-    QVERIFY(Sposta(np, +1, beeper));
+    QVERIFY(ShiftSheet(np, +1, beeper));
     QCOMPARE(beeper.beeps, 0);
     QCOMPARE(np.currentSheet, 3);
     QVERIFY(np.modified);
@@ -97,7 +97,7 @@ void TestSheetOps::shiftRight()
     // Zero never follows a sheet.
     np.settings.startingTab = 0;
     np.clipHistory.tab = 0;
-    QVERIFY(Sposta(np, -1, beeper));
+    QVERIFY(ShiftSheet(np, -1, beeper));
     QCOMPARE(np.settings.startingTab, 0);
     QCOMPARE(np.clipHistory.tab, 0);
     QCOMPARE(np.currentSheet, 2);
@@ -111,10 +111,10 @@ void TestSheetOps::shiftBeyondTheEnds()
     const NotePad before = np;
     test::FakeBeeper beeper;
     np.currentSheet = 0;
-    QVERIFY(!Sposta(np, -1, beeper));
+    QVERIFY(!ShiftSheet(np, -1, beeper));
     np.currentSheet = 2;
-    QVERIFY(!Sposta(np, +1, beeper));
-    QVERIFY(!Sposta(np, 2, beeper));
+    QVERIFY(!ShiftSheet(np, +1, beeper));
+    QVERIFY(!ShiftSheet(np, 2, beeper));
     QCOMPARE(beeper.beeps, 3);
     QVERIFY(!np.modified);
     QCOMPARE(np.sheets, before.sheets);

@@ -12,9 +12,9 @@ class TestSummation : public QObject
 {
     Q_OBJECT
 private slots:
-    void numero_data();
-    void numero();
-    void numeroUnderDecimalComma();
+    void cellNumberText_data();
+    void cellNumberText();
+    void cellNumberUnderDecimalComma();
     void patternDigits_data();
     void patternDigits();
     void workedExample_data();
@@ -24,10 +24,10 @@ private slots:
     void messages();
     void smallCases_data();
     void smallCases();
-    void dimensiona();
+    void layoutWindow();
 };
 
-void TestSummation::numero_data()
+void TestSummation::cellNumberText_data()
 {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<bool>("isNumber");
@@ -53,26 +53,26 @@ void TestSummation::numero_data()
     QTest::newRow("too small") << "-0." + QString(400, QLatin1Char('0')) + "1" << true << -0.0;
 }
 
-void TestSummation::numero()
+void TestSummation::cellNumberText()
 {
     QFETCH(QString, cell);
     QFETCH(bool, isNumber);
     QFETCH(double, value);
-    const std::optional<double> v = NumeroValue(cell);
+    const std::optional<double> v = CellNumberValue(cell);
     QCOMPARE(v.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*v, value);
 }
 
 // The cells' "." stays the decimal point when the C library's is a comma.
-void TestSummation::numeroUnderDecimalComma()
+void TestSummation::cellNumberUnderDecimalComma()
 {
     test::CommaNumericLocale comma;
     if (!comma.active())
         QSKIP("no localedef to build a decimal-comma locale");
-    QCOMPARE(NumeroValue("1,234.50"), std::optional<double>(1234.5));
-    QCOMPARE(NumeroValue("-.5"), std::optional<double>(-0.5));
-    QCOMPARE(NumeroValue("+3"), std::optional<double>(3));
+    QCOMPARE(CellNumberValue("1,234.50"), std::optional<double>(1234.5));
+    QCOMPARE(CellNumberValue("-.5"), std::optional<double>(-0.5));
+    QCOMPARE(CellNumberValue("+3"), std::optional<double>(3));
     test::FakePrompter prompter;
     const SummationOutcome r = Summation("0.25\r\n0.5", 0, 4, prompter, QLocale::c());
     QCOMPARE(r.kind, SummationOutcome::Results);
@@ -233,18 +233,18 @@ void TestSummation::smallCases()
     QCOMPARE(r.texts.countCaption, caption);
 }
 
-void TestSummation::dimensiona()
+void TestSummation::layoutWindow()
 {
     // Narrow labels keep the designed 165 pixels; a wide result widens it.
-    SummationLayout l = Dimensiona(10, 60, 30, 30, 30, 81, 138, QSize(1920, 1080));
+    SummationLayout l = LayoutSummationWindow(10, 60, 30, 30, 30, 81, 138, QSize(1920, 1080));
     QCOMPARE(l.windowWidth, 165);
     QCOMPARE(l.trovatiLeft, 72);
     QCOMPARE(l.okLeft, 42);
     QCOMPARE(l.left, (1920 - 165) / 2);
     QCOMPARE(l.top, (1080 - 138) / 2);
-    l = Dimensiona(10, 200, 50, 60, 300, 81, 138, QSize(1920, 1080));
+    l = LayoutSummationWindow(10, 200, 50, 60, 300, 81, 138, QSize(1920, 1080));
     QCOMPARE(l.windowWidth, 426);
-    l = Dimensiona(10, 200, 50, 60, 40, 81, 138, QSize(1920, 1080));
+    l = LayoutSummationWindow(10, 200, 50, 60, 40, 81, 138, QSize(1920, 1080));
     QCOMPARE(l.windowWidth, 72 + 200 + 18);
 }
 

@@ -26,8 +26,8 @@ class TestSummationWindow : public QObject
 
 private slots:
     void textsAndLook();
-    void dimensiona_data();
-    void dimensiona();
+    void layoutWindow_data();
+    void layoutWindow();
     void okHides();
     void keptOnSmallScreen();
 };
@@ -72,7 +72,7 @@ void TestSummationWindow::textsAndLook()
     QVERIFY(ok->isDefault());
 }
 
-void TestSummationWindow::dimensiona_data()
+void TestSummationWindow::layoutWindow_data()
 {
     QTest::addColumn<double>("twips");
     QTest::addColumn<QString>("caption");
@@ -85,7 +85,7 @@ void TestSummationWindow::dimensiona_data()
     QTest::newRow("long total") << 15.0 << "N." << "123,456,789,012,345.678" << "lblTotal";
 }
 
-void TestSummationWindow::dimensiona()
+void TestSummationWindow::layoutWindow()
 {
     QFETCH(double, twips);
     QFETCH(QString, caption);

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString cell = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<QString> r = brevix::Numero(cell);
+    const std::optional<QString> r = brevix::CellNumberText(cell);
     if (r) {
         // Only a sign, digits and one point, with a digit among them.
         bool digit = false;
@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (!digit || points > 1)
             std::abort();
-        const std::optional<double> v = brevix::NumeroValue(cell);
+        const std::optional<double> v = brevix::CellNumberValue(cell);
         if (v && !std::isfinite(*v))
             std::abort();
         if (v) {
             const int d = brevix::PatternDigits(*v);
-            const QString shown = brevix::Formatta(brevix::FormatInPattern(*v, d), v < 0 ? -1 : 1);
+            const QString shown = brevix::PaddedNumberText(brevix::FormatInPattern(*v, d), v < 0 ? -1 : 1);
             if (shown.isEmpty())
                 std::abort();
         }
