@@ -1,7 +1,7 @@
 // Count All of 1,000,000 matches in 64 MiB against grep -o -F | wc -l.
 #include "benchtool.h"
-#include "texttools/findreplace.h"
 #include "notepad/notepad.h"
+#include "texttools/findreplace.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

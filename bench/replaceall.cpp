@@ -1,7 +1,7 @@
 // Replace All of 1,000,000 matches in 64 MiB against sed on the same text.
 #include "benchtool.h"
-#include "texttools/findreplace.h"
 #include "notepad/notepad.h"
+#include "texttools/findreplace.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         if (v) {
             const int d = brevix::PatternDigits(*v);
-            const QString shown = brevix::PaddedNumberText(brevix::FormatInPattern(*v, d), v < 0 ? -1 : 1);
+            const QString shown
+                = brevix::PaddedNumberText(brevix::FormatInPattern(*v, d), v < 0 ? -1 : 1);
             if (shown.isEmpty())
                 std::abort();
         }

@@ -10,7 +10,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 // One palette for the whole set.
 const QColor Ink(0x26, 0x33, 0x44);
@@ -99,7 +100,7 @@ void arrow(QPainter &p, QPointF from, QPointF to, QColor c, qreal w = 6)
 
 void bars(QPainter &p, bool ascending)
 {
-    const qreal lengths[3] = {14, 24, 34};
+    const qreal lengths[3] = { 14, 24, 34 };
     p.setPen(inkPen(7));
     for (int i = 0; i < 3; ++i) {
         const qreal len = lengths[ascending ? i : 2 - i];
@@ -154,119 +155,122 @@ void gear(QPainter &p)
 const QList<QPair<QString, Drawing>> &drawings()
 {
     static const QList<QPair<QString, Drawing>> all = {
-        {"picture01", [](QPainter &p) { clockFace(p, {32, 32}, 26); }},
-        {"picture02",
-         [](QPainter &p) {
-             clockFace(p, {28, 30}, 23);
-             p.setPen(inkPen(3));
-             p.setBrush(Amber);
-             p.drawEllipse(QPointF(47, 47), 14, 14);
-             arrow(p, QPointF(40, 47), QPointF(53, 47), Ink, 4);
-         }},
-        {"picture03",
-         [](QPainter &p) {
-             bell(p, Grey.lighter(125));
-             p.setPen(inkPen(7, Red));
-             p.drawLine(QPointF(10, 8), QPointF(54, 56));
-         }},
-        {"picture04",
-         [](QPainter &p) {
-             bell(p, Amber);
-             p.setPen(inkPen(4, Blue));
-             p.setBrush(Qt::NoBrush);
-             p.drawArc(QRectF(0, 2, 14, 30), 100 * 16, 120 * 16);
-             p.drawArc(QRectF(50, 2, 14, 30), -40 * 16, 120 * 16);
-         }},
-        {"picture05", [](QPainter &p) { notepad(p, true); }},
-        {"picture06",
-         [](QPainter &p) {
-             notepad(p, false);
-             arrow(p, QPointF(46, 26), QPointF(46, 52), Blue, 5);
-         }},
-        {"picture07", [](QPainter &p) { bars(p, true); }},
-        {"picture08", [](QPainter &p) { bars(p, false); }},
-        {"picture09",
-         [](QPainter &p) {
-             p.setPen(inkPen(9));
-             p.drawLine(QPointF(38, 38), QPointF(56, 56));
-             p.setPen(inkPen(5));
-             p.setBrush(LightBlue);
-             p.drawEllipse(QPointF(26, 26), 18, 18);
-         }},
-        {"picture10", [](QPainter &p) { gear(p); }},
-        {"picture11",
-         [](QPainter &p) {
-             tabShape(p);
-             arrow(p, QPointF(44, 12), QPointF(14, 12), Blue, 5);
-         }},
-        {"picture12",
-         [](QPainter &p) {
-             tabShape(p);
-             arrow(p, QPointF(20, 12), QPointF(50, 12), Blue, 5);
-         }},
-        {"picture13",
-         [](QPainter &p) {
-             p.setPen(inkPen(3));
-             p.setBrush(Blue);
-             p.drawEllipse(QPointF(32, 32), 27, 27);
-             QPainterPath q;
-             QFont f(QStringLiteral("DejaVu Sans"));
-             f.setBold(true);
-             f.setPixelSize(40);
-             q.addText(0, 0, f, QStringLiteral("?"));
-             const QRectF b = q.boundingRect();
-             p.setPen(Qt::NoPen);
-             p.setBrush(Paper);
-             p.drawPath(q.translated(32 - b.center().x(), 32 - b.center().y()));
-         }},
-        {"picture14",
-         [](QPainter &p) {
-             p.setPen(inkPen(4));
-             p.setBrush(Paper);
-             p.drawRoundedRect(QRectF(6, 6, 40, 30), 3, 3);
-             p.setBrush(Blue);
-             p.drawRect(QRectF(6, 6, 40, 7));
-             p.setBrush(LightBlue);
-             p.drawRoundedRect(QRectF(4, 50, 56, 10), 2, 2);
-             arrow(p, QPointF(46, 22), QPointF(46, 42), Green, 5);
-         }},
-        {"picture15",
-         [](QPainter &p) {
-             p.setPen(inkPen(4));
-             p.setBrush(LightBlue);
-             p.drawRect(QRectF(8, 6, 30, 52));
-             p.setBrush(Paper);
-             QPolygonF door;
-             door << QPointF(8, 6) << QPointF(26, 12) << QPointF(26, 62) << QPointF(8, 58);
-             p.drawPolygon(door);
-             arrow(p, QPointF(34, 32), QPointF(56, 32), Red, 5);
-         }},
-        {"brevix",
-         [](QPainter &p) {
-             notepad(p, true);
-             p.save();
-             p.translate(30, 28);
-             p.scale(0.55, 0.55);
-             bell(p, Amber);
-             p.restore();
-         }},
-        {"balloon",
-         [](QPainter &p) {
-             QPainterPath b;
-             b.addRoundedRect(QRectF(4, 6, 56, 38), 12, 12);
-             QPainterPath tail;
-             tail.moveTo(16, 40);
-             tail.lineTo(12, 60);
-             tail.lineTo(32, 42);
-             tail.closeSubpath();
-             p.setPen(inkPen(4));
-             p.setBrush(Paper);
-             p.drawPath(b.united(tail));
-             p.setPen(Qt::NoPen);
-             p.setBrush(Amber);
-             for (int x : {20, 32, 44})
-                 p.drawEllipse(QPointF(x, 25), 4.5, 4.5);
-         }},
+        { "picture01",
+            [](QPainter &p) {
+                clockFace(p, { 32, 32 }, 26);
+            } },
+        { "picture02",
+            [](QPainter &p) {
+                clockFace(p, { 28, 30 }, 23);
+                p.setPen(inkPen(3));
+                p.setBrush(Amber);
+                p.drawEllipse(QPointF(47, 47), 14, 14);
+                arrow(p, QPointF(40, 47), QPointF(53, 47), Ink, 4);
+            } },
+        { "picture03",
+            [](QPainter &p) {
+                bell(p, Grey.lighter(125));
+                p.setPen(inkPen(7, Red));
+                p.drawLine(QPointF(10, 8), QPointF(54, 56));
+            } },
+        { "picture04",
+            [](QPainter &p) {
+                bell(p, Amber);
+                p.setPen(inkPen(4, Blue));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRectF(0, 2, 14, 30), 100 * 16, 120 * 16);
+                p.drawArc(QRectF(50, 2, 14, 30), -40 * 16, 120 * 16);
+            } },
+        { "picture05", [](QPainter &p) { notepad(p, true); } },
+        { "picture06",
+            [](QPainter &p) {
+                notepad(p, false);
+                arrow(p, QPointF(46, 26), QPointF(46, 52), Blue, 5);
+            } },
+        { "picture07", [](QPainter &p) { bars(p, true); } },
+        { "picture08", [](QPainter &p) { bars(p, false); } },
+        { "picture09",
+            [](QPainter &p) {
+                p.setPen(inkPen(9));
+                p.drawLine(QPointF(38, 38), QPointF(56, 56));
+                p.setPen(inkPen(5));
+                p.setBrush(LightBlue);
+                p.drawEllipse(QPointF(26, 26), 18, 18);
+            } },
+        { "picture10", [](QPainter &p) { gear(p); } },
+        { "picture11",
+            [](QPainter &p) {
+                tabShape(p);
+                arrow(p, QPointF(44, 12), QPointF(14, 12), Blue, 5);
+            } },
+        { "picture12",
+            [](QPainter &p) {
+                tabShape(p);
+                arrow(p, QPointF(20, 12), QPointF(50, 12), Blue, 5);
+            } },
+        { "picture13",
+            [](QPainter &p) {
+                p.setPen(inkPen(3));
+                p.setBrush(Blue);
+                p.drawEllipse(QPointF(32, 32), 27, 27);
+                QPainterPath q;
+                QFont f(QStringLiteral("DejaVu Sans"));
+                f.setBold(true);
+                f.setPixelSize(40);
+                q.addText(0, 0, f, QStringLiteral("?"));
+                const QRectF b = q.boundingRect();
+                p.setPen(Qt::NoPen);
+                p.setBrush(Paper);
+                p.drawPath(q.translated(32 - b.center().x(), 32 - b.center().y()));
+            } },
+        { "picture14",
+            [](QPainter &p) {
+                p.setPen(inkPen(4));
+                p.setBrush(Paper);
+                p.drawRoundedRect(QRectF(6, 6, 40, 30), 3, 3);
+                p.setBrush(Blue);
+                p.drawRect(QRectF(6, 6, 40, 7));
+                p.setBrush(LightBlue);
+                p.drawRoundedRect(QRectF(4, 50, 56, 10), 2, 2);
+                arrow(p, QPointF(46, 22), QPointF(46, 42), Green, 5);
+            } },
+        { "picture15",
+            [](QPainter &p) {
+                p.setPen(inkPen(4));
+                p.setBrush(LightBlue);
+                p.drawRect(QRectF(8, 6, 30, 52));
+                p.setBrush(Paper);
+                QPolygonF door;
+                door << QPointF(8, 6) << QPointF(26, 12) << QPointF(26, 62) << QPointF(8, 58);
+                p.drawPolygon(door);
+                arrow(p, QPointF(34, 32), QPointF(56, 32), Red, 5);
+            } },
+        { "brevix",
+            [](QPainter &p) {
+                notepad(p, true);
+                p.save();
+                p.translate(30, 28);
+                p.scale(0.55, 0.55);
+                bell(p, Amber);
+                p.restore();
+            } },
+        { "balloon",
+            [](QPainter &p) {
+                QPainterPath b;
+                b.addRoundedRect(QRectF(4, 6, 56, 38), 12, 12);
+                QPainterPath tail;
+                tail.moveTo(16, 40);
+                tail.lineTo(12, 60);
+                tail.lineTo(32, 42);
+                tail.closeSubpath();
+                p.setPen(inkPen(4));
+                p.setBrush(Paper);
+                p.drawPath(b.united(tail));
+                p.setPen(Qt::NoPen);
+                p.setBrush(Amber);
+                for (int x : { 20, 32, 44 })
+                    p.drawEllipse(QPointF(x, 25), 4.5, 4.5);
+            } },
     };
     return all;
 }
@@ -278,7 +282,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     for (const auto &[name, draw] : drawings()) {
-        for (int size : {16, 24, 32, 48}) {
+        for (int size : { 16, 24, 32, 48 }) {
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter p(&image);

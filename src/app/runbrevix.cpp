@@ -5,13 +5,13 @@
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
-#include "texttools/summationwindow.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/summationwindow.h"
 
 #include <QApplication>
 #include <QDir>

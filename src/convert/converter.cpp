@@ -1,15 +1,15 @@
 #include "converter.h"
 
-#include "notepad/windowplaces.h"
+#include "notepad/minutekey.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
+#include "notepad/windowplaces.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/filesystem.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "scheduler/alarmline.h"
-#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "aboutbox.h"
 
 #include "brevixconfig.h"
+#include "platform/clipboard.h"
+#include "platform/screen.h"
 #include "widgets/centring.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
-#include "platform/clipboard.h"
-#include "platform/screen.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,14 +16,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 // Where the frame stands in the window; the tooltip is placed in window
 // coordinates so that it can reach beyond the frame's border.
 constexpr QPoint FrameOffset(21, 8);
 constexpr int EMailTipLowest = 134; // in the frame: lowest top of the two-line ready tip
-
 
 QLabel *makeIconPicture(QWidget *parent, const QString &name, QPoint at)
 {
@@ -70,8 +71,8 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     m_lblVersion->setFont(bold);
     m_lblVersion->adjustSize();
 
-    m_lblNotice = PlacedLabel(m_fraProgram, QStringLiteral("lblNotice"),
-                            QString::fromUtf8(BREVIX_NOTICE), {16, 62});
+    m_lblNotice = PlacedLabel(
+        m_fraProgram, QStringLiteral("lblNotice"), QString::fromUtf8(BREVIX_NOTICE), { 16, 62 });
     m_lblNotice->setFont(normal);
     m_lblNotice->setWordWrap(true);
     m_lblNotice->setGeometry(16, 62, 368, 34);
@@ -79,34 +80,34 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     // The addresses look like links: underlined, in the active title bar's colour.
     QFont link = normal;
     link.setUnderline(true);
-    const auto address = [&](QLabel *&caption, QLabel *&value, const QString &captionName,
-                             const QString &captionText, const QString &valueName,
-                             const QString &text, int top) {
-        caption = PlacedLabel(m_fraProgram, captionName, captionText, {16, top});
-        caption->setFont(normal);
-        caption->adjustSize();
-        value = PlacedLabel(m_fraProgram, valueName, text, {64, top});
-        value->setFont(link);
-        QPalette pal = value->palette();
-        pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));
-        value->setPalette(pal);
-        value->setCursor(Qt::UpArrowCursor);
-        value->adjustSize();
-    };
+    const auto address
+        = [&](QLabel *&caption, QLabel *&value, const QString &captionName,
+              const QString &captionText, const QString &valueName, const QString &text, int top) {
+              caption = PlacedLabel(m_fraProgram, captionName, captionText, { 16, top });
+              caption->setFont(normal);
+              caption->adjustSize();
+              value = PlacedLabel(m_fraProgram, valueName, text, { 64, top });
+              value->setFont(link);
+              QPalette pal = value->palette();
+              pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));
+              value->setPalette(pal);
+              value->setCursor(Qt::UpArrowCursor);
+              value->adjustSize();
+          };
     address(m_lblURLLabel, m_lblURL, QStringLiteral("lblURLLabel"), QStringLiteral("URL:"),
-            QStringLiteral("lblURL"), QString::fromUtf8(BREVIX_MAKER_HOMEPAGE), 100);
+        QStringLiteral("lblURL"), QString::fromUtf8(BREVIX_MAKER_HOMEPAGE), 100);
     address(m_lblEMailLabel, m_lblEMail, QStringLiteral("lblEMailLabel"), QStringLiteral("EMail:"),
-            QStringLiteral("lblEMail"), QString::fromUtf8(BREVIX_MAKER_EMAIL), 120);
+        QStringLiteral("lblEMail"), QString::fromUtf8(BREVIX_MAKER_EMAIL), 120);
 
     // OK between the two icons, centred in the room right of the frame.
     const int middle = (m_fraProgram->geometry().right() + 1 + right) / 2;
-    m_picBrevixsx = makeIconPicture(this, QStringLiteral("picBrevixsx"), {middle - 80, 98});
+    m_picBrevixsx = makeIconPicture(this, QStringLiteral("picBrevixsx"), { middle - 80, 98 });
     m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(middle - 40, 102, 81, 25);
     m_cmdOK->setDefault(true);
     m_cmdOK->setAutoDefault(true);
-    m_picBrevixdx = makeIconPicture(this, QStringLiteral("picBrevixdx"), {middle + 48, 98});
+    m_picBrevixdx = makeIconPicture(this, QStringLiteral("picBrevixdx"), { middle + 48, 98 });
 
     m_txtReadMe = new QPlainTextEdit(this);
     m_txtReadMe->setObjectName(QStringLiteral("txtReadMe"));
@@ -146,7 +147,7 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
 QString AboutBox::versionCaption()
 {
     return QStringLiteral("Version ") + QStringLiteral(BREVIX_VERSION_TEXT)
-           + QStringLiteral(" - For 32-bit Windows Systems");
+        + QStringLiteral(" - For 32-bit Windows Systems");
 }
 
 void AboutBox::setReadMeText(const QString &text)
@@ -244,7 +245,7 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
         if (onUrl || onEMail) {
             showToolTip(onUrl ? Address::Url : Address::EMail,
-                        static_cast<QMouseEvent *>(event)->position().toPoint());
+                static_cast<QMouseEvent *>(event)->position().toPoint());
             return true; // the frame under the label must not hide it again
         }
         cancelToolTips();

@@ -7,7 +7,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace brevix {
+namespace brevix
+{
 
 class Clipboard;
 class Screen;

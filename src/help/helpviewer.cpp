@@ -18,9 +18,11 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 QString attribute(const QString &attributes, const QString &name)
 {
     const QRegularExpression re(
@@ -96,7 +98,8 @@ QList<HelpTopic> ParseHelpTopics(const QString &html)
     return topics;
 }
 
-HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
+HelpViewer::HelpViewer(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Brevix Help"));
@@ -146,20 +149,20 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_status);
 
     connect(m_contents, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
+        [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
     connect(m_contents, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
+        [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
     connect(m_found, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
+        [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
     connect(m_found, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
+        [this](QListWidgetItem *item) { showTopic(item->data(IdRole).toString()); });
     connect(m_keyword, &QLineEdit::textEdited, this, &HelpViewer::onKeywordTyped);
     connect(m_keyword, &QLineEdit::returnPressed, this, [this] {
         if (m_found->count() > 0)
             showTopic(m_found->item(0)->data(IdRole).toString());
     });
     connect(m_keywords, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showIndexFor(item->text()); });
+        [this](QListWidgetItem *item) { showIndexFor(item->text()); });
     connect(m_keywords, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         showIndexFor(item->text());
         if (m_found->count() == 1)

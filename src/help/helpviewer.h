@@ -12,11 +12,11 @@ class QTabWidget;
 class QTextBrowser;
 class QUrl;
 
-namespace brevix {
+namespace brevix
+{
 
 // One topic of the help file: a <section id=... data-topic=... data-keywords=...>.
-struct HelpTopic
-{
+struct HelpTopic {
     QString id;
     int context = 0;
     QString title;
@@ -38,11 +38,11 @@ public:
     // The help file to show; read again whenever it is opened after a change.
     void setHelpFile(const QString &path);
 
-    void showContents();                           // contents
-    void showSearch(const QString &keyword = {});  // keyword search
-    void showHelpOnHelp();                         // how to use help
-    bool showContext(int context);                 // the topic with that context number
-    void quit();                                   // the program's end closes its help
+    void showContents(); // contents
+    void showSearch(const QString &keyword = {}); // keyword search
+    void showHelpOnHelp(); // how to use help
+    bool showContext(int context); // the topic with that context number
+    void quit(); // the program's end closes its help
 
     // The shown topic's id, empty when none (an unreadable file, say).
     QString currentTopicId() const;

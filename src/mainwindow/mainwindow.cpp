@@ -3,14 +3,7 @@
 #include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
-#include "texttools/datetext.h"
-#include "texttools/findreplace.h"
-#include "widgets/pictures.h"
 #include "mainwindow/sheetbox.h"
-#include "texttools/sheetops.h"
-#include "texttools/sortlines.h"
-#include "texttools/summationwindow.h"
-#include "texttools/summation.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
 #include "notepad/startup.h"
@@ -22,6 +15,13 @@
 #include "platform/shell.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/datetext.h"
+#include "texttools/findreplace.h"
+#include "texttools/sheetops.h"
+#include "texttools/sortlines.h"
+#include "texttools/summation.h"
+#include "texttools/summationwindow.h"
+#include "widgets/pictures.h"
 
 #include <QAction>
 #include <QApplication>

@@ -18,7 +18,8 @@ int ToolButtonHeight(const ToolBarFlags &flags)
     return (flags.picture && flags.text) ? 40 : 23;
 }
 
-std::array<QRect, ToolButtonCount> ToolBarButtonRects(int b, int outerW, int outerH, const ToolBarFlags &flags)
+std::array<QRect, ToolButtonCount> ToolBarButtonRects(
+    int b, int outerW, int outerH, const ToolBarFlags &flags)
 {
     std::array<QRect, ToolButtonCount> r {};
     if (!flags.visible())

@@ -27,7 +27,6 @@ std::int64_t MinuteKey(const QDateTime &t)
     return MinuteKey(t.date(), t.time().hour(), t.time().minute());
 }
 
-
 bool IsLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

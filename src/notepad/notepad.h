@@ -8,7 +8,8 @@
 #include <array>
 #include <cstdint>
 
-namespace brevix {
+namespace brevix
+{
 
 // A colour in the stored convention: 0x00BBGGRR, or with the top bit set a
 // system colour (0x80000000 + index).
@@ -21,24 +22,22 @@ constexpr int MaxAlarmLines = 2001;
 constexpr int MaxCaptionLength = 64;
 constexpr int MaxSeparatorLength = 2001;
 
-struct TabsFont
-{
+struct TabsFont {
     QString name = QStringLiteral("Times New Roman");
     double size = 12; // points, 1..256, three decimals kept
-    FontEffects effects{true, false, false, false};
+    FontEffects effects { true, false, false, false };
     bool operator==(const TabsFont &) const = default;
 };
 
-struct ProgramSettings
-{
+struct ProgramSettings {
     bool alwaysOnTop = false;
     bool closeHides = true;
     bool confirmExit = true;
-    int lastBackup = 0;      // 0..98, below numberOfBackups when that is above 0
+    int lastBackup = 0; // 0..98, below numberOfBackups when that is above 0
     int numberOfBackups = 6; // 0..99
-    int numberOfSheets = 7;  // 1..64
+    int numberOfSheets = 7; // 1..64
     int rebuildTrayIcon = 0; // minutes, 0..60, 0 = never
-    int startingTab = 0;     // 0 = last current sheet, n = always the n-th tab
+    int startingTab = 0; // 0 = last current sheet, n = always the n-th tab
     TabsFont tabsFont;
     bool toolBarBottom = true;
     bool buttonPicture = true;
@@ -47,8 +46,7 @@ struct ProgramSettings
 };
 
 // Look of the message text of the alarm editor and the alarm window.
-struct AlarmStyle
-{
+struct AlarmStyle {
     QString fontName = QStringLiteral("Courier New");
     double fontSize = 9;
     Colour backColor = SystemWindowBackground;
@@ -59,8 +57,7 @@ struct AlarmStyle
 
 // Column 0: the user's alarms; column 1: the delayed repeats (each line begins
 // with "Delayed"). Each holds at most MaxAlarmLines lines, in order.
-struct AlarmTable
-{
+struct AlarmTable {
     std::array<QStringList, 2> columns;
     QStringList &ordinary() { return columns[0]; }
     QStringList &delayed() { return columns[1]; }
@@ -74,8 +71,7 @@ inline QString DefaultSeparator()
     return QStringLiteral("\r\n-+----+---------+----+-\r\n");
 }
 
-struct ClipHistory
-{
+struct ClipHistory {
     int tab = 0; // 1-based sheet that collects the history; 0 = off
     bool bottom = false;
     bool clear = false;
@@ -85,10 +81,9 @@ struct ClipHistory
     bool operator==(const ClipHistory &) const = default;
 };
 
-struct Sheet
-{
+struct Sheet {
     QString caption = QStringLiteral("-"); // 1..64 characters
-    QString text;                          // lines end with CR LF
+    QString text; // lines end with CR LF
     Colour backColor = SystemWindowBackground;
     Colour fontColor = SystemWindowText;
     FontEffects fontEffects;
@@ -102,14 +97,14 @@ struct Sheet
 };
 
 // Places in twips; dialogs keep Left/Top, the main window its size too.
-struct WindowPlaces
-{
+struct WindowPlaces {
     double brevixHeight = 0, brevixLeft = 0, brevixTop = 0, brevixWidth = 0;
     double aboutLeft = 0, aboutTop = 0;
     double alarmLeft = 0, alarmTop = 0;
     double findLeft = 0, findTop = 0;
-    // chkDifferenze (match case), chkDirezione (backward), chkDove (all sheets), chkParola (whole word)
-    std::array<bool, 4> findOptions{false, false, true, false};
+    // chkDifferenze (match case), chkDirezione (backward), chkDove (all sheets), chkParola (whole
+    // word)
+    std::array<bool, 4> findOptions { false, false, true, false };
     double optionsLeft = 0, optionsTop = 0;
     bool printDivide = true; // optDivide "1 Tab/Page." chosen; false: optContinuo
     double printLeft = 0, printTop = 0;
@@ -120,8 +115,7 @@ struct WindowPlaces
 
 // The one document of the program, with the run-time values that tie the
 // windows together.
-struct NotePad
-{
+struct NotePad {
     ProgramSettings settings;
     AlarmStyle alarmStyle;
     std::int64_t lastCheck = 0; // MinuteKey in ten-thousandths
@@ -141,7 +135,7 @@ struct NotePad
     bool justLoaded = true;
     int trayMinuteCount = 0;
     std::int64_t lastTickKey = 0;
-    QString findText;    // txtTrova of the find dialog
+    QString findText; // txtTrova of the find dialog
     QString replaceText; // txtSostituisci of the find dialog
 
     Sheet &current() { return sheets[static_cast<size_t>(currentSheet)]; }

@@ -4,14 +4,15 @@
 #include "platform/codepage.h"
 
 #include <QBuffer>
-#include <QStringDecoder>
 #include <QIODevice>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-namespace brevix {
+namespace brevix
+{
 
 QByteArrayView TakeCrLfLine(QByteArrayView file, qsizetype &pos)
 {
@@ -34,7 +35,8 @@ QString VersionText()
     return QStringLiteral(BREVIX_VERSION_TEXT);
 }
 
-namespace {
+namespace
+{
 
 const char *const Banner[] = {
     "",
@@ -54,22 +56,23 @@ const QLatin1StringView EndOfTab("_____EndOfTab");
 
 // ---------------------------------------------------------------- reading
 
-struct Corrupt
-{
+struct Corrupt {
     QString reason;
 };
 
 // Thrown when the file turns out not to be UTF-8: it is then read again as
 // Windows-1252, as a file of the old generation.
-struct NotUtf8
-{
+struct NotUtf8 {
 };
 
 class Reader
 {
 public:
     Reader(QByteArrayView file, bool utf8, const std::function<void(qsizetype)> &consumed)
-        : m_data(file.data()), m_size(file.size()), m_utf8(utf8), m_consumed(consumed)
+        : m_data(file.data())
+        , m_size(file.size())
+        , m_utf8(utf8)
+        , m_consumed(consumed)
     {
     }
 
@@ -80,19 +83,19 @@ public:
     QString line()
     {
         if (m_pos >= m_size)
-            throw Corrupt{QStringLiteral("end of file")};
+            throw Corrupt { QStringLiteral("end of file") };
         const QByteArrayView bytes = TakeCrLfLine(QByteArrayView(m_data, m_size), m_pos);
         if (!m_utf8)
             return DecodeWindows1252(bytes);
         if (!IsValidUtf8(bytes))
-            throw NotUtf8{};
+            throw NotUtf8 {};
         return QString::fromUtf8(bytes);
     }
 
     void expectLine(const QString &expected, const char *what)
     {
         if (line() != expected)
-            throw Corrupt{QString::fromLatin1(what)};
+            throw Corrupt { QString::fromLatin1(what) };
     }
 
     // The value after key, whose width is exact (width >= 0) or at least one
@@ -101,10 +104,10 @@ public:
     {
         const QString l = line();
         if (!l.startsWith(key))
-            throw Corrupt{QStringLiteral("missing ") + key};
+            throw Corrupt { QStringLiteral("missing ") + key };
         const qsizetype valueLength = l.size() - key.size();
         if (width >= 0 ? valueLength != width : valueLength < 1)
-            throw Corrupt{QStringLiteral("bad width of ") + key};
+            throw Corrupt { QStringLiteral("bad width of ") + key };
         return l.mid(key.size());
     }
 
@@ -113,18 +116,19 @@ public:
     {
         // Every character takes one byte at least.
         if (remaining() < 22 || length > remaining() - 22)
-            throw Corrupt{QStringLiteral("text beyond the end of the file")};
+            throw Corrupt { QStringLiteral("text beyond the end of the file") };
         if (std::memcmp(m_data + m_pos, "Text=", 5) != 0)
-            throw Corrupt{QStringLiteral("missing Text=")};
+            throw Corrupt { QStringLiteral("missing Text=") };
         const qsizetype textStart = m_pos + 5;
         qsizetype textEnd = textStart + length;
         QString text = m_utf8 ? decodeUtf8Units(textStart, length, textEnd)
                               : DecodeWindows1252(QByteArrayView(m_data + textStart, length));
         if (m_size - textEnd < 17)
-            throw Corrupt{QStringLiteral("text beyond the end of the file")};
-        const QByteArray tail = QByteArray(EndOfTab.data(), EndOfTab.size()) + nn.toLatin1() + "\r\n";
+            throw Corrupt { QStringLiteral("text beyond the end of the file") };
+        const QByteArray tail
+            = QByteArray(EndOfTab.data(), EndOfTab.size()) + nn.toLatin1() + "\r\n";
         if (std::memcmp(m_data + textEnd, tail.constData(), 17) != 0)
-            throw Corrupt{QStringLiteral("missing end mark of a sheet")};
+            throw Corrupt { QStringLiteral("missing end mark of a sheet") };
         m_pos = textEnd + 17;
         if (m_consumed)
             m_consumed(m_pos);
@@ -146,14 +150,14 @@ private:
         while (write - begin < units) {
             const qint64 need = units - (write - begin);
             if (need > m_size - pos)
-                throw Corrupt{QStringLiteral("text beyond the end of the file")};
+                throw Corrupt { QStringLiteral("text beyond the end of the file") };
             write = decoder.appendToBuffer(write, QByteArrayView(m_data + pos, qsizetype(need)));
             pos += qsizetype(need);
         }
         if (decoder.hasError())
-            throw NotUtf8{};
+            throw NotUtf8 {};
         if (write - begin != units || splitsCharacter(from, pos))
-            throw Corrupt{QStringLiteral("text length")};
+            throw Corrupt { QStringLiteral("text length") };
         out.truncate(units);
         byteEnd = pos;
         return out;
@@ -213,12 +217,12 @@ bool flag(QChar c)
         return false;
     if (c == u'1')
         return true;
-    throw Corrupt{QStringLiteral("bad flag")};
+    throw Corrupt { QStringLiteral("bad flag") };
 }
 
 FontEffects effects(const QString &v)
 {
-    return {flag(v[0]), flag(v[1]), flag(v[2]), flag(v[3])};
+    return { flag(v[0]), flag(v[1]), flag(v[2]), flag(v[3]) };
 }
 
 Colour hexColour(const QString &v)
@@ -253,7 +257,7 @@ double fontSize(const QString &v)
 {
     const double size = double(leadingNumber(v)) / 1000.0;
     if (size < 1 || size > 256)
-        throw Corrupt{QStringLiteral("font size out of range")};
+        throw Corrupt { QStringLiteral("font size out of range") };
     return size;
 }
 
@@ -270,12 +274,13 @@ QString twoDigits(int n)
 void readAlarmLine(NotePad &np, int column, const QString &l)
 {
     if (l.size() < 81)
-        throw Corrupt{QStringLiteral("alarm line too short")};
-    const qint64 tails = leadingNumber(QStringView(l).mid(70, 3)) + leadingNumber(QStringView(l).mid(73, 3));
+        throw Corrupt { QStringLiteral("alarm line too short") };
+    const qint64 tails
+        = leadingNumber(QStringView(l).mid(70, 3)) + leadingNumber(QStringView(l).mid(73, 3));
     if (l.size() != 81 + tails)
-        throw Corrupt{QStringLiteral("alarm line length")};
+        throw Corrupt { QStringLiteral("alarm line length") };
     if (column == 1 && !l.startsWith(QLatin1StringView("Delayed")))
-        throw Corrupt{QStringLiteral("delayed line without Delayed")};
+        throw Corrupt { QStringLiteral("delayed line without Delayed") };
     np.alarms.columns[size_t(column)].append(l);
 }
 
@@ -287,7 +292,7 @@ void read(NotePad &np, Reader &r)
     const QString header = r.line();
     if (header.size() < 31 || !header.startsWith(QLatin1StringView("[Brevix v"))
         || !header.endsWith(u']') || !header.contains(QLatin1StringView(" by Quenbry - ")))
-        throw Corrupt{QStringLiteral("header")};
+        throw Corrupt { QStringLiteral("header") };
 
     ProgramSettings &s = np.settings;
     s.alwaysOnTop = flag(r.keyed(QLatin1StringView("AlwaysOnTop="), 1)[0]);
@@ -297,11 +302,11 @@ void read(NotePad &np, Reader &r)
     s.lastBackup = int(leadingNumber(r.keyed(QLatin1StringView("LastBackup="), 2)));
     s.numberOfBackups = int(leadingNumber(r.keyed(QLatin1StringView("NumberOfBackups="), 2)));
     if (s.numberOfBackups > 0 && s.lastBackup >= s.numberOfBackups)
-        throw Corrupt{QStringLiteral("LastBackup beyond the ring")};
+        throw Corrupt { QStringLiteral("LastBackup beyond the ring") };
     s.numberOfSheets = int(leadingNumber(r.keyed(QLatin1StringView("NumberOfSheets="), 2)));
     // The sheet table has 64 entries and the program needs one sheet at least.
     if (s.numberOfSheets < 1 || s.numberOfSheets > MaxSheets)
-        throw Corrupt{QStringLiteral("NumberOfSheets")};
+        throw Corrupt { QStringLiteral("NumberOfSheets") };
     s.rebuildTrayIcon = int(leadingNumber(r.keyed(QLatin1StringView("RebuildTrayIcon="), 2)));
     const int tab = int(leadingNumber(r.keyed(QLatin1StringView("StartingTab="), 3)));
     int startingTab = 0;
@@ -312,14 +317,14 @@ void read(NotePad &np, Reader &r)
     }
     // A current sheet beyond the sheets in use would index outside the table.
     if (current >= s.numberOfSheets)
-        throw Corrupt{QStringLiteral("StartingTab beyond the sheets")};
+        throw Corrupt { QStringLiteral("StartingTab beyond the sheets") };
     s.startingTab = startingTab;
     np.currentSheet = current;
     s.tabsFont.effects = effects(r.keyed(QLatin1StringView("TabsFontEffects="), 4));
     s.tabsFont.name = nonEmptyValue(r, QLatin1StringView("TabsFontName="));
     const qint64 tabsSize = leadingNumber(r.keyed(QLatin1StringView("TabsFontSize="), 6));
     if (tabsSize < 1000 || tabsSize > 256000)
-        throw Corrupt{QStringLiteral("TabsFontSize")};
+        throw Corrupt { QStringLiteral("TabsFontSize") };
     s.tabsFont.size = double(tabsSize) / 1000.0;
     const QString toolBar = r.keyed(QLatin1StringView("ToolBar="), 3);
     s.toolBarBottom = flag(toolBar[0]);
@@ -337,14 +342,14 @@ void read(NotePad &np, Reader &r)
     np.lastCheck = leadingNumber(r.keyed(QLatin1StringView("LastCheck="), 11));
     const QString counts = r.keyed(QLatin1StringView("NumberOfAlarms="), 9);
     if (counts[4] != u'-')
-        throw Corrupt{QStringLiteral("NumberOfAlarms")};
+        throw Corrupt { QStringLiteral("NumberOfAlarms") };
     const qint64 count0 = leadingNumber(QStringView(counts).left(4));
     const qint64 count1 = leadingNumber(QStringView(counts).mid(5));
     if (count0 > MaxAlarmLines || count1 > MaxAlarmLines)
-        throw Corrupt{QStringLiteral("too many alarms")};
+        throw Corrupt { QStringLiteral("too many alarms") };
     // Every alarm line takes 83 bytes at least.
     if ((count0 + count1) * 83 > r.remaining())
-        throw Corrupt{QStringLiteral("alarm count beyond the end of the file")};
+        throw Corrupt { QStringLiteral("alarm count beyond the end of the file") };
     for (int column = 0; column < 2; ++column) {
         np.alarms.columns[size_t(column)].clear();
         const qint64 n = column == 0 ? count0 : count1;
@@ -359,15 +364,15 @@ void read(NotePad &np, Reader &r)
     h.clear = flag(r.keyed(QLatin1StringView("Clear="), 1)[0]);
     const qint64 maxLength = leadingNumber(r.keyed(QLatin1StringView("MaxLength="), 10));
     if (maxLength > 65535)
-        throw Corrupt{QStringLiteral("MaxLength")};
+        throw Corrupt { QStringLiteral("MaxLength") };
     h.maxLength = int(maxLength);
     {
         const QString sep = r.line();
         if (!sep.startsWith(QLatin1StringView("Separator=")) || sep.size() < 14)
-            throw Corrupt{QStringLiteral("Separator")};
+            throw Corrupt { QStringLiteral("Separator") };
         const qint64 n = leadingNumber(QStringView(sep).mid(10, 4));
         if (sep.size() != 14 + 2 * n)
-            throw Corrupt{QStringLiteral("Separator length")};
+            throw Corrupt { QStringLiteral("Separator length") };
         QString value(n, Qt::Uninitialized);
         for (qint64 i = 0; i < n; ++i)
             value[i] = Windows1252Char(
@@ -377,7 +382,7 @@ void read(NotePad &np, Reader &r)
     h.sound = flag(r.keyed(QLatin1StringView("Sound="), 1)[0]);
     h.tab = int(leadingNumber(r.keyed(QLatin1StringView("Tab="), 2)));
     if (h.tab > s.numberOfSheets)
-        throw Corrupt{QStringLiteral("history tab beyond the sheets")};
+        throw Corrupt { QStringLiteral("history tab beyond the sheets") };
     r.expectLine(QStringLiteral(""), "empty line after the history");
 
     for (int i = 0; i < s.numberOfSheets; ++i) {
@@ -393,14 +398,14 @@ void read(NotePad &np, Reader &r)
         const qint64 length = leadingNumber(r.keyed(QLatin1StringView("Length="), 10));
         const QString scroll = r.keyed(QLatin1StringView("ScrollBarX="), 1);
         if (scroll != u"0" && scroll != u"1")
-            throw Corrupt{QStringLiteral("ScrollBarX")};
+            throw Corrupt { QStringLiteral("ScrollBarX") };
         sh.scrollBarX = scroll == u"1" ? 1 : 0;
         const QString sel = r.keyed(QLatin1StringView("Selection="), 20);
         const qint64 selStart = leadingNumber(QStringView(sel).left(10));
         const qint64 selLength = leadingNumber(QStringView(sel).mid(10));
         if (selStart > std::numeric_limits<std::int32_t>::max()
             || selLength > std::numeric_limits<std::int32_t>::max())
-            throw Corrupt{QStringLiteral("Selection")};
+            throw Corrupt { QStringLiteral("Selection") };
         sh.selStart = std::int32_t(selStart);
         sh.selLength = std::int32_t(selLength);
         sh.sortCases = flag(r.keyed(QLatin1StringView("SortCases="), 1)[0]);
@@ -493,7 +498,9 @@ QByteArray oneLine(const QString &value, const char *whenEmpty)
 class Writer
 {
 public:
-    Writer(QIODevice &out, const std::function<void()> &progress) : m_out(out), m_progress(progress)
+    Writer(QIODevice &out, const std::function<void()> &progress)
+        : m_out(out)
+        , m_progress(progress)
     {
         m_buffer.reserve(ChunkSize + 4096);
     }
@@ -566,7 +573,7 @@ private:
     QIODevice &m_out;
     const std::function<void()> &m_progress;
     QByteArray m_buffer;
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QStringEncoder m_encoder { QStringEncoder::Utf8 };
     bool m_failed = false;
 };
 
@@ -598,7 +605,7 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
     w.line("FontSize=" + sizeOf(a.fontSize));
     w.line("LastCheck=" + digits(np.lastCheck, 11));
     w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
-           + digits(np.alarms.columns[1].size(), 4));
+        + digits(np.alarms.columns[1].size(), 4));
     for (const QStringList &column : np.alarms.columns)
         for (const QString &l : column)
             w.line(oneLine(l, ""));
@@ -652,7 +659,7 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
     w.line("Alarm_Top=" + placeText(p.alarmTop));
     w.line("Find_Left=" + placeText(p.findLeft));
     w.line("Find_Options=" + flagOf(p.findOptions[0]) + flagOf(p.findOptions[1])
-           + flagOf(p.findOptions[2]) + flagOf(p.findOptions[3]));
+        + flagOf(p.findOptions[2]) + flagOf(p.findOptions[3]));
     w.line("Find_Top=" + placeText(p.findTop));
     w.line("Options_Left=" + placeText(p.optionsLeft));
     w.line("Options_Top=" + placeText(p.optionsTop));
@@ -668,11 +675,12 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
 
 } // namespace
 
-ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
+ReadResult ReadNotePad(
+    NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
 {
     // A file is UTF-8 when all of it is; otherwise it is Windows-1252. The
     // first pass decodes as UTF-8 and finds out on the way.
-    for (bool utf8 : {true, false}) {
+    for (bool utf8 : { true, false }) {
         Reader reader(file, utf8, consumed);
         try {
             read(np, reader);
@@ -683,17 +691,17 @@ ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::function<voi
         } catch (const Corrupt &c) {
             if (utf8 && !IsValidUtf8(file))
                 continue;
-            return {false, c.reason};
+            return { false, c.reason };
         }
         break;
     }
     np.lastTickKey = np.lastCheck;
     np.justLoaded = true;
-    return {true, {}};
+    return { true, {} };
 }
 
 bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out, QString *error,
-                  const std::function<void()> &progress)
+    const std::function<void()> &progress)
 {
     Writer w(out, progress);
     write(np, programDir, w);

@@ -9,7 +9,8 @@
 
 class QIODevice;
 
-namespace brevix {
+namespace brevix
+{
 
 // The bytes of the line at pos, without its CR LF (a last line may lack it);
 // pos moves past the line. A lone CR or LF belongs to the line.
@@ -22,22 +23,20 @@ QString VersionText();
 // Values read before a failed check stay in np. On success it also sets
 // LastTickKey, JustLoaded and the StartingTab/CurrentSheet pair; emptying the
 // history sheet on load is the caller's (it depends on the path).
-struct ReadResult
-{
+struct ReadResult {
     bool ok = false;
     QString reason; // what failed, for tests and diagnostics; never shown
 };
 // consumed, when set, is told after each sheet how many leading bytes of the
 // file the reader no longer needs.
-ReadResult ReadNotePad(NotePad &np, QByteArrayView file,
-                       const std::function<void(qsizetype)> &consumed = {});
+ReadResult ReadNotePad(
+    NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed = {});
 
 // Writes the whole layout of Brevix.ini to out (UTF-8). programDir is the
 // directory as the header line shows it. progress, when set, is called after
 // every chunk handed to the device (a seam for tests of interrupted saves).
 bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out,
-                  QString *error = nullptr,
-                  const std::function<void()> &progress = {});
+    QString *error = nullptr, const std::function<void()> &progress = {});
 
 // The whole file as bytes, as WriteNotePad writes it.
 QByteArray SerializeNotePad(const NotePad &np, const QString &programDir);

@@ -8,7 +8,8 @@
 
 #include <QFile>
 
-namespace brevix {
+namespace brevix
+{
 
 CommandLineSwitch ParseCommandLine(const QString &commandLine)
 {
@@ -32,9 +33,9 @@ QString IncorrectCommandLineMessage()
     return QStringLiteral("Incorrect Command Line Parameters.");
 }
 
-namespace {
-struct FileImage
+namespace
 {
+struct FileImage {
     bool read = false;
     QByteArray bytes;
 };
@@ -44,7 +45,7 @@ FileImage readWhole(const QString &path, qint64 expectedLength)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() != expectedLength)
         return {};
-    FileImage image{true, f.readAll()};
+    FileImage image { true, f.readAll() };
     if (f.error() != QFileDevice::NoError || image.bytes.size() != expectedLength)
         return {};
     return image;
@@ -53,7 +54,7 @@ FileImage readWhole(const QString &path, qint64 expectedLength)
 bool sumMatches(const QByteArray &bytes, int seed, int sum)
 {
     return DataFileSum(reinterpret_cast<const unsigned char *>(bytes.constData()),
-                       size_t(bytes.size()), seed, datasums::Modulus)
+               size_t(bytes.size()), seed, datasums::Modulus)
         == sum;
 }
 } // namespace
@@ -63,7 +64,7 @@ ReadMeCheck CheckReadMe(const QString &appDir)
     const FileImage f = readWhole(appDir + QStringLiteral("ReadMe.txt"), datasums::ReadMeLength);
     if (!f.read || !sumMatches(f.bytes, datasums::ReadMeSeed, datasums::ReadMeSum))
         return {};
-    return {true, IsValidUtf8(f.bytes) ? QString::fromUtf8(f.bytes) : DecodeWindows1252(f.bytes)};
+    return { true, IsValidUtf8(f.bytes) ? QString::fromUtf8(f.bytes) : DecodeWindows1252(f.bytes) };
 }
 
 bool CheckHelpFile(const QString &appDir)

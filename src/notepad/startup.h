@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace brevix {
+namespace brevix
+{
 
 enum class CommandLineSwitch { Normal, Help, Minimized, Wrong };
 
@@ -15,8 +16,7 @@ CommandLineSwitch ParseCommandLine(const QStringList &arguments);
 QString IncorrectCommandLineMessage(); // "Incorrect Command Line Parameters."
 
 // The shipped data files of AppDir and their damage checks.
-struct ReadMeCheck
-{
+struct ReadMeCheck {
     bool ok = false;
     QString text; // the file's text when it passed
 };

@@ -1,32 +1,40 @@
 #include "storage.h"
 
+#include "notepad/minutekey.h"
 #include "notepad/windowplaces.h"
 #include "notepadfile.h"
 #include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
-#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
-namespace brevix {
+namespace brevix
+{
 
 QSizeF NotePadView::windowSize(PlacedWindow w) const
 {
     // Design sizes of the dialogs, in twips, for a build without windows.
     switch (w) {
-    case PlacedWindow::Alarm: return {9495, 7005};
-    case PlacedWindow::About: return {7590, 6195};
-    case PlacedWindow::Options: return {9180, 6900};
-    case PlacedWindow::Print: return {5730, 4365};
-    case PlacedWindow::Restore: return {8445, 6015};
-    case PlacedWindow::Statistics: return {8220, 6210};
-    case PlacedWindow::Find: return {7155, 2700};
+    case PlacedWindow::Alarm:
+        return { 9495, 7005 };
+    case PlacedWindow::About:
+        return { 7590, 6195 };
+    case PlacedWindow::Options:
+        return { 9180, 6900 };
+    case PlacedWindow::Print:
+        return { 5730, 4365 };
+    case PlacedWindow::Restore:
+        return { 8445, 6015 };
+    case PlacedWindow::Statistics:
+        return { 8220, 6210 };
+    case PlacedWindow::Find:
+        return { 7155, 2700 };
     }
-    return {6000, 4000};
+    return { 6000, 4000 };
 }
 
 void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadView &sizes)
@@ -39,7 +47,7 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
     w.brevixLeft = (screenPixels.width() - 552 + 1) * px;
     w.brevixTop = 28 * py;
 
-    const ScreenTwips screenTwips{screenPixels.width() * px, screenPixels.height() * py, px, py};
+    const ScreenTwips screenTwips { screenPixels.width() * px, screenPixels.height() * py, px, py };
     const QRectF mainRect(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
     auto centre = [&](PlacedWindow which, double &left, double &top) {
         const QPointF at = CentreForm(sizes.windowSize(which), &mainRect, screenTwips);
@@ -55,10 +63,13 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
     centre(PlacedWindow::Find, w.findLeft, w.findTop);
 }
 
-NotePadStore::NotePadStore(NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen,
-                           NotePadView *view)
-    : m_np(notePad), m_prompter(prompter), m_clock(clock), m_screen(screen),
-      m_view(view ? view : &m_noView)
+NotePadStore::NotePadStore(
+    NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen, NotePadView *view)
+    : m_np(notePad)
+    , m_prompter(prompter)
+    , m_clock(clock)
+    , m_screen(screen)
+    , m_view(view ? view : &m_noView)
 {
 }
 
@@ -110,8 +121,9 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
             if (mapped) {
                 // Pages already read are given back as the reader goes.
-                result = ReadNotePad(m_np, QByteArrayView(reinterpret_cast<const char *>(mapped), size),
-                                     [mapped](qsizetype done) { ReleaseMappedPages(mapped, done); });
+                result = ReadNotePad(m_np,
+                    QByteArrayView(reinterpret_cast<const char *>(mapped), size),
+                    [mapped](qsizetype done) { ReleaseMappedPages(mapped, done); });
                 file.unmap(mapped);
             } else {
                 const QByteArray bytes = file.readAll();
@@ -139,15 +151,15 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
     }
 
     if (opened) {
-        const Answer first = m_prompter.ask(
-            {QStringLiteral("The File ") + QDir::toNativeSeparators(path)
-                 + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"),
-             WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No});
+        const Answer first
+            = m_prompter.ask({ QStringLiteral("The File ") + QDir::toNativeSeparators(path)
+                    + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"),
+                WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
         if (first != Answer::Yes)
             return LoadOutcome::EndProgram;
-        const Answer second =
-            m_prompter.ask({QStringLiteral("Do You REALLY Want to Delete the Current NotePad?"),
-                            WarningCaption, MessageIcon::Critical, MessageButtons::YesNo, Answer::No});
+        const Answer second
+            = m_prompter.ask({ QStringLiteral("Do You REALLY Want to Delete the Current NotePad?"),
+                WarningCaption, MessageIcon::Critical, MessageButtons::YesNo, Answer::No });
         if (second != Answer::Yes)
             return LoadOutcome::EndProgram;
     }
@@ -194,8 +206,8 @@ bool NotePadStore::backupStep()
     if (!kept.sourceMissing) {
         m_np.saveSucceeded = false;
         m_prompter.warn(QStringLiteral("The File ") + slot
-                        + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Saved:")
-                        + QStringLiteral("\r\n\r\n") + kept.error);
+            + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Saved:")
+            + QStringLiteral("\r\n\r\n") + kept.error);
     }
     s.lastBackup = (s.lastBackup + n - 1) % n;
     return false;
@@ -207,8 +219,8 @@ void NotePadStore::writeFile()
     auto fail = [&](const QString &error) {
         m_np.saveSucceeded = false;
         m_prompter.warn(QStringLiteral("The File ") + path
-                        + QStringLiteral(" (Current NotePad) Can NOT Be Saved:")
-                        + QStringLiteral("\r\n\r\n") + error);
+            + QStringLiteral(" (Current NotePad) Can NOT Be Saved:") + QStringLiteral("\r\n\r\n")
+            + error);
     };
 
     // The new file is written beside the old one and takes its name only when
@@ -247,11 +259,11 @@ void NotePadStore::writeFile()
 void NotePadStore::saveChangesNow()
 {
     if (!m_np.modified) {
-        const Answer a = m_prompter.ask(
-            {QStringLiteral("There Are NO Changes from the Last (Auto)Saving.")
-                 + QStringLiteral("\r\n\r\n")
-                 + QStringLiteral("Do You Want to Save the NotePad ANYWAY?"),
-             WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No});
+        const Answer a
+            = m_prompter.ask({ QStringLiteral("There Are NO Changes from the Last (Auto)Saving.")
+                    + QStringLiteral("\r\n\r\n")
+                    + QStringLiteral("Do You Want to Save the NotePad ANYWAY?"),
+                WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
         if (a != Answer::Yes)
             return;
     }
@@ -288,8 +300,8 @@ void NotePadStore::applyDefaults(bool clearAll)
     s.toolBarBottom = true;
     s.buttonPicture = true;
     s.buttonText = true;
-    s.tabsFont = TabsFont{};
-    np.alarmStyle = AlarmStyle{};
+    s.tabsFont = TabsFont {};
+    np.alarmStyle = AlarmStyle {};
     const QString separator = DefaultSeparator();
     np.clipHistory.bottom = false;
     np.clipHistory.sound = true;
@@ -300,7 +312,7 @@ void NotePadStore::applyDefaults(bool clearAll)
     for (Sheet &sheet : np.sheets) {
         sheet.backColor = SystemWindowBackground;
         sheet.fontColor = SystemWindowText;
-        sheet.fontEffects = FontEffects{};
+        sheet.fontEffects = FontEffects {};
         sheet.fontName = QStringLiteral("Courier New");
         sheet.fontSize = 9;
         sheet.scrollBarX = 0;
@@ -311,7 +323,7 @@ void NotePadStore::applyDefaults(bool clearAll)
 
     PlaceWindowsByDefault(np.places, m_screen, *m_view);
     WindowPlaces &w = np.places;
-    w.findOptions = {false, false, true, false};
+    w.findOptions = { false, false, true, false };
     w.printDivide = true;
     np.lastTickKey = np.lastCheck;
     np.trayMinuteCount = 0;

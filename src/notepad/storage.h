@@ -8,7 +8,8 @@
 
 #include <functional>
 
-namespace brevix {
+namespace brevix
+{
 
 class Clock;
 class Prompter;
@@ -24,21 +25,23 @@ class NotePadView
 public:
     virtual ~NotePadView() = default;
     // flushCurrentSheet: copy the visible text box into the current sheet.
-    virtual void flushCurrentSheet() {}
+    virtual void flushCurrentSheet() { }
     // Caret position and selection length of the visible box, when there is one.
     virtual bool boxSelection(std::int32_t &start, std::int32_t &length)
     {
-        Q_UNUSED(start) Q_UNUSED(length) return false;
+        Q_UNUSED(start)
+        Q_UNUSED(length)
+        return false;
     }
     // Mirror of Modified: the check mark of mnuSaveItem.
     virtual void modifiedChanged(bool modified) { Q_UNUSED(modified) }
     // A backup now exists: enable mnuRestoreItem.
-    virtual void backupMade() {}
+    virtual void backupMade() { }
     // The NotePad's values were replaced (loaded, defaults): the windows take
     // over the mirrored values (always-on-top, tabs, fonts, places, options).
-    virtual void notePadReplaced() {}
+    virtual void notePadReplaced() { }
     // Put the current sheet's text into its box (after the defaults on load).
-    virtual void showCurrentSheet() {}
+    virtual void showCurrentSheet() { }
     // Outer size of a window in twips, for centring it.
     virtual QSizeF windowSize(PlacedWindow w) const;
 };
@@ -49,10 +52,10 @@ public:
 void PlaceWindowsByDefault(WindowPlaces &places, const Screen &screen, const NotePadView &sizes);
 
 enum class LoadOutcome {
-    Loaded,          // the file was read
+    Loaded, // the file was read
     DefaultsApplied, // missing, unreadable, or corrupt and replaced: defaults saved
-    EndProgram,      // corrupt and the user kept it: end now, without saving
-    BackupCorrupt    // a backup was corrupt: path is now "NO!"
+    EndProgram, // corrupt and the user kept it: end now, without saving
+    BackupCorrupt // a backup was corrupt: path is now "NO!"
 };
 
 // Loading, saving with the backup ring, and the defaults.
@@ -60,7 +63,7 @@ class NotePadStore
 {
 public:
     NotePadStore(NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen,
-                 NotePadView *view = nullptr);
+        NotePadView *view = nullptr);
 
     // The program's directory as the platform reports it, and AppDir (with a
     // trailing separator) derived from it.

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 double place(double refStart, double refSize, double size, double screenSize, double onePixel)
 {
     double start = std::round(refStart + (refSize - size) / 2);
@@ -19,8 +21,8 @@ double place(double refStart, double refSize, double size, double screenSize, do
 QPointF CentreForm(QSizeF window, const QRectF *over, const ScreenTwips &screen)
 {
     const QRectF ref = over ? *over : QRectF(0, 0, screen.width, screen.height);
-    return {place(ref.left(), ref.width(), window.width(), screen.width, screen.pixelX),
-            place(ref.top(), ref.height(), window.height(), screen.height, screen.pixelY)};
+    return { place(ref.left(), ref.width(), window.width(), screen.width, screen.pixelX),
+        place(ref.top(), ref.height(), window.height(), screen.height, screen.pixelY) };
 }
 
 } // namespace brevix

@@ -4,11 +4,11 @@
 #include <QRectF>
 #include <QSizeF>
 
-namespace brevix {
+namespace brevix
+{
 
 // The primary screen as the placement rule sees it, in twips.
-struct ScreenTwips
-{
+struct ScreenTwips {
     double width = 0;
     double height = 0;
     double pixelX = 15; // one pixel's worth of twips

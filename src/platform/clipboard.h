@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace brevix {
+namespace brevix
+{
 
 class Clipboard
 {

@@ -2,7 +2,8 @@
 
 #include <QDateTime>
 
-namespace brevix {
+namespace brevix
+{
 
 // Local time, the only way the program reads the clock.
 class Clock

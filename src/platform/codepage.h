@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace brevix {
+namespace brevix
+{
 
 // Windows-1252, the code page of the old Windows generation's files.
 QString DecodeWindows1252(QByteArrayView bytes);

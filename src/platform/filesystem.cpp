@@ -16,16 +16,18 @@
 #include <unistd.h>
 #endif
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 FileResult copyKeepingTime(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.exists())
-        return {false, true, QObject::tr("The file does not exist.")};
+        return { false, true, QObject::tr("The file does not exist.") };
     if (!in.copy(target))
-        return {false, false, in.errorString()};
+        return { false, false, in.errorString() };
     QFile out(target);
     if (out.open(QIODevice::ReadWrite))
         out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
@@ -37,11 +39,11 @@ FileResult KeepFileAs(const QString &source, const QString &target)
 {
 #ifdef Q_OS_WIN
     if (CreateHardLinkW(reinterpret_cast<LPCWSTR>(target.utf16()),
-                        reinterpret_cast<LPCWSTR>(source.utf16()), nullptr))
+            reinterpret_cast<LPCWSTR>(source.utf16()), nullptr))
         return {};
     const DWORD err = GetLastError();
     if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND)
-        return {false, true, QObject::tr("The file does not exist.")};
+        return { false, true, QObject::tr("The file does not exist.") };
     return copyKeepingTime(source, target);
 #else
     const QByteArray src = QFile::encodeName(source);
@@ -50,7 +52,7 @@ FileResult KeepFileAs(const QString &source, const QString &target)
         return {};
     const int err = errno;
     if (err == ENOENT && !QFileInfo::exists(source))
-        return {false, true, QString::fromLocal8Bit(std::strerror(err))};
+        return { false, true, QString::fromLocal8Bit(std::strerror(err)) };
     // File systems without hard links get a copy instead.
     if (err == EPERM || err == EXDEV || err == EOPNOTSUPP || err == EMLINK) {
         if (err != EPERM || QFileInfo(source).isWritable()) {
@@ -59,14 +61,15 @@ FileResult KeepFileAs(const QString &source, const QString &target)
                 return copied;
         }
     }
-    return {false, false, QString::fromLocal8Bit(std::strerror(err))};
+    return { false, false, QString::fromLocal8Bit(std::strerror(err)) };
 #endif
 }
 
 void ReleaseMappedPages(const uchar *base, qint64 length)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(base) Q_UNUSED(length)
+    Q_UNUSED(base)
+    Q_UNUSED(length)
 #else
     const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<quintptr>(base);

@@ -3,13 +3,13 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace brevix {
-
-struct FileResult
+namespace brevix
 {
+
+struct FileResult {
     bool ok = true;
     bool sourceMissing = false; // the file to keep did not exist
-    QString error;              // the system's description of the failure
+    QString error; // the system's description of the failure
 };
 
 // Makes target a second name of source (a hard link) or, where the file system

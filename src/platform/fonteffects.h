@@ -5,8 +5,7 @@ namespace brevix
 
 // The effects of a font, as sheets, tabs and the printer use them.
 // Stored always in this order: Bold, Italic, Strikethrough, Underline.
-struct FontEffects
-{
+struct FontEffects {
     bool bold = false;
     bool italic = false;
     bool strikethrough = false;

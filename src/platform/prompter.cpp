@@ -1,10 +1,11 @@
 #include "prompter.h"
 
-namespace brevix {
+namespace brevix
+{
 
 void Prompter::warn(const QString &text)
 {
-    ask({text, WarningCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok});
+    ask({ text, WarningCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
 }
 
 } // namespace brevix

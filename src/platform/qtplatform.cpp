@@ -13,19 +13,28 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 QMessageBox::StandardButton toStandard(Answer a)
 {
     switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Retry: return QMessageBox::Retry;
-    case Answer::Abort: return QMessageBox::Abort;
-    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -33,11 +42,16 @@ QMessageBox::StandardButton toStandard(Answer a)
 QMessageBox::StandardButtons buttonsOf(MessageButtons b)
 {
     switch (b) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     case MessageButtons::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
@@ -47,11 +61,16 @@ QMessageBox::StandardButtons buttonsOf(MessageButtons b)
 QMessageBox::Icon iconOf(MessageIcon i)
 {
     switch (i) {
-    case MessageIcon::None: return QMessageBox::NoIcon;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -60,10 +79,14 @@ QMessageBox::Icon iconOf(MessageIcon i)
 Answer escapeAnswer(MessageButtons b)
 {
     switch (b) {
-    case MessageButtons::Ok: return Answer::Ok;
-    case MessageButtons::YesNo: return Answer::No;
-    case MessageButtons::AbortRetryIgnore: return Answer::Abort;
-    default: return Answer::Cancel;
+    case MessageButtons::Ok:
+        return Answer::Ok;
+    case MessageButtons::YesNo:
+        return Answer::No;
+    case MessageButtons::AbortRetryIgnore:
+        return Answer::Abort;
+    default:
+        return Answer::Cancel;
     }
 }
 } // namespace
@@ -72,31 +95,31 @@ Answer QtPrompter::ask(const Message &message)
 {
     QString text = message.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(iconOf(message.icon), message.caption, text, buttonsOf(message.buttons),
-                    m_parent);
+    QMessageBox box(
+        iconOf(message.icon), message.caption, text, buttonsOf(message.buttons), m_parent);
     box.setDefaultButton(toStandard(message.defaultButton));
     box.setEscapeButton(toStandard(escapeAnswer(message.buttons)));
     const int result = box.exec();
-    for (Answer a : {Answer::Ok, Answer::Cancel, Answer::Yes, Answer::No, Answer::Retry,
-                     Answer::Abort, Answer::Ignore})
+    for (Answer a : { Answer::Ok, Answer::Cancel, Answer::Yes, Answer::No, Answer::Retry,
+             Answer::Abort, Answer::Ignore })
         if (result == toStandard(a))
             return a;
     return escapeAnswer(message.buttons);
 }
 
-std::optional<QString> QtPrompter::input(const QString &prompt, const QString &caption,
-                                         const QString &defaultText)
+std::optional<QString> QtPrompter::input(
+    const QString &prompt, const QString &caption, const QString &defaultText)
 {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text
+        = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
 }
 
-std::optional<QString> QtPrompter::inputAt(const QString &prompt, const QString &caption,
-                                           const QString &defaultText, QPoint topLeft)
+std::optional<QString> QtPrompter::inputAt(
+    const QString &prompt, const QString &caption, const QString &defaultText, QPoint topLeft)
 {
     QInputDialog box(m_parent);
     box.setWindowTitle(caption);
@@ -150,7 +173,7 @@ QSize QtScreen::sizePixels() const
 {
     if (const QScreen *s = QGuiApplication::primaryScreen())
         return s->geometry().size();
-    return {1024, 768};
+    return { 1024, 768 };
 }
 
 double QtScreen::twipsPerPixelX() const

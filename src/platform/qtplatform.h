@@ -7,18 +7,22 @@
 
 class QWidget;
 
-namespace brevix {
+namespace brevix
+{
 
 class QtPrompter : public Prompter
 {
 public:
-    explicit QtPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit QtPrompter(QWidget *parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     void setParent(QWidget *parent) { m_parent = parent; }
     Answer ask(const Message &message) override;
     std::optional<QString> inputAt(const QString &prompt, const QString &caption,
-                                   const QString &defaultText, QPoint topLeft) override;
-    std::optional<QString> input(const QString &prompt, const QString &caption,
-                                 const QString &defaultText) override;
+        const QString &defaultText, QPoint topLeft) override;
+    std::optional<QString> input(
+        const QString &prompt, const QString &caption, const QString &defaultText) override;
 
 private:
     QWidget *m_parent;

@@ -2,7 +2,8 @@
 
 #include <QSize>
 
-namespace brevix {
+namespace brevix
+{
 
 // The primary display, in pixels, and its twips-per-pixel ratios.
 class Screen

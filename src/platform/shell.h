@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace brevix {
+namespace brevix
+{
 
 // Opens a file or starts a program the way the desktop does; never through a
 // command interpreter and never with parameters.

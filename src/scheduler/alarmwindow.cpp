@@ -1,10 +1,10 @@
 #include "alarmwindow.h"
 
+#include "platform/screen.h"
+#include "scheduler/repeatdialog.h"
 #include "widgets/centring.h"
 #include "widgets/pictures.h"
 #include "widgets/storedcolour.h"
-#include "platform/screen.h"
-#include "scheduler/repeatdialog.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -13,9 +13,11 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 // The layout's window sizes are outer sizes; this is the frame and caption
 // bar they allow for, the rest is the client area.
 constexpr QSize NominalFrame(6, 25);
@@ -25,10 +27,12 @@ constexpr QPoint BoxPlace(52, 10);
 
 // A tool window: not shown in the task bar, even without a parent window.
 AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
-                          | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
-      m_repeat(repeat), m_screen(screen)
+    : QDialog(parent,
+        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+            | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , m_repeat(repeat)
+    , m_screen(screen)
 {
     setObjectName(QStringLiteral("frmMessaggio"));
     setProperty("Tag", QString::fromLatin1(Tag));

@@ -9,7 +9,8 @@ class QLabel;
 class QTextEdit;
 class QPushButton;
 
-namespace brevix {
+namespace brevix
+{
 
 class RepeatDialog;
 class Screen;
@@ -50,6 +51,5 @@ private:
     QPushButton *m_cmdOK;
     QPushButton *m_cmdRepeat;
 };
-
 
 } // namespace brevix

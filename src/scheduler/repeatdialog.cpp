@@ -15,9 +15,11 @@
 #include <QScrollBar>
 #include <QTimer>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 constexpr int MaxCount = 9999;
 constexpr int BoxTop = 18;
 constexpr int BoxHeight = 21;
@@ -26,8 +28,9 @@ constexpr int ScrollWidth = 17;
 
 // A tool window: not shown in the task bar, even without a parent window.
 RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_screen(screen),
-      m_beeper(beeper)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_screen(screen)
+    , m_beeper(beeper)
 {
     setObjectName(QStringLiteral("frmDelay"));
     setFixedSize(352, 96);
@@ -110,7 +113,7 @@ int RepeatDialog::scrollValue() const
 
 RepeatChoice RepeatDialog::choice() const
 {
-    return {std::max(unit(), int(RepeatNever)), countText()};
+    return { std::max(unit(), int(RepeatNever)), countText() };
 }
 
 void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int boxWidth, bool onTop)
@@ -148,7 +151,7 @@ void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame)
     int top = alarmFrame.top() + alarmFrame.height();
     if (top + own.height() > m_screen.sizePixels().height())
         top = alarmFrame.top() + alarmFrame.height() - own.height();
-    placeAt({alarmFrame.left() + (alarmFrame.width() - own.width()) / 2, top});
+    placeAt({ alarmFrame.left() + (alarmFrame.width() - own.width()) / 2, top });
     setUnit(RepeatMinutes);
     setCountText(QStringLiteral("5"));
     exec();

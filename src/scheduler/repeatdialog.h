@@ -13,7 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-namespace brevix {
+namespace brevix
+{
 
 class Beeper;
 class Prompter;
@@ -72,8 +73,8 @@ public:
     // exact starting time, shows their common count and unit, opens as
     // openFromEditor and on OK writes the choice into the lines. Returns the
     // indexes of the lines that changed, for the editor to replace.
-    QList<int> openForLines(QStringList &selected, const QPoint &editorTopLeft, bool onTop,
-        Prompter &prompter);
+    QList<int> openForLines(
+        QStringList &selected, const QPoint &editorTopLeft, bool onTop, Prompter &prompter);
 
     // True while the dialog is open from the editor for lines that can only be
     // repeated by months (a Day that is not a day of the month).

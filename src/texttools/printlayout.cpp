@@ -1,10 +1,10 @@
 #include "printlayout.h"
 
-#include "texttools/summation.h"
 #include "notepad/notepad.h"
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
+#include "texttools/summation.h"
 
 #include <cmath>
 

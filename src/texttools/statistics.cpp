@@ -1,7 +1,7 @@
 #include "statistics.h"
 
-#include "texttools/summation.h"
 #include "notepad/notepad.h"
+#include "texttools/summation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -301,8 +301,9 @@ SummationOutcome Summation(
     return out;
 }
 
-SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
-    int varianceWidth, int okWidth, int windowHeight, QSize screen, double twipsPerPixel)
+SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth,
+    int meanWidth, int varianceWidth, int okWidth, int windowHeight, QSize screen,
+    double twipsPerPixel)
 {
     SummationLayout l;
     l.windowWidth = qRound(2475 / (twipsPerPixel > 0 ? twipsPerPixel : 15));

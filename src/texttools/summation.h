@@ -93,7 +93,8 @@ struct SummationLayout {
     int left = 0; // window on the screen
     int top = 0;
 };
-SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth, int meanWidth,
-    int varianceWidth, int okWidth, int windowHeight, QSize screen, double twipsPerPixel = 15);
+SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth,
+    int meanWidth, int varianceWidth, int okWidth, int windowHeight, QSize screen,
+    double twipsPerPixel = 15);
 
 } // namespace brevix

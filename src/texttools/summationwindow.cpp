@@ -1,17 +1,19 @@
 #include "summationwindow.h"
 
+#include "platform/screen.h"
 #include "widgets/centring.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
-#include "platform/screen.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 // The frame's share of the outer width the layout rules speak of.
 constexpr int FrameWidth = 6;
 constexpr int ButtonWidth = 81;
@@ -19,12 +21,11 @@ constexpr int ButtonHeight = 25;
 constexpr int ButtonTop = 102;
 constexpr int BottomMargin = 11;
 
-
 // Right-aligned at 104 pixels, 45 wide, or wider to the left where the
 // desktop's font needs more room.
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, int top)
 {
-    auto *l = PlacedLabel(parent, name, text, {59, top});
+    auto *l = PlacedLabel(parent, name, text, { 59, top });
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int width = std::max(45, l->sizeHint().width());
     l->setGeometry(104 - width, top, width, l->height());
@@ -34,9 +35,10 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, int t
 
 // A tool window: not shown in the task bar, even without a parent window.
 SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_screen(screen)
+    : QDialog(parent,
+        Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
+    , m_screen(screen)
 {
     setObjectName(QStringLiteral("frmSomma"));
     setWindowTitle(QStringLiteral("Brevix - Summation Results"));
@@ -47,12 +49,12 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     m_imgFumetto->setPixmap(BalloonPicture());
     m_imgFumetto->setGeometry(11, 10, 32, 32);
 
-    m_lblFound = PlacedLabel(this, QStringLiteral("lblFound"), QString(), {59, 10});
+    m_lblFound = PlacedLabel(this, QStringLiteral("lblFound"), QString(), { 59, 10 });
     QFont bold = QApplication::font();
     bold.setBold(true);
     m_lblFound->setFont(bold);
-    m_lblTrovati
-        = PlacedLabel(this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
+    m_lblTrovati = PlacedLabel(
+        this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
 
     m_lblTotale = caption(this, QStringLiteral("lblTotale"), QStringLiteral("Total:"), 40);
     m_lblMedia = caption(this, QStringLiteral("lblMedia"), QStringLiteral("Mean:"), 56);
@@ -61,10 +63,10 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setPointSizeF(9.75);
     fixed.setBold(true);
-    m_lblTotal = PlacedLabel(this, QStringLiteral("lblTotal"), QString(), {108, 39});
-    m_lblMean = PlacedLabel(this, QStringLiteral("lblMean"), QString(), {108, 55});
-    m_lblVariance = PlacedLabel(this, QStringLiteral("lblVariance"), QString(), {108, 71});
-    for (QLabel *l : {m_lblTotal, m_lblMean, m_lblVariance}) {
+    m_lblTotal = PlacedLabel(this, QStringLiteral("lblTotal"), QString(), { 108, 39 });
+    m_lblMean = PlacedLabel(this, QStringLiteral("lblMean"), QString(), { 108, 55 });
+    m_lblVariance = PlacedLabel(this, QStringLiteral("lblVariance"), QString(), { 108, 71 });
+    for (QLabel *l : { m_lblTotal, m_lblMean, m_lblVariance }) {
         l->setFont(fixed);
         l->setTextFormat(Qt::PlainText);
     }
@@ -86,7 +88,7 @@ void SummationWindow::setResults(const SummationResult &texts)
     m_lblTotal->setText(texts.total);
     m_lblMean->setText(texts.mean);
     m_lblVariance->setText(texts.spread);
-    for (QLabel *l : {m_lblFound, m_lblTrovati, m_lblTotal, m_lblMean, m_lblVariance})
+    for (QLabel *l : { m_lblFound, m_lblTrovati, m_lblTotal, m_lblMean, m_lblVariance })
         l->adjustSize();
     layoutWindow();
 }

@@ -7,7 +7,8 @@
 class QLabel;
 class QPushButton;
 
-namespace brevix {
+namespace brevix
+{
 
 class Screen;
 

@@ -12,7 +12,7 @@ void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen)
 {
     const QSize px = screen.sizePixels();
     const double tx = screen.twipsPerPixelX(), ty = screen.twipsPerPixelY();
-    const ScreenTwips twips{px.width() * tx, px.height() * ty, tx, ty};
+    const ScreenTwips twips { px.width() * tx, px.height() * ty, tx, ty };
     const QPointF at = CentreForm(QSizeF(outer.width() * tx, outer.height() * ty), nullptr, twips);
     window.move(qRound(at.x() / tx), qRound(at.y() / ty));
 }

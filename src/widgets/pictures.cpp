@@ -1,12 +1,14 @@
 #include "pictures.h"
 
-namespace brevix {
+namespace brevix
+{
 
-namespace {
+namespace
+{
 QIcon iconNamed(const QString &name)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48})
+    for (int size : { 16, 24, 32, 48 })
         icon.addFile(QStringLiteral(":/pictures/%1-%2.png").arg(name).arg(size), QSize(size, size));
     return icon;
 }

@@ -4,7 +4,8 @@
 #include <QPoint>
 #include <QString>
 
-namespace brevix {
+namespace brevix
+{
 
 // A label of the fixed-place layouts: named for tests, at its place, sized to its text.
 inline QLabel *PlacedLabel(QWidget *parent, const QString &name, const QString &text, QPoint at)

@@ -5,16 +5,16 @@
 #include "fakes.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
-#include "texttools/summationwindow.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/summationwindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
@@ -45,8 +45,8 @@ int main(int argc, char **argv)
         }
         settle();
         QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-frame"), QStringLiteral("-window"),
-                           QString::number(w->winId()), out.filePath(name)});
+            { QStringLiteral("-frame"), QStringLiteral("-window"), QString::number(w->winId()),
+                out.filePath(name) });
     };
 
     RepeatDialog repeat(screen, beeper);

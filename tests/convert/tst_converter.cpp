@@ -1,8 +1,8 @@
 #include "convert/converter.h"
 #include "fakes.h"
+#include "notepad/minutekey.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
-#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "brevixconfig.h"
+#include "fakes.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
-#include "fakes.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
@@ -18,20 +18,20 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 void moveOver(QWidget *w, QPoint at)
 {
-    QMouseEvent ev(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
+    QMouseEvent ev(
+        QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
 }
 
 void click(QWidget *w, QPoint at)
 {
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    for (auto type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
         QMouseEvent ev(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                       Qt::NoModifier);
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &ev);
     }
 }
@@ -75,7 +75,7 @@ void TestAboutWindows::aboutTexts()
     QCOMPARE(
         box.findChild<QGroupBox *>("fraProgram")->title(), QStringLiteral("Brevix by Quenbry"));
     QCOMPARE(box.findChild<QLabel *>("lblVersion")->text(),
-             QStringLiteral("Version " BREVIX_VERSION_TEXT " - For 32-bit Windows Systems"));
+        QStringLiteral("Version " BREVIX_VERSION_TEXT " - For 32-bit Windows Systems"));
     QCOMPARE(AboutBox::versionCaption(), box.findChild<QLabel *>("lblVersion")->text());
     QCOMPARE(box.findChild<QLabel *>("lblNotice")->text(), QStringLiteral(BREVIX_NOTICE));
     QCOMPARE(box.findChild<QLabel *>("lblURLLabel")->text(), QStringLiteral("URL:"));
@@ -138,20 +138,20 @@ void TestAboutWindows::copyAndToolTipCaptions()
     box.show();
     auto *lbl = box.findChild<QLabel *>(label);
 
-    moveOver(lbl, {5, 5});
+    moveOver(lbl, { 5, 5 });
     QVERIFY(box.toolTipShown());
     QCOMPARE(box.toolTipCaption(), invite);
     QCOMPARE(box.cursor().shape(), Qt::UpArrowCursor);
 
-    click(lbl, {5, 5});
+    click(lbl, { 5, 5 });
     QCOMPARE(clip.content, address);
     QCOMPARE(box.toolTipCaption(), ready); // changes at once, under the mouse
-    moveOver(lbl, {6, 5});
+    moveOver(lbl, { 6, 5 });
     QCOMPARE(box.toolTipCaption(), ready);
 
     // Another text on the clipboard invites a click again.
     clip.setText(QStringLiteral("other"));
-    moveOver(lbl, {7, 5});
+    moveOver(lbl, { 7, 5 });
     QCOMPARE(box.toolTipCaption(), invite);
 }
 
@@ -167,25 +167,25 @@ void TestAboutWindows::toolTipPlaces()
     auto *tip = box.findChild<QLabel *>("lblToolTip1");
 
     // Far left of an address: the tip starts at the window's left edge, not beyond.
-    moveOver(url, {0, 4});
+    moveOver(url, { 0, 4 });
     QCOMPARE(box.toolTipPlace().x(), 0);
     QCOMPARE(box.toolTipPlace().y(), url->mapTo(&box, QPoint(0, 4)).y() + 17);
 
     // Centred on the mouse where there is room.
-    moveOver(mail, {mail->width() - 1, 4});
+    moveOver(mail, { mail->width() - 1, 4 });
     const QPoint mouse = mail->mapTo(&box, QPoint(mail->width() - 1, 4));
     QCOMPARE(box.toolTipPlace().x(), std::max(0, mouse.x() - tip->width() / 2));
 
     // Over the URL it never reaches the left icon picture.
-    moveOver(url, {url->width() - 1, 4});
+    moveOver(url, { url->width() - 1, 4 });
     QVERIFY(box.toolTipPlace().x() + tip->width() <= pic->x() - 1);
 
     // The two-line ready tip of the e-mail address stops at 134 below the frame's top.
-    click(mail, {2, 2});
-    moveOver(mail, {2, mail->height() - 1});
+    click(mail, { 2, 2 });
+    moveOver(mail, { 2, mail->height() - 1 });
     QVERIFY(box.toolTipCaption().contains(QLatin1Char('\n')));
     QCOMPARE(box.toolTipPlace().y(),
-             std::min(mail->mapTo(&box, QPoint(2, mail->height() - 1)).y() + 17, frame->y() + 134));
+        std::min(mail->mapTo(&box, QPoint(2, mail->height() - 1)).y() + 17, frame->y() + 134));
     QVERIFY(box.toolTipPlace().y() <= frame->y() + 134);
     // The tip reaches beyond the frame's border.
     QVERIFY(box.toolTipPlace().y() + tip->height() > frame->y() + frame->height());
@@ -206,9 +206,9 @@ void TestAboutWindows::leavingAddressHidesToolTip()
         &box,
     };
     for (QWidget *w : elsewhere) {
-        moveOver(url, {3, 3});
+        moveOver(url, { 3, 3 });
         QVERIFY(box.toolTipShown());
-        moveOver(w, {1, 1});
+        moveOver(w, { 1, 1 });
         QVERIFY2(!box.toolTipShown(), qPrintable(w->objectName()));
         QCOMPARE(box.cursor().shape(), Qt::ArrowCursor);
     }
@@ -255,7 +255,7 @@ void TestAboutWindows::pictures()
     for (int i = 1; i <= PictureCount; ++i) {
         const QIcon icon = BrevixPicture(i);
         QVERIFY2(!icon.isNull(), qPrintable(QString::number(i)));
-        for (int size : {16, 32}) {
+        for (int size : { 16, 32 }) {
             const QImage image = icon.pixmap(size, size).toImage();
             QCOMPARE(image.size(), QSize(size, size));
         }
@@ -285,8 +285,8 @@ void TestAboutWindows::helpTopicsOfShippedFile()
         ids << t.id;
     }
     QVERIFY(ids.contains(QStringLiteral("helponhelp")));
-    const auto whatsNew = std::find_if(topics.begin(), topics.end(),
-                                       [](const HelpTopic &t) { return t.context == 700; });
+    const auto whatsNew = std::find_if(
+        topics.begin(), topics.end(), [](const HelpTopic &t) { return t.context == 700; });
     QVERIFY(whatsNew != topics.end());
     QCOMPARE(whatsNew->title, QStringLiteral("What's New"));
     // Every link of the contents leads to a topic.
@@ -362,8 +362,9 @@ void TestAboutWindows::helpUnreadableFile()
     help.showContents();
     QVERIFY(help.isVisible());
     QCOMPARE(help.currentTopicId(), QString());
-    QVERIFY(help.findChild<QTextBrowser *>("txtTopic")->toPlainText().contains(
-        QStringLiteral("Can NOT Be Read")));
+    QVERIFY(help.findChild<QTextBrowser *>("txtTopic")
+                ->toPlainText()
+                .contains(QStringLiteral("Can NOT Be Read")));
     QVERIFY(!help.showContext(700));
 
     // The file read again once it is there.

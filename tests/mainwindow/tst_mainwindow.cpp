@@ -1,12 +1,11 @@
 #include "fakes.h"
 
-#include "help/aboutbox.h"
-#include "help/helpviewer.h"
 #include "app/runbrevix.h"
 #include "app/singleinstance.h"
+#include "help/aboutbox.h"
+#include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/sheetbox.h"
-#include "texttools/summationwindow.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
 #include "notepad/notepadfile.h"
@@ -15,6 +14,7 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/datekeys.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/summationwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,8 @@
 
 #include "notepad/notepad.h"
 
-namespace brevix::test {
+namespace brevix::test
+{
 
 // An alarm line of the stored width with the given tails.
 inline QString alarmLine(const QString &head, const QString &startFile, const QString &message)
@@ -26,23 +27,25 @@ inline NotePad richNotePad()
     s.numberOfSheets = 3;
     s.rebuildTrayIcon = 15;
     s.startingTab = 2;
-    s.tabsFont = {QStringLiteral("Liberation Serif"), 8.25, {false, true, true, false}};
+    s.tabsFont = { QStringLiteral("Liberation Serif"), 8.25, { false, true, true, false } };
     s.toolBarBottom = false;
     s.buttonPicture = false;
     s.buttonText = true;
-    np.alarmStyle = {QStringLiteral("Liberation Mono"), 10.5, 0x00112233, SystemWindowText,
-                     {true, false, false, true}};
+    np.alarmStyle = { QStringLiteral("Liberation Mono"), 10.5, 0x00112233, SystemWindowText,
+        { true, false, false, true } };
     np.lastCheck = 100289070;
-    np.alarms.ordinary() << alarmLine(QStringLiteral(" ON  2024 06-Jun.  "), QStringLiteral("/bin/true"),
-                                      QStringLiteral("Ring ring"));
-    np.alarms.ordinary() << alarmLine(QStringLiteral("OFF  ALL "), QString(), QStringLiteral("é ✓"));
+    np.alarms.ordinary() << alarmLine(QStringLiteral(" ON  2024 06-Jun.  "),
+        QStringLiteral("/bin/true"), QStringLiteral("Ring ring"));
+    np.alarms.ordinary() << alarmLine(
+        QStringLiteral("OFF  ALL "), QString(), QStringLiteral("é ✓"));
     np.alarms.delayed() << alarmLine(QStringLiteral("Delayed 2025"), QString(), QString());
-    np.clipHistory = {2, true, true, 5000, QStringLiteral("\r\n== é €\r\n"), false};
+    np.clipHistory = { 2, true, true, 5000, QStringLiteral("\r\n== é €\r\n"), false };
     np.sheets[0].caption = QStringLiteral("Notes é");
-    np.sheets[0].text = QStringLiteral("line one\r\nline two with trailing   \r\n_____EndOfTab00\r\n");
+    np.sheets[0].text
+        = QStringLiteral("line one\r\nline two with trailing   \r\n_____EndOfTab00\r\n");
     np.sheets[0].backColor = static_cast<Colour>(0x80000018u);
     np.sheets[0].fontColor = 0x00FF0000;
-    np.sheets[0].fontEffects = {true, true, true, true};
+    np.sheets[0].fontEffects = { true, true, true, true };
     np.sheets[0].fontName = QStringLiteral("Liberation Sans");
     np.sheets[0].fontSize = 8.25f;
     np.sheets[0].scrollBarX = 1;
@@ -54,8 +57,8 @@ inline NotePad richNotePad()
     np.sheets[2].caption = QStringLiteral("-");
     np.currentSheet = 1;
     WindowPlaces &w = np.places;
-    w = {6015, 16575, 420, 8280, 1, 2, -300, 4, 5, 6, {true, false, true, true}, 7, 8, false,
-         9, 10, 11, 12, 13, 14.5};
+    w = { 6015, 16575, 420, 8280, 1, 2, -300, 4, 5, 6, { true, false, true, true }, 7, 8, false, 9,
+        10, 11, 12, 13, 14.5 };
     return np;
 }
 

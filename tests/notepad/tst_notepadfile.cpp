@@ -7,7 +7,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 const QString Dir = QStringLiteral("/home/user/Brevix");
 
 QStringList linesOf(const QByteArray &file)
@@ -32,7 +33,11 @@ QByteArray withLine(const QByteArray &file, const QString &prefix, const QString
 class FailingDevice : public QIODevice
 {
 public:
-    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
+    explicit FailingDevice(qint64 limit)
+        : m_limit(limit)
+    {
+        open(QIODevice::WriteOnly);
+    }
     QByteArray written;
 
 protected:
@@ -145,7 +150,8 @@ void TestNotePadFile::layoutIsExact()
         QStringLiteral("Bottom=0"),
         QStringLiteral("Clear=0"),
         QStringLiteral("MaxLength=0000000000"),
-        QStringLiteral("Separator=0027") + QStringLiteral("0D0A2D2B2D2D2D2D2B2D2D2D2D2D2D2D2D2D2B2D2D2D2D2B2D0D0A"),
+        QStringLiteral("Separator=0027")
+            + QStringLiteral("0D0A2D2B2D2D2D2D2B2D2D2D2D2D2D2D2D2D2B2D2D2D2D2B2D0D0A"),
         QStringLiteral("Sound=1"),
         QStringLiteral("Tab=00"),
         QString(),
@@ -171,17 +177,28 @@ void TestNotePadFile::layoutIsExact()
     QCOMPARE(lines.at(head.size() + 11), QStringLiteral("_____EndOfTab01"));
 
     const QStringList tail = {
-        QStringLiteral("[Windows]"),       QStringLiteral("Brevix_Height=0"),
-        QStringLiteral("Brevix_Left=0"),   QStringLiteral("Brevix_Top=0"),
-        QStringLiteral("Brevix_Width=0"),  QStringLiteral("About_Left=0"),
-        QStringLiteral("About_Top=0"),     QStringLiteral("Alarm_Left=0"),
-        QStringLiteral("Alarm_Top=0"),     QStringLiteral("Find_Left=0"),
-        QStringLiteral("Find_Options=0010"), QStringLiteral("Find_Top=0"),
-        QStringLiteral("Options_Left=0"),  QStringLiteral("Options_Top=0"),
-        QStringLiteral("Print_Flag=1"),    QStringLiteral("Print_Left=0"),
-        QStringLiteral("Print_Top=0"),     QStringLiteral("Restore_Left=0"),
-        QStringLiteral("Restore_Top=0"),   QStringLiteral("Statistics_Left=0"),
-        QStringLiteral("Statistics_Top=0"), QString(),
+        QStringLiteral("[Windows]"),
+        QStringLiteral("Brevix_Height=0"),
+        QStringLiteral("Brevix_Left=0"),
+        QStringLiteral("Brevix_Top=0"),
+        QStringLiteral("Brevix_Width=0"),
+        QStringLiteral("About_Left=0"),
+        QStringLiteral("About_Top=0"),
+        QStringLiteral("Alarm_Left=0"),
+        QStringLiteral("Alarm_Top=0"),
+        QStringLiteral("Find_Left=0"),
+        QStringLiteral("Find_Options=0010"),
+        QStringLiteral("Find_Top=0"),
+        QStringLiteral("Options_Left=0"),
+        QStringLiteral("Options_Top=0"),
+        QStringLiteral("Print_Flag=1"),
+        QStringLiteral("Print_Left=0"),
+        QStringLiteral("Print_Top=0"),
+        QStringLiteral("Restore_Left=0"),
+        QStringLiteral("Restore_Top=0"),
+        QStringLiteral("Statistics_Left=0"),
+        QStringLiteral("Statistics_Top=0"),
+        QString(),
     };
     QCOMPARE(lines.mid(lines.size() - tail.size()), tail);
     for (int i = 1; i <= 9; ++i)
@@ -221,49 +238,89 @@ void TestNotePadFile::corruptFiles_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("replacement");
     const QString banner = QStringLiteral("            *   It Will");
-    QTest::newRow("banner changed") << banner << "            *   It Will Be Read and Overwritten!           *";
-    QTest::newRow("header too short") << "[Brevix v" << "[Brevix v3.01 by Quenbry - C:]";
-    QTest::newRow("header without maker") << "[Brevix v" << "[Brevix v3.01 by Somebody - /home/user]";
-    QTest::newRow("header without bracket") << "[Brevix v" << "[Brevix v3.01 by Quenbry - /home/user/x";
-    QTest::newRow("flag not 0 or 1") << "AlwaysOnTop=" << "AlwaysOnTop=2";
-    QTest::newRow("flag width") << "AlwaysOnTop=" << "AlwaysOnTop=00";
-    QTest::newRow("close buttons width") << "CloseButtons=" << "CloseButtons=1";
-    QTest::newRow("key misspelt") << "LastBackup=" << "LastBackupp=00";
-    QTest::newRow("last backup beyond the ring") << "LastBackup=" << "LastBackup=06";
-    QTest::newRow("65 sheets") << "NumberOfSheets=" << "NumberOfSheets=65";
-    QTest::newRow("no sheets") << "NumberOfSheets=" << "NumberOfSheets=00";
-    QTest::newRow("starting tab beyond the sheets") << "StartingTab=" << "StartingTab=674";
-    QTest::newRow("current sheet beyond the sheets") << "StartingTab=" << "StartingTab=007";
-    QTest::newRow("effects 1020") << "TabsFontEffects=" << "TabsFontEffects=1020";
-    QTest::newRow("empty tabs font name") << "TabsFontName=" << "TabsFontName=";
-    QTest::newRow("tabs font below 1 point") << "TabsFontSize=" << "TabsFontSize=000999";
-    QTest::newRow("tabs font above 256 points") << "TabsFontSize=" << "TabsFontSize=256001";
-    QTest::newRow("toolbar flag") << "ToolBar=" << "ToolBar=1x1";
-    QTest::newRow("alarm font size 0") << "FontSize=009000" << "FontSize=000000";
-    QTest::newRow("colour width") << "BackColor=" << "BackColor=8000005";
-    QTest::newRow("alarm count separator") << "NumberOfAlarms=" << "NumberOfAlarms=0000+0000";
-    QTest::newRow("garbage alarm counts") << "NumberOfAlarms=" << "NumberOfAlarms=zzzzzzzzz";
-    QTest::newRow("2002 alarms") << "NumberOfAlarms=" << "NumberOfAlarms=2002-0000";
-    QTest::newRow("2001 alarms in a tiny file") << "NumberOfAlarms=" << "NumberOfAlarms=2001-2001";
-    QTest::newRow("alarm line too short") << " ON  2024" << " ON  2024";
-    QTest::newRow("alarm line longer than its tails") << " ON  2024"
+    QTest::newRow("banner changed")
+        << banner << "            *   It Will Be Read and Overwritten!           *";
+    QTest::newRow("header too short") << "[Brevix v"
+                                      << "[Brevix v3.01 by Quenbry - C:]";
+    QTest::newRow("header without maker") << "[Brevix v"
+                                          << "[Brevix v3.01 by Somebody - /home/user]";
+    QTest::newRow("header without bracket") << "[Brevix v"
+                                            << "[Brevix v3.01 by Quenbry - /home/user/x";
+    QTest::newRow("flag not 0 or 1") << "AlwaysOnTop="
+                                     << "AlwaysOnTop=2";
+    QTest::newRow("flag width") << "AlwaysOnTop="
+                                << "AlwaysOnTop=00";
+    QTest::newRow("close buttons width") << "CloseButtons="
+                                         << "CloseButtons=1";
+    QTest::newRow("key misspelt") << "LastBackup="
+                                  << "LastBackupp=00";
+    QTest::newRow("last backup beyond the ring") << "LastBackup="
+                                                 << "LastBackup=06";
+    QTest::newRow("65 sheets") << "NumberOfSheets="
+                               << "NumberOfSheets=65";
+    QTest::newRow("no sheets") << "NumberOfSheets="
+                               << "NumberOfSheets=00";
+    QTest::newRow("starting tab beyond the sheets") << "StartingTab="
+                                                    << "StartingTab=674";
+    QTest::newRow("current sheet beyond the sheets") << "StartingTab="
+                                                     << "StartingTab=007";
+    QTest::newRow("effects 1020") << "TabsFontEffects="
+                                  << "TabsFontEffects=1020";
+    QTest::newRow("empty tabs font name") << "TabsFontName="
+                                          << "TabsFontName=";
+    QTest::newRow("tabs font below 1 point") << "TabsFontSize="
+                                             << "TabsFontSize=000999";
+    QTest::newRow("tabs font above 256 points") << "TabsFontSize="
+                                                << "TabsFontSize=256001";
+    QTest::newRow("toolbar flag") << "ToolBar="
+                                  << "ToolBar=1x1";
+    QTest::newRow("alarm font size 0") << "FontSize=009000"
+                                       << "FontSize=000000";
+    QTest::newRow("colour width") << "BackColor="
+                                  << "BackColor=8000005";
+    QTest::newRow("alarm count separator") << "NumberOfAlarms="
+                                           << "NumberOfAlarms=0000+0000";
+    QTest::newRow("garbage alarm counts") << "NumberOfAlarms="
+                                          << "NumberOfAlarms=zzzzzzzzz";
+    QTest::newRow("2002 alarms") << "NumberOfAlarms="
+                                 << "NumberOfAlarms=2002-0000";
+    QTest::newRow("2001 alarms in a tiny file") << "NumberOfAlarms="
+                                                << "NumberOfAlarms=2001-2001";
+    QTest::newRow("alarm line too short") << " ON  2024"
+                                          << " ON  2024";
+    QTest::newRow("alarm line longer than its tails")
+        << " ON  2024"
         << test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x")) + u'y';
-    QTest::newRow("delayed line without Delayed") << "Delayed"
-        << test::alarmLine(QStringLiteral("Later  2025"), QString(), QString());
-    QTest::newRow("max length above 65535") << "MaxLength=" << "MaxLength=0000065536";
-    QTest::newRow("separator count too high") << "Separator=" << "Separator=00030D0A";
-    QTest::newRow("separator too short") << "Separator=" << "Separator=00";
-    QTest::newRow("history tab beyond the sheets") << "Tab=" << "Tab=04";
-    QTest::newRow("block line of another sheet") << "[Tab01]" << "[Tab02]";
-    QTest::newRow("empty caption") << "Caption=" << "Caption=";
-    QTest::newRow("scroll bar 2") << "ScrollBarX=" << "ScrollBarX=2";
-    QTest::newRow("selection beyond 32 bits") << "Selection=" << "Selection=99999999990000000000";
-    QTest::newRow("length beyond the file") << "Length=" << "Length=9999999999";
-    QTest::newRow("length one too long") << "Length=0000000000" << "Length=0000000001";
-    QTest::newRow("find options") << "Find_Options=" << "Find_Options=0201";
-    QTest::newRow("print flag") << "Print_Flag=" << "Print_Flag=";
-    QTest::newRow("empty window place") << "Alarm_Top=" << "Alarm_Top=";
-    QTest::newRow("window section") << "[Windows]" << "[Window]";
+    QTest::newRow("delayed line without Delayed")
+        << "Delayed" << test::alarmLine(QStringLiteral("Later  2025"), QString(), QString());
+    QTest::newRow("max length above 65535") << "MaxLength="
+                                            << "MaxLength=0000065536";
+    QTest::newRow("separator count too high") << "Separator="
+                                              << "Separator=00030D0A";
+    QTest::newRow("separator too short") << "Separator="
+                                         << "Separator=00";
+    QTest::newRow("history tab beyond the sheets") << "Tab="
+                                                   << "Tab=04";
+    QTest::newRow("block line of another sheet") << "[Tab01]"
+                                                 << "[Tab02]";
+    QTest::newRow("empty caption") << "Caption="
+                                   << "Caption=";
+    QTest::newRow("scroll bar 2") << "ScrollBarX="
+                                  << "ScrollBarX=2";
+    QTest::newRow("selection beyond 32 bits") << "Selection="
+                                              << "Selection=99999999990000000000";
+    QTest::newRow("length beyond the file") << "Length="
+                                            << "Length=9999999999";
+    QTest::newRow("length one too long") << "Length=0000000000"
+                                         << "Length=0000000001";
+    QTest::newRow("find options") << "Find_Options="
+                                  << "Find_Options=0201";
+    QTest::newRow("print flag") << "Print_Flag="
+                                << "Print_Flag=";
+    QTest::newRow("empty window place") << "Alarm_Top="
+                                        << "Alarm_Top=";
+    QTest::newRow("window section") << "[Windows]"
+                                    << "[Window]";
 }
 
 void TestNotePadFile::corruptFiles()
@@ -273,7 +330,8 @@ void TestNotePadFile::corruptFiles()
     NotePad np;
     np.settings.numberOfSheets = 3;
     np.settings.lastBackup = 2;
-    np.alarms.ordinary() << test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
+    np.alarms.ordinary() << test::alarmLine(
+        QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
     np.alarms.delayed() << test::alarmLine(QStringLiteral("Delayed"), QString(), QString());
     np.sheets[1].text = QStringLiteral("some\r\ntext");
     const QByteArray good = SerializeNotePad(np, Dir);
@@ -288,12 +346,18 @@ void TestNotePadFile::validVariants_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("replacement");
-    QTest::newRow("history off") << "Tab=" << "Tab=00";
-    QTest::newRow("history on the last sheet") << "Tab=" << "Tab=03";
-    QTest::newRow("letters in a number read as 0") << "RebuildTrayIcon=" << "RebuildTrayIcon=x5";
-    QTest::newRow("no backups, any last backup") << "NumberOfBackups=" << "NumberOfBackups=00";
-    QTest::newRow("empty separator") << "Separator=" << "Separator=0000";
-    QTest::newRow("negative window place") << "Brevix_Left=" << "Brevix_Left=-3000";
+    QTest::newRow("history off") << "Tab="
+                                 << "Tab=00";
+    QTest::newRow("history on the last sheet") << "Tab="
+                                               << "Tab=03";
+    QTest::newRow("letters in a number read as 0") << "RebuildTrayIcon="
+                                                   << "RebuildTrayIcon=x5";
+    QTest::newRow("no backups, any last backup") << "NumberOfBackups="
+                                                 << "NumberOfBackups=00";
+    QTest::newRow("empty separator") << "Separator="
+                                     << "Separator=0000";
+    QTest::newRow("negative window place") << "Brevix_Left="
+                                           << "Brevix_Left=-3000";
 }
 
 void TestNotePadFile::validVariants()
@@ -316,8 +380,8 @@ void TestNotePadFile::valuesBeforeTheBadLineStay()
     NotePad np;
     np.settings.alwaysOnTop = true;
     np.settings.numberOfBackups = 9;
-    const QByteArray file =
-        withLine(SerializeNotePad(np, Dir), QStringLiteral("TabsFontEffects="), QStringLiteral("TabsFontEffects=1020"));
+    const QByteArray file = withLine(SerializeNotePad(np, Dir), QStringLiteral("TabsFontEffects="),
+        QStringLiteral("TabsFontEffects=1020"));
     NotePad loaded;
     QVERIFY(!ReadNotePad(loaded, file).ok);
     QVERIFY(loaded.settings.alwaysOnTop);
@@ -360,7 +424,7 @@ void TestNotePadFile::writeFailureIsReported()
 {
     const NotePad np = test::richNotePad();
     const QByteArray whole = SerializeNotePad(np, Dir);
-    for (qint64 limit : {qint64(0), qint64(100), whole.size() / 2, whole.size() - 1}) {
+    for (qint64 limit : { qint64(0), qint64(100), whole.size() / 2, whole.size() - 1 }) {
         FailingDevice device(limit);
         QString error;
         QVERIFY(!WriteNotePad(np, Dir, device, &error));
@@ -380,7 +444,8 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     np.sheets[1].caption = QStringLiteral("two\r\nlines");
     np.sheets[2].fontName.clear();
     np.settings.tabsFont.name = QStringLiteral("Serif\n");
-    np.alarms.ordinary() << test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb"));
+    np.alarms.ordinary() << test::alarmLine(
+        QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb"));
     NotePad back;
     const ReadResult r = ReadNotePad(back, SerializeNotePad(np, Dir));
     QVERIFY2(r.ok, qPrintable(r.reason));

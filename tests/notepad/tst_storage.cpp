@@ -1,10 +1,10 @@
 #include "fakes.h"
-#include "notepad/windowplaces.h"
+#include "notepad/minutekey.h"
 #include "notepad/notepadfile.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
+#include "notepad/windowplaces.h"
 #include "samples.h"
-#include "notepad/minutekey.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 
 QByteArray readFile(const QString &path)
 {
@@ -50,20 +51,22 @@ public:
 };
 
 // One NotePad folder with a store over it.
-struct Folder
-{
-    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/storageXXXXXX")};
+struct Folder {
+    QTemporaryDir dir { QDir::currentPath() + QStringLiteral("/storageXXXXXX") };
     NotePad np;
     test::FakePrompter prompter;
-    test::FakeClock clock{QDateTime(QDate(2024, 6, 15), QTime(14, 30))};
+    test::FakeClock clock { QDateTime(QDate(2024, 6, 15), QTime(14, 30)) };
     test::FakeScreen screen;
     RecordingView view;
-    NotePadStore store{np, prompter, clock, screen, &view};
+    NotePadStore store { np, prompter, clock, screen, &view };
 
     Folder() { store.setProgramDir(dir.path()); }
     QString ini() const { return np.appDir + QStringLiteral("Brevix.ini"); }
     QString backup(int slot) const { return NotePadStore::backupPath(np.appDir, slot); }
-    void put(const NotePad &content) { writeFile(ini(), SerializeNotePad(content, store.programDir())); }
+    void put(const NotePad &content)
+    {
+        writeFile(ini(), SerializeNotePad(content, store.programDir()));
+    }
     LoadOutcome load()
     {
         QString path = ini();
@@ -113,7 +116,8 @@ void TestStorage::firstStartSavesDefaultsWithoutBackup()
     QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
     QVERIFY(f.prompter.messages.isEmpty());
     QVERIFY(QFile::exists(f.ini()));
-    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Brevix.ini")});
+    QCOMPARE(
+        QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
     QCOMPARE(f.np.settings.lastBackup, 0);
     QVERIFY(f.np.saveSucceeded);
     QVERIFY(!f.np.modified);
@@ -159,7 +163,7 @@ void TestStorage::ringTurns()
     QVERIFY(f.prompter.messages.isEmpty());
     QVERIFY(f.np.saveSucceeded);
     QVERIFY(!f.np.modified);
-    QCOMPARE(f.view.checkMarks, (QList<bool>{true, false}));
+    QCOMPARE(f.view.checkMarks, (QList<bool> { true, false }));
     QCOMPARE(f.view.backups, 1);
     QCOMPARE(f.np.settings.lastBackup, expected);
     QCOMPARE(readFile(f.backup(expected)), oldBytes);
@@ -186,7 +190,8 @@ void TestStorage::noBackupsTouchesNoSlot()
     f.store.saveNotePad();
     QVERIFY(f.np.saveSucceeded);
     QCOMPARE(f.np.settings.lastBackup, 4);
-    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Brevix.ini")});
+    QCOMPARE(
+        QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
 }
 
 void TestStorage::corruptFileQuestions_data()
@@ -194,9 +199,9 @@ void TestStorage::corruptFileQuestions_data()
     QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("keep it") << QList<Answer>{Answer::No} << 1 << false;
-    QTest::newRow("yes, then no") << QList<Answer>{Answer::Yes, Answer::No} << 2 << false;
-    QTest::newRow("yes, yes") << QList<Answer>{Answer::Yes, Answer::Yes} << 2 << true;
+    QTest::newRow("keep it") << QList<Answer> { Answer::No } << 1 << false;
+    QTest::newRow("yes, then no") << QList<Answer> { Answer::Yes, Answer::No } << 2 << false;
+    QTest::newRow("yes, yes") << QList<Answer> { Answer::Yes, Answer::Yes } << 2 << true;
 }
 
 void TestStorage::corruptFileQuestions()
@@ -216,8 +221,9 @@ void TestStorage::corruptFileQuestions()
     const LoadOutcome outcome = f.load();
     QCOMPARE(f.prompter.messages.size(), questions);
     const Message first = f.prompter.messages.at(0);
-    QCOMPARE(first.text, QStringLiteral("The File ") + f.ini()
-                             + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"));
+    QCOMPARE(first.text,
+        QStringLiteral("The File ") + f.ini()
+            + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"));
     QCOMPARE(first.caption, QStringLiteral("Brevix Warning!"));
     QCOMPARE(first.buttons, MessageButtons::YesNo);
     QCOMPARE(first.defaultButton, Answer::No);
@@ -274,7 +280,7 @@ void TestStorage::historySheetClearedOnLoadOnly()
 void TestStorage::saveChangesNowAsksWhenUnchanged()
 {
     Folder f;
-    f.put(NotePad{});
+    f.put(NotePad {});
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     const QByteArray before = readFile(f.ini());
 
@@ -282,8 +288,9 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     f.store.saveChangesNow();
     QCOMPARE(f.prompter.messages.size(), 1);
     const Message asked = f.prompter.messages.at(0);
-    QCOMPARE(asked.text, QStringLiteral("There Are NO Changes from the Last (Auto)Saving.\r\n\r\n"
-                                        "Do You Want to Save the NotePad ANYWAY?"));
+    QCOMPARE(asked.text,
+        QStringLiteral("There Are NO Changes from the Last (Auto)Saving.\r\n\r\n"
+                       "Do You Want to Save the NotePad ANYWAY?"));
     QCOMPARE(asked.icon, MessageIcon::Question);
     QCOMPARE(asked.buttons, MessageButtons::YesNo);
     QCOMPARE(asked.defaultButton, Answer::No);
@@ -304,14 +311,14 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
 void TestStorage::immutableFileReportsBothFailures()
 {
     Folder f;
-    f.put(NotePad{});
+    f.put(NotePad {});
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     const QByteArray before = readFile(f.ini());
-    if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), f.ini()}))
+    if (!run(QStringLiteral("chattr"), { QStringLiteral("+i"), f.ini() }))
         QSKIP("chattr +i is not possible here, so a read-only file cannot be made for root");
     f.store.markModified();
     f.store.saveNotePad();
-    run(QStringLiteral("chattr"), {QStringLiteral("-i"), f.ini()});
+    run(QStringLiteral("chattr"), { QStringLiteral("-i"), f.ini() });
 
     QCOMPARE(f.prompter.messages.size(), 2);
     QVERIFY(f.prompter.messages.at(0).text.startsWith(
@@ -332,10 +339,11 @@ void TestStorage::immutableFileReportsBothFailures()
 void TestStorage::fullFileSystemLeavesOldFileWhole()
 {
     QTemporaryDir mountPoint;
-    if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                       QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint.path()}))
+    if (!run(QStringLiteral("mount"),
+            { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint.path() }))
         QSKIP("a small tmpfs cannot be mounted here (needs root)");
-    auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {mountPoint.path()}); });
+    auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), { mountPoint.path() }); });
 
     NotePad np;
     test::FakePrompter prompter;
@@ -352,8 +360,7 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
         QFile filler(mountPoint.path() + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) { }
     }
     QString path = ini;
     QCOMPARE(store.loadNotePad(path), LoadOutcome::Loaded);
@@ -364,14 +371,16 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     QVERIFY(!np.saveSucceeded);
     QVERIFY(np.modified);
     QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY(prompter.messages.at(0).text.startsWith(saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
+    QVERIFY(prompter.messages.at(0).text.startsWith(
+        saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
     QCOMPARE(readFile(ini), before);
     // The ring kept the old file too, and no temporary file is left behind.
     QCOMPARE(readFile(store.backupPath(np.appDir, 1)), before);
     QStringList names = QDir(mountPoint.path()).entryList(QDir::Files);
     names.sort();
-    QCOMPARE(names, (QStringList{QStringLiteral("Brevix.ini"), QStringLiteral("Brevix.ini.Backup-01.log"),
-                                 QStringLiteral("filler")}));
+    QCOMPARE(names,
+        (QStringList { QStringLiteral("Brevix.ini"), QStringLiteral("Brevix.ini.Backup-01.log"),
+            QStringLiteral("filler") }));
 }
 
 void TestStorage::interruptedSaveLeavesOldOrNew()
@@ -383,7 +392,8 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
     const QByteArray before = readFile(f.ini());
 
     // The complete save, for reference.
-    QCOMPARE(QProcess::execute(QStringLiteral(SAVE_CHILD), {f.dir.path(), QStringLiteral("0")}), 0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral(SAVE_CHILD), { f.dir.path(), QStringLiteral("0") }), 0);
     const QByteArray after = readFile(f.ini());
     NotePad saved;
     QVERIFY(ReadNotePad(saved, after).ok);
@@ -394,7 +404,8 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
     int diedWithOld = 0, diedWithNew = 0;
     for (;; ++step) {
         writeFile(f.ini(), before);
-        const int code = QProcess::execute(QStringLiteral(SAVE_CHILD), {f.dir.path(), QString::number(step)});
+        const int code = QProcess::execute(
+            QStringLiteral(SAVE_CHILD), { f.dir.path(), QString::number(step) });
         const QByteArray now = readFile(f.ini());
         if (code == 0)
             break;
@@ -409,7 +420,7 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
     for (int round = 0; round < 12; ++round) {
         writeFile(f.ini(), before);
         QProcess child;
-        child.start(QStringLiteral(SAVE_CHILD), {f.dir.path(), QStringLiteral("0")});
+        child.start(QStringLiteral(SAVE_CHILD), { f.dir.path(), QStringLiteral("0") });
         QVERIFY(child.waitForStarted());
         QThread::usleep(static_cast<unsigned long>(round * 1500));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
@@ -450,9 +461,9 @@ void TestStorage::defaultsWithClearAll()
     QCOMPARE(f.np.lastTickKey, f.np.lastCheck);
     QCOMPARE(f.np.trayMinuteCount, 0);
     QVERIFY(!f.np.settings.alwaysOnTop);
-    QCOMPARE(f.np.clipHistory, ClipHistory{});
-    QCOMPARE(f.np.alarmStyle, AlarmStyle{});
-    QCOMPARE(f.np.settings.tabsFont, TabsFont{});
+    QCOMPARE(f.np.clipHistory, ClipHistory {});
+    QCOMPARE(f.np.alarmStyle, AlarmStyle {});
+    QCOMPARE(f.np.settings.tabsFont, TabsFont {});
 
     // Main window 552 x 401 pixels, one pixel past the right edge, 28 down.
     const WindowPlaces &w = f.np.places;
@@ -463,10 +474,11 @@ void TestStorage::defaultsWithClearAll()
     // Dialogs centred over it and pulled back inside the screen.
     const QSizeF options = f.view.windowSize(PlacedWindow::Options);
     QCOMPARE(w.optionsLeft, 1921 * 15.0 - options.width());
-    QCOMPARE(w.optionsTop, std::max(0.0, std::round(28 * 15.0 + (401 * 15.0 - options.height()) / 2)));
+    QCOMPARE(
+        w.optionsTop, std::max(0.0, std::round(28 * 15.0 + (401 * 15.0 - options.height()) / 2)));
     const QSizeF find = f.view.windowSize(PlacedWindow::Find);
     QCOMPARE(w.findLeft, std::round(w.brevixLeft + (w.brevixWidth - find.width()) / 2));
-    QCOMPARE(w.findOptions, (std::array<bool, 4>{false, false, true, false}));
+    QCOMPARE(w.findOptions, (std::array<bool, 4> { false, false, true, false }));
     QVERIFY(w.printDivide);
     QCOMPARE(f.view.replaced, 1);
 }
@@ -486,9 +498,9 @@ void TestStorage::defaultsKeepTheUsersWork()
         QCOMPARE(s.caption, rich.sheets[size_t(i)].caption);
         QCOMPARE(s.text, rich.sheets[size_t(i)].text);
         Sheet look = s;
-        look.caption = Sheet{}.caption;
+        look.caption = Sheet {}.caption;
         look.text.clear();
-        QCOMPARE(look, Sheet{});
+        QCOMPARE(look, Sheet {});
     }
     QCOMPARE(f.np.clipHistory.tab, 0);
     QCOMPARE(f.np.settings.startingTab, 0);
@@ -523,12 +535,17 @@ void TestStorage::centring_data()
     QTest::addColumn<QRectF>("over");
     QTest::addColumn<QPointF>("expected");
     // In pixels of one twip each, on a 1920 x 1080 screen.
-    QTest::newRow("pulled back at the right") << QSizeF(600, 400) << QRectF(1500, 100, 494, 401) << QPointF(1321, 101);
-    QTest::newRow("wider than the screen") << QSizeF(2500, 400) << QRectF(0, 0, 552, 401) << QPointF(0, 1);
-    QTest::newRow("over a window off the left") << QSizeF(300, 200) << QRectF(-200, -50, 100, 100) << QPointF(0, 0);
-    QTest::newRow("plain centre") << QSizeF(200, 100) << QRectF(100, 100, 401, 301) << QPointF(201, 201);
+    QTest::newRow("pulled back at the right")
+        << QSizeF(600, 400) << QRectF(1500, 100, 494, 401) << QPointF(1321, 101);
+    QTest::newRow("wider than the screen")
+        << QSizeF(2500, 400) << QRectF(0, 0, 552, 401) << QPointF(0, 1);
+    QTest::newRow("over a window off the left")
+        << QSizeF(300, 200) << QRectF(-200, -50, 100, 100) << QPointF(0, 0);
+    QTest::newRow("plain centre") << QSizeF(200, 100) << QRectF(100, 100, 401, 301)
+                                  << QPointF(201, 201);
     QTest::newRow("on the screen") << QSizeF(400, 300) << QRectF() << QPointF(760, 390);
-    QTest::newRow("one pixel past the bottom") << QSizeF(100, 500) << QRectF(0, 900, 100, 400) << QPointF(0, 581);
+    QTest::newRow("one pixel past the bottom")
+        << QSizeF(100, 500) << QRectF(0, 900, 100, 400) << QPointF(0, 581);
 }
 
 void TestStorage::centring()
@@ -536,7 +553,7 @@ void TestStorage::centring()
     QFETCH(QSizeF, window);
     QFETCH(QRectF, over);
     QFETCH(QPointF, expected);
-    const ScreenTwips screen{1920, 1080, 1, 1};
+    const ScreenTwips screen { 1920, 1080, 1, 1 };
     QCOMPARE(CentreForm(window, over.isNull() ? nullptr : &over, screen), expected);
 }
 
@@ -546,16 +563,16 @@ void TestStorage::commandLine_data()
     QTest::addColumn<int>("expected");
     const int normal = int(CommandLineSwitch::Normal), help = int(CommandLineSwitch::Help),
               minimized = int(CommandLineSwitch::Minimized), wrong = int(CommandLineSwitch::Wrong);
-    QTest::newRow("none") << QStringList{} << normal;
-    QTest::newRow("blank") << QStringList{QStringLiteral("  ")} << normal;
-    QTest::newRow("/?") << QStringList{QStringLiteral("/?")} << help;
-    QTest::newRow("/h") << QStringList{QStringLiteral("/h")} << help;
-    QTest::newRow("/Help") << QStringList{QStringLiteral("/Help")} << help;
-    QTest::newRow("/m") << QStringList{QStringLiteral("/m")} << minimized;
-    QTest::newRow(" /minimized ") << QStringList{QStringLiteral(" /minimized ")} << minimized;
-    QTest::newRow("/M /H") << QStringList{QStringLiteral("/M"), QStringLiteral("/H")} << wrong;
-    QTest::newRow("/X") << QStringList{QStringLiteral("/X")} << wrong;
-    QTest::newRow("/MIN") << QStringList{QStringLiteral("/MIN")} << wrong;
+    QTest::newRow("none") << QStringList {} << normal;
+    QTest::newRow("blank") << QStringList { QStringLiteral("  ") } << normal;
+    QTest::newRow("/?") << QStringList { QStringLiteral("/?") } << help;
+    QTest::newRow("/h") << QStringList { QStringLiteral("/h") } << help;
+    QTest::newRow("/Help") << QStringList { QStringLiteral("/Help") } << help;
+    QTest::newRow("/m") << QStringList { QStringLiteral("/m") } << minimized;
+    QTest::newRow(" /minimized ") << QStringList { QStringLiteral(" /minimized ") } << minimized;
+    QTest::newRow("/M /H") << QStringList { QStringLiteral("/M"), QStringLiteral("/H") } << wrong;
+    QTest::newRow("/X") << QStringList { QStringLiteral("/X") } << wrong;
+    QTest::newRow("/MIN") << QStringList { QStringLiteral("/MIN") } << wrong;
 }
 
 void TestStorage::commandLine()
@@ -581,7 +598,7 @@ void TestStorage::damagedReadMeFails()
     const QString shipped = QStringLiteral(BREVIX_RUN_DIR) + QLatin1Char('/');
     QTemporaryDir dir;
     const QString appDir = dir.path() + QLatin1Char('/');
-    for (const char *name : {"ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ"})
+    for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
         QVERIFY(QFile::copy(shipped + QLatin1String(name), appDir + QLatin1String(name)));
     QVERIFY(CheckReadMe(appDir).ok);
 
@@ -593,18 +610,24 @@ void TestStorage::damagedReadMeFails()
     QFile::remove(appDir + QStringLiteral("ReadMe.txt"));
     QVERIFY(!CheckReadMe(appDir).ok);
 
-    writeFile(appDir + QStringLiteral("Brevix.hlp"), readFile(shipped + QStringLiteral("Brevix.hlp")) + ' ');
+    writeFile(appDir + QStringLiteral("Brevix.hlp"),
+        readFile(shipped + QStringLiteral("Brevix.hlp")) + ' ');
     QVERIFY(!CheckHelpFile(appDir));
     QByteArray diz = readFile(appDir + QStringLiteral("FILE_ID.DIZ"));
     diz[0] = 'b';
     writeFile(appDir + QStringLiteral("FILE_ID.DIZ"), diz);
     QVERIFY(!CheckFileId(appDir));
 
-    QCOMPARE(ReadMeCorruptMessage(appDir), QStringLiteral("The File ") + appDir + QStringLiteral("ReadMe.txt Is CORRUPTED."));
-    QCOMPARE(HelpCorruptMessage(appDir), QStringLiteral("The File ") + appDir + QStringLiteral("Brevix.hlp (Help File) Is CORRUPTED."));
-    QCOMPARE(FileIdCorruptMessage(appDir), QStringLiteral("The File ") + appDir + QStringLiteral("FILE_ID.DIZ Is CORRUPTED."));
-    QCOMPARE(ReadMeWarningText(appDir), QStringLiteral("\r\n\r\n\r\n                        Brevix Warning!\r\n\r\n The File ")
-                                            + appDir + QStringLiteral("ReadMe.txt Is CORRUPTED."));
+    QCOMPARE(ReadMeCorruptMessage(appDir),
+        QStringLiteral("The File ") + appDir + QStringLiteral("ReadMe.txt Is CORRUPTED."));
+    QCOMPARE(HelpCorruptMessage(appDir),
+        QStringLiteral("The File ") + appDir
+            + QStringLiteral("Brevix.hlp (Help File) Is CORRUPTED."));
+    QCOMPARE(FileIdCorruptMessage(appDir),
+        QStringLiteral("The File ") + appDir + QStringLiteral("FILE_ID.DIZ Is CORRUPTED."));
+    QCOMPARE(ReadMeWarningText(appDir),
+        QStringLiteral("\r\n\r\n\r\n                        Brevix Warning!\r\n\r\n The File ")
+            + appDir + QStringLiteral("ReadMe.txt Is CORRUPTED."));
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

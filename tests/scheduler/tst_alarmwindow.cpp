@@ -18,7 +18,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 // Runs act on the modal window called name once it is up, outside the timer's
 // own slot so that act may open a further modal window.
 void onModal(const QString &name, std::function<void(QWidget *)> act)
@@ -31,7 +32,8 @@ void onModal(const QString &name, std::function<void(QWidget *)> act)
             return;
         timer->stop();
         timer->deleteLater();
-        QMetaObject::invokeMethod(qApp, [w, act] { act(w); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [w, act] { act(w); }, Qt::QueuedConnection);
     });
     timer->start();
 }
@@ -44,7 +46,7 @@ template <typename T> T *child(QWidget *w, const char *name)
     return c;
 }
 
-AlarmWindowRequest request(double fontSize = 9, QSize screen = {1920, 1080})
+AlarmWindowRequest request(double fontSize = 9, QSize screen = { 1920, 1080 })
 {
     AlarmWindowRequest r;
     r.caption = QStringLiteral("Brevix Alarm!");
@@ -55,12 +57,11 @@ AlarmWindowRequest request(double fontSize = 9, QSize screen = {1920, 1080})
     return r;
 }
 
-struct Windows
-{
+struct Windows {
     test::FakeScreen screen;
     test::FakeBeeper beeper;
-    RepeatDialog repeat{screen, beeper};
-    AlarmWindow alarm{repeat, screen};
+    RepeatDialog repeat { screen, beeper };
+    AlarmWindow alarm { repeat, screen };
 };
 } // namespace
 
@@ -126,7 +127,7 @@ void TestAlarmWindows::contentAndStyle()
     QCOMPARE(box->palette().color(QPalette::Text), QColor(0, 0, 255));
 
     // System colours follow the desktop; a later ring gets a plain style back.
-    r.style = AlarmStyle{};
+    r.style = AlarmStyle {};
     r.repeatEnabled = true;
     w.alarm.prepare(r);
     QCOMPARE(box->palette().color(QPalette::Base), w.alarm.palette().color(QPalette::Base));
@@ -177,8 +178,8 @@ void TestAlarmWindows::layout()
     QCOMPARE(w.alarm.pos(), place);
     // Everything inside the window, the buttons below the box.
     const QRect client = w.alarm.rect();
-    for (QWidget *c : {static_cast<QWidget *>(txt), static_cast<QWidget *>(cmdOK),
-                       static_cast<QWidget *>(cmdRepeat)})
+    for (QWidget *c : { static_cast<QWidget *>(txt), static_cast<QWidget *>(cmdOK),
+             static_cast<QWidget *>(cmdRepeat) })
         QVERIFY(client.contains(c->geometry()));
     QVERIFY(cmdOK->y() > txt->geometry().bottom());
     QVERIFY(!child<QLabel>(&w.alarm, "imgFumetto")->geometry().intersects(txt->geometry()));
@@ -216,11 +217,19 @@ void TestAlarmWindows::okEscapeAndCloseMakeNoRepeat()
     onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
         focused = QApplication::focusWidget();
         switch (how) {
-        case 0: child<QPushButton>(win, "cmdOK")->click(); break;
+        case 0:
+            child<QPushButton>(win, "cmdOK")->click();
+            break;
         // The keys as the focused text box gets them.
-        case 1: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
-        case 2: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
-        case 3: win->close(); break;
+        case 1:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case 2:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        case 3:
+            win->close();
+            break;
         }
     });
     const RepeatChoice choice = w.alarm.ring(request());
@@ -264,7 +273,7 @@ void TestAlarmWindows::repeatChoosesDelay()
     QCOMPARE(unit, int(RepeatMinutes));
     QCOMPARE(caption, QStringLiteral("Brevix Alarm! - Repeat [Call the dentist]"));
     QVERIFY(onTop);
-    QCOMPARE(choice, (RepeatChoice{RepeatHours, QStringLiteral("15")}));
+    QCOMPARE(choice, (RepeatChoice { RepeatHours, QStringLiteral("15") }));
     QVERIFY(!w.alarm.isVisible());
     QVERIFY(!w.repeat.isVisible());
     QCOMPARE(w.beeper.beeps, 0);
@@ -274,9 +283,8 @@ void TestAlarmWindows::repeatThenCancelMakesNoRepeat()
 {
     Windows w;
     onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
-        onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
-            QTest::keyClick(dlg, Qt::Key_Escape);
-        });
+        onModal(QStringLiteral("frmDelay"),
+            [&](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
         child<QPushButton>(win, "cmdRepeat")->click();
     });
     QCOMPARE(w.alarm.ring(request()).unit, int(RepeatNever));
@@ -348,7 +356,7 @@ void TestAlarmWindows::alarmModeOkRules()
     QCOMPARE(stayed, !accepted);
     QCOMPARE(w.beeper.beeps, accepted ? 0 : 1);
     if (accepted) {
-        QCOMPARE(w.repeat.choice(), (RepeatChoice{unit, count}));
+        QCOMPARE(w.repeat.choice(), (RepeatChoice { unit, count }));
     } else {
         QCOMPARE(focusName, focus);
         QCOMPARE(w.repeat.unit(), int(RepeatNever)); // the Cancel that followed
@@ -409,7 +417,7 @@ void TestAlarmWindows::editorOpensForLines()
     SetDay(firstMonday, WeekdayName(2));
     SetOrder(firstMonday, OrderValue(1));
     SetRepeat(firstMonday, 7, QLatin1Char('3'));
-    QStringList lines{days, firstMonday};
+    QStringList lines { days, firstMonday };
 
     // Differing counts show "****"; a weekday line moves Days to Months at once.
     QString shownCount;
@@ -419,7 +427,7 @@ void TestAlarmWindows::editorOpensForLines()
         shownUnit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
         child<QPushButton>(dlg, "cmdOK")->click();
     });
-    QCOMPARE(w.repeat.openForLines(lines, QPoint(0, 0), false, prompter), (QList<int>{0, 1}));
+    QCOMPARE(w.repeat.openForLines(lines, QPoint(0, 0), false, prompter), (QList<int> { 0, 1 }));
     QVERIFY(prompter.messages.isEmpty());
     QCOMPARE(shownCount, QStringLiteral("****"));
     QCOMPARE(shownUnit, int(RepeatMonths));
@@ -429,7 +437,7 @@ void TestAlarmWindows::editorOpensForLines()
     // A line without an exact time is warned about; the dialog opens all the same.
     QString everyDay = days;
     SetDay(everyDay, u"ALL");
-    QStringList inexact{everyDay};
+    QStringList inexact { everyDay };
     bool opened = false;
     onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         opened = true;
@@ -437,10 +445,10 @@ void TestAlarmWindows::editorOpensForLines()
     });
     QVERIFY(w.repeat.openForLines(inexact, QPoint(0, 0), false, prompter).isEmpty());
     QVERIFY(opened);
-    QCOMPARE(inexact, QStringList{everyDay});
+    QCOMPARE(inexact, QStringList { everyDay });
     QCOMPARE(prompter.messages.size(), 1);
-    QCOMPARE(prompter.messages[0].text,
-        QStringLiteral("This Feature REQUIRES an Exact Starting Time."));
+    QCOMPARE(
+        prompter.messages[0].text, QStringLiteral("This Feature REQUIRES an Exact Starting Time."));
     QCOMPARE(prompter.messages[0].caption, QStringLiteral("Brevix Warning!"));
 }
 
@@ -507,7 +515,8 @@ void TestAlarmWindows::countAndScrollMirror()
     QCOMPARE(txt->text(), QStringLiteral("1"));
 
     // Texts that are no count in range: never negative, never beyond 9999.
-    for (const QString &t : {QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("****")}) {
+    for (const QString &t :
+        { QStringLiteral("-5"), QStringLiteral("abc"), QStringLiteral("****") }) {
         txt->setText(t);
         QCOMPARE(w.repeat.count(), 0);
         QCOMPARE(vsc->value(), 9999);

@@ -29,7 +29,6 @@ QDateTime at(int y, int mo, int d, int h, int mi)
 
 } // namespace
 
-
 class TestRecurrence : public QObject
 {
     Q_OBJECT

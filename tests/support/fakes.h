@@ -11,12 +11,16 @@
 
 #include <deque>
 
-namespace brevix::test {
+namespace brevix::test
+{
 
 class FakeClock : public Clock
 {
 public:
-    explicit FakeClock(QDateTime t = QDateTime(QDate(2024, 6, 15), QTime(14, 30))) : m_now(t) {}
+    explicit FakeClock(QDateTime t = QDateTime(QDate(2024, 6, 15), QTime(14, 30)))
+        : m_now(t)
+    {
+    }
     QDateTime now() const override { return m_now; }
     void set(const QDateTime &t) { m_now = t; }
     void advanceMinutes(int m) { m_now = m_now.addSecs(60 * m); }
@@ -39,10 +43,10 @@ public:
         answers.pop_front();
         return a;
     }
-    std::optional<QString> input(const QString &prompt, const QString &caption,
-                                 const QString &defaultText) override
+    std::optional<QString> input(
+        const QString &prompt, const QString &caption, const QString &defaultText) override
     {
-        inputs.append({prompt, caption});
+        inputs.append({ prompt, caption });
         if (inputAnswers.empty())
             return defaultText;
         auto a = inputAnswers.front();
@@ -102,7 +106,7 @@ public:
     QSize sizePixels() const override { return size; }
     double twipsPerPixelX() const override { return twips; }
     double twipsPerPixelY() const override { return twips; }
-    QSize size{1920, 1080};
+    QSize size { 1920, 1080 };
     double twips = 15;
 };
 

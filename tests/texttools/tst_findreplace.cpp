@@ -1,6 +1,6 @@
-#include "texttools/findreplace.h"
 #include "fakes.h"
 #include "notepad/notepad.h"
+#include "texttools/findreplace.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -446,7 +446,8 @@ void TestFindReplace::longSheets()
         const NotePad np = Pad(texts, current);
         for (bool ready : { false, true }) {
             int s1 = current + 1, p1 = caret, s2 = s1, p2 = p1;
-            QCOMPARE(FindMatch(np, "ab", o, ready, s1, p1), PlainFindMatch(np, "ab", o, ready, s2, p2));
+            QCOMPARE(
+                FindMatch(np, "ab", o, ready, s1, p1), PlainFindMatch(np, "ab", o, ready, s2, p2));
             QCOMPARE(s1, s2);
             QCOMPARE(p1, p2);
             QCOMPARE(

@@ -1,8 +1,8 @@
 #include "commalocale.h"
-#include "texttools/printlayout.h"
 #include "fakeprintdevice.h"
 #include "fakes.h"
 #include "notepad/notepad.h"
+#include "texttools/printlayout.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "texttools/printlayout.h"
 #include "fakes.h"
 #include "notepad/notepad.h"
 #include "platform/qtprintdevice.h"
+#include "texttools/printlayout.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "fakes.h"
-#include "texttools/sheetops.h"
 #include "notepad/notepad.h"
+#include "texttools/sheetops.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "texttools/statistics.h"
 #include "notepad/notepad.h"
+#include "texttools/statistics.h"
 
 #include <QFile>
 #include <QTemporaryDir>

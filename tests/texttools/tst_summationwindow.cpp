@@ -8,7 +8,8 @@
 
 using namespace brevix;
 
-namespace {
+namespace
+{
 QLabel *label(QWidget *w, const char *name)
 {
     return w->findChild<QLabel *>(QString::fromLatin1(name));
@@ -16,7 +17,7 @@ QLabel *label(QWidget *w, const char *name)
 
 SummationResult texts(const QString &count, const QString &caption, const QString &total)
 {
-    return {count, caption, total, QStringLiteral("  617.25"), QStringLiteral("  383.25²")};
+    return { count, caption, total, QStringLiteral("  617.25"), QStringLiteral("  383.25²") };
 }
 } // namespace
 
@@ -46,7 +47,7 @@ void TestSummationWindow::textsAndLook()
     QCOMPARE(label(&w, "lblTotale")->text(), QStringLiteral("Total:"));
     QCOMPARE(label(&w, "lblMedia")->text(), QStringLiteral("Mean:"));
     QCOMPARE(label(&w, "lblVarianza")->text(), QStringLiteral("Variance:"));
-    for (const char *name : {"lblTotale", "lblMedia", "lblVarianza"}) {
+    for (const char *name : { "lblTotale", "lblMedia", "lblVarianza" }) {
         // 45 wide at 59, or wider to the left for a wider font: the right edge stays.
         QCOMPARE(label(&w, name)->geometry().right(), 59 + 45 - 1);
         QVERIFY(label(&w, name)->width() >= std::max(45, label(&w, name)->sizeHint().width()));
@@ -56,7 +57,7 @@ void TestSummationWindow::textsAndLook()
     QCOMPARE(label(&w, "lblMean")->text(), QStringLiteral("  617.25"));
     QCOMPARE(label(&w, "lblVariance")->text(), QStringLiteral("  383.25²"));
     // The three values stand one under another in a fixed-width bold font, leading spaces kept.
-    for (const char *name : {"lblTotal", "lblMean", "lblVariance"}) {
+    for (const char *name : { "lblTotal", "lblMean", "lblVariance" }) {
         const QFont f = label(&w, name)->font();
         QCOMPARE(f.family(), QStringLiteral("Courier New"));
         QCOMPARE(f.pointSizeF(), 9.75);
@@ -78,11 +79,18 @@ void TestSummationWindow::layoutWindow_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("widest"); // what sets the width
-    QTest::newRow("short texts") << 15.0 << "Found." << "7" << "";
-    QTest::newRow("120 dpi") << 12.0 << "Found." << "7" << "";
-    QTest::newRow("long caption") << 15.0 << "Numbers Found in the Selected Columns." << "7"
+    QTest::newRow("short texts") << 15.0 << "Found."
+                                 << "7"
+                                 << "";
+    QTest::newRow("120 dpi") << 12.0 << "Found."
+                             << "7"
+                             << "";
+    QTest::newRow("long caption") << 15.0 << "Numbers Found in the Selected Columns."
+                                  << "7"
                                   << "lblTrovati";
-    QTest::newRow("long total") << 15.0 << "N." << "123,456,789,012,345.678" << "lblTotal";
+    QTest::newRow("long total") << 15.0 << "N."
+                                << "123,456,789,012,345.678"
+                                << "lblTotal";
 }
 
 void TestSummationWindow::layoutWindow()
@@ -94,7 +102,8 @@ void TestSummationWindow::layoutWindow()
     test::FakeScreen screen;
     screen.twips = twips;
     SummationWindow w(screen);
-    w.setResults({QStringLiteral("1"), caption, total, QStringLiteral("7"), QStringLiteral("0²")});
+    w.setResults(
+        { QStringLiteral("1"), caption, total, QStringLiteral("7"), QStringLiteral("0²") });
 
     QLabel *found = label(&w, "lblFound");
     QLabel *trovati = label(&w, "lblTrovati");
@@ -124,8 +133,8 @@ void TestSummationWindow::okHides()
     test::FakeScreen screen;
     SummationWindow w(screen);
     w.setResults(texts(QStringLiteral("1"), QStringLiteral("Number Found in the Selected Column."),
-                       QStringLiteral("7")));
-    for (auto key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QStringLiteral("7")));
+    for (auto key : { Qt::Key_Return, Qt::Key_Escape }) {
         QTimer::singleShot(0, &w, [&w, key] { QTest::keyClick(&w, key); });
         w.exec();
         QVERIFY(!w.isVisible());
@@ -140,9 +149,8 @@ void TestSummationWindow::keptOnSmallScreen()
     test::FakeScreen screen;
     screen.size = QSize(200, 100);
     SummationWindow w(screen);
-    w.setResults({QStringLiteral("1"), QStringLiteral("Number Found in the Selected Column."),
-                  QStringLiteral("123,456,789,012,345.678"), QStringLiteral("7"),
-                  QStringLiteral("0²")});
+    w.setResults({ QStringLiteral("1"), QStringLiteral("Number Found in the Selected Column."),
+        QStringLiteral("123,456,789,012,345.678"), QStringLiteral("7"), QStringLiteral("0²") });
     QVERIFY(w.frameGeometry().width() > 200);
     QCOMPARE(w.pos(), QPoint(0, 0));
 }
