@@ -5,9 +5,12 @@
 #include "fakes.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
+#include "notepad/storage.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace brevix;
@@ -91,5 +95,31 @@ int main(int argc, char **argv)
     save(&help, QStringLiteral("help.png"));
     help.showSearch(QStringLiteral("ala"));
     save(&help, QStringLiteral("help-index.png"));
+
+    // A NotePad of four sheets, saved into a folder of its own.
+    NotePad np;
+    np.settings.numberOfSheets = 4;
+    const QString captions[] = { QStringLiteral("Memo List"), QStringLiteral("Phone Numbers"),
+        QStringLiteral("Shopping"), QStringLiteral("Ideas") };
+    for (int i = 0; i < 4; ++i)
+        np.sheets[size_t(i)].caption = captions[i];
+    np.sheets[0].text = QStringLiteral("Call the dentist\r\nBook the train to Lyon\r\n");
+    np.sheets[1].text = QStringLiteral("Anna 555 0101\r\nMarc 555 0102\r\nPostal office");
+    np.sheets[3].text = QStringLiteral("A notes manager in the tray");
+    np.currentSheet = 1;
+    QTemporaryDir folder;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(folder.path());
+    store.saveNotePad();
+    StatisticsWindow statistics(np, store, clip);
+    save(&statistics, QStringLiteral("statistics.png"));
+    statistics.hide();
+
+    QtPrinterSource printers;
+    PrintDialog print(np, printers, prompter, beeper);
+    print.setSelectedText(QStringLiteral("Marc 555 0102"));
+    save(&print, QStringLiteral("print.png"));
     return 0;
 }
