@@ -47,7 +47,11 @@ QLabel *rightAligned(QWidget *parent, const QString &name, const QString &text, 
 // break as one.
 int BoxPosition(const QString &table, int offset)
 {
-    return offset - int(QStringView(table).left(offset).count(QLatin1String("\r\n")));
+    int position = offset;
+    for (qsizetype at = table.indexOf(QLatin1String("\r\n")); at >= 0 && at + 1 < offset;
+         at = table.indexOf(QLatin1String("\r\n"), at + 2))
+        --position;
+    return position;
 }
 } // namespace
 
@@ -262,7 +266,9 @@ bool StatisticsWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_txtStat->viewport()) {
         // A click and a double-click each highlight once, after the box has
         // placed its own selection.
-        if (event->type() == QEvent::MouseButtonDblClick) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_afterDoubleClick = false;
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
             m_afterDoubleClick = true;
             QTimer::singleShot(0, this, &StatisticsWindow::highlight);
         } else if (event->type() == QEvent::MouseButtonRelease) {
