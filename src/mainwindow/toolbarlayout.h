@@ -66,14 +66,14 @@ QSize MinimumOuterSize(int tabRowHeight, const ToolBarFlags &flags);
 // toolbar.
 MainLayout LayoutMainWindow(int outerW, int outerH, int tabRowHeight, const ToolBarFlags &flags);
 
-// ComuneV: the alarms count as active when there is at least one line and
+// The alarms count as active when there is at least one line and
 // not every ordinary line is "OFF".
 bool AlarmsActive(const AlarmTable &alarms);
 
 // The tray icon's tip: the caption between two spaces, cut to 63 characters.
 QString TrayTipText(const QString &caption);
 
-// Enabling of the shift commands (Arrange).
+// Enabling of the shift commands: a sheet can move only towards a neighbour.
 inline bool CanShiftLeft(int currentSheet)
 {
     return currentSheet > 0;
