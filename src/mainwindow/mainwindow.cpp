@@ -866,8 +866,7 @@ void MainWindow::activationRefresh()
     }
     QCoreApplication::processEvents();
     if (m_np.justLoaded) {
-        SheetBox *b = currentBox();
-        loadBox(b, m_np.currentSheet);
+        // Selecting the sheet fills its box: the loaded text goes in once.
         showTab(m_np.currentSheet + 1);
         m_np.justLoaded = false;
     }

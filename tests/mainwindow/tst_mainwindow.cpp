@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -123,6 +124,7 @@ private slots:
     void menuTable_data();
     void menuTable();
     void firstActivation();
+    void showingKeepsSheetText();
     void tempFilesCleanedUp();
     void placesTravelThroughTheNotePad();
     void findAndPrintAvailability();
@@ -278,6 +280,45 @@ void TestMainWindow::firstActivation()
     f.window.arrange();
     QVERIFY(!f.item("mnuSXItem")->isEnabled());
     QVERIFY(!f.item("mnuPDXItem")->isEnabled());
+}
+
+void TestMainWindow::showingKeepsSheetText()
+{
+    // Lone CR and LF, which the box shows as line breaks, survive being
+    // shown, flushed and saved without an edit; the box is filled once.
+    Fixture f;
+    const QString text = QStringLiteral("one\ntwo\rthree\r\nfour");
+    f.np.sheets[1].text = text;
+    f.np.sheets[1].selStart = 8;
+    f.np.sheets[1].selLength = 5;
+    f.np.currentSheet = 1;
+    QSignalSpy fills(f.window.box(0), &QPlainTextEdit::textChanged);
+    f.start();
+    QCOMPARE(fills.count(), 1);
+    QCOMPARE(f.box()->textCursor().selectedText(), QStringLiteral("three"));
+    QCOMPARE(f.box()->selStart(), 8);
+    QCOMPARE(f.box()->selLength(), 5);
+    f.store.flushCurrentSheet();
+    QCOMPARE(f.np.sheets[1].text, text);
+    f.window.showTab(3);
+    f.window.showTab(2);
+    QCOMPARE(f.np.sheets[1].text, text);
+    f.store.saveNotePad();
+    NotePad back;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ReadNotePad(back, file.readAll()).ok);
+    QCOMPARE(back.sheets[1].text, text);
+    QCOMPARE(back.sheets[1].selStart, 8);
+    QCOMPARE(back.sheets[1].selLength, 5);
+    QVERIFY(!f.np.modified);
+
+    // An edit makes the box's text the sheet's, its breaks as CR LF.
+    f.box()->setSelection(0, 0);
+    QTest::keyClicks(f.box(), QStringLiteral("0"));
+    f.store.flushCurrentSheet();
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("0one\r\ntwo\r\nthree\r\nfour"));
+    QVERIFY(f.np.modified);
 }
 
 void TestMainWindow::placesTravelThroughTheNotePad()
@@ -663,31 +704,34 @@ void TestMainWindow::popUpMenus()
     QVERIFY(f.box()->isEnabled());
 
     // The toolbar's menu: on a button, in a gap between the groups, not above.
-    auto opens = [&](QWidget *on, QPoint at) {
-        bool opened = false;
-        QTimer p;
-        connect(&p, &QTimer::timeout, this, [&] {
-            if (QApplication::activePopupWidget() == f.window.toolBarPopup()) {
-                opened = true;
-                f.window.toolBarPopup()->close();
-            }
-        });
+    // The menu runs inside the press; once no pop-up is open the press is over.
+    bool opened = false;
+    QTimer p;
+    connect(&p, &QTimer::timeout, this, [&] {
+        if (QApplication::activePopupWidget() == f.window.toolBarPopup()) {
+            opened = true;
+            f.window.toolBarPopup()->close();
+        }
+    });
+    auto pressAt = [&](QWidget *on, QPoint at) {
+        opened = false;
         p.start(10);
         QTest::mousePress(on, Qt::RightButton, {}, at);
-        QTest::qWait(50);
-        p.stop();
-        if (QApplication::activePopupWidget())
-            QApplication::activePopupWidget()->close();
-        return opened;
     };
     QWidget *client = f.window.centralWidget();
     const QRect find = f.window.button(ButtonFind)->geometry();
     const QRect options = f.window.button(ButtonOptions)->geometry();
-    QVERIFY(opens(f.window.button(ButtonHelp), QPoint(5, 5)));
+    pressAt(f.window.button(ButtonHelp), QPoint(5, 5));
+    QTRY_VERIFY(opened);
     QVERIFY(!f.window.button(ButtonSort)->isEnabled()); // a disabled one too
-    QVERIFY(opens(f.window.button(ButtonSort), QPoint(5, 5)));
-    QVERIFY(opens(client, QPoint((find.right() + options.left()) / 2, find.center().y())));
-    QVERIFY(!opens(client, QPoint((find.right() + options.left()) / 2, find.top() - 3)));
+    pressAt(f.window.button(ButtonSort), QPoint(5, 5));
+    QTRY_VERIFY(opened);
+    pressAt(client, QPoint((find.right() + options.left()) / 2, find.center().y()));
+    QTRY_VERIFY(opened);
+    pressAt(client, QPoint((find.right() + options.left()) / 2, find.top() - 3));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!opened);
+    p.stop();
 }
 
 void TestMainWindow::hideSavesOnlyWhenModified()
