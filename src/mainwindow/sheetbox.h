@@ -10,8 +10,8 @@
 namespace brevix
 {
 
-// One of the two sheet boxes txtBrevix(0) (word wrap) and txtBrevix(1) (both
-// scroll bars). Text and offsets go in and out in the stored form (CR LF,
+// One of the two sheet boxes: the first wraps its lines, the second has both
+// scroll bars. Text and offsets go in and out in the stored form (CR LF,
 // characters of the stored text). Its undo is single-level: Undo takes back
 // the last edit, a second Undo puts it back. Until its first edit the box
 // gives back exactly the text it was given, lone CR and LF included, so
