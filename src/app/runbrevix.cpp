@@ -13,6 +13,8 @@
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 
 #include <QApplication>
@@ -67,12 +69,17 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<AlarmWindow> alarm;
     std::unique_ptr<SummationWindow> summation;
     std::unique_ptr<HelpViewer> help;
+    QtPrinterSource printers;
+    std::unique_ptr<PrintDialog> print;
+    std::unique_ptr<StatisticsWindow> statistics;
     ReadMeCheck readMe;
     main.windowFactory = [&] {
         repeat = std::make_unique<RepeatDialog>(screen, beeper);
         about = std::make_unique<AboutBox>(clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
+        print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);
         summation = std::make_unique<SummationWindow>(screen);
+        statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
         help = std::make_unique<HelpViewer>();
         if (readMe.ok)
             about->setReadMeText(readMe.text);
@@ -81,7 +88,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
-        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get() });
+        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
+            statistics.get(), print.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard

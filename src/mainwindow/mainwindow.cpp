@@ -20,6 +20,8 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/findreplace.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 #include "widgets/pictures.h"
 
@@ -157,6 +159,10 @@ void MainWindow::wireMenus()
     on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
     on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
     on("mnuAboutItem", [this] { showAbout(); });
+    for (const char *name : { "mnuStatItem", "mnuPStatItem" })
+        on(name, [this] { showStatistics(); });
+    for (const char *name : { "mnuPrintItem", "mnuPPrintItem" })
+        on(name, [this] { showPrint(); });
     // The input box opens near the window's top left corner.
     on("mnuRenameTabItem",
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
@@ -201,9 +207,13 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.alarm, {}, OtherWindows::OnTop::Always);
     w.add(m_windows.summation);
     w.add(m_windows.help);
+    w.add(m_windows.statistics, { &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop });
+    w.add(m_windows.print, { &WindowPlaces::printLeft, &WindowPlaces::printTop });
     m_edit->setSummationWindow(m_windows.summation);
 
     m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
+    m_menus->enableItems({ "mnuStatItem" }, m_windows.statistics != nullptr);
+    m_menus->setPrintWindow(m_windows.print != nullptr);
     m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
@@ -384,6 +394,25 @@ void MainWindow::showAbout()
 {
     if (m_windows.about)
         m_otherWindows->runModal(m_windows.about);
+}
+
+void MainWindow::showStatistics()
+{
+    if (m_windows.statistics)
+        m_otherWindows->runModal(m_windows.statistics);
+}
+
+void MainWindow::showPrint()
+{
+    PrintDialog *print = m_windows.print;
+    if (!print || !m_menus->isIdle())
+        return;
+    // Selected Text is offered exactly while Copy is.
+    const SheetBox *box = m_sheets->currentBox();
+    print->setSelectedText(m_menus->item("mnuCopyItem")->isEnabled()
+            ? box->storedText().mid(box->selStart(), box->selLength())
+            : QString());
+    m_otherWindows->runModal(print);
 }
 
 void MainWindow::showHelp(HelpTopic topic)

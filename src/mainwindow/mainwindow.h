@@ -24,10 +24,12 @@ class EditCommands;
 class HelpViewer;
 class Menus;
 class OtherWindows;
+class PrintDialog;
 class RepeatDialog;
 class Sheets;
 class Shell;
 class Shutdown;
+class StatisticsWindow;
 class SummationWindow;
 class TrayIcon;
 
@@ -50,6 +52,8 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    StatisticsWindow *statistics = nullptr;
+    PrintDialog *print = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -109,6 +113,8 @@ public:
     enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
     void showHelp(HelpTopic topic);
     void showAbout();
+    void showStatistics();
+    void showPrint();
     // A second start in the same folder asked for this one.
     void bringForward();
 

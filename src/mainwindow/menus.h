@@ -49,6 +49,8 @@ public:
     // Find and print have text to work on (their windows come later).
     bool findAvailable() const { return m_findAvailable; }
     void setFindAvailable(bool available);
+    // Print needs its window too.
+    void setPrintWindow(bool attached);
 
     void setExitPressed(bool pressed);
     // The commands that need a selection follow the current box.
@@ -83,6 +85,7 @@ private:
     std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
     bool m_idle = false;
     bool m_findAvailable = false;
+    bool m_printWindow = false;
     bool m_keysToBox = false;
     int m_buttonLook = -1; // the flags the buttons' pictures and captions show
 };

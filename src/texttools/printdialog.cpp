@@ -465,6 +465,8 @@ void PrintDialog::print()
             return;
         pdf = m_printers.pdfFile(path);
         device = pdf.get();
+        if (!device)
+            return;
     }
     PrintOutcome outcome;
     {

@@ -1,3 +1,4 @@
+#include "fakeprintdevice.h"
 #include "fakes.h"
 
 #include "help/aboutbox.h"
@@ -16,6 +17,8 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/datekeys.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 
 #include <QAction>
@@ -150,6 +153,8 @@ private slots:
     void alarmRingsAndRepeats();
     void alwaysOnTopLeavesAlarmWindow();
     void sortCommand();
+    void statisticsCommand();
+    void printCommand();
 };
 
 void TestMainWindow::menuTable_data()
@@ -1025,6 +1030,109 @@ void TestMainWindow::sortCommand()
     f.item("mnuSommaItem")->trigger();
     QCOMPARE(found, QStringLiteral("2"));
     QVERIFY(f.item("mnuHideItem")->isEnabled());
+}
+
+namespace
+{
+// The statistics window and the print dialog on a Fixture's main window,
+// printing on a fake printer.
+struct TextWindows : PrinterSource {
+    explicit TextWindows(Fixture &f)
+        : statistics(f.np, f.store, f.clipboard)
+        , print(f.np, *this, f.prompter, f.beeper)
+    {
+        f.window.attachWindows(
+            { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help, &statistics, &print });
+    }
+    std::unique_ptr<PrintDevice> defaultPrinter() override
+    {
+        auto device = std::make_unique<FakePrintDevice>();
+        printer = device.get();
+        return device;
+    }
+    std::unique_ptr<PrintDevice> pdfFile(const QString &) override { return nullptr; }
+
+    StatisticsWindow statistics;
+    PrintDialog print;
+    FakePrintDevice *printer = nullptr;
+};
+} // namespace
+
+void TestMainWindow::statisticsCommand()
+{
+    Fixture f;
+    TextWindows w(f);
+    f.np.places.statisticsLeft = 40 * 15;
+    f.np.places.statisticsTop = 30 * 15;
+    f.np.places.printLeft = 50 * 15;
+    f.np.places.printTop = 60 * 15;
+    f.start();
+    QCOMPARE(w.statistics.pos(), QPoint(40, 30));
+    QCOMPARE(w.print.pos(), QPoint(50, 60));
+    QVERIFY(f.item("mnuStatItem")->isEnabled());
+    f.window.menus().prepareTabMenu();
+    QVERIFY(f.item("mnuPStatItem")->isEnabled());
+
+    // The words typed are counted: the box goes into its sheet first.
+    QTest::keyClicks(f.box(), QStringLiteral("ab cd"));
+    int words = -1;
+    bool busy = false;
+    WhenModal(&w.statistics, [&] {
+        words = w.statistics.statistics().sheets[0].words;
+        busy = !f.item("mnuHideItem")->isEnabled();
+        // Another dialog command does nothing while this one is open.
+        f.item("mnuPPrintItem")->trigger();
+        QVERIFY(!w.print.isVisible());
+        QTest::mouseClick(
+            w.statistics.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    QTest::keyClick(f.box(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(words, 2);
+    QVERIFY(busy);
+    QVERIFY(!w.statistics.isVisible());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    QCOMPARE(f.window.focusWidget(), f.box());
+}
+
+void TestMainWindow::printCommand()
+{
+    Fixture f;
+    TextWindows w(f);
+    f.start();
+    QVERIFY(!f.item("mnuPrintItem")->isEnabled());
+    QTest::keyClicks(f.box(), QStringLiteral("Hello world"));
+    QVERIFY(f.item("mnuPrintItem")->isEnabled());
+    f.window.menus().prepareTabMenu();
+    QVERIFY(f.item("mnuPPrintItem")->isEnabled());
+
+    // With text selected the dialog offers and chooses Selected Text.
+    f.box()->setSelection(6, 5);
+    QVERIFY(f.item("mnuCopyItem")->isEnabled());
+    bool selectedChosen = false;
+    WhenModal(&w.print, [&] {
+        selectedChosen = w.print.range() == PrintRange::SelectedText;
+        QTest::mouseClick(
+            w.print.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    QTest::keyClick(f.box(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(selectedChosen);
+    QVERIFY(!w.print.isVisible());
+    QVERIFY(w.printer);
+    QCOMPARE(w.printer->lines, QStringList({ "", "", "from: -", "", "world" }));
+    QVERIFY(w.printer->ended);
+
+    // Without a selection: the current tab, whole.
+    f.box()->setSelection(0, 0);
+    PrintRange range = PrintRange::SelectedText;
+    WhenModal(&w.print, [&] {
+        range = w.print.range();
+        QTest::mouseClick(
+            w.print.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    f.item("mnuPrintItem")->trigger();
+    QCOMPARE(range, PrintRange::CurrentTab);
+    QCOMPARE(w.printer->lines, QStringList({ "", "", "-", "", "Hello world" }));
+    QCOMPARE(f.window.focusWidget(), f.box());
 }
 
 QTEST_MAIN(TestMainWindow)
