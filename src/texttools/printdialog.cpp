@@ -204,10 +204,8 @@ PrintDialog::PrintDialog(
     const int valuesLeft = 126;
     const int valuesWidth = fraPrinter->width() - valuesLeft - 8;
     auto name = [&](const char *objectName, const char *caption, int top) {
-        QLabel *l = PlacedLabel(
-            fraPrinter, QLatin1String(objectName), QLatin1String(caption), { 0, top });
-        l->setGeometry(namesRight - l->width(), top, l->width(), l->height());
-        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        PlacedLabelRightAt(
+            fraPrinter, QLatin1String(objectName), QLatin1String(caption), namesRight, top);
     };
     auto value = [&](const char *objectName, int top) {
         QLabel *l

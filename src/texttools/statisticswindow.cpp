@@ -35,14 +35,6 @@ constexpr int TableLeft = 98;
 constexpr int ButtonWidth = 81;
 constexpr int ButtonHeight = 25;
 
-QLabel *rightAligned(QWidget *parent, const QString &name, const QString &text, int right, int top)
-{
-    auto *l = PlacedLabel(parent, name, text, { 0, top });
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setGeometry(right - l->width(), top, l->width(), l->height());
-    return l;
-}
-
 // Offsets of the table count CR LF as two characters; the box keeps a line
 // break as one.
 int BoxPosition(const QString &table, int offset)
@@ -83,7 +75,7 @@ StatisticsWindow::StatisticsWindow(
     QLabel **factLabels[] = { &m_lblFileName, &m_lblPath, &m_lblLength, &m_lblModified };
     for (int i = 0; i < 5; ++i) {
         const int top = FactTop + i * FactPitch;
-        rightAligned(
+        PlacedLabelRightAt(
             m_fraFile, QLatin1String(names[i]), QLatin1String(captions[i]), NamesRight, top);
         if (i == 4)
             break;
@@ -129,7 +121,7 @@ StatisticsWindow::StatisticsWindow(
         = { "lblSheet", "lblParagraph", "lblWords", "lblCharacters", "lblStrokes" };
     const char *rowCaptions[] = { "Sheet:", "Lines:", "Words:", "Characters:", "Strokes:" };
     for (int i = 0; i < 5; ++i)
-        m_rowLabels << rightAligned(
+        m_rowLabels << PlacedLabelRightAt(
             m_fraStat, QLatin1String(rowNames[i]), QLatin1String(rowCaptions[i]), RowNamesRight, 0);
     placeRowLabels();
 
