@@ -449,14 +449,20 @@ QString PrintDialog::askPdfFileName()
 void PrintDialog::print()
 {
     const PrintChoice c = choice();
+    // A long NotePad prints under the hourglass.
+    const auto printOn = [&](PrintDevice &device) {
+        const WaitCursor hourglass;
+        ArrowPrompter prompter(m_prompter);
+        PrintJob job(m_np, device, m_beeper);
+        job.selectedText = m_selectedText;
+        return PrintSheets(job, c, device, prompter);
+    };
     PrintDevice *device = m_device.get();
     std::unique_ptr<PrintDevice> pdf;
     if (!device) {
         // Without a printer the file is asked for only when something will print.
         CountingDevice counting;
-        PrintJob trial(m_np, counting, m_beeper);
-        trial.selectedText = m_selectedText;
-        if (PrintSheets(trial, c, counting, m_prompter) == PrintOutcome::NothingToPrint)
+        if (printOn(counting) == PrintOutcome::NothingToPrint)
             return;
         const QString path = askPdfFileName();
         if (path.isEmpty())
@@ -466,14 +472,7 @@ void PrintDialog::print()
         if (!device)
             return;
     }
-    PrintOutcome outcome;
-    {
-        const WaitCursor hourglass;
-        ArrowPrompter prompter(m_prompter);
-        PrintJob job(m_np, *device, m_beeper);
-        job.selectedText = m_selectedText;
-        outcome = PrintSheets(job, c, *device, prompter);
-    }
+    const PrintOutcome outcome = printOn(*device);
     if (outcome == PrintOutcome::Printed)
         accept();
     else if (outcome == PrintOutcome::Failed)
