@@ -1,0 +1,1 @@
+brevix_sources(core workingcopy.h workingcopy.cpp)
