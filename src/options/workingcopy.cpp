@@ -188,7 +188,7 @@ QString SeparatorFromBox(const QString &boxText, bool *dropped)
     QString out;
     out.reserve(boxText.size() + 8);
     bool lost = false;
-    for (const QChar c : boxText) {
+    for (const QChar c : SeparatorToBox(boxText)) {
         const QString piece = c == u'\n' ? QStringLiteral("\r\n")
             : Windows1252Code(c)         ? QString(c)
                                          : QString();

@@ -93,8 +93,8 @@ struct MaxLengthText {
 };
 MaxLengthText CorrectMaxLength(const QString &typed);
 
-// The separator as stored from the text of its box (single line feeds):
-// breaks become CR LF, characters without a single-byte code are dropped,
+// The separator as stored from the text of its box: each break (CR LF, a
+// lone CR or LF) becomes CR LF, characters without a single-byte code are dropped,
 // and it is cut to MaxSeparatorLength. dropped tells whether anything went.
 QString SeparatorFromBox(const QString &boxText, bool *dropped = nullptr);
 QString SeparatorToBox(const QString &separator);

@@ -164,7 +164,7 @@ private slots:
     void tabsFont();
     void rename_data();
     void rename();
-    void enterRenamesInTheList();
+    void keysAndFocus();
     void separatorBoxOfTheHistorySheet();
     void maxLengthOnOk_data();
     void maxLengthOnOk();
@@ -578,13 +578,18 @@ void TestOptionsDialog::rename()
     QCOMPARE(f.host.calls.first(), QStringLiteral("tabs"));
 }
 
-void TestOptionsDialog::enterRenamesInTheList()
+void TestOptionsDialog::keysAndFocus()
 {
     Fixture f;
     f.dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&f.dialog));
     auto *ok = f.find<QPushButton>("cmdOK");
     QTRY_COMPARE(QApplication::focusWidget(), f.find<QPushButton>("cmdQuit"));
+    // The number boxes hand the focus to their scroll bars.
+    f.find<QLineEdit>("txtTabs")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.sheetsBar());
+    f.find<QLineEdit>("txtBackup")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.find<QScrollBar>("vscBackup"));
 
     f.list()->setFocus();
     QTRY_VERIFY(!ok->isDefault());

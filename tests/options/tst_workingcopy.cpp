@@ -112,6 +112,8 @@ void TestWorkingCopy::separatorFromBox()
     QVERIFY(full.endsWith(QStringLiteral("xy")));
     QVERIFY(dropped);
     QCOMPARE(SeparatorToBox(QStringLiteral("\r\na\rb\r\n")), QStringLiteral("\na\nb\n"));
+    // A lone CR in a box is a break like any other.
+    QCOMPARE(SeparatorFromBox(QStringLiteral("a\rb")), QStringLiteral("a\r\nb"));
 }
 
 void TestWorkingCopy::copyOfUnusedSlots()
