@@ -139,7 +139,10 @@ std::optional<FontChoice> QtLookDialogs::chooseFont(
     if (at < 0) {
         QPixmap swatch(16, 12);
         swatch.fill(StoredColour(start.colour, dialog.palette()));
-        colour->insertItem(0, QIcon(swatch), QStringLiteral("Current"), start.colour);
+        colour->insertItem(0, QIcon(swatch),
+            start.colour == SystemWindowText ? QStringLiteral("Window Text")
+                                             : QStringLiteral("Custom"),
+            start.colour);
         at = 0;
     }
     colour->setCurrentIndex(at);

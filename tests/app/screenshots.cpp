@@ -5,6 +5,8 @@
 #include "fakes.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
+#include "notepad/storage.h"
+#include "options/optionsdialog.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
@@ -15,8 +17,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace brevix;
@@ -84,6 +89,31 @@ int main(int argc, char **argv)
     sum.setResults({ QStringLiteral("2"), QStringLiteral("Numbers Found in the Selected Columns."),
         QStringLiteral("1,234.5"), QStringLiteral("  617.25"), QStringLiteral("  383.25²") });
     save(&sum, QStringLiteral("summation.png"));
+
+    // The options dialog on each of its pages, over a NotePad of a few sheets.
+    QTemporaryDir notePadDir;
+    NotePad np;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(notePadDir.path());
+    store.applyDefaults(true);
+    np.sheets[0].caption = QStringLiteral("Memo");
+    np.sheets[1].caption = QStringLiteral("Work");
+    np.sheets[1].fontName = QStringLiteral("Liberation Serif");
+    np.sheets[1].fontSize = 12;
+    np.sheets[1].backColor = 0xE0FFFF;
+    np.sheets[2].caption = QStringLiteral("Shopping list");
+    np.currentSheet = 1;
+    np.clipHistory.tab = 3;
+    QtLookDialogs looks;
+    OptionsDialog options(np, store, prompter, beeper, looks);
+    options.show();
+    for (int page = 0; page < 3; ++page) {
+        options.findChild<QTabBar *>(QStringLiteral("tabOptions"))->setCurrentIndex(page);
+        save(&options, QStringLiteral("options-%1.png").arg(page + 1));
+    }
+    options.hide();
 
     HelpViewer help;
     help.setHelpFile(data + QStringLiteral("/Brevix.hlp"));
