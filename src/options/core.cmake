@@ -1,1 +1,1 @@
-brevix_sources(core workingcopy.h workingcopy.cpp)
+brevix_sources(core workingcopy.h workingcopy.cpp autostart.h autostart.cpp)
