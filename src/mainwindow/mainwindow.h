@@ -23,6 +23,8 @@ class Clipboard;
 class EditCommands;
 class HelpViewer;
 class Menus;
+class OptionsDialog;
+class OptionsLink;
 class OtherWindows;
 class RepeatDialog;
 class Sheets;
@@ -50,6 +52,7 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    OptionsDialog *options = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -109,6 +112,8 @@ public:
     enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
     void showHelp(HelpTopic topic);
     void showAbout();
+    // The options dialog; notePadPage opens it on its NotePad Properties page.
+    void showOptions(bool notePadPage);
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -150,6 +155,7 @@ private:
     QString m_commandLine;
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
+    std::unique_ptr<OptionsLink> m_optionsLink;
 
     QWidget *m_client = nullptr;
     QFrame *m_fraMenu = nullptr;

@@ -311,8 +311,16 @@ void Menus::prepareTabMenu()
     item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
     item("mnuPNextItem")->setText(item("mnuNextItem")->text());
     item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
-    // Options and statistics wait for their windows.
-    enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
+    enableItems({ "mnuTabOptionsItem" }, m_optionsAvailable);
+    // Statistics waits for its window.
+    enableItems({ "mnuPStatItem" }, false);
+}
+
+void Menus::setOptionsAvailable(bool available)
+{
+    m_optionsAvailable = available;
+    enableItems({ "mnuOptionsItem", "mnuTabOptionsItem" }, available);
+    m_buttons[ButtonOptions]->setEnabled(available);
 }
 
 void Menus::prepareToolBarMenu()

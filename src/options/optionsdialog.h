@@ -83,6 +83,8 @@ public:
         LookDialogs &lookDialogs, OptionsHost *host = nullptr, QWidget *parent = nullptr);
 
     static QString caption() { return QStringLiteral("Brevix - Customize Options of Brevix"); }
+    // The main window, once it exists; none: the dialog changes only the NotePad.
+    void setHost(OptionsHost *host) { m_host = host ? host : &m_noHost; }
 
     // The working copies, as the dialog holds them now.
     const OptionsCopy &copy() const { return m_copy; }
