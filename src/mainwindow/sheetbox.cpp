@@ -1,6 +1,6 @@
 #include "sheetbox.h"
 
-#include "boxtext.h"
+#include "notepad/boxtext.h"
 #include "widgets/textlook.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 #include "optionsdialog.h"
 
+#include "notepad/boxtext.h"
 #include "notepad/ordinal.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
@@ -353,7 +354,7 @@ void OptionsDialog::buildNotePadPage()
 
     // The boxes look like the sheet boxes: wrapping, scrolling sideways, and
     // without scroll bars for a mixed selection.
-    const QString sample = QString(SampleText()).replace(Crlf(), QStringLiteral("\n"));
+    const QString sample = ToBoxText(SampleText());
     for (int i = 0; i < 3; ++i) {
         auto *box = Named(new QPlainTextEdit(m_fraNotePad), QStringLiteral("txtEsempio%1").arg(i));
         box->setGeometry(

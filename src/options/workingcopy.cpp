@@ -1,5 +1,6 @@
 #include "workingcopy.h"
 
+#include "notepad/boxtext.h"
 #include "notepad/ordinal.h"
 #include "platform/codepage.h"
 
@@ -188,7 +189,7 @@ QString SeparatorFromBox(const QString &boxText, bool *dropped)
     QString out;
     out.reserve(boxText.size() + 8);
     bool lost = false;
-    for (const QChar c : SeparatorToBox(boxText)) {
+    for (const QChar c : ToBoxText(boxText)) {
         const QString piece = c == u'\n' ? QStringLiteral("\r\n")
             : Windows1252Code(c)         ? QString(c)
                                          : QString();
@@ -205,10 +206,7 @@ QString SeparatorFromBox(const QString &boxText, bool *dropped)
 
 QString SeparatorToBox(const QString &separator)
 {
-    QString out = separator;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(u'\r', u'\n');
-    return out;
+    return ToBoxText(separator);
 }
 
 bool ApplyOptions(NotePad &np, const OptionsCopy &copy, const OptionsChoice &choice)
