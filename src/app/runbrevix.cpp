@@ -9,6 +9,7 @@
 #include "mainwindow/trayicon.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
+#include "options/optionsdialog.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
@@ -67,6 +68,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<RepeatDialog> repeat;
     std::unique_ptr<AboutBox> about;
     std::unique_ptr<AlarmWindow> alarm;
+    QtLookDialogs lookDialogs;
+    std::unique_ptr<OptionsDialog> options;
     std::unique_ptr<SummationWindow> summation;
     std::unique_ptr<HelpViewer> help;
     QtPrinterSource printers;
@@ -77,6 +80,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         repeat = std::make_unique<RepeatDialog>(screen, beeper);
         about = std::make_unique<AboutBox>(clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
+        // The options dialog's sample boxes get the sample text as it is made.
+        options = std::make_unique<OptionsDialog>(np, store, prompter, beeper, lookDialogs);
         print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);
         summation = std::make_unique<SummationWindow>(screen);
         statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
@@ -89,7 +94,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
         main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
-            statistics.get(), print.get() });
+            options.get(), statistics.get(), print.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard

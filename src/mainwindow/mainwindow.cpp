@@ -5,6 +5,7 @@
 #include "help/helpviewer.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/optionslink.h"
 #include "mainwindow/otherwindows.h"
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/sheets.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/toolbarbutton.h"
 #include "mainwindow/trayicon.h"
 #include "notepad/startup.h"
+#include "options/optionsdialog.h"
 #include "platform/clipboard.h"
 #include "platform/filesystem.h"
 #include "platform/screen.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
         m_np, *m_sheets, *m_menus, *m_otherWindows, m_clock, m_prompter, m_beeper, *this);
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
+    m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
     m_client->installEventFilter(this);
 
     wireMenus();
@@ -163,6 +166,8 @@ void MainWindow::wireMenus()
         on(name, [this] { showStatistics(); });
     for (const char *name : { "mnuPrintItem", "mnuPPrintItem" })
         on(name, [this] { showPrint(); });
+    on("mnuOptionsItem", [this] { showOptions(false); });
+    on("mnuTabOptionsItem", [this] { showOptions(true); });
     // The input box opens near the window's top left corner.
     on("mnuRenameTabItem",
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
@@ -194,11 +199,14 @@ void MainWindow::wireToolBar()
         systemTray();
     });
     on(ButtonExit, [this] { m_shutdown->exitCommand(); });
+    on(ButtonOptions, [this] { showOptions(false); });
 }
 
 void MainWindow::attachWindows(const ProgramWindows &windows)
 {
     m_otherWindows->clear();
+    if (m_windows.options && m_windows.options != windows.options)
+        m_windows.options->setHost(nullptr);
     m_windows = windows;
     // Every window of the program but the main window, once.
     OtherWindows &w = *m_otherWindows;
@@ -207,6 +215,9 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.alarm, {}, OtherWindows::OnTop::Always);
     w.add(m_windows.summation);
     w.add(m_windows.help);
+    w.add(m_windows.options, { &WindowPlaces::optionsLeft, &WindowPlaces::optionsTop });
+    if (m_windows.options)
+        m_windows.options->setHost(m_optionsLink.get());
     w.add(m_windows.statistics, { &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop });
     w.add(m_windows.print, { &WindowPlaces::printLeft, &WindowPlaces::printTop });
     m_edit->setSummationWindow(m_windows.summation);
@@ -217,6 +228,7 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
+    m_menus->setOptionsAvailable(m_windows.options != nullptr);
 }
 
 void MainWindow::ensureWindows()
@@ -413,6 +425,22 @@ void MainWindow::showPrint()
             ? box->storedText().mid(box->selStart(), box->selLength())
             : QString());
     m_otherWindows->runModal(print);
+}
+
+void MainWindow::showOptions(bool notePadPage)
+{
+    OptionsDialog *options = m_windows.options;
+    // While another dialog is open nothing happens at all.
+    if (!options || !m_menus->isIdle())
+        return;
+    if (notePadPage)
+        m_optionsLink->requestNotePadPage();
+    ToolBarButton *button = m_menus->button(ButtonOptions);
+    button->setPressedDown(true);
+    m_otherWindows->runModal(options);
+    button->setPressedDown(false);
+    // The toolbar settings may have changed.
+    layoutWindow();
 }
 
 void MainWindow::showHelp(HelpTopic topic)

@@ -23,6 +23,8 @@ class Clipboard;
 class EditCommands;
 class HelpViewer;
 class Menus;
+class OptionsDialog;
+class OptionsLink;
 class OtherWindows;
 class PrintDialog;
 class RepeatDialog;
@@ -52,6 +54,7 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    OptionsDialog *options = nullptr;
     StatisticsWindow *statistics = nullptr;
     PrintDialog *print = nullptr;
 };
@@ -115,6 +118,8 @@ public:
     void showAbout();
     void showStatistics();
     void showPrint();
+    // The options dialog; notePadPage opens it on its NotePad Properties page.
+    void showOptions(bool notePadPage);
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -156,6 +161,7 @@ private:
     QString m_commandLine;
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
+    std::unique_ptr<OptionsLink> m_optionsLink;
 
     QWidget *m_client = nullptr;
     QFrame *m_fraMenu = nullptr;

@@ -316,9 +316,15 @@ void Menus::prepareTabMenu()
     item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
     item("mnuPNextItem")->setText(item("mnuNextItem")->text());
     item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
-    // Options waits for its window.
-    enableItems({ "mnuTabOptionsItem" }, false);
+    enableItems({ "mnuTabOptionsItem" }, m_optionsAvailable);
     item("mnuPStatItem")->setEnabled(item("mnuStatItem")->isEnabled());
+}
+
+void Menus::setOptionsAvailable(bool available)
+{
+    m_optionsAvailable = available;
+    enableItems({ "mnuOptionsItem", "mnuTabOptionsItem" }, available);
+    m_buttons[ButtonOptions]->setEnabled(available);
 }
 
 void Menus::prepareToolBarMenu()

@@ -46,6 +46,9 @@ public:
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
 
+    // The options dialog exists: its commands are enabled.
+    void setOptionsAvailable(bool available);
+
     // Find and print have text to work on (their windows come later).
     bool findAvailable() const { return m_findAvailable; }
     void setFindAvailable(bool available);
@@ -86,6 +89,7 @@ private:
     bool m_idle = false;
     bool m_findAvailable = false;
     bool m_printWindow = false;
+    bool m_optionsAvailable = false;
     bool m_keysToBox = false;
     int m_buttonLook = -1; // the flags the buttons' pictures and captions show
 };

@@ -13,6 +13,7 @@
 #include "mainwindow/trayicon.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
+#include "options/optionsdialog.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/datekeys.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +47,20 @@ using namespace brevix::test;
 namespace
 {
 
+// Font and colour dialogs that answer as the test says.
+struct FakeLookDialogs : LookDialogs {
+    std::optional<Colour> chooseColour(QWidget *, Colour, const QString &) override
+    {
+        return std::exchange(colour, std::nullopt);
+    }
+    std::optional<FontChoice> chooseFont(QWidget *, const FontChoice &, const QString &) override
+    {
+        return std::exchange(font, std::nullopt);
+    }
+    std::optional<Colour> colour;
+    std::optional<FontChoice> font;
+};
+
 // One main window with its dialogs, fakes for the outside world and a
 // NotePad stored in a folder of its own.
 struct Fixture {
@@ -55,7 +72,9 @@ struct Fixture {
         , window({ np, prompter, clock, clipboard, shell, beeper, screen },
               { &repeat, &about, &alarm, &summation, &help }, commandLine)
         , store(np, prompter, clock, screen, &window)
+        , options(np, store, prompter, beeper, looks)
     {
+        window.attachWindows({ &repeat, &about, &alarm, &summation, &help, &options });
         window.setStore(&store);
         window.shutdown().endProgram = [this] { ++ended; };
         store.setProgramDir(dir.path());
@@ -94,6 +113,8 @@ struct Fixture {
     HelpViewer help;
     MainWindow window;
     NotePadStore store;
+    FakeLookDialogs looks;
+    OptionsDialog options;
     int ended = 0;
 };
 
@@ -155,6 +176,8 @@ private slots:
     void sortCommand();
     void statisticsCommand();
     void printCommand();
+    void optionsCommands();
+    void optionsOkReachesTheWindow();
 };
 
 void TestMainWindow::menuTable_data()
@@ -186,7 +209,7 @@ void TestMainWindow::menuTable_data()
         { "mnuTrosItem", "So&rt Selected Lines by Reverse Alphabetical Order", "Ctrl+R", false },
         { "mnuFindItem", "&Find && Replace a Text in the Sheets...", "Ctrl+F", false },
         { "mnuNextItem", "Find &Next Occurrence", "F3", false },
-        { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", false },
+        { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", true },
         { "mnuSXItem", "Shift the Selected Ta&b to the Left", "Ctrl+B", false },
         { "mnuDXItem", "Shift the Selected Tab to the Ri&ght", "Ctrl+G", false },
         { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", false },
@@ -207,7 +230,7 @@ void TestMainWindow::menuTable_data()
         { "mnuBottomItem", "Add New Entries at the &Bottom of the History", "", true },
         { "mnuPSXItem", "Shift the Selected Tab to the &Left", "", false },
         { "mnuPDXItem", "Shift the Selected Tab to the &Right", "", false },
-        { "mnuTabOptionsItem", "Sh&ow NotePad Properties...", "", false },
+        { "mnuTabOptionsItem", "Sh&ow NotePad Properties...", "", true },
         { "mnuPStatItem", "Show NotePad S&tatistics...", "", false },
         { "mnuPPrintItem", "&Print the Contents of the Sheets...", "", false },
         { "mnuPNextItem", "Find &Next Occurrence", "", false },
@@ -1041,8 +1064,8 @@ struct TextWindows : PrinterSource {
         : statistics(f.np, f.store, f.clipboard)
         , print(f.np, *this, f.prompter, f.beeper)
     {
-        f.window.attachWindows(
-            { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help, &statistics, &print });
+        f.window.attachWindows({ &f.repeat, &f.about, &f.alarm, &f.summation, &f.help, &f.options,
+            &statistics, &print });
     }
     std::unique_ptr<PrintDevice> defaultPrinter() override
     {
@@ -1133,6 +1156,120 @@ void TestMainWindow::printCommand()
     QCOMPARE(range, PrintRange::CurrentTab);
     QCOMPARE(w.printer->lines, QStringList({ "", "", "-", "", "Hello world" }));
     QCOMPARE(f.window.focusWidget(), f.box());
+}
+
+void TestMainWindow::optionsCommands()
+{
+    Fixture f;
+    ToolBarButton *button = f.window.menus().button(ButtonOptions);
+    // Before the first activation the main window is busy: nothing opens.
+    f.window.showOptions(false);
+    QVERIFY(!f.options.isVisible());
+    f.start();
+    QVERIFY(f.item("mnuOptionsItem")->isEnabled());
+    QVERIFY(button->isEnabled());
+
+    // Open: the button pressed, the main window busy, the current text flushed.
+    f.box()->setStoredText(QStringLiteral("typed"));
+    bool pressed = false, busy = false;
+    int page = -1;
+    const auto cancelWhenOpen = [&] {
+        WhenModal(&f.options, [&] {
+            pressed = button->isPressedDown();
+            busy = !f.item("mnuHideItem")->isEnabled();
+            page = f.options.page();
+            f.options.findChild<QPushButton *>(QStringLiteral("cmdQuit"))->click();
+        });
+    };
+    cancelWhenOpen();
+    f.item("mnuOptionsItem")->trigger();
+    QVERIFY(pressed);
+    QVERIFY(busy);
+    QCOMPARE(page, int(OptionsDialog::ProgramPage));
+    QCOMPARE(f.np.sheets[0].text, QStringLiteral("typed"));
+    QVERIFY(!button->isPressedDown());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+
+    // The tab strip's item opens it on the NotePad Properties page, once.
+    f.window.menus().prepareTabMenu();
+    QVERIFY(f.item("mnuTabOptionsItem")->isEnabled());
+    cancelWhenOpen();
+    f.item("mnuTabOptionsItem")->trigger();
+    QCOMPARE(page, int(OptionsDialog::NotePadPage));
+
+    // A press on the toolbar button opens it too; its place travels into the NotePad.
+    f.options.move(40, 30);
+    cancelWhenOpen();
+    QTest::mousePress(button, Qt::LeftButton);
+    QVERIFY(pressed);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(page, int(OptionsDialog::NotePadPage)); // the page it was left on
+    f.options.show();
+    f.options.move(50, 60);
+    QTRY_COMPARE(f.np.places.optionsLeft, 50.0 * 15);
+    QCOMPARE(f.np.places.optionsTop, 60.0 * 15);
+    f.options.hide();
+}
+
+void TestMainWindow::optionsOkReachesTheWindow()
+{
+    Fixture f;
+    f.np.sheets[3].text = QStringLiteral("fourth");
+    f.start();
+    f.window.showTab(4);
+    QCOMPARE(f.np.currentSheet, 3);
+    f.box()->setStoredText(QStringLiteral("fourth, edited"));
+    QTabBar *tabs = f.window.sheets().tabStrip()->tabBar();
+
+    // One more sheet, a caption, the current sheet's font and box, toolbar text off,
+    // always on top.
+    WhenModal(&f.options, [&] {
+        OptionsDialog &d = f.options;
+        d.findChild<QScrollBar *>(QStringLiteral("vscTabs"))
+            ->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        f.prompter.inputAnswers.push_back(QStringLiteral("Memo"));
+        d.renameSheet(); // the current sheet's line has the focus
+        d.findChild<QTabBar *>(QStringLiteral("tabOptions"))->setCurrentIndex(1);
+        f.looks.font = FontChoice { QStringLiteral("Liberation Serif"), 14, { true }, 0xFF0000 };
+        d.findChild<QPushButton *>(QStringLiteral("cmdFont"))->click();
+        d.findChild<QCheckBox *>(QStringLiteral("chkScrollBarX"))->click();
+        d.findChild<QCheckBox *>(QStringLiteral("chkToolbarText"))->click();
+        d.findChild<QCheckBox *>(QStringLiteral("chkOnTop"))->click();
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.item("mnuOptionsItem")->trigger();
+
+    QCOMPARE(tabs->count(), 8);
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Memo"));
+    QCOMPARE(tabs->tabText(7), QStringLiteral("-"));
+    QCOMPARE(f.np.sheets[3].text, QStringLiteral("fourth, edited"));
+    QVERIFY(f.saved());
+    QVERIFY(!f.np.modified);
+    QVERIFY(!f.item("mnu2TextItem")->isChecked());
+    QVERIFY(f.item("mnuTopItem")->isChecked());
+    QVERIFY(f.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f.options.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The tab strip was built anew: its first tab is shown.
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(f.np.currentSheet, 0);
+
+    // Back on the changed sheet: its new font, its sideways box, its text.
+    f.window.showTab(4);
+    QCOMPARE(f.box(), f.window.sheets().box(1));
+    QVERIFY(f.box()->isVisible());
+    QCOMPARE(f.box()->font().family(), QStringLiteral("Liberation Serif"));
+    QVERIFY(f.box()->font().bold());
+    QCOMPARE(f.box()->storedText(), QStringLiteral("fourth, edited"));
+
+    // OK without a new number keeps the current sheet and shows its box again.
+    f.box()->setStoredText(QStringLiteral("fourth, again"));
+    WhenModal(
+        &f.options, [&] { f.options.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); });
+    f.item("mnuOptionsItem")->trigger();
+    QCOMPARE(f.np.currentSheet, 3);
+    QCOMPARE(tabs->currentIndex(), 3);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("fourth, again"));
+    QVERIFY(f.item("mnuTopItem")->isChecked());
 }
 
 QTEST_MAIN(TestMainWindow)
