@@ -171,11 +171,6 @@ std::unique_ptr<PrintDevice> QtPrinterSource::pdfFile(const QString &path)
     return std::make_unique<QtPrintDevice>(path);
 }
 
-QString PrintDialog::noPrinterText()
-{
-    return QStringLiteral("No Printer Was Found.");
-}
-
 // A tool window with a title only: OK prints, Cancel and Esc leave.
 PrintDialog::PrintDialog(
     NotePad &notePad, PrinterSource &printers, Prompter &prompter, Beeper &beeper, QWidget *parent)
@@ -348,7 +343,8 @@ PrintDialog::PrintDialog(
 void PrintDialog::activate()
 {
     m_device = m_printers.defaultPrinter();
-    m_lblDeviceName->setText(m_device ? m_device->deviceName() : noPrinterText());
+    m_lblDeviceName->setText(
+        m_device ? m_device->deviceName() : QStringLiteral("No Printer Was Found."));
     m_lblPrinterPort->setText(
         m_device ? m_device->port() : QStringLiteral("OK Prints into a PDF File."));
 

@@ -62,8 +62,6 @@ public:
     int copies() const { return m_copies; }
     bool hasPrinter() const { return m_device != nullptr; }
 
-    static QString noPrinterText();
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QTextBlock>
 #include <QTimer>
 
 namespace brevix
