@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -27,7 +28,7 @@ constexpr Colour MenuColour = static_cast<Colour>(0x80000004u);
 
 // A large backup enters the file view in pieces of about this many
 // characters, with the window's events handled in between.
-constexpr qsizetype FillPiece = qsizetype(1) << 20;
+constexpr qsizetype FillPiece = qsizetype(1) << 18;
 
 constexpr QRect ViewPlace(8, 28, 541, 282);
 
@@ -40,14 +41,18 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &tex
 }
 
 // Where a piece that starts at from ends: after the last line break within
-// the piece's size, or at its size when a line is longer.
+// the piece's size. A longer line goes in whole: laying a line out again
+// for each piece of it would cost far more than laying it out once.
 qsizetype pieceEnd(const QString &text, qsizetype from)
 {
-    const qsizetype end = std::min(text.size(), from + FillPiece);
-    if (end == text.size())
-        return end;
+    const qsizetype end = from + FillPiece;
+    if (end >= text.size())
+        return text.size();
     const qsizetype lineBreak = QStringView(text).sliced(from, end - from).lastIndexOf(u'\n');
-    return lineBreak >= 0 ? from + lineBreak + 1 : end;
+    if (lineBreak >= 0)
+        return from + lineBreak + 1;
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), end);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
 }
 } // namespace
 
@@ -66,7 +71,9 @@ RestoreDialog::RestoreDialog(
     setFixedSize(557, 376);
 
     // One monospaced face for header, list and text, so the columns line up.
-    const QFont mono(QStringLiteral("Courier New"), 9);
+    // Whole-pixel advances, so that the bold header keeps the list's pitch.
+    QFont mono(QStringLiteral("Courier New"), 9);
+    mono.setHintingPreference(QFont::PreferFullHinting);
     QFont monoBold = mono;
     monoBold.setBold(true);
 
@@ -74,7 +81,6 @@ RestoreDialog::RestoreDialog(
     m_lblBackup->setObjectName(QStringLiteral("lblBackup"));
     m_lblBackup->setFont(monoBold);
     m_lblBackup->setTextFormat(Qt::PlainText);
-    m_lblBackup->setGeometry(ViewPlace.left(), 8, ViewPlace.width(), 18);
 
     m_lstBackup = new QListWidget(this);
     m_lstBackup->setObjectName(QStringLiteral("lstBackup"));
@@ -82,6 +88,10 @@ RestoreDialog::RestoreDialog(
     m_lstBackup->setGeometry(ViewPlace);
     m_lstBackup->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstBackup->viewport()->installEventFilter(this);
+    // The header starts where the entries' text does, past frame and margin.
+    const int indent = m_lstBackup->frameWidth()
+        + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lstBackup) + 1;
+    m_lblBackup->setGeometry(ViewPlace.left() + indent, 8, ViewPlace.width() - indent, 18);
 
     m_txtBackup = new QPlainTextEdit(this);
     m_txtBackup->setObjectName(QStringLiteral("txtBackup"));

@@ -407,11 +407,10 @@ void TestRestoreDialog::openingSavesUnsavedChangesFirst()
 void TestRestoreDialog::largeBackupEntersInPieces()
 {
     Ring r;
-    // A first line longer than a piece, with a surrogate pair across the
-    // piece's end, then many lines.
-    QString big = QString((1 << 20) - 1, QLatin1Char('x')) + QStringLiteral("\U0001F600");
+    // A first line longer than a piece, then many lines.
+    QString big = QString((1 << 20) + 5, QLatin1Char('x')) + QStringLiteral("\r\n");
     while (big.size() < 5 * (1 << 20))
-        big += QStringLiteral("Text=a line of a large sheet\r\n");
+        big += QStringLiteral("Text=a line of a large sheet, caf\u00e9\r\n");
     QVERIFY(WriteBytes(r.backup(0), big.toUtf8()));
     const QString shown = QString(big).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Open o(r);
