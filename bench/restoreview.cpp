@@ -60,7 +60,10 @@ void measure(const char *what, const QByteArray &bytes)
 
     RestoreDialog dialog(np, store, prompter, beeper);
     dialog.show();
+    QElapsedTimer listing;
+    listing.start();
     dialog.refresh();
+    const double listed = listing.nsecsElapsed() / 1e6;
     // The list view painted first, as the user sees it before switching.
     QElapsedTimer settle;
     settle.start();
@@ -69,8 +72,8 @@ void measure(const char *what, const QByteArray &bytes)
     QElapsedTimer total;
     total.start();
     dialog.findChild<QRadioButton *>(QStringLiteral("optFile"))->setChecked(true);
-    const double firstPiece = total.nsecsElapsed() / 1e6;
-    double worstGap = firstPiece;
+    const double viewShown = total.nsecsElapsed() / 1e6;
+    double worstGap = viewShown;
     QElapsedTimer gap;
     gap.start();
     QTimer probe;
@@ -84,8 +87,9 @@ void measure(const char *what, const QByteArray &bytes)
         QApplication::processEvents(QEventLoop::AllEvents);
     probe.stop();
     worstGap = std::max(worstGap, gap.nsecsElapsed() / 1e6);
-    std::printf("%-28s %6.1f MiB  first piece %7.0f ms  whole %7.0f ms  longest freeze %6.0f ms\n",
-        what, bytes.size() / 1048576.0, firstPiece, total.nsecsElapsed() / 1e6, worstGap);
+    std::printf("%-28s %6.1f MiB  listed and read %5.0f ms  view shown %6.0f ms  whole %6.0f ms"
+                "  longest freeze %5.0f ms\n",
+        what, bytes.size() / 1048576.0, listed, viewShown, total.nsecsElapsed() / 1e6, worstGap);
 }
 } // namespace
 

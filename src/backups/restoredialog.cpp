@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -159,13 +160,6 @@ QString RestoreDialog::columnHeader()
     return QStringLiteral(" Date        Time        Filename");
 }
 
-void RestoreDialog::openModal()
-{
-    if (m_np.modified)
-        m_store.saveNotePad();
-    exec();
-}
-
 int RestoreDialog::selectedRow() const
 {
     return m_lstBackup->currentRow();
@@ -202,7 +196,14 @@ void RestoreDialog::selectionChanged()
         return;
     }
 
-    std::optional<QString> text = ReadBackupText(m_np.appDir + BackupEntryFileName(m_entries[row]));
+    const QString path = m_np.appDir + BackupEntryFileName(m_entries[row]);
+    // Reading a large backup takes a moment: the hourglass meanwhile.
+    const bool large = QFileInfo(path).size() > FillPiece;
+    if (large)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<QString> text = ReadBackupText(path);
+    if (large)
+        QApplication::restoreOverrideCursor();
     if (!text) {
         // The file went away or cannot be read: the list is made anew. A
         // listed file that still cannot be read after that is shown empty,
@@ -319,13 +320,14 @@ void RestoreDialog::fillTextBox()
 {
     if (m_textBoxFilled || fileViewFilling())
         return;
-    const qsizetype first = pieceEnd(m_selectedText, 0);
-    m_txtBackup->setPlainText(m_selectedText.left(first));
-    if (first == m_selectedText.size()) {
+    if (m_selectedText.size() <= FillPiece) {
+        m_txtBackup->setPlainText(m_selectedText);
         m_textBoxFilled = true;
         return;
     }
-    m_fillPos = first;
+    // The busy pointer is up before the first piece goes in.
+    m_txtBackup->clear();
+    m_fillPos = 0;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QTimer::singleShot(0, this, &RestoreDialog::fillNextPiece);
 }
@@ -338,6 +340,10 @@ void RestoreDialog::fillNextPiece()
     QTextCursor cursor(m_txtBackup->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(m_selectedText.mid(m_fillPos, end - m_fillPos));
+    // Text put in at the box's caret pushes it along: the first piece
+    // would leave the view at its end instead of the file's top.
+    if (m_fillPos == 0)
+        m_txtBackup->moveCursor(QTextCursor::Start);
     if (end < m_selectedText.size()) {
         m_fillPos = end;
         QTimer::singleShot(0, this, &RestoreDialog::fillNextPiece);

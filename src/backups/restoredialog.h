@@ -27,10 +27,6 @@ public:
         QWidget *parent = nullptr);
     ~RestoreDialog() override;
 
-    // Saves first when there are unsaved changes, so that the present state
-    // is in the ring too, then shows the dialog modally.
-    void openModal();
-
     // What each activation does: list the backups anew, select the newest and
     // put the focus on Cancel.
     void refresh();

@@ -25,6 +25,7 @@ class HelpViewer;
 class Menus;
 class OtherWindows;
 class RepeatDialog;
+class RestoreDialog;
 class Sheets;
 class Shell;
 class Shutdown;
@@ -50,6 +51,7 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    RestoreDialog *restore = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -109,6 +111,8 @@ public:
     enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
     void showHelp(HelpTopic topic);
     void showAbout();
+    // The restore dialog, after a save when there are unsaved changes.
+    void showRestore();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -137,6 +141,8 @@ private:
     void storePlace();
     void applyPlace();
     ToolBarFlags toolBarFlags() const;
+    // A restore dialog and at least one backup file for it.
+    bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
 
     NotePad &m_np;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <memory>
@@ -81,7 +82,6 @@ private slots:
     void restoreValidBackup();
     void corruptBackupKeepsTheNotePad();
     void vanishedBackupWhileBrowsing();
-    void openingSavesUnsavedChangesFirst();
     void largeBackupEntersInPieces();
 };
 
@@ -375,35 +375,6 @@ void TestRestoreDialog::vanishedBackupWhileBrowsing()
     QVERIFY(o.text->toPlainText().contains(QStringLiteral("version 3")));
 }
 
-void TestRestoreDialog::openingSavesUnsavedChangesFirst()
-{
-    Ring r;
-    r.save(2);
-    RestoreDialog dialog(r.np, r.store, r.prompter, r.beeper);
-    QStringList listed;
-    const auto listAndCancel = [&] {
-        QTimer::singleShot(0, &dialog, [&] {
-            QTRY_COMPARE(QApplication::activeWindow(), &dialog);
-            listed = dialog.entries();
-            child<QPushButton>(&dialog, "cmdCancel")->click();
-        });
-    };
-
-    r.np.sheets[0].text = QStringLiteral("typed, not saved\r\n");
-    r.store.markModified();
-    listAndCancel();
-    dialog.openModal();
-    QVERIFY(!r.np.modified);
-    QCOMPARE(listed.size(), 2);
-    QVERIFY(ReadBytes(r.ini()).contains("typed, not saved"));
-    QCOMPARE(dialog.result(), int(QDialog::Rejected));
-
-    // Nothing new: no save, no further backup.
-    listAndCancel();
-    dialog.openModal();
-    QCOMPARE(listed.size(), 2);
-}
-
 void TestRestoreDialog::largeBackupEntersInPieces()
 {
     Ring r;
@@ -421,6 +392,7 @@ void TestRestoreDialog::largeBackupEntersInPieces()
     QVERIFY(o.dialog.fileViewFilling());
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QCOMPARE(o.text->toPlainText(), QString()); // the pointer first, then the text
     // The window's events run between the pieces.
     bool handledWhileFilling = false;
     QTimer::singleShot(0, &o.dialog, [&] { handledWhileFilling = o.dialog.fileViewFilling(); });
@@ -428,6 +400,9 @@ void TestRestoreDialog::largeBackupEntersInPieces()
     QVERIFY(handledWhileFilling);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(o.text->toPlainText(), shown);
+    // The view stays at the top of the file.
+    QCOMPARE(o.text->textCursor().position(), 0);
+    QCOMPARE(o.text->verticalScrollBar()->value(), 0);
 
     // Leaving the file view part-way stops the filling and the busy pointer.
     o.optList->setChecked(true);
