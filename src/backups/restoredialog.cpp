@@ -205,15 +205,17 @@ void RestoreDialog::selectionChanged()
     if (large)
         QApplication::restoreOverrideCursor();
     if (!text) {
-        // The file went away or cannot be read: the list is made anew. A
-        // listed file that still cannot be read after that is shown empty,
-        // rather than listing again and again.
+        // The file went away or cannot be read: the list is made anew, once
+        // the list has finished its own handling of the change. A listed
+        // file that still cannot be read after that is shown empty, rather
+        // than listing again and again.
         if (!m_retryingUnreadable) {
             m_beeper.beep();
-            m_retryingUnreadable = true;
-            refresh();
-            m_retryingUnreadable = false;
-            return;
+            QTimer::singleShot(0, this, [this] {
+                m_retryingUnreadable = true;
+                refresh();
+                m_retryingUnreadable = false;
+            });
         }
         text = QString();
     }

@@ -82,6 +82,7 @@ private slots:
     void restoreValidBackup();
     void corruptBackupKeepsTheNotePad();
     void vanishedBackupWhileBrowsing();
+    void unreadableBackupListedOnce();
     void largeBackupEntersInPieces();
 };
 
@@ -369,7 +370,8 @@ void TestRestoreDialog::vanishedBackupWhileBrowsing()
     QVERIFY(QFile::remove(r.np.appDir + o.fileOf(1)));
     o.list->setCurrentRow(1);
     QCOMPARE(r.beeper.beeps, 1);
-    QCOMPARE(o.dialog.entries().size(), 2);
+    QTRY_COMPARE(o.dialog.entries().size(), 2);
+    QCOMPARE(r.beeper.beeps, 1);
     QCOMPARE(o.dialog.selectedRow(), 1);
     QCOMPARE(o.text->toPlainText(), o.textOf(1));
     QVERIFY(o.text->toPlainText().contains(QStringLiteral("version 3")));
@@ -415,6 +417,29 @@ void TestRestoreDialog::largeBackupEntersInPieces()
     o.optList->setChecked(true);
     QVERIFY(!o.dialog.fileViewFilling());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestRestoreDialog::unreadableBackupListedOnce()
+{
+    Ring r;
+    r.save(3);
+    // A listed file whose reading fails: a name for the process's memory,
+    // dated now, so it is the newest.
+    const QString unreadable = r.np.appDir + slotName(9);
+    if (!QFile::link(QStringLiteral("/proc/self/mem"), unreadable)
+        || ReadBackupText(unreadable).has_value())
+        QSKIP("no file here that can be listed but not read");
+    Open o(r);
+    QCOMPARE(o.fileOf(2), slotName(9));
+    // One beep and one new list, which still selects it: no endless relisting.
+    QTRY_COMPARE(r.beeper.beeps, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(r.beeper.beeps, 1);
+    QCOMPARE(o.dialog.selectedRow(), 2);
+    o.optFile->setChecked(true);
+    QCOMPARE(o.text->toPlainText(), QString());
+    o.previous->click();
+    QCOMPARE(o.text->toPlainText(), o.textOf(1));
 }
 
 QTEST_MAIN(TestRestoreDialog)
