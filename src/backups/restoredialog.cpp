@@ -19,6 +19,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <utility>
+
 namespace brevix
 {
 
@@ -365,8 +367,24 @@ void RestoreDialog::stopFilling()
 
 bool RestoreDialog::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Listed when shown, also where the desktop does not activate it, and
+    // again at every later activation; the one that follows the showing
+    // finds the list just made.
+    switch (event->type()) {
+    case QEvent::Show:
         refresh();
+        m_listedForActivation = true;
+        break;
+    case QEvent::WindowActivate:
+        if (!std::exchange(m_listedForActivation, false))
+            refresh();
+        break;
+    case QEvent::WindowDeactivate:
+        m_listedForActivation = false;
+        break;
+    default:
+        break;
+    }
     return QDialog::event(event);
 }
 

@@ -69,6 +69,7 @@ private:
     bool m_textBoxFilled = false; // txtBackup holds m_selectedText
     qsizetype m_fillPos = -1; // next character to take in; -1 while not filling
     bool m_retryingUnreadable = false;
+    bool m_listedForActivation = false; // shown and listed, not yet activated
 
     QLabel *m_lblBackup;
     QListWidget *m_lstBackup;

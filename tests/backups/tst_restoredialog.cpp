@@ -139,7 +139,11 @@ void TestRestoreDialog::listsOldestFirstNewestSelected()
     // Nine saves in a ring of six: slot 03 is the oldest, slot 02 the newest.
     Ring r;
     r.save(9);
-    Open o(r);
+    Open o(r, false);
+    // Listed as it shows, before (or without) any activation.
+    o.dialog.show();
+    QCOMPARE(o.dialog.entries().size(), 6);
+    QVERIFY(QTest::qWaitForWindowActive(&o.dialog));
     QStringList files;
     for (const QString &e : o.dialog.entries())
         files << BackupEntryFileName(e);
