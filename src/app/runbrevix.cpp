@@ -2,6 +2,7 @@
 
 #include "app/singleinstance.h"
 
+#include "backups/restoredialog.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -70,6 +71,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<OptionsDialog> options;
     std::unique_ptr<SummationWindow> summation;
     std::unique_ptr<HelpViewer> help;
+    std::unique_ptr<RestoreDialog> restore;
     ReadMeCheck readMe;
     main.windowFactory = [&] {
         repeat = std::make_unique<RepeatDialog>(screen, beeper);
@@ -79,6 +81,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         options = std::make_unique<OptionsDialog>(np, store, prompter, beeper, lookDialogs);
         summation = std::make_unique<SummationWindow>(screen);
         help = std::make_unique<HelpViewer>();
+        restore = std::make_unique<RestoreDialog>(np, store, prompter, beeper);
         if (readMe.ok)
             about->setReadMeText(readMe.text);
         else
@@ -86,8 +89,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
-        main.attachWindows(
-            { repeat.get(), about.get(), alarm.get(), summation.get(), help.get(), options.get() });
+        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
+            options.get(), restore.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard

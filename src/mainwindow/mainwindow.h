@@ -27,6 +27,7 @@ class OptionsDialog;
 class OptionsLink;
 class OtherWindows;
 class RepeatDialog;
+class RestoreDialog;
 class Sheets;
 class Shell;
 class Shutdown;
@@ -53,6 +54,7 @@ struct ProgramWindows {
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
     OptionsDialog *options = nullptr;
+    RestoreDialog *restore = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -114,6 +116,8 @@ public:
     void showAbout();
     // The options dialog; notePadPage opens it on its NotePad Properties page.
     void showOptions(bool notePadPage);
+    // The restore dialog, after a save when there are unsaved changes.
+    void showRestore();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -142,6 +146,8 @@ private:
     void storePlace();
     void applyPlace();
     ToolBarFlags toolBarFlags() const;
+    // A restore dialog and at least one backup file for it.
+    bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
 
     NotePad &m_np;
