@@ -2,6 +2,7 @@
 
 #include "app/singleinstance.h"
 
+#include "backups/restoredialog.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -72,6 +73,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<OptionsDialog> options;
     std::unique_ptr<SummationWindow> summation;
     std::unique_ptr<HelpViewer> help;
+    std::unique_ptr<RestoreDialog> restore;
     QtPrinterSource printers;
     std::unique_ptr<PrintDialog> print;
     std::unique_ptr<StatisticsWindow> statistics;
@@ -86,6 +88,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         summation = std::make_unique<SummationWindow>(screen);
         statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
         help = std::make_unique<HelpViewer>();
+        restore = std::make_unique<RestoreDialog>(np, store, prompter, beeper);
         if (readMe.ok)
             about->setReadMeText(readMe.text);
         else
@@ -94,7 +97,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
         main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
-            options.get(), statistics.get(), print.get() });
+            options.get(), restore.get(), statistics.get(), print.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard

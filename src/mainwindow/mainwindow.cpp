@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "backups/backupring.h"
+#include "backups/restoredialog.h"
 #include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
@@ -168,6 +170,7 @@ void MainWindow::wireMenus()
         on(name, [this] { showPrint(); });
     on("mnuOptionsItem", [this] { showOptions(false); });
     on("mnuTabOptionsItem", [this] { showOptions(true); });
+    on("mnuRestoreItem", [this] { showRestore(); });
     // The input box opens near the window's top left corner.
     on("mnuRenameTabItem",
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
@@ -218,11 +221,13 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.options, { &WindowPlaces::optionsLeft, &WindowPlaces::optionsTop });
     if (m_windows.options)
         m_windows.options->setHost(m_optionsLink.get());
+    w.add(m_windows.restore, { &WindowPlaces::restoreLeft, &WindowPlaces::restoreTop });
     w.add(m_windows.statistics, { &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop });
     w.add(m_windows.print, { &WindowPlaces::printLeft, &WindowPlaces::printTop });
     m_edit->setSummationWindow(m_windows.summation);
 
     m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
+    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
     m_menus->enableItems({ "mnuStatItem" }, m_windows.statistics != nullptr);
     m_menus->setPrintWindow(m_windows.print != nullptr);
     m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
@@ -263,7 +268,7 @@ void MainWindow::modifiedChanged(bool modified)
 
 void MainWindow::backupMade()
 {
-    // Restore waits for its window.
+    m_menus->enableItems({ "mnuRestoreItem" }, m_windows.restore != nullptr);
 }
 
 void MainWindow::notePadReplaced()
@@ -347,7 +352,7 @@ void MainWindow::activationRefresh()
     m_menus->enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
     m_menus->updateSelectionCommands(*m_sheets->currentBox());
     m_menus->updateAlarmIndicator();
-    // Restore waits for its window; the backups are listed by it.
+    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
     m_tray->setToolTip(windowTitle());
     setIdle(true);
     m_menus->updateShiftCommands();
@@ -441,6 +446,23 @@ void MainWindow::showOptions(bool notePadPage)
     button->setPressedDown(false);
     // The toolbar settings may have changed.
     layoutWindow();
+}
+
+bool MainWindow::restoreAvailable() const
+{
+    return m_windows.restore && AnyBackupExists(m_np.appDir);
+}
+
+void MainWindow::showRestore()
+{
+    if (!m_windows.restore)
+        return;
+    // The present state goes into the ring first, so that it can be
+    // brought back after a restore too.
+    m_otherWindows->runModal(m_windows.restore, [this] {
+        if (m_np.modified && m_store)
+            m_store->saveNotePad();
+    });
 }
 
 void MainWindow::showHelp(HelpTopic topic)

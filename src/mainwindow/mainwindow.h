@@ -28,6 +28,7 @@ class OptionsLink;
 class OtherWindows;
 class PrintDialog;
 class RepeatDialog;
+class RestoreDialog;
 class Sheets;
 class Shell;
 class Shutdown;
@@ -55,6 +56,7 @@ struct ProgramWindows {
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
     OptionsDialog *options = nullptr;
+    RestoreDialog *restore = nullptr;
     StatisticsWindow *statistics = nullptr;
     PrintDialog *print = nullptr;
 };
@@ -120,6 +122,8 @@ public:
     void showPrint();
     // The options dialog; notePadPage opens it on its NotePad Properties page.
     void showOptions(bool notePadPage);
+    // The restore dialog, after a save when there are unsaved changes.
+    void showRestore();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -148,6 +152,8 @@ private:
     void storePlace();
     void applyPlace();
     ToolBarFlags toolBarFlags() const;
+    // A restore dialog and at least one backup file for it.
+    bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
 
     NotePad &m_np;

@@ -320,7 +320,9 @@ void OptionsDialog::buildProgramPage()
         QStringLiteral("Show Button Te&xt."), { 12, 232 });
     m_chkOnTop = PlacedCheck(
         m_fraProgram, QStringLiteral("chkOnTop"), QStringLiteral("Al&ways on Top."), { 12, 260 });
-    // Below chkOnTop stays room for more program settings.
+    // A setting of the desktop session, not of the NotePad: not in Brevix.ini.
+    m_chkLogIn = PlacedCheck(m_fraProgram, QStringLiteral("chkLogIn"),
+        QStringLiteral("Start Brevix Hidden When I &Log In."), { 12, 282 });
 
     m_txtBackup->installEventFilter(this);
     connect(m_vscBackup, &QScrollBar::valueChanged, this, &OptionsDialog::onBackupsScrolled);
@@ -465,6 +467,7 @@ void OptionsDialog::activate()
     m_chkToolbarText->setChecked(s.buttonText);
     updateToolBarBottom();
     m_chkOnTop->setChecked(s.alwaysOnTop);
+    m_chkLogIn->setChecked(m_autostart.startsAtLogIn());
 
     const ClipHistory &h = m_np.clipHistory;
     m_txtMax->setText(QString::number(std::clamp(h.maxLength, 0, 65535)));
@@ -893,6 +896,8 @@ void OptionsDialog::ok()
     m_host->applyToolBarFlags();
     m_np.settings.alwaysOnTop = m_chkOnTop->isChecked();
     m_host->applyAlwaysOnTop(m_chkOnTop->isChecked());
+    // A failure is reported by the entry itself; the other settings still apply.
+    m_autostart.apply(m_chkLogIn->isChecked(), m_prompter);
     m_host->showCurrentSheet();
     m_store.saveNotePad();
     m_applying = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/autostart.h"
 #include "options/workingcopy.h"
 
 #include <QDialog>
@@ -85,6 +86,9 @@ public:
     static QString caption() { return QStringLiteral("Brevix - Customize Options of Brevix"); }
     // The main window, once it exists; none: the dialog changes only the NotePad.
     void setHost(OptionsHost *host) { m_host = host ? host : &m_noHost; }
+    // The log-in entry the "Log In" box shows and OK applies; this Brevix's
+    // entry in the session's autostart folder unless a test names another.
+    void setAutostartEntry(const AutostartEntry &entry) { m_autostart = entry; }
 
     // The working copies, as the dialog holds them now.
     const OptionsCopy &copy() const { return m_copy; }
@@ -179,6 +183,8 @@ private:
     QCheckBox *m_chkToolbarPicture;
     QCheckBox *m_chkToolbarText;
     QCheckBox *m_chkOnTop;
+    QCheckBox *m_chkLogIn;
+    AutostartEntry m_autostart = AutostartEntry::ofThisBrevix();
 
     QGroupBox *m_fraNotePad;
     QCheckBox *m_chkScrollBarX;

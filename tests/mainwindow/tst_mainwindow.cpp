@@ -1,6 +1,7 @@
 #include "fakeprintdevice.h"
 #include "fakes.h"
 
+#include "backups/restoredialog.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -178,6 +179,7 @@ private slots:
     void printCommand();
     void optionsCommands();
     void optionsOkReachesTheWindow();
+    void restoreBackupFromTheFileMenu();
 };
 
 void TestMainWindow::menuTable_data()
@@ -1064,8 +1066,10 @@ struct TextWindows : PrinterSource {
         : statistics(f.np, f.store, f.clipboard)
         , print(f.np, *this, f.prompter, f.beeper)
     {
-        f.window.attachWindows({ &f.repeat, &f.about, &f.alarm, &f.summation, &f.help, &f.options,
-            &statistics, &print });
+        ProgramWindows windows { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help, &f.options };
+        windows.statistics = &statistics;
+        windows.print = &print;
+        f.window.attachWindows(windows);
     }
     std::unique_ptr<PrintDevice> defaultPrinter() override
     {
@@ -1270,6 +1274,104 @@ void TestMainWindow::optionsOkReachesTheWindow()
     QCOMPARE(tabs->currentIndex(), 3);
     QCOMPARE(f.box()->storedText(), QStringLiteral("fourth, again"));
     QVERIFY(f.item("mnuTopItem")->isChecked());
+}
+
+void TestMainWindow::restoreBackupFromTheFileMenu()
+{
+    Fixture f;
+    RestoreDialog restore(f.np, f.store, f.prompter, f.beeper);
+    ProgramWindows windows { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help };
+    windows.restore = &restore;
+    f.window.attachWindows(windows);
+    f.np.places.restoreLeft = 40 * 15;
+    f.np.places.restoreTop = 30 * 15;
+    f.start();
+    QCOMPARE(restore.pos(), QPoint(40, 30));
+    QAction *item = f.item("mnuRestoreItem");
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QVERIFY(!item->isEnabled());
+    const auto readIni = [&] {
+        QFile file(f.store.notePadPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // The first save has no file to keep; the second makes a backup.
+    QTest::keyClicks(f.box(), QStringLiteral("good"));
+    f.store.flushCurrentSheet();
+    f.store.saveNotePad();
+    QVERIFY(!item->isEnabled());
+    f.store.saveNotePad();
+    QVERIFY(item->isEnabled());
+
+    // A spoiled sheet, not saved yet: opening saves it into the ring first.
+    QTest::keyClicks(f.box(), QStringLiteral(" spoiled"));
+    QVERIFY(f.np.modified);
+    bool busy = false;
+    QByteArray savedOnOpening;
+    QStringList listed;
+    WhenModal(&restore, [&] {
+        busy = !f.window.isIdle() && !f.window.menus().button(ButtonHide)->isEnabled();
+        savedOnOpening = readIni();
+        listed = restore.entries();
+        f.prompter.answers = { Answer::Yes };
+        restore.findChild<QPushButton *>(QStringLiteral("cmdRestore"))->click();
+    });
+    item->trigger();
+    QVERIFY(busy);
+    QVERIFY(savedOnOpening.contains("good spoiled"));
+    QCOMPARE(listed.size(), 2);
+    QVERIFY(!restore.isVisible());
+    QVERIFY(f.window.isIdle());
+    QVERIFY(f.item("mnuSaveItem")->isChecked());
+    // The main window shows the restored sheet.
+    f.window.activationRefresh();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("good"));
+    QCOMPARE(f.window.focusWidget(), f.box());
+
+    // The next save makes it the NotePad file; the spoiled one is kept in
+    // the slot after the restored ring position.
+    f.item("mnuSaveItem")->trigger();
+    QVERIFY(!f.np.modified);
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, readIni()).ok);
+    QCOMPARE(saved.sheets[0].text, QStringLiteral("good"));
+    QFile kept(NotePadStore::backupPath(f.np.appDir, 2));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), savedOnOpening);
+
+    // Without changes the dialog opens without a save; Cancel changes nothing.
+    const QByteArray before = readIni();
+    WhenModal(&restore, [&] {
+        listed = restore.entries();
+        restore.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    });
+    item->trigger();
+    QCOMPARE(listed.size(), 2); // slots 01 and 02
+    QCOMPARE(readIni(), before);
+    QVERIFY(!f.np.modified);
+
+    // While another dialog holds the main window, the command does nothing.
+    bool opened = false;
+    WhenModal(&restore, [&] {
+        opened = true;
+        restore.reject();
+    });
+    f.window.setIdle(false);
+    item->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    f.window.setIdle(true);
+
+    // Each activation looks for backup files.
+    for (int slot = 0; slot < 6; ++slot)
+        QFile::remove(NotePadStore::backupPath(f.np.appDir, slot));
+    f.window.activationRefresh();
+    QVERIFY(!item->isEnabled());
+    QFile stray(f.np.appDir + QStringLiteral("Brevix.ini.Backup-77.log"));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    f.window.activationRefresh();
+    QVERIFY(item->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -77,6 +77,7 @@ struct Fixture {
         , dialog(np, store, prompter, beeper, looks, &host)
     {
         store.setProgramDir(dir.path());
+        dialog.setAutostartEntry(logIn());
         store.applyDefaults(true);
         np.modified = false;
         host.path = store.notePadPath();
@@ -120,6 +121,11 @@ struct Fixture {
     void showPage(int page) { find<QTabBar>("tabOptions")->setCurrentIndex(page); }
     void ok() { find<QPushButton>("cmdOK")->click(); }
     QByteArray file() const { return SerializeNotePad(np, store.programDir()); }
+    AutostartEntry logIn() const
+    {
+        return AutostartEntry(
+            dir.filePath(QStringLiteral("autostart")), dir.filePath(QStringLiteral("Brevix")));
+    }
 
     QTemporaryDir dir;
     NotePad np;
@@ -162,6 +168,8 @@ private slots:
     void commonLookOfTwoSheets();
     void colourDialogs();
     void tabsFont();
+    void logInEntry_data();
+    void logInEntry();
     void rename_data();
     void rename();
     void keysAndFocus();
@@ -941,6 +949,45 @@ void TestOptionsDialog::qtFontDialog()
     });
     QVERIFY(!dialogs.chooseColour(nullptr, 0x112233, QStringLiteral("Back")));
     QCOMPARE(title, QStringLiteral("Back"));
+}
+
+// The log-in box shows whether this Brevix starts at log-in; OK writes or
+// removes the entry, Cancel leaves it as it was.
+void TestOptionsDialog::logInEntry_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("pressOk");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("tick, OK") << false << true << true << true;
+    QTest::newRow("tick, Cancel") << false << true << false << false;
+    QTest::newRow("untick, OK") << true << false << true << false;
+    QTest::newRow("untick, Cancel") << true << false << false << true;
+    QTest::newRow("unchanged, OK") << true << true << true << true;
+}
+
+void TestOptionsDialog::logInEntry()
+{
+    QFETCH(bool, before);
+    QFETCH(bool, ticked);
+    QFETCH(bool, pressOk);
+    QFETCH(bool, after);
+    Fixture f;
+    if (before)
+        QVERIFY(f.logIn().apply(true, f.prompter));
+    f.dialog.show();
+    auto *box = f.find<QCheckBox>("chkLogIn");
+    QCOMPARE(box->text(), QStringLiteral("Start Brevix Hidden When I &Log In."));
+    QCOMPARE(box->isChecked(), before);
+    box->setChecked(ticked);
+    if (pressOk)
+        f.ok();
+    else
+        f.find<QPushButton>("cmdQuit")->click();
+    QCOMPARE(f.logIn().startsAtLogIn(), after);
+    QVERIFY(f.prompter.messages.isEmpty());
+    // The setting lives in the session's folder, never in the NotePad.
+    QVERIFY(!f.file().contains("Log"));
 }
 
 QTEST_MAIN(TestOptionsDialog)
