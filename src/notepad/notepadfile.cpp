@@ -486,13 +486,7 @@ QByteArray placeText(double twips)
 // unreadable at the next start.
 QByteArray oneLine(const QString &value, const char *whenEmpty)
 {
-    if (value.isEmpty())
-        return whenEmpty;
-    if (!value.contains(u'\r') && !value.contains(u'\n'))
-        return value.toUtf8();
-    QString v = value;
-    v.replace(u'\r', u' ').replace(u'\n', u' ');
-    return v.toUtf8();
+    return OneLineValue(value, QString::fromLatin1(whenEmpty)).toUtf8();
 }
 
 class Writer
@@ -674,6 +668,15 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
 }
 
 } // namespace
+
+QString OneLineValue(const QString &value, const QString &whenEmpty)
+{
+    if (value.isEmpty())
+        return whenEmpty;
+    QString v = value;
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    return v;
+}
 
 ReadResult ReadNotePad(
     NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
