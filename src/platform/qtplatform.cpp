@@ -131,6 +131,41 @@ std::optional<QString> QtPrompter::inputAt(
     return box.textValue();
 }
 
+QtClipboard::QtClipboard()
+{
+    if (QClipboard *cb = QGuiApplication::clipboard())
+        m_changedConnection
+            = QObject::connect(cb, &QClipboard::dataChanged, cb, [this] { ++m_changes; });
+}
+
+QtClipboard::~QtClipboard()
+{
+    QObject::disconnect(m_changedConnection);
+}
+
+// The owner's own time of taking the clipboard, where the windowing system
+// keeps one, together with the count of change notices. A new owner time
+// before its change notice has arrived means the formats at hand may still
+// be the previous offer's: such a reading gets a stamp of its own, so the
+// capture waits for the next tick. A system that sends no notices at all is
+// believed after a few readings.
+QByteArray QtClipboard::offerStamp() const
+{
+    const QClipboard *cb = QGuiApplication::clipboard();
+    const QMimeData *data = cb ? cb->mimeData() : nullptr;
+    const QByteArray owner = data ? data->data(QStringLiteral("TIMESTAMP")) : QByteArray();
+    constexpr quint64 ReadingsWithoutNotice = 8;
+    if (m_changesSeen != m_changes || m_unsettled >= ReadingsWithoutNotice) {
+        m_changesSeen = m_changes;
+        m_ownerStampSeen = owner;
+        m_unsettled = 0;
+    }
+    if (owner != m_ownerStampSeen)
+        return "unsettled " + QByteArray::number(++m_unsettled);
+    m_unsettled = 0;
+    return QByteArray::number(m_changes) + ' ' + owner.toHex();
+}
+
 QString QtClipboard::text() const
 {
     if (const QClipboard *cb = QGuiApplication::clipboard())

@@ -5,6 +5,8 @@
 #include "screen.h"
 #include "shell.h"
 
+#include <QMetaObject>
+
 class QWidget;
 
 namespace brevix
@@ -31,9 +33,21 @@ private:
 class QtClipboard : public Clipboard
 {
 public:
+    QtClipboard();
+    ~QtClipboard() override;
+    QtClipboard(const QtClipboard &) = delete;
+    QtClipboard &operator=(const QtClipboard &) = delete;
     QString text() const override;
     void setText(const QString &text) override;
     bool isSecret() const override;
+    QByteArray offerStamp() const override;
+
+private:
+    QMetaObject::Connection m_changedConnection;
+    quint64 m_changes = 0; // change notices received
+    mutable quint64 m_changesSeen = 0;
+    mutable QByteArray m_ownerStampSeen;
+    mutable quint64 m_unsettled = 0;
 };
 
 class QtShell : public Shell
