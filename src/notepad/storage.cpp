@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace brevix
@@ -111,12 +112,15 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
 {
     const bool isBackup = path.right(3).compare(QLatin1StringView("log"), Qt::CaseInsensitive) == 0;
     QFile file(path);
-    bool opened = file.open(QIODevice::ReadOnly);
+    // A FIFO, device, socket or directory is never read: it counts as a
+    // damaged file, so the defaults replace it only when the user agrees.
+    const OpenOutcome open = OpenRegularFile(file);
+    bool opened = open == OpenOutcome::Opened;
     if (opened) {
         ReadResult result;
         {
             // Mapping keeps the peak memory of a large NotePad near the file
-            // size plus its texts; a device that cannot be mapped is read whole.
+            // size plus its texts; a file that cannot be mapped is read whole.
             const qint64 size = file.size();
             uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
             if (mapped) {
@@ -126,8 +130,8 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
                     [mapped](qsizetype done) { ReleaseMappedPages(mapped, done); });
                 file.unmap(mapped);
             } else {
-                const QByteArray bytes = file.readAll();
-                if (file.error() != QFileDevice::NoError)
+                QByteArray bytes;
+                if (!ReadUpTo(file, size, bytes))
                     opened = false;
                 else
                     result = ReadNotePad(m_np, bytes);
@@ -144,13 +148,14 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
         if (opened)
             m_view->notePadReplaced();
     }
+    const bool damaged = opened || open == OpenOutcome::NotRegular;
 
     if (isBackup) {
         path = QStringLiteral("NO!");
         return LoadOutcome::BackupCorrupt;
     }
 
-    if (opened) {
+    if (damaged) {
         const Answer first
             = m_prompter.ask({ QStringLiteral("The File ") + QDir::toNativeSeparators(path)
                     + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"),
@@ -196,7 +201,11 @@ bool NotePadStore::backupStep()
         saveStepHook();
     // The current file stays where it is: the slot becomes a second name of
     // it, so Brevix.ini exists at every moment of the save.
-    const FileResult kept = KeepFileAs(notePadPath(), slot);
+    // Through a link, the ring keeps the file it leads to; anything but a
+    // regular file is not kept.
+    const QString current = SaveTargetOf(notePadPath());
+    const FileResult kept = KindOfFile(current) == FileKind::Other ? FileResult { false, true, {} }
+                                                                   : KeepFileAs(current, slot);
     if (saveStepHook)
         saveStepHook();
     if (kept.ok) {
@@ -223,6 +232,15 @@ void NotePadStore::writeFile()
             + error);
     };
 
+    // A link to a regular file stays a link and its file is replaced. A link
+    // to anything else gives way to the new file; a FIFO, device, socket or
+    // directory itself is never replaced.
+    if (KindOfFile(SaveTargetOf(path)) == FileKind::Other) {
+        if (!QFileInfo(path).isSymLink() || !QFile::remove(path)) {
+            fail(QStringLiteral("It is not a regular file."));
+            return;
+        }
+    }
     // The new file is written beside the old one and takes its name only when
     // complete, so a failed or interrupted save leaves the old file whole.
     QSaveFile file(path);
