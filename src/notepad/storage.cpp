@@ -64,6 +64,36 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
     centre(PlacedWindow::Find, w.findLeft, w.findTop);
 }
 
+// Sizes and places read from a file: held to this desktop's screens, so an
+// absurd size cannot make a huge window and no window is lost off the screens.
+void KeepPlacesReachable(WindowPlaces &w, const Screen &screen, const NotePadView &sizes)
+{
+    const double px = screen.twipsPerPixelX();
+    const double py = screen.twipsPerPixelY();
+    QList<QRectF> screens;
+    for (const QRect &r : screen.screensPixels())
+        screens << QRectF(r.x() * px, r.y() * py, r.width() * px, r.height() * py);
+    const QRectF main = ReachablePlace(
+        QRectF(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight), screens, px, py);
+    w.brevixLeft = main.left();
+    w.brevixTop = main.top();
+    w.brevixWidth = main.width();
+    w.brevixHeight = main.height();
+    auto hold = [&](PlacedWindow which, double &left, double &top) {
+        const QRectF r
+            = ReachablePlace(QRectF(QPointF(left, top), sizes.windowSize(which)), screens, px, py);
+        left = r.left();
+        top = r.top();
+    };
+    hold(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
+    hold(PlacedWindow::About, w.aboutLeft, w.aboutTop);
+    hold(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
+    hold(PlacedWindow::Print, w.printLeft, w.printTop);
+    hold(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
+    hold(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
+    hold(PlacedWindow::Find, w.findLeft, w.findTop);
+}
+
 NotePadStore::NotePadStore(
     NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen, NotePadView *view)
     : m_np(notePad)
@@ -142,6 +172,7 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             const ClipHistory &h = m_np.clipHistory;
             if (!isBackup && h.tab > 0 && h.clear)
                 m_np.sheets[size_t(h.tab - 1)].text.clear();
+            KeepPlacesReachable(m_np.places, m_screen, *m_view);
             m_view->notePadReplaced();
             return LoadOutcome::Loaded;
         }

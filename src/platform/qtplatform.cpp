@@ -217,6 +217,16 @@ double QtScreen::twipsPerPixelX() const
     return s ? 1440.0 / s->logicalDotsPerInchX() : 15.0;
 }
 
+QList<QRect> QtScreen::screensPixels() const
+{
+    QList<QRect> all;
+    for (const QScreen *s : QGuiApplication::screens())
+        all << s->geometry();
+    if (all.isEmpty())
+        all << QRect(QPoint(0, 0), sizePixels());
+    return all;
+}
+
 double QtScreen::twipsPerPixelY() const
 {
     const QScreen *s = QGuiApplication::primaryScreen();

@@ -68,6 +68,7 @@ public:
     QSize sizePixels() const override;
     double twipsPerPixelX() const override;
     double twipsPerPixelY() const override;
+    QList<QRect> screensPixels() const override;
 };
 
 } // namespace brevix

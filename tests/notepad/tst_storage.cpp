@@ -107,6 +107,8 @@ private slots:
     void defaultsKeepTheUsersWork();
     void defaultLastBackup_data();
     void defaultLastBackup();
+    void placesHeldToTheScreens_data();
+    void placesHeldToTheScreens();
     void centring_data();
     void centring();
     void commandLine_data();
@@ -627,6 +629,50 @@ void TestStorage::defaultLastBackup()
     f.store.applyDefaults(false);
     QCOMPARE(f.np.settings.lastBackup, after);
     QCOMPARE(f.np.settings.numberOfBackups, 6);
+}
+
+void TestStorage::placesHeldToTheScreens_data()
+{
+    // In pixels; two screens side by side, 1920 x 1080 and 1280 x 1024.
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("held");
+    QTest::newRow("the default place") << QRect(1369, 28, 552, 401) << QRect(1369, 28, 552, 401);
+    QTest::newRow("on the second screen")
+        << QRect(2500, 600, 552, 401) << QRect(2500, 600, 552, 401);
+    QTest::newRow("across both") << QRect(1700, 100, 552, 401) << QRect(1700, 100, 552, 401);
+    QTest::newRow("absurd size") << QRect(0, 0, 2147483647 / 15, 2147483647 / 15)
+                                 << QRect(0, 0, 3200, 1080);
+    QTest::newRow("far to the left") << QRect(-90000, 200, 552, 401) << QRect(0, 200, 552, 401);
+    QTest::newRow("title bar above the screens")
+        << QRect(300, -20, 552, 401) << QRect(300, 0, 552, 401);
+    QTest::newRow("below the second screen")
+        << QRect(2500, 1050, 552, 401) << QRect(1369, 680, 552, 401);
+    QTest::newRow("only a corner showing")
+        << QRect(1900, 1070, 552, 401) << QRect(1369, 680, 552, 401);
+}
+
+// A place from the file leaves the window where the user can reach it.
+void TestStorage::placesHeldToTheScreens()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, held);
+    Folder f;
+    f.screen.screens = { QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024) };
+    NotePad content;
+    content.places.brevixLeft = stored.x() * 15.0;
+    content.places.brevixTop = stored.y() * 15.0;
+    content.places.brevixWidth = stored.width() * 15.0;
+    content.places.brevixHeight = stored.height() * 15.0;
+    content.places.findLeft = stored.x() * 15.0;
+    content.places.findTop = stored.y() * 15.0;
+    f.put(content);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    const WindowPlaces &p = f.np.places;
+    QCOMPARE(QRectF(p.brevixLeft, p.brevixTop, p.brevixWidth, p.brevixHeight),
+        QRectF(held.x() * 15.0, held.y() * 15.0, held.width() * 15.0, held.height() * 15.0));
+    // A dialog's title bar is on a screen too.
+    const QPoint dialog(int(p.findLeft / 15) + 20, int(p.findTop / 15) + 4);
+    QVERIFY(f.screen.screens[0].contains(dialog) || f.screen.screens[1].contains(dialog));
 }
 
 void TestStorage::centring_data()
