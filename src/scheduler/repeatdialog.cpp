@@ -135,19 +135,21 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-void RepeatDialog::placeAt(QPoint topLeft)
+// move() places the frame of a window not yet created, or of one whose frame
+// the desktop has told. A window created but never shown has no frame yet,
+// and would get its client area there instead, under its title bar.
+void RepeatDialog::placeAt(QPoint frameTopLeft)
 {
-    move(topLeft);
+    move(frameTopLeft);
 }
 
-void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame)
+void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame, QSize alarmFrameExtra)
 {
     prepare(Mode::AlarmWindow, QStringLiteral("Repeat This Alarm Within:"), 142, 57, true);
     m_monthsOnly = false;
-    // Its outer size is known once the platform window exists.
-    if (!testAttribute(Qt::WA_WState_Created))
-        create();
-    const QSize own = frameGeometry().size();
+    QSize own = frameGeometry().size();
+    if (own == size())
+        own += alarmFrameExtra;
     int top = alarmFrame.top() + alarmFrame.height();
     if (top + own.height() > m_screen.sizePixels().height())
         top = alarmFrame.top() + alarmFrame.height() - own.height();

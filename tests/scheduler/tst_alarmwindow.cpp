@@ -311,7 +311,9 @@ void TestAlarmWindows::repeatPlacement()
         child<QPushButton>(dlg, "cmdCancel")->click();
     });
     const QSize own = w.repeat.size();
-    w.repeat.openFromAlarmWindow(alarm);
+    // The alarm window's frame, as the offscreen desktop draws it: the dialog
+    // is placed by it before it has a frame of its own.
+    w.repeat.openFromAlarmWindow(alarm, QSize(4, 4));
     const QSize outer = w.repeat.frameGeometry().size();
     QCOMPARE(w.repeat.size(), own); // keeps its size
     if (top < 0)
