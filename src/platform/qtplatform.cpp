@@ -5,12 +5,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QUrl>
 
 namespace brevix
@@ -107,15 +110,39 @@ Answer QtPrompter::ask(const Message &message)
     return escapeAnswer(message.buttons);
 }
 
+int WidthForTitle(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true); // title bars often are
+    return QFontMetrics(font).horizontalAdvance(title) + 120;
+}
+
+namespace
+{
+// An input box at least as wide as its title, but not wider than the screen.
+void FitTitle(QInputDialog &box)
+{
+    int width = WidthForTitle(box.windowTitle());
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        width = std::min(width, s->availableGeometry().width());
+    // The box's layout sets its size from its parts: the text line gives the width.
+    if (auto *line = box.findChild<QLineEdit *>())
+        line->setMinimumWidth(width - 2 * box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+    box.setMinimumWidth(width);
+}
+} // namespace
+
 std::optional<QString> QtPrompter::input(
     const QString &prompt, const QString &caption, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog box(m_parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    FitTitle(box);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 std::optional<QString> QtPrompter::inputAt(
@@ -125,6 +152,7 @@ std::optional<QString> QtPrompter::inputAt(
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
+    FitTitle(box);
     box.move(topLeft);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;

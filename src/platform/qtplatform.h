@@ -12,6 +12,10 @@ class QWidget;
 namespace brevix
 {
 
+// The width a window needs for its whole title in the title bar, beside the
+// window's icon and buttons, by the desktop's font.
+int WidthForTitle(const QString &title);
+
 class QtPrompter : public Prompter
 {
 public:

@@ -1,5 +1,7 @@
 #include "repeatdialog.h"
 
+#include "platform/qtplatform.h"
+
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -127,8 +129,11 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
     m_vscDelay->setGeometry(boxLeft + boxWidth, BoxTop, ScrollWidth, BoxHeight);
     const int unitLeft = boxLeft + boxWidth + ScrollWidth + 10;
     m_cboDelay->setGeometry(unitLeft, BoxTop, 100, BoxHeight);
-    m_frame->setGeometry(8, 2, unitLeft + 108, 52);
-    setFixedSize(m_frame->width() + 16, 96);
+    // Wider than its design only where the title would be cut.
+    const int dialogWidth = std::max(
+        unitLeft + 108 + 16, std::min(WidthForTitle(windowTitle()), m_screen.sizePixels().width()));
+    m_frame->setGeometry(8, 2, dialogWidth - 16, 52);
+    setFixedSize(dialogWidth, 96);
     m_cmdOK->move(width() / 2 - 88, 62);
     m_cmdCancel->move(width() / 2 + 7, 62);
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
@@ -161,8 +166,8 @@ void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame, QSize alarmFrame
 
 bool RepeatDialog::openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, bool onTop)
 {
-    prepare(Mode::Editor, QStringLiteral("Repeat This Alarm Every:"), 139, 60, onTop);
     setWindowTitle(QStringLiteral("Brevix - Alarm/Scheduler Settings - Repeat Alarm(s)"));
+    prepare(Mode::Editor, QStringLiteral("Repeat This Alarm Every:"), 139, 60, onTop);
     placeAt(editorTopLeft + QPoint(215, 253));
     m_monthsOnly = monthsOnly;
     const bool accepted = exec() == QDialog::Accepted;
