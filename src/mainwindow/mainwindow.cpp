@@ -536,7 +536,9 @@ bool MainWindow::isIdle() const
 
 void MainWindow::setIdle(bool idle)
 {
-    m_menus->setIdle(idle);
+    // Nothing, an activation of this window included, makes it idle while
+    // the alarms of a minute ring.
+    m_menus->setIdle(idle && !(m_alarmTimer && m_alarmTimer->ringing()));
 }
 
 void MainWindow::processEvents()
