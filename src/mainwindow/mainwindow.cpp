@@ -524,7 +524,9 @@ void MainWindow::tick()
         if (r.showInBox && loaded)
             m_sheets->showInBox(r.boxText, r.selStart, r.selLength);
     }
-    m_alarmTimer->tick();
+    // Idle again once the alarms of the minute have rung and been saved.
+    if (m_alarmTimer->tick())
+        setIdle(true);
 }
 
 // --- AlarmEffects ------------------------------------------------------------------------------

@@ -82,8 +82,6 @@ bool AlarmTimer::tick()
     if (rang)
         m_effects.saveNotePad();
     m_ringing = false;
-    if (rang)
-        m_effects.setIdle(true);
     return rang;
 }
 
