@@ -603,7 +603,9 @@ void MainWindow::tick()
         if (r.showInBox && loaded)
             m_sheets->showInBox(r.boxText, r.selStart, r.selLength);
     }
-    m_alarmTimer->tick();
+    // Idle again once the alarms of the minute have rung and been saved.
+    if (m_alarmTimer->tick())
+        setIdle(true);
 }
 
 // --- AlarmEffects ------------------------------------------------------------------------------
@@ -615,7 +617,9 @@ bool MainWindow::isIdle() const
 
 void MainWindow::setIdle(bool idle)
 {
-    m_menus->setIdle(idle);
+    // Nothing, an activation of this window included, makes it idle while
+    // the alarms of a minute ring.
+    m_menus->setIdle(idle && !(m_alarmTimer && m_alarmTimer->ringing()));
 }
 
 void MainWindow::processEvents()

@@ -51,6 +51,9 @@ public:
 // centred over it, kept inside the screen.
 void PlaceWindowsByDefault(WindowPlaces &places, const Screen &screen, const NotePadView &sizes);
 
+// Sizes and places as read from a file, held to the screens of the desktop.
+void KeepPlacesReachable(WindowPlaces &places, const Screen &screen, const NotePadView &sizes);
+
 enum class LoadOutcome {
     Loaded, // the file was read
     DefaultsApplied, // missing, unreadable, or corrupt and replaced: defaults saved

@@ -173,6 +173,8 @@ private slots:
     void logOffSavesWithoutQuestions();
     void clipboardHistory();
     void alarmRingsAndRepeats();
+    void alarmsOfOneMinuteRingOnce_data();
+    void alarmsOfOneMinuteRingOnce();
     void alwaysOnTopLeavesAlarmWindow();
     void sortCommand();
     void statisticsCommand();
@@ -993,6 +995,60 @@ void TestMainWindow::alarmRingsAndRepeats()
     const int beeps = f.beeper.beeps;
     f.window.tick();
     QCOMPARE(f.beeper.beeps, beeps);
+}
+
+void TestMainWindow::alarmsOfOneMinuteRingOnce_data()
+{
+    QTest::addColumn<int>("alarms");
+    QTest::newRow("two") << 2;
+    QTest::newRow("four") << 4;
+}
+
+// Alarms due in one minute, the window shown: while each alarm window is
+// open the main window is activated (a start file's warning closing gives it
+// the focus) and the timer ticks. No tick rings inside a ring.
+void TestMainWindow::alarmsOfOneMinuteRingOnce()
+{
+    QFETCH(int, alarms);
+    Fixture f;
+    f.shell.result = false; // the first alarm's file cannot be started
+    QStringList files;
+    for (int i = 0; i < alarms; ++i) {
+        QString line = alarmline::NewAlarmLine(f.clock.now());
+        alarmline::SetMessage(line, QStringLiteral("Alarm %1").arg(i));
+        alarmline::SetShow(line, alarmline::MessageReference(QStringLiteral("Alarm %1").arg(i)));
+        if (i % 2 == 0) {
+            files << QStringLiteral("/nowhere/file%1").arg(i);
+            alarmline::SetStartFile(line, files.last());
+        }
+        f.np.alarms.ordinary() << line;
+    }
+    f.np.lastCheck = MinuteKey(f.clock.now()) - 1;
+    f.start();
+
+    int windows = 0;
+    QList<bool> hideWhileOpen;
+    std::function<void()> answer = [&] {
+        ++windows;
+        f.window.activationRefresh();
+        f.window.tick();
+        hideWhileOpen << f.item("mnuHideItem")->isEnabled();
+        QTimer::singleShot(0, &f.alarm, [&] {
+            if (windows < alarms)
+                WhenModal(&f.alarm, answer);
+            f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+    };
+    WhenModal(&f.alarm, answer);
+    f.window.tick();
+
+    QCOMPARE(windows, alarms);
+    QCOMPARE(hideWhileOpen, QList<bool>(alarms, false));
+    QCOMPARE(f.shell.opened, files);
+    for (const QString &line : f.np.alarms.ordinary())
+        QCOMPARE(alarmline::Counter(line), 1);
+    QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
 }
 
 void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
