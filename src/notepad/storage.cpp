@@ -233,20 +233,35 @@ void NotePadStore::saveNotePad()
         m_np.current().selStart = start;
         m_np.current().selLength = length;
     }
+    // The files this save gives up are deleted once it is done, never before
+    // the new file has its name: freeing a large file keeps the system busy.
+    m_deletion.wait();
+    QStringList toDelete;
     if (m_np.settings.numberOfBackups > 0)
-        backupStep();
-    writeFile();
+        backupStep(toDelete);
+    writeFile(toDelete);
+    m_deletion.start(toDelete);
 }
 
-bool NotePadStore::backupStep()
+void NotePadStore::stepDone()
+{
+    if (saveStepHook)
+        saveStepHook();
+}
+
+bool NotePadStore::backupStep(QStringList &toDelete)
 {
     ProgramSettings &s = m_np.settings;
     const int n = s.numberOfBackups;
     s.lastBackup = (s.lastBackup + 1) % n;
     const QString slot = backupPath(m_np.appDir, s.lastBackup);
+    // The oldest backup gives way under another name, deleted after the save.
+    const QString aside = m_np.appDir + QStringLiteral("Brevix.ini.Old-Backup.tmp");
+    if (RenameReplacing(slot, aside))
+        toDelete << aside;
+    // A rename between two names of one file (after a crash) leaves both.
     QFile::remove(slot);
-    if (saveStepHook)
-        saveStepHook();
+    stepDone();
     // The current file stays where it is: the slot becomes a second name of
     // it, so Brevix.ini exists at every moment of the save.
     // Through a link, the ring keeps the file it leads to; anything but a
@@ -254,8 +269,7 @@ bool NotePadStore::backupStep()
     const QString current = SaveTargetOf(notePadPath());
     const FileResult kept = KindOfFile(current) == FileKind::Other ? FileResult { false, true, {} }
                                                                    : KeepFileAs(current, slot);
-    if (saveStepHook)
-        saveStepHook();
+    stepDone();
     if (kept.ok) {
         m_view->backupMade();
         return true;
@@ -270,7 +284,7 @@ bool NotePadStore::backupStep()
     return false;
 }
 
-void NotePadStore::writeFile()
+void NotePadStore::writeFile(QStringList &toDelete)
 {
     const QString path = notePadPath();
     auto fail = [&](const QString &error) {
@@ -283,7 +297,8 @@ void NotePadStore::writeFile()
     // A link to a regular file stays a link and its file is replaced. A link
     // to anything else gives way to the new file; a FIFO, device, socket or
     // directory itself is never replaced.
-    if (KindOfFile(SaveTargetOf(path)) == FileKind::Other) {
+    const QString target = SaveTargetOf(path);
+    if (KindOfFile(target) == FileKind::Other) {
         if (!QFileInfo(path).isSymLink() || !QFile::remove(path)) {
             fail(QStringLiteral("It is not a regular file."));
             return;
@@ -297,10 +312,18 @@ void NotePadStore::writeFile()
         fail(file.errorString());
         return;
     }
-    if (saveStepHook)
-        saveStepHook();
+    stepDone();
     QString error;
-    if (!WriteNotePad(m_np, m_programDir, file, &error, saveStepHook)) {
+    // The disk starts on each chunk while the next one is made.
+    qint64 handedOver = 0;
+    const auto chunkWritten = [&] {
+        stepDone();
+        if (file.flush()) {
+            StartWriteback(file.handle(), handedOver);
+            handedOver = file.pos();
+        }
+    };
+    if (!WriteNotePad(m_np, m_programDir, file, &error, chunkWritten)) {
         file.cancelWriting();
         fail(error);
         return;
@@ -311,14 +334,20 @@ void NotePadStore::writeFile()
         fail(flushError);
         return;
     }
-    if (saveStepHook)
-        saveStepHook();
+    stepDone();
+    // The old file keeps a second name through the rename, so that freeing
+    // it is left to the deletion after the save.
+    if (KindOfFile(target) == FileKind::Regular) {
+        const QString replaced = target + QStringLiteral(".Replaced.tmp");
+        if (AddHardLink(target, replaced))
+            toDelete << replaced;
+        stepDone();
+    }
     if (!file.commit()) {
         fail(file.errorString());
         return;
     }
-    if (saveStepHook)
-        saveStepHook();
+    stepDone();
     setModified(false);
 }
 

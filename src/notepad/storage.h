@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notepad.h"
+#include "platform/filesystem.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -89,11 +90,15 @@ public:
 
     // Test seam: called at every step of a save that touches the disk.
     std::function<void()> saveStepHook;
+    // Returns once the files a save gave up (the oldest backup, the replaced
+    // NotePad file) are deleted; saves leave that to a thread of its own.
+    void finishDeletions() { m_deletion.wait(); }
 
 private:
     void setModified(bool modified);
-    bool backupStep();
-    void writeFile();
+    bool backupStep(QStringList &toDelete);
+    void writeFile(QStringList &toDelete);
+    void stepDone();
 
     NotePad &m_np;
     Prompter &m_prompter;
@@ -102,6 +107,7 @@ private:
     NotePadView *m_view;
     NotePadView m_noView;
     QString m_programDir;
+    BackgroundDeletion m_deletion;
 };
 
 } // namespace brevix

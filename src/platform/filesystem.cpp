@@ -183,6 +183,72 @@ bool SyncToDisk(int handle)
 #endif
 }
 
+void StartWriteback(int handle, qint64 from)
+{
+#ifdef Q_OS_LINUX
+    if (handle >= 0)
+        ::sync_file_range(handle, from, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(handle)
+    Q_UNUSED(from)
+#endif
+}
+
+bool AddHardLink(const QString &path, const QString &extra)
+{
+#ifdef Q_OS_WIN
+    QFile::remove(extra);
+    return CreateHardLinkW(
+        reinterpret_cast<LPCWSTR>(extra.utf16()), reinterpret_cast<LPCWSTR>(path.utf16()), nullptr);
+#else
+    const QByteArray dst = QFile::encodeName(extra);
+    ::unlink(dst.constData());
+    return ::link(QFile::encodeName(path).constData(), dst.constData()) == 0;
+#endif
+}
+
+bool RenameReplacing(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(from.utf16()),
+        reinterpret_cast<LPCWSTR>(to.utf16()), MOVEFILE_REPLACE_EXISTING);
+#else
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+BackgroundDeletion::~BackgroundDeletion()
+{
+    wait();
+}
+
+void BackgroundDeletion::start(QStringList paths)
+{
+    wait();
+    if (paths.isEmpty())
+        return;
+#ifdef Q_OS_WIN
+    m_thread = std::thread([paths = std::move(paths)] {
+        for (const QString &p : paths)
+            DeleteFileW(reinterpret_cast<LPCWSTR>(p.utf16()));
+    });
+#else
+    QList<QByteArray> names;
+    for (const QString &p : paths)
+        names << QFile::encodeName(p);
+    m_thread = std::thread([names = std::move(names)] {
+        for (const QByteArray &n : names)
+            ::unlink(n.constData());
+    });
+#endif
+}
+
+void BackgroundDeletion::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 void CleanTempFiles(const QString &folder)
 {
     const QDir temp(folder);

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <thread>
 
 class QFile;
 
@@ -51,6 +54,37 @@ void ReleaseMappedPages(const uchar *base, qint64 length);
 
 // Flushes a written file to the disk before it replaces the old one.
 bool SyncToDisk(int handle);
+
+// Starts writing the file's pages from `from` on to the disk without waiting
+// for them, so that the final sync has little left to wait for. Does nothing
+// where the system has no such call (the final sync then does it all).
+void StartWriteback(int handle, qint64 from);
+
+// Gives the file at path the second name `extra` (a hard link), replacing
+// whatever had that name; false where links are impossible.
+bool AddHardLink(const QString &path, const QString &extra);
+
+// Renames from to to, replacing a file of that name; false when it failed
+// (from missing included).
+bool RenameReplacing(const QString &from, const QString &to);
+
+// Deletes files on a thread of its own: freeing a large file takes the system
+// tens of milliseconds, which nobody needs to wait for.
+class BackgroundDeletion
+{
+public:
+    BackgroundDeletion() = default;
+    BackgroundDeletion(const BackgroundDeletion &) = delete;
+    BackgroundDeletion &operator=(const BackgroundDeletion &) = delete;
+    ~BackgroundDeletion();
+    // Deletes paths (missing ones are no error) once the previous run is done.
+    void start(QStringList paths);
+    // Returns once every deletion started has been done.
+    void wait();
+
+private:
+    std::thread m_thread;
+};
 
 // Deletes the files and links named "~*.tmp" right in `folder`: never a
 // link's target, never a sub-folder.

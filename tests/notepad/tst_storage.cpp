@@ -123,6 +123,7 @@ void TestStorage::firstStartSavesDefaultsWithoutBackup()
     QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
     QVERIFY(f.prompter.messages.isEmpty());
     QVERIFY(QFile::exists(f.ini()));
+    f.store.finishDeletions();
     QCOMPARE(
         QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
     QCOMPARE(f.np.settings.lastBackup, 0);
@@ -184,6 +185,17 @@ void TestStorage::ringTurns()
     f.store.saveNotePad();
     if (ringSize > 1)
         QCOMPARE(readFile(f.backup(expected)), oldBytes);
+
+    // Once the saves' deletions are done, the oldest backup is gone and
+    // nothing else is: no name they used in between is left.
+    f.store.finishDeletions();
+    QStringList expectedNames { QStringLiteral("Brevix.ini"),
+        QFileInfo(f.backup(expected)).fileName(),
+        QFileInfo(f.backup((expected + 1) % ringSize)).fileName() };
+    expectedNames.removeDuplicates();
+    expectedNames.sort();
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files, QDir::Name), expectedNames);
+    QVERIFY(readFile(f.backup(expected)) != "an older backup");
 }
 
 void TestStorage::noBackupsTouchesNoSlot()
@@ -197,6 +209,7 @@ void TestStorage::noBackupsTouchesNoSlot()
     f.store.saveNotePad();
     QVERIFY(f.np.saveSucceeded);
     QCOMPARE(f.np.settings.lastBackup, 4);
+    f.store.finishDeletions();
     QCOMPARE(
         QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
 }
@@ -477,6 +490,7 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
         saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
     QCOMPARE(readFile(ini), before);
     // The ring kept the old file too, and no temporary file is left behind.
+    store.finishDeletions();
     QCOMPARE(readFile(store.backupPath(np.appDir, 1)), before);
     QStringList names = QDir(mountPoint.path()).entryList(QDir::Files);
     names.sort();
