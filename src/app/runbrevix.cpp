@@ -105,7 +105,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     store.setProgramDir(programDir);
     np.settings.lastBackup = 0;
     np.modified = false;
-    np.lastClipText = clipboard.text();
+    // Where the clipboard tells of its changes, a text on it now is simply
+    // never told of; it is read after the load, and only for a history.
+    if (!clipboard.reportsChanges())
+        np.lastClipText = clipboard.text();
 
     // The caption names the folder the NotePad lives in.
     main.setWindowTitle(MainWindowCaption(store.programDir()));
@@ -138,6 +141,9 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         main.tray().remove();
         return 0;
     }
+
+    if (clipboard.reportsChanges() && np.clipHistory.tab != 0)
+        np.lastClipText = clipboard.text();
 
     instance.listen([&main] { main.bringForward(); });
 

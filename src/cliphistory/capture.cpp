@@ -58,8 +58,12 @@ CaptureResult CaptureClipboard(
     if (h.tab == 0)
         return r;
     const Offer offer = ReadOffer(clipboard);
-    if (offer.text.isEmpty() || offer.text == np.lastClipText || !offer.certain)
+    if (offer.text.isEmpty() || offer.text == np.lastClipText)
         return r;
+    if (!offer.certain) {
+        r.unsettled = true;
+        return r;
+    }
     np.lastClipText = offer.text;
     // A password manager's secret stays out of the sheet and out of the file.
     if (offer.secret)

@@ -92,6 +92,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     // alarm window.
     connect(m_tmrAlarm, &QTimer::timeout, this,
         [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
+    connect(&m_clipboard, &Clipboard::changed, this, [this] { m_clipboardChanged = true; });
     connect(m_shutdown, &Shutdown::ending, this, [this] {
         m_tmrAlarm->stop();
         m_tray->remove();
@@ -590,14 +591,23 @@ void MainWindow::tick()
     if (m_shutdown->isEnding())
         return;
     ensureWindows();
-    // The capture, first: a clipboard text that is new and has a sheet to go to.
-    const QString clip = m_clipboard.text();
-    if (!clip.isEmpty() && clip != m_np.lastClipText && m_np.clipHistory.tab != 0) {
+    // The capture, first: a clipboard text that is new and has a sheet to go
+    // to. Where the clipboard tells of its changes it is read only after one;
+    // with the history off it is not read at all (a change stays noted).
+    const bool tells = m_clipboard.reportsChanges();
+    QString clip;
+    if (m_np.clipHistory.tab != 0 && (!tells || m_clipboardChanged)) {
+        m_clipboardChanged = false;
+        clip = m_clipboard.text();
+    }
+    if (!clip.isEmpty() && clip != m_np.lastClipText) {
         SheetBox *b = m_sheets->currentBox();
         const bool loaded = m_sheets->boxLoaded();
         const CaptureView view { loaded ? b->storedText() : m_np.current().text, b->hasFocus(),
             m_tray->windowShown(), isIdle() };
         const CaptureResult r = CaptureClipboard(m_np, m_clipboard, view, m_beeper);
+        if (r.unsettled)
+            m_clipboardChanged = true;
         if (r.added && m_store)
             m_store->markModified();
         if (r.showInBox && loaded)

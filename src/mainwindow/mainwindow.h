@@ -178,6 +178,7 @@ private:
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tmrAlarm = nullptr;
+    bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
 
     bool m_loadStepPending = false;
     bool m_firstActivationDone = false;

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 namespace brevix
 {
 
-class Clipboard
+class Clipboard : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~Clipboard() = default;
+    ~Clipboard() override = default;
     // Empty when there is no text or it cannot be read.
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;
@@ -20,6 +23,13 @@ public:
     // The owner can change its offer between two reads; the same stamp before
     // and after them says they saw one offer. Empty where nothing tells.
     virtual QByteArray offerStamp() const { return {}; }
+    // True where changed() tells of every new offer, other programs' too, so
+    // that the clipboard needs reading only then; elsewhere it is read to see.
+    virtual bool reportsChanges() const { return false; }
+
+signals:
+    // The clipboard has a new offer (only where reportsChanges()).
+    void changed();
 };
 
 } // namespace brevix

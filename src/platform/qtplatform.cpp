@@ -162,8 +162,16 @@ std::optional<QString> QtPrompter::inputAt(
 QtClipboard::QtClipboard()
 {
     if (QClipboard *cb = QGuiApplication::clipboard())
-        m_changedConnection
-            = QObject::connect(cb, &QClipboard::dataChanged, cb, [this] { ++m_changes; });
+        m_changedConnection = QObject::connect(cb, &QClipboard::dataChanged, cb, [this] {
+            ++m_changes;
+            emit changed();
+        });
+    // These platforms tell of other programs' offers too (the X server
+    // through its selection events); elsewhere a change shows only once this
+    // program is active again, so the clipboard is read to see.
+    const QString platform = QGuiApplication::platformName();
+    m_reportsChanges = platform == u"xcb" || platform == u"windows"
+        || platform.startsWith(u"wayland") || platform == u"offscreen" || platform == u"minimal";
 }
 
 QtClipboard::~QtClipboard()

@@ -45,9 +45,11 @@ public:
     void setText(const QString &text) override;
     bool isSecret() const override;
     QByteArray offerStamp() const override;
+    bool reportsChanges() const override { return m_reportsChanges; }
 
 private:
     QMetaObject::Connection m_changedConnection;
+    bool m_reportsChanges = false;
     quint64 m_changes = 0; // change notices received
     mutable quint64 m_changesSeen = 0;
     mutable QByteArray m_ownerStampSeen;

@@ -59,8 +59,19 @@ AlarmTimer::AlarmTimer(
 
 bool AlarmTimer::tick()
 {
+    // Within one minute the key stays what it was: while no check waits and
+    // no tray minute is to count, the local time (and the time zone file
+    // behind it) is not looked at.
+    const qint64 minute = m_clock.epochMinute();
+    if (minute == m_lastMinute && m_lastKey == m_np.lastCheck
+        && (m_np.settings.rebuildTrayIcon <= 0 || m_lastKey == m_np.lastTickKey)) {
+        m_effects.processEvents();
+        return false;
+    }
     const QDateTime now = m_clock.now();
     const std::int64_t key = MinuteKey(now);
+    m_lastMinute = minute;
+    m_lastKey = key;
 
     countTrayMinute(key);
     m_effects.processEvents();

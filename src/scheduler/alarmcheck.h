@@ -93,6 +93,8 @@ private:
     Screen &m_screen;
     AlarmEffects &m_effects;
     QDate m_lastCheckDate; // date of the previous check in this run
+    qint64 m_lastMinute = -1; // Clock::epochMinute at the last reading of the local time
+    std::int64_t m_lastKey = -1; // the MinuteKey then
     bool m_ringing = false;
 };
 

@@ -172,6 +172,7 @@ private slots:
     void exitCancelled();
     void logOffSavesWithoutQuestions();
     void clipboardHistory();
+    void clipboardReadOnlyAfterItsChanges();
     void alarmRingsAndRepeats();
     void alarmsOfOneMinuteRingOnce_data();
     void alarmsOfOneMinuteRingOnce();
@@ -930,6 +931,43 @@ void TestMainWindow::clipboardHistory()
     QCOMPARE(f.box()->storedText(), f.np.sheets[1].text);
     QCOMPARE(f.box()->selStart(), 0);
     QCOMPARE(f.box()->selLength(), 6);
+}
+
+void TestMainWindow::clipboardReadOnlyAfterItsChanges()
+{
+    Fixture f;
+    f.clipboard.tellsChanges = true;
+    f.np.clipHistory.tab = 2;
+    f.np.clipHistory.sound = false;
+    f.start();
+    const int atStart = f.clipboard.reads;
+    f.window.tick();
+    f.window.tick();
+    QCOMPARE(f.clipboard.reads, atStart);
+
+    f.clipboard.setText(QStringLiteral("copied"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("copied"));
+    const int afterCopy = f.clipboard.reads;
+    f.window.tick();
+    QCOMPARE(f.clipboard.reads, afterCopy);
+
+    // With the history off nothing is read; turned on, the text copied
+    // meanwhile comes in at the next tick.
+    f.np.clipHistory.tab = 0;
+    f.clipboard.setText(QStringLiteral("while off"));
+    f.window.tick();
+    f.window.tick();
+    QCOMPARE(f.clipboard.reads, afterCopy);
+    f.np.clipHistory.tab = 2;
+    f.window.tick();
+    QVERIFY(f.np.sheets[1].text.startsWith(QStringLiteral("while off")));
+
+    // A clipboard that does not tell is read at every tick.
+    f.clipboard.tellsChanges = false;
+    const int polled = f.clipboard.reads;
+    f.window.tick();
+    QVERIFY(f.clipboard.reads > polled);
 }
 
 void TestMainWindow::alarmRingsAndRepeats()

@@ -14,9 +14,9 @@ using brevix::test::FakeAlarmEffects;
 namespace
 {
 
-QDateTime at(int y, int mo, int d, int h, int mi)
+QDateTime at(int y, int mo, int d, int h, int mi, int sec = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi));
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, sec));
 }
 
 // An alarm showing `message` every day at hour:minute (-1 for "ALL").
@@ -96,6 +96,7 @@ private slots:
     void clockSetBackAcrossADate();
     void yearAbove9999IsNotChecked();
     void trayIconRebuild();
+    void localTimeReadOnlyWhenSomethingIsDue();
     void orderOfEffects();
     void counterCap_data();
     void counterCap();
@@ -422,6 +423,37 @@ void TestAlarmCheck::yearAbove9999IsNotChecked()
     rig.startAt(at(9999, 12, 31, 23, 59));
     QVERIFY(!rig.tickAt(at(10000, 1, 1, 0, 5)));
     QCOMPARE(rig.np.lastCheck, MinuteKey(at(9999, 12, 31, 23, 59)));
+}
+
+void TestAlarmCheck::localTimeReadOnlyWhenSomethingIsDue()
+{
+    Rig rig;
+    rig.np.alarms.ordinary() = { daily(8, 0) };
+    rig.startAt(at(2024, 6, 15, 7, 58));
+    rig.tickAt(at(2024, 6, 15, 7, 59));
+    // The rest of a checked minute reads no local time.
+    const int afterCheck = rig.clock.localReads;
+    rig.tickAt(at(2024, 6, 15, 7, 59, 30));
+    rig.tickAt(at(2024, 6, 15, 7, 59, 59));
+    QCOMPARE(rig.clock.localReads, afterCheck);
+
+    // A check that has to wait is looked at every tick, and runs in the same
+    // minute as soon as it can.
+    rig.effects.idle = false;
+    QVERIFY(!rig.tickAt(at(2024, 6, 15, 8, 0)));
+    QVERIFY(!rig.tickAt(at(2024, 6, 15, 8, 0, 20)));
+    QCOMPARE(rig.clock.localReads, afterCheck + 2);
+    rig.effects.idle = true;
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 8, 0, 40)));
+    QCOMPARE(rig.np.lastCheck, MinuteKey(at(2024, 6, 15, 8, 0)));
+
+    // A tray minute to count after a load is counted within the minute.
+    rig.np.settings.rebuildTrayIcon = 2;
+    rig.np.lastTickKey = rig.np.lastCheck - 5;
+    const int before = rig.np.trayMinuteCount;
+    rig.tickAt(at(2024, 6, 15, 8, 0, 50));
+    QCOMPARE(rig.np.trayMinuteCount, (before + 1) % 2);
+    QCOMPARE(rig.np.lastTickKey, rig.np.lastCheck);
 }
 
 void TestAlarmCheck::trayIconRebuild()

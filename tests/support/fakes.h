@@ -21,9 +21,15 @@ public:
         : m_now(t)
     {
     }
-    QDateTime now() const override { return m_now; }
+    QDateTime now() const override
+    {
+        ++localReads;
+        return m_now;
+    }
+    qint64 epochMinute() const override { return m_now.toSecsSinceEpoch() / 60; }
     void set(const QDateTime &t) { m_now = t; }
     void advanceMinutes(int m) { m_now = m_now.addSecs(60 * m); }
+    mutable int localReads = 0; // calls of now()
 
 private:
     QDateTime m_now;
@@ -70,15 +76,24 @@ public:
 class FakeClipboard : public Clipboard
 {
 public:
-    QString text() const override { return content; }
+    QString text() const override
+    {
+        ++reads;
+        return content;
+    }
     void setText(const QString &t) override
     {
         content = t;
         secret = false;
+        if (tellsChanges)
+            emit changed();
     }
     bool isSecret() const override { return secret; }
+    bool reportsChanges() const override { return tellsChanges; }
     QString content;
     bool secret = false;
+    bool tellsChanges = false; // like the X server's clipboard; otherwise read to see
+    mutable int reads = 0; // calls of text()
 };
 
 class FakeShell : public Shell
