@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     const QByteArray bytes = benchtool::NeedleText(needle, 1000000, 5);
     NotePad np;
     np.settings.numberOfSheets = 1;
-    np.sheets[0].text = QString::fromLatin1(bytes);
+    np.sheets[0].setText(QString::fromLatin1(bytes));
     const QString file = dir.filePath(QStringLiteral("text.txt"));
     benchtool::Write(file, bytes);
 

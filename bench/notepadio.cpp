@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         sheet += line.arg(i, 6, 10, QLatin1Char('0'));
     sheet.truncate(1 << 20);
     for (int i = 0; i < 64; ++i)
-        s.np.sheets[size_t(i)].text = sheet;
+        s.np.sheets[size_t(i)].setText(sheet);
 
     const QString ini = s.store.notePadPath();
     const double save = seconds([&] { s.store.saveNotePad(); });

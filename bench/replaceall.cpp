@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         NotePad np;
         np.settings.numberOfSheets = 1;
         const double ours = benchtool::Best(3, [&] {
-            np.sheets[0].text = original;
+            np.sheets[0].setText(original);
             count = ReplaceMatches(np, "needle", "thread", o, 0);
         });
         const QString cmd = matchCase ? QStringLiteral("sed 's/needle/thread/g' %1 > %1.out")
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
         const double theirs = benchtool::Tool(3, cmd.arg(file));
         QFile sedOut(file + QStringLiteral(".out"));
         sedOut.open(QIODevice::ReadOnly);
-        const bool same = sedOut.readAll() == np.sheets[0].text.toLatin1();
+        const bool same = sedOut.readAll() == np.sheets[0].text().toLatin1();
         std::printf("replacements ours %d, same text as sed: %s\n", count, same ? "yes" : "NO");
         benchtool::Report(matchCase ? "Replace All, match case" : "Replace All, any case", ours,
             matchCase ? "sed s///g" : "sed s///gI", theirs, 2.0);
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         const QString text = QString::fromLatin1(c.text);
         int count = 0;
         const double ours = benchtool::Best(1, [&] {
-            np.sheets[0].text = text;
+            np.sheets[0].setText(text);
             count = ReplaceMatches(
                 np, c.find, c.replace, FindOptions { true, false, true, false }, 0);
         });
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         const double theirs = benchtool::Tool(
             1, QStringLiteral("sed 's/%1/%2/g' %3 > %3.out").arg(c.find, c.replace, file));
         std::printf("replacements ours %d, result %lld characters\n", count,
-            qint64(np.sheets[0].text.size()));
+            qint64(np.sheets[0].text().size()));
         benchtool::Report(c.what, ours, "sed s///g (one pass)", theirs, 2.0);
     }
     return 0;

@@ -67,7 +67,7 @@ int writeNotePad(const QString &dir, const QString &kind)
             for (int i = 0; text.size() < (1 << 20); ++i)
                 text += line.arg(i, 6);
             np.sheets[size_t(s)].caption = QStringLiteral("Sheet %1").arg(s + 1);
-            np.sheets[size_t(s)].text = text;
+            np.sheets[size_t(s)].setText(text);
         }
     } else if (kind == QLatin1String("demo")) {
         const char *captions[] = { "Notes", "Shopping", "Work", "Ideas", "History", "To Do", "-" };
@@ -81,7 +81,7 @@ int writeNotePad(const QString &dir, const QString &kind)
         };
         for (int s = 0; s < 7; ++s) {
             np.sheets[size_t(s)].caption = QString::fromLatin1(captions[s]);
-            np.sheets[size_t(s)].text = QString::fromUtf8(texts[s]);
+            np.sheets[size_t(s)].setText(QString::fromUtf8(texts[s]));
         }
         np.clipHistory.tab = 5;
         np.clipHistory.sound = false;

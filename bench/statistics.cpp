@@ -27,7 +27,7 @@ int main(int argc, char **argv)
                 s += char('a' + rng.bounded(26));
             s += rng.bounded(12) == 0 ? "\r\n" : " ";
         }
-        np.sheets[size_t(i)].text = QString::fromLatin1(s);
+        np.sheets[size_t(i)].setText(QString::fromLatin1(s));
         all += s;
     }
     const QString file = dir.filePath(QStringLiteral("notepad.txt"));

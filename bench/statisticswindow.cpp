@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     np.settings.numberOfSheets = MaxSheets;
     const qsizetype perSheet = text.size() / MaxSheets;
     for (int i = 0; i < MaxSheets; ++i)
-        np.sheets[size_t(i)].text = QString::fromLatin1(text.mid(i * perSheet, perSheet));
+        np.sheets[size_t(i)].setText(QString::fromLatin1(text.mid(i * perSheet, perSheet)));
     std::printf("NotePad of %.1f MiB\n", text.size() / 1048576.0);
 
     SilentPrompter prompter;

@@ -78,12 +78,12 @@ CaptureResult CaptureClipboard(
         && view.hideEnabled)
         return r;
 
-    np.current().text = view.boxText;
+    np.current().setText(view.boxText);
     if (h.sound)
         beeper.beep();
 
     Sheet &sheet = np.sheets[static_cast<size_t>(history)];
-    QString s = sheet.text;
+    QString s = sheet.text();
     if (!s.isEmpty()) {
         const QString separator = h.separator.isEmpty() ? QStringLiteral("\r\n") : h.separator;
         s = h.bottom ? s + separator : separator + s;
@@ -112,7 +112,7 @@ CaptureResult CaptureClipboard(
         }
         length = std::min(text.size(), s.size());
     }
-    sheet.text = s;
+    sheet.setText(s);
     sheet.selStart = static_cast<std::int32_t>(start);
     sheet.selLength = static_cast<std::int32_t>(length);
 

@@ -435,7 +435,7 @@ void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
         // "Text=", the text and its end mark; the mark itself is not checked.
         check(length <= f.remaining() - 18);
         f.skip(5);
-        sh.text = f.take(length);
+        sh.setText(f.take(length));
         f.skip(13);
         if (i + 1 < sheets)
             f.lineEnd();
@@ -549,7 +549,7 @@ void FinishConversion(Conversion &c)
     if (np.clipHistory.clear)
         for (int i = 0; i < MaxSheets; ++i)
             if (c.historyFlags[size_t(i)])
-                np.sheets[size_t(i)].text.clear();
+                np.sheets[size_t(i)].setText({});
 
     np.clipHistory.tab = 0;
     for (int i = sheets - 1; i >= 0; --i)

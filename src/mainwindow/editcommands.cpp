@@ -91,7 +91,7 @@ void EditCommands::sort(bool ascending)
     m_sheets.flush();
     SheetBox *b = m_sheets.currentBox();
     m_window.setCursor(Qt::WaitCursor);
-    const SortResult r = SortLines(m_np.current().text, b->selStart(), b->selLength(), ascending,
+    const SortResult r = SortLines(m_np.current().text(), b->selStart(), b->selLength(), ascending,
         m_np.current().sortCases, m_prompter);
     if (r.changed()) {
         b->setStoredText(r.text); // the change handling marks a real change
@@ -111,7 +111,7 @@ void EditCommands::sum()
     SheetBox *b = m_sheets.currentBox();
     m_window.setCursor(Qt::WaitCursor);
     const SummationOutcome outcome
-        = Summation(m_np.current().text, b->selStart(), b->selLength(), m_prompter);
+        = Summation(m_np.current().text(), b->selStart(), b->selLength(), m_prompter);
     m_window.unsetCursor();
     if (outcome.kind == SummationOutcome::Results && m_summation) {
         const SummationResult &t = outcome.texts;

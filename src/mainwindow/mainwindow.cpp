@@ -603,7 +603,7 @@ void MainWindow::tick()
     if (!clip.isEmpty() && clip != m_np.lastClipText) {
         SheetBox *b = m_sheets->currentBox();
         const bool loaded = m_sheets->boxLoaded();
-        const CaptureView view { loaded ? b->storedText() : m_np.current().text, b->hasFocus(),
+        const CaptureView view { loaded ? b->storedText() : m_np.current().text(), b->hasFocus(),
             m_tray->windowShown(), isIdle() };
         const CaptureResult r = CaptureClipboard(m_np, m_clipboard, view, m_beeper);
         if (r.unsettled)

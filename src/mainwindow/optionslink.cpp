@@ -42,7 +42,7 @@ void OptionsLink::showCurrentSheet()
     // its text, so that selecting the tab's sheet keeps it.
     Sheets &sheets = m_window.sheets();
     const Sheet &current = m_np.current();
-    sheets.showInBox(current.text, current.selStart, current.selLength);
+    sheets.showInBox(current.text(), current.selStart, current.selLength);
     sheets.selectSheet();
 }
 

@@ -101,7 +101,7 @@ void Sheets::flush()
     // Before the first showing the box does not hold the sheet yet; copying
     // it then would empty the sheet.
     if (m_boxLoaded)
-        m_np.current().text = currentBox()->storedText();
+        m_np.current().setText(currentBox()->storedText());
 }
 
 bool Sheets::boxSelection(std::int32_t &start, std::int32_t &length) const
@@ -118,7 +118,7 @@ void Sheets::loadBox(SheetBox *b, int sheet)
     const Sheet &s = m_np.sheets[size_t(sheet)];
     m_loadingBox = true;
     b->applyLook(s);
-    b->setStoredText(s.text);
+    b->setStoredText(s.text());
     b->setSelection(s.selStart, s.selLength);
     m_loadingBox = false;
     if (b == currentBox() && sheet == m_np.currentSheet)
@@ -263,7 +263,7 @@ void Sheets::onBoxChanged(SheetBox *b)
         return;
     // Once marked, a further comparison of the whole text tells nothing new.
     QAction *undo = m_menus.item("mnuUndoItem");
-    if (!(m_np.modified && undo->isEnabled()) && b->storedText() != m_np.current().text) {
+    if (!(m_np.modified && undo->isEnabled()) && b->storedText() != m_np.current().text()) {
         markModified();
         undo->setEnabled(true);
     }

@@ -81,9 +81,57 @@ struct ClipHistory {
     bool operator==(const ClipHistory &) const = default;
 };
 
+// A sheet's text. One read from a file keeps the file's bytes and becomes a
+// QString the first time it is read, so a large NotePad costs at start only
+// the sheets somebody looks at. Single-threaded, like the whole model.
+class SheetText
+{
+public:
+    SheetText() = default;
+    const QString &get() const
+    {
+        if (!m_bytes.isNull())
+            decode();
+        return m_text;
+    }
+    void set(QString text)
+    {
+        m_text = std::move(text);
+        m_bytes = QByteArray();
+    }
+    QString &edit()
+    {
+        get();
+        return m_text;
+    }
+    // Bytes of a file holding `units` UTF-16 code units, checked already:
+    // UTF-8, or Windows-1252 (one byte a character).
+    void setEncoded(QByteArray bytes, qsizetype units, bool utf8);
+    qsizetype size() const { return m_bytes.isNull() ? m_text.size() : m_units; }
+    // The UTF-8 bytes of a text as it came from the file, while it has not
+    // been decoded; null otherwise.
+    const QByteArray &undecodedUtf8() const { return m_utf8 ? m_bytes : m_none; }
+    bool operator==(const SheetText &other) const { return get() == other.get(); }
+
+private:
+    void decode() const;
+
+    mutable QString m_text;
+    mutable QByteArray m_bytes; // not decoded yet while not null
+    qsizetype m_units = 0;
+    bool m_utf8 = true;
+    static inline const QByteArray m_none;
+};
+
 struct Sheet {
     QString caption = QStringLiteral("-"); // 1..64 characters
-    QString text; // lines end with CR LF
+    // The contents; lines end with CR LF.
+    const QString &text() const { return m_text.get(); }
+    void setText(QString text) { m_text.set(std::move(text)); }
+    QString &editText() { return m_text.edit(); } // to change it in place
+    qsizetype textLength() const { return m_text.size(); } // without decoding it
+    SheetText &storedText() { return m_text; }
+    const SheetText &storedText() const { return m_text; }
     Colour backColor = SystemWindowBackground;
     Colour fontColor = SystemWindowText;
     FontEffects fontEffects;
@@ -94,6 +142,9 @@ struct Sheet {
     std::int32_t selLength = 0;
     bool sortCases = false;
     bool operator==(const Sheet &) const = default;
+
+private:
+    SheetText m_text;
 };
 
 // Places in twips; dialogs keep Left/Top, the main window its size too.

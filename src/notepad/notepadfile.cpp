@@ -111,7 +111,8 @@ public:
     }
 
     // The sheet text: "Text=" + length characters + "_____EndOfTab" + NN + CR LF.
-    QString sheetText(qint64 length, const QString &nn)
+    // The text is checked and its bytes kept; it is decoded when first read.
+    void sheetText(SheetText &text, qint64 length, const QString &nn)
     {
         // Every character takes one byte at least.
         if (remaining() < 22 || length > remaining() - 22)
@@ -120,61 +121,28 @@ public:
             throw Corrupt { QStringLiteral("missing Text=") };
         const qsizetype textStart = m_pos + 5;
         qsizetype textEnd = textStart + length;
-        QString text = m_utf8 ? decodeUtf8Units(textStart, length, textEnd)
-                              : DecodeWindows1252(QByteArrayView(m_data + textStart, length));
+        if (m_utf8) {
+            const Utf8Span span
+                = Utf8SpanOfUnits(QByteArrayView(m_data + textStart, m_size - textStart), length);
+            if (span.outcome == Utf8Span::NotUtf8)
+                throw NotUtf8 {};
+            if (span.outcome == Utf8Span::TooShort)
+                throw Corrupt { QStringLiteral("text length") };
+            textEnd = textStart + span.bytes;
+        }
         if (m_size - textEnd < 17)
             throw Corrupt { QStringLiteral("text beyond the end of the file") };
         const QByteArray tail
             = QByteArray(EndOfTab.data(), EndOfTab.size()) + nn.toLatin1() + "\r\n";
         if (std::memcmp(m_data + textEnd, tail.constData(), 17) != 0)
             throw Corrupt { QStringLiteral("missing end mark of a sheet") };
+        text.setEncoded(QByteArray(m_data + textStart, textEnd - textStart), length, m_utf8);
         m_pos = textEnd + 17;
         if (m_consumed)
             m_consumed(m_pos);
-        return text;
     }
 
 private:
-    // Decodes exactly `units` UTF-16 code units from `from` in one pass and
-    // gives the byte offset after them. Each byte yields one unit at most, so
-    // feeding the decoder as many bytes as units are still missing never
-    // overshoots, except by the second half of a pair the count would split.
-    QString decodeUtf8Units(qsizetype from, qint64 units, qsizetype &byteEnd)
-    {
-        QString out(units + 1, Qt::Uninitialized);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        QChar *const begin = out.data();
-        QChar *write = begin;
-        qsizetype pos = from;
-        while (write - begin < units) {
-            const qint64 need = units - (write - begin);
-            if (need > m_size - pos)
-                throw Corrupt { QStringLiteral("text beyond the end of the file") };
-            write = decoder.appendToBuffer(write, QByteArrayView(m_data + pos, qsizetype(need)));
-            pos += qsizetype(need);
-        }
-        if (decoder.hasError())
-            throw NotUtf8 {};
-        if (write - begin != units || splitsCharacter(from, pos))
-            throw Corrupt { QStringLiteral("text length") };
-        out.truncate(units);
-        byteEnd = pos;
-        return out;
-    }
-
-    // True when a character's bytes run on past `end`.
-    bool splitsCharacter(qsizetype from, qsizetype end) const
-    {
-        for (qsizetype p = end - 1; p >= from && p >= end - 4; --p) {
-            const auto c = static_cast<unsigned char>(m_data[p]);
-            if ((c & 0xC0) == 0x80)
-                continue;
-            const qsizetype length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            return p + length > end;
-        }
-        return false;
-    }
-
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
@@ -410,7 +378,7 @@ void read(NotePad &np, Reader &r)
         sh.selStart = std::int32_t(selStart);
         sh.selLength = std::int32_t(selLength);
         sh.sortCases = flag(r.keyed(QLatin1StringView("SortCases="), 1)[0]);
-        sh.text = r.sheetText(length, nn);
+        r.sheetText(sh.storedText(), length, nn);
         r.expectLine(QStringLiteral(""), "empty line after a sheet");
     }
 
@@ -632,12 +600,16 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
         w.line("FontEffects=" + effectsOf(sh.fontEffects));
         w.line("FontName=" + oneLine(sh.fontName, "Courier New"));
         w.line("FontSize=" + sizeOf(sh.fontSize));
-        w.line("Length=" + digits(sh.text.size(), 10));
+        w.line("Length=" + digits(sh.textLength(), 10));
         w.line("ScrollBarX=" + digits(sh.scrollBarX, 1));
         w.line("Selection=" + digits(sh.selStart, 10) + digits(sh.selLength, 10));
         w.line("SortCases=" + flagOf(sh.sortCases));
         w.raw("Text=");
-        w.text(sh.text);
+        // A sheet nobody has read goes back as it came.
+        if (const QByteArray &bytes = sh.storedText().undecodedUtf8(); !bytes.isNull())
+            w.raw(bytes);
+        else
+            w.text(sh.text());
         w.line("_____EndOfTab" + nn);
         w.line("");
     }

@@ -171,7 +171,7 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
         if (opened && result.ok) {
             const ClipHistory &h = m_np.clipHistory;
             if (!isBackup && h.tab > 0 && h.clear)
-                m_np.sheets[size_t(h.tab - 1)].text.clear();
+                m_np.sheets[size_t(h.tab - 1)].setText({});
             KeepPlacesReachable(m_np.places, m_screen, *m_view);
             m_view->notePadReplaced();
             return LoadOutcome::Loaded;
@@ -379,7 +379,7 @@ void NotePadStore::applyDefaults(bool clearAll)
         for (int i = 0; i < MaxSheets; ++i) {
             if (i < 7)
                 np.sheets[size_t(i)].caption = QStringLiteral("-");
-            np.sheets[size_t(i)].text.clear();
+            np.sheets[size_t(i)].setText({});
         }
         np.findText.clear();
         np.replaceText.clear();

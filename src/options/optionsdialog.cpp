@@ -577,7 +577,7 @@ void OptionsDialog::onSheetsScrolled(int value)
 bool OptionsDialog::removeLastSheet()
 {
     const int slot = m_lstTabs->count() - 1;
-    if (!m_np.sheets[size_t(slot)].text.isEmpty()) {
+    if (m_np.sheets[size_t(slot)].textLength() > 0) {
         const Answer a
             = m_prompter.ask({ SheetNotEmptyQuestion(slot + 1, m_copy.sheets[size_t(slot)].caption),
                 OptionsWarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });

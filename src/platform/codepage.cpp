@@ -1,6 +1,11 @@
 #include "codepage.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
+#include <limits>
 
 namespace brevix
 {
@@ -41,24 +46,39 @@ std::optional<unsigned char> Windows1252Code(QChar c)
     return std::nullopt;
 }
 
-bool IsValidUtf8(QByteArrayView bytes)
+namespace
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        // Fast path over plain ASCII, eight bytes at a time.
-        while (end - p >= 8) {
+enum class Walked { Ok, NotUtf8, PairSplit };
+
+// Walks UTF-8 from p towards end while `left` UTF-16 units are still
+// wanted, checking every character; p and left show where it stopped.
+Walked WalkUtf8(const unsigned char *&p, const unsigned char *end, qint64 &left)
+{
+    while (left > 0 && p < end) {
+        // Plain ASCII, one unit a byte, sixteen or eight bytes at a time.
+#ifdef __SSE2__
+        while (left >= 16 && end - p >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(block) != 0)
+                break;
+            p += 16;
+            left -= 16;
+        }
+#endif
+        while (left >= 8 && end - p >= 8) {
             quint64 word;
             memcpy(&word, p, 8);
             if (word & 0x8080808080808080ull)
                 break;
             p += 8;
+            left -= 8;
         }
-        if (p >= end)
+        if (left == 0 || p >= end)
             break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
+            --left;
             continue;
         }
         int extra;
@@ -71,20 +91,50 @@ bool IsValidUtf8(QByteArrayView bytes)
         } else if ((c & 0xF8) == 0xF0) {
             extra = 3, min = 0x10000, cp = c & 0x07;
         } else {
-            return false;
+            return Walked::NotUtf8;
         }
         if (end - p <= extra)
-            return false;
+            return Walked::NotUtf8; // cut off by the end of the bytes
         for (int k = 1; k <= extra; ++k) {
             if ((p[k] & 0xC0) != 0x80)
-                return false;
+                return Walked::NotUtf8;
             cp = (cp << 6) | (p[k] & 0x3F);
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+            return Walked::NotUtf8;
+        const int unitsOfChar = cp >= 0x10000 ? 2 : 1;
+        if (unitsOfChar > left)
+            return Walked::PairSplit;
         p += extra + 1;
+        left -= unitsOfChar;
     }
-    return true;
+    return Walked::Ok;
+}
+} // namespace
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    qint64 left = std::numeric_limits<qint64>::max();
+    return WalkUtf8(p, p + bytes.size(), left) == Walked::Ok;
+}
+
+Utf8Span Utf8SpanOfUnits(QByteArrayView bytes, qint64 units)
+{
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *p = begin;
+    qint64 left = units;
+    switch (WalkUtf8(p, begin + bytes.size(), left)) {
+    case Walked::NotUtf8:
+        return { Utf8Span::NotUtf8, 0 };
+    case Walked::PairSplit:
+        return { Utf8Span::TooShort, 0 };
+    case Walked::Ok:
+        break;
+    }
+    if (left > 0)
+        return { Utf8Span::TooShort, 0 };
+    return { Utf8Span::Ok, qsizetype(p - begin) };
 }
 
 QString DecodeFileText(QByteArrayView bytes)

@@ -325,7 +325,7 @@ bool FindMatch(const NotePad &np, const QString &findText, const FindOptions &o,
     for (int step = 0; step <= lastK; ++step) {
         const int k = step * d;
         const int index = ((s + n + k - 1) % n + n) % n;
-        const QString &text = np.sheets[static_cast<size_t>(index)].text;
+        const QString &text = np.sheets[static_cast<size_t>(index)].text();
         if (text.size() < m)
             continue;
         const qsizetype L = text.size() - m;
@@ -395,7 +395,7 @@ int CountMatches(
     const Matcher matcher(o.matchCase ? findText : FoldCase(findText), o.matchCase);
     const qsizetype m = matcher.size();
     auto count = [&](int index, qsizetype lo, qsizetype hi) {
-        const QString &text = np.sheets[static_cast<size_t>(index)].text;
+        const QString &text = np.sheets[static_cast<size_t>(index)].text();
         if (text.size() < m || lo > hi)
             return 0;
         int c = 0;
@@ -573,7 +573,7 @@ public:
     {
         const qsizetype m = m_t.size();
         for (int i = 0; i < m_n; ++i) {
-            m_text.emplace_back(m_np.sheets[static_cast<size_t>(i)].text);
+            m_text.emplace_back(m_np.sheets[static_cast<size_t>(i)].text());
             m_todo.push_back({ { 0, Unlimited } });
         }
         const bool forward = !m_o.backward;
@@ -613,8 +613,8 @@ private:
     {
         for (int i = 0; i < m_n; ++i)
             if (m_changed[static_cast<size_t>(i)])
-                m_np.sheets[static_cast<size_t>(i)].text
-                    = m_text[static_cast<size_t>(i)].toString();
+                m_np.sheets[static_cast<size_t>(i)].setText(
+                    m_text[static_cast<size_t>(i)].toString());
         return m_count;
     }
 
@@ -840,7 +840,7 @@ int ReplaceAll(NotePad &np, const QString &findText, const QString &replaceText,
 bool AnySheetHasText(const NotePad &np)
 {
     for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (!np.sheets[size_t(i)].text.isEmpty())
+        if (np.sheets[size_t(i)].textLength() > 0)
             return true;
     return false;
 }
@@ -848,7 +848,7 @@ bool AnySheetHasText(const NotePad &np)
 bool OtherSheetHasText(const NotePad &np)
 {
     for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (i != np.currentSheet && !np.sheets[size_t(i)].text.isEmpty())
+        if (i != np.currentSheet && np.sheets[size_t(i)].textLength() > 0)
             return true;
     return false;
 }

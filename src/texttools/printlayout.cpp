@@ -175,7 +175,7 @@ int PrintJob::printSheet(int n)
     if (sheet < 0 || sheet >= MaxSheets)
         return 0;
     const Sheet &s = m_np.sheets[static_cast<size_t>(sheet)];
-    const QString &text = selection ? selectedText : s.text;
+    const QString &text = selection ? selectedText : s.text();
     if (text.isEmpty())
         return 0;
     if (onePerPage && m_printed > 0 && !m_device.newPage())

@@ -160,7 +160,7 @@ Statistics ComputeStatistics(const NotePad &np, const FileFacts &facts, const QL
     QStringList captions;
     for (int i = 0; i < n; ++i) {
         const Sheet &sheet = np.sheets[static_cast<size_t>(i)];
-        s.sheets.append(CountText(sheet.text));
+        s.sheets.append(CountText(sheet.text()));
         s.all += s.sheets.back();
         captions << sheet.caption;
     }

@@ -131,9 +131,9 @@ int main(int argc, char **argv)
         QStringLiteral("Shopping"), QStringLiteral("Ideas") };
     for (int i = 0; i < 4; ++i)
         notes.sheets[size_t(i)].caption = captions[i];
-    notes.sheets[0].text = QStringLiteral("Call the dentist\r\nBook the train to Lyon\r\n");
-    notes.sheets[1].text = QStringLiteral("Anna 555 0101\r\nMarc 555 0102\r\nPostal office");
-    notes.sheets[3].text = QStringLiteral("A notes manager in the tray");
+    notes.sheets[0].setText(QStringLiteral("Call the dentist\r\nBook the train to Lyon\r\n"));
+    notes.sheets[1].setText(QStringLiteral("Anna 555 0101\r\nMarc 555 0102\r\nPostal office"));
+    notes.sheets[3].setText(QStringLiteral("A notes manager in the tray"));
     notes.currentSheet = 1;
     QTemporaryDir folder;
     NotePadStore notesStore(notes, prompter, clock, screen);

@@ -87,7 +87,7 @@ struct Ring {
     {
         for (int i = 0; i < times; ++i) {
             ++saves;
-            np.sheets[0].text = QStringLiteral("version %1\r\n").arg(saves);
+            np.sheets[0].setText(QStringLiteral("version %1\r\n").arg(saves));
             const bool hadFile = QFile::exists(ini());
             store.saveNotePad();
             if (hadFile)

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     test::Ring ring;
     ring.np.sheets[0].caption = QStringLiteral("To Do");
     ring.np.sheets[1].caption = QStringLiteral("Phone");
-    ring.np.sheets[1].text = QStringLiteral("Anna 555-0142\r\nGarage 555-0199\r\n");
+    ring.np.sheets[1].setText(QStringLiteral("Anna 555-0142\r\nGarage 555-0199\r\n"));
     ring.save(9, QDateTime(QDate(2024, 6, 14), QTime(17, 42, 5)));
     RestoreDialog dialog(ring.np, ring.store, ring.prompter, ring.beeper);
 

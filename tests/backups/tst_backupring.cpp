@@ -132,11 +132,11 @@ void TestBackupRing::restoreReplacesTheNotePad()
     Ring r;
     r.np.settings.numberOfBackups = 4;
     r.np.clipHistory = { 2, false, true, 0, DefaultSeparator(), true };
-    r.np.sheets[1].text = QStringLiteral("history then");
+    r.np.sheets[1].setText(QStringLiteral("history then"));
     r.save(3);
     // The NotePad moves on: other settings, another history, a clip text.
     r.np.settings.numberOfBackups = 9;
-    r.np.sheets[1].text = QStringLiteral("history now");
+    r.np.sheets[1].setText(QStringLiteral("history now"));
     r.np.places.restoreLeft = 1234;
     r.np.lastClipText = QStringLiteral("clip");
     r.np.justLoaded = false;
@@ -145,12 +145,12 @@ void TestBackupRing::restoreReplacesTheNotePad()
     QString path = r.backup(1); // the file the second save wrote
     QCOMPARE(r.store.restoreBackup(path), LoadOutcome::Loaded);
     QCOMPARE(path, r.backup(1));
-    QCOMPARE(r.np.sheets[0].text, QStringLiteral("version 1\r\n"));
+    QCOMPARE(r.np.sheets[0].text(), QStringLiteral("version 1\r\n"));
     QCOMPARE(r.np.settings.numberOfBackups, 4);
     QCOMPARE(r.np.settings.lastBackup, 0);
     QCOMPARE(r.np.places.restoreLeft, 0.0);
     // A backup is not the NotePad file: its history sheet stays as it was saved.
-    QCOMPARE(r.np.sheets[1].text, QStringLiteral("history then"));
+    QCOMPARE(r.np.sheets[1].text(), QStringLiteral("history then"));
     QCOMPARE(r.np.lastClipText, QStringLiteral("clip"));
     QCOMPARE(r.np.appDir, QDir::toNativeSeparators(r.dir.path()) + QDir::separator());
     QVERIFY(r.np.justLoaded);
@@ -172,14 +172,14 @@ void TestBackupRing::corruptBackupLeavesTheNotePadAlone()
     Ring r;
     r.np.clipHistory = { 2, false, true, 0, DefaultSeparator(), true };
     r.save(2);
-    r.np.sheets[1].text = QStringLiteral("history kept in memory");
+    r.np.sheets[1].setText(QStringLiteral("history kept in memory"));
     r.np.settings.rebuildTrayIcon = 17;
     r.np.lastClipText = QStringLiteral("clip");
 
     NotePad other;
     other.settings.alwaysOnTop = true;
     other.settings.numberOfSheets = 3;
-    other.sheets[0].text = QStringLiteral("other text");
+    other.sheets[0].setText(QStringLiteral("other text"));
     const QByteArray whole = SerializeNotePad(other, r.store.programDir());
     const QByteArray bad = truncated ? whole.left(whole.size() * 2 / 3) : "\x01\x02 no NotePad";
     QVERIFY(WriteBytes(r.backup(7), bad));

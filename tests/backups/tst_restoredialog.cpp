@@ -291,7 +291,7 @@ void TestRestoreDialog::restoreValidBackup()
 {
     Ring r;
     r.save(9);
-    r.np.sheets[2].text = QStringLiteral("saved last");
+    r.np.sheets[2].setText(QStringLiteral("saved last"));
     r.store.saveNotePad();
     const QByteArray preRestore = ReadBytes(r.ini());
     Open o(r);
@@ -304,7 +304,7 @@ void TestRestoreDialog::restoreValidBackup()
         (Message { RestoreQuestion, WarningCaption, MessageIcon::Question, MessageButtons::YesNo,
             Answer::No }));
     QVERIFY(o.dialog.isVisible());
-    QCOMPARE(r.np.sheets[2].text, QStringLiteral("saved last"));
+    QCOMPARE(r.np.sheets[2].text(), QStringLiteral("saved last"));
     QVERIFY(!r.np.modified);
 
     r.prompter.answers = { Answer::Yes };
@@ -312,8 +312,8 @@ void TestRestoreDialog::restoreValidBackup()
     QCOMPARE(r.prompter.messages.size(), 2);
     QVERIFY(!o.dialog.isVisible());
     QCOMPARE(o.dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(r.np.sheets[0].text, QStringLiteral("version 4\r\n"));
-    QCOMPARE(r.np.sheets[2].text, QString());
+    QCOMPARE(r.np.sheets[0].text(), QStringLiteral("version 4\r\n"));
+    QCOMPARE(r.np.sheets[2].text(), QString());
     QCOMPARE(r.np.settings.lastBackup, 3);
     QVERIFY(r.np.modified);
     QCOMPARE(r.view.checkMarks.last(), true);
@@ -326,7 +326,7 @@ void TestRestoreDialog::restoreValidBackup()
     QCOMPARE(ReadBytes(r.backup(4)), preRestore);
     NotePad saved;
     QVERIFY(ReadNotePad(saved, ReadBytes(r.ini())).ok);
-    QCOMPARE(saved.sheets[0].text, QStringLiteral("version 4\r\n"));
+    QCOMPARE(saved.sheets[0].text(), QStringLiteral("version 4\r\n"));
     QCOMPARE(saved.settings.lastBackup, 4);
 }
 
@@ -335,7 +335,7 @@ void TestRestoreDialog::corruptBackupKeepsTheNotePad()
     Ring r;
     // A history sheet that a load of the NotePad file would empty.
     r.np.clipHistory = { 2, false, true, 0, DefaultSeparator(), true };
-    r.np.sheets[1].text = QStringLiteral("collected clips");
+    r.np.sheets[1].setText(QStringLiteral("collected clips"));
     r.save(4);
     const QDateTime early(QDate(2024, 5, 1), QTime(8, 0));
     QVERIFY(WriteBytes(r.np.appDir + slotName(50), "[Brevix]\r\nthis is no NotePad\r\n"));
@@ -355,7 +355,7 @@ void TestRestoreDialog::corruptBackupKeepsTheNotePad()
         (Message { QStringLiteral("The Selected Backup File Is CORRUPTED."), WarningCaption,
             MessageIcon::Warning, MessageButtons::Ok, Answer::Ok }));
     CompareNotePads(r.np, before);
-    QCOMPARE(r.np.sheets[1].text, QStringLiteral("collected clips"));
+    QCOMPARE(r.np.sheets[1].text(), QStringLiteral("collected clips"));
     QCOMPARE(r.view.replaced, replaced);
     QVERIFY(o.dialog.isVisible());
     QCOMPARE(o.dialog.entries().size(), 3);

@@ -91,13 +91,14 @@ void TestCapture::entries()
     Fixture f;
     f.view.boxText = QStringLiteral("typed in sheet 1");
     QVERIFY(f.copy("first").added);
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first")); // no separator around the first entry
-    QCOMPARE(f.np.sheets[0].text, QStringLiteral("typed in sheet 1")); // the current box was taken
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first")); // no separator around the first entry
+    QCOMPARE(
+        f.np.sheets[0].text(), QStringLiteral("typed in sheet 1")); // the current box was taken
     QVERIFY(f.np.modified);
     QVERIFY(!f.copy("first").added); // the same text twice: once
     QVERIFY(f.copy("second").added);
     QVERIFY(f.copy("first").added);
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first\r\nsecond\r\nfirst"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first\r\nsecond\r\nfirst"));
     QCOMPARE(f.np.sheets[1].selStart, 0);
     QCOMPARE(f.np.sheets[1].selLength, 5);
     QCOMPARE(f.beeper.beeps, 3);
@@ -106,7 +107,7 @@ void TestCapture::entries()
     f.np.clipHistory.sound = false;
     f.np.clipHistory.separator.clear(); // empty means CR LF
     QVERIFY(f.copy("third").added);
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first\r\nsecond\r\nfirst\r\nthird"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first\r\nsecond\r\nfirst\r\nthird"));
     QCOMPARE(f.np.sheets[1].selStart, 22);
     QCOMPARE(f.np.sheets[1].selLength, 5);
     QCOMPARE(f.beeper.beeps, 3);
@@ -117,12 +118,12 @@ void TestCapture::skipRule()
 {
     Fixture f;
     f.np.currentSheet = 1; // the history sheet is current
-    f.np.sheets[1].text = QStringLiteral("alpha\r\nbeta");
+    f.np.sheets[1].setText(QStringLiteral("alpha\r\nbeta"));
     f.view = { QStringLiteral("alpha\r\nbeta"), true, true, true };
     QVERIFY(!f.copy("beta").added);
     QCOMPARE(f.np.lastClipText, QStringLiteral("beta"));
     QVERIFY(!f.copy("beta").added); // again from elsewhere: already the last text
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("alpha\r\nbeta"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("alpha\r\nbeta"));
 
     // Any one condition missing and the entry is added; shown in the box at once.
     f.view.hideEnabled = false;
@@ -146,7 +147,7 @@ void TestCapture::secretText()
     Fixture f;
     const CaptureResult r = f.copy("hunter2", true);
     QVERIFY(!r.added);
-    QVERIFY(f.np.sheets[1].text.isEmpty());
+    QVERIFY(f.np.sheets[1].text().isEmpty());
     QVERIFY(!f.np.modified);
     QCOMPARE(f.beeper.beeps, 0);
 }
@@ -185,7 +186,7 @@ void TestCapture::racingOwner()
                     expected << owner.offer(at).text;
                 }
             }
-            const QString history = np.sheets[1].text;
+            const QString history = np.sheets[1].text();
             QVERIFY2(!history.contains(QLatin1StringView("secret")), qPrintable(history));
             QCOMPARE(history, expected.join(u'|'));
             if (plainSpan >= 9)
@@ -216,15 +217,15 @@ void TestCapture::lineEnds()
     QFETCH(QString, added);
     Fixture f;
     QVERIFY(f.copy(copied).added);
-    QCOMPARE(f.np.sheets[1].text, added);
+    QCOMPARE(f.np.sheets[1].text(), added);
     QCOMPARE(f.np.sheets[1].selLength, added.size());
     QVERIFY(!f.copy(copied).added); // the same clipboard text again
 
     f.np.currentSheet = 1;
-    f.view = { f.np.sheets[1].text, true, true, true };
+    f.view = { f.np.sheets[1].text(), true, true, true };
     f.clipboard.content = QStringLiteral("x");
     QVERIFY(f.copy(QString(copied).prepend(u'x')).added);
-    f.view.boxText = f.np.sheets[1].text;
+    f.view.boxText = f.np.sheets[1].text();
     QVERIFY(!f.copy(copied).added); // copied from the history sheet itself
 }
 
@@ -270,9 +271,9 @@ void TestCapture::maxLength()
     Fixture f;
     f.np.clipHistory.bottom = bottom;
     f.np.clipHistory.maxLength = 9;
-    f.np.sheets[1].text = history;
+    f.np.sheets[1].setText(history);
     QVERIFY(f.copy(text).added);
-    QCOMPARE(f.np.sheets[1].text, result);
+    QCOMPARE(f.np.sheets[1].text(), result);
     QCOMPARE(f.np.sheets[1].selStart, selStart);
     QCOMPARE(f.np.sheets[1].selLength, selLength);
 }
@@ -286,12 +287,12 @@ void TestCapture::historyOff()
     QCOMPARE(f.np.lastClipText, QStringLiteral("old")); // unchanged while the history is off
     f.np.clipHistory.tab = 3;
     QVERIFY(f.copy("new").added); // copied meanwhile: taken at the next tick
-    QCOMPARE(f.np.sheets[2].text, QStringLiteral("new"));
+    QCOMPARE(f.np.sheets[2].text(), QStringLiteral("new"));
     QVERIFY(!f.copy("").added);
     f.np.clipHistory.maxLength = 0;
     const QString big(100000, QLatin1Char('z'));
     QVERIFY(f.copy(big).added);
-    QCOMPARE(f.np.sheets[2].text.size(), big.size() + 2 + 3);
+    QCOMPARE(f.np.sheets[2].text().size(), big.size() + 2 + 3);
 }
 
 QTEST_GUILESS_MAIN(TestCapture)

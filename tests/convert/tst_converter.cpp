@@ -433,9 +433,9 @@ void TestConverter::notePadIsReadWhole()
     QCOMPARE(np.settings.numberOfBackups, 5);
     QCOMPARE(np.settings.lastBackup, 3);
     QCOMPARE(np.sheets[0].caption, QStringLiteral("One"));
-    QCOMPARE(np.sheets[0].text, QStringLiteral("first\r\nsheet"));
+    QCOMPARE(np.sheets[0].text(), QStringLiteral("first\r\nsheet"));
     QCOMPARE(np.sheets[1].caption, QStringLiteral("Two"));
-    QCOMPARE(np.sheets[1].text, QString());
+    QCOMPARE(np.sheets[1].text(), QString());
     QCOMPARE(np.lastCheck, 98621234);
     QCOMPARE(np.alarms.columns[0], QStringList { MessageLine });
     QCOMPARE(np.alarms.columns[1], QStringList { DelayedLine });
@@ -501,8 +501,8 @@ void TestConverter::historyBlock()
     FinishConversion(c);
     // Several old history sheets: the lowest one in use collects the history.
     QCOMPARE(c.np.clipHistory.tab, 2);
-    QCOMPARE(c.np.sheets[1].text, QString());
-    QCOMPARE(c.np.sheets[2].text, QStringLiteral("3"));
+    QCOMPARE(c.np.sheets[1].text(), QString());
+    QCOMPARE(c.np.sheets[2].text(), QStringLiteral("3"));
 
     // A history sheet that is no longer in use does not count.
     old.history = ::historyBlock("0001", "0", "-");
@@ -521,9 +521,9 @@ void TestConverter::clearedHistoryEmptiesItsSheets()
     QVERIFY(ReadOldNotePad(c, bytesOf(old.text()), PresentKey));
     QCOMPARE(c.np.clipHistory.separator, QStringLiteral("\r\n\r\n"));
     FinishConversion(c);
-    QCOMPARE(c.np.sheets[0].text, QString());
-    QCOMPARE(c.np.sheets[1].text, QStringLiteral("keep"));
-    QCOMPARE(c.np.sheets[2].text, QString());
+    QCOMPARE(c.np.sheets[0].text(), QString());
+    QCOMPARE(c.np.sheets[1].text(), QStringLiteral("keep"));
+    QCOMPARE(c.np.sheets[2].text(), QString());
     QCOMPARE(c.np.clipHistory.tab, 1);
     QCOMPARE(c.np.clipHistory.clear, true);
 }
@@ -733,10 +733,10 @@ void TestConverter::convertsEndToEnd()
     QCOMPARE(np.settings.startingTab, 3);
     QCOMPARE(np.currentSheet, 2);
     QCOMPARE(np.sheets[0].caption, QStringLiteral("Notes"));
-    QCOMPARE(np.sheets[0].text,
+    QCOMPARE(np.sheets[0].text(),
         QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac 5\r\n"
                        "a line with _____EndOfTab00 inside\r\n  trailing  "));
-    QCOMPARE(np.sheets[1].text, QString()); // the history sheet, cleared by the old history
+    QCOMPARE(np.sheets[1].text(), QString()); // the history sheet, cleared by the old history
     for (int i = 0; i < 3; ++i) {
         const Sheet &sh = np.sheets[size_t(i)];
         QCOMPARE(sh.fontName, QStringLiteral("Lucida Console"));

@@ -280,7 +280,7 @@ void TestMainWindow::menuTable()
 void TestMainWindow::firstActivation()
 {
     Fixture f;
-    f.np.sheets[2].text = QStringLiteral("third\r\nsheet");
+    f.np.sheets[2].setText(QStringLiteral("third\r\nsheet"));
     f.np.sheets[2].selStart = 7;
     f.np.sheets[2].selLength = 5;
     f.np.currentSheet = 2;
@@ -321,7 +321,7 @@ void TestMainWindow::showingKeepsSheetText()
     // shown, flushed and saved without an edit; the box is filled once.
     Fixture f;
     const QString text = QStringLiteral("one\ntwo\rthree\r\nfour");
-    f.np.sheets[1].text = text;
+    f.np.sheets[1].setText(text);
     f.np.sheets[1].selStart = 8;
     f.np.sheets[1].selLength = 5;
     f.np.currentSheet = 1;
@@ -332,16 +332,16 @@ void TestMainWindow::showingKeepsSheetText()
     QCOMPARE(f.box()->selStart(), 8);
     QCOMPARE(f.box()->selLength(), 5);
     f.store.flushCurrentSheet();
-    QCOMPARE(f.np.sheets[1].text, text);
+    QCOMPARE(f.np.sheets[1].text(), text);
     f.window.showTab(3);
     f.window.showTab(2);
-    QCOMPARE(f.np.sheets[1].text, text);
+    QCOMPARE(f.np.sheets[1].text(), text);
     f.store.saveNotePad();
     NotePad back;
     QFile file(f.store.notePadPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(ReadNotePad(back, file.readAll()).ok);
-    QCOMPARE(back.sheets[1].text, text);
+    QCOMPARE(back.sheets[1].text(), text);
     QCOMPARE(back.sheets[1].selStart, 8);
     QCOMPARE(back.sheets[1].selLength, 5);
     QVERIFY(!f.np.modified);
@@ -350,7 +350,7 @@ void TestMainWindow::showingKeepsSheetText()
     f.box()->setSelection(0, 0);
     QTest::keyClicks(f.box(), QStringLiteral("0"));
     f.store.flushCurrentSheet();
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("0one\r\ntwo\r\nthree\r\nfour"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("0one\r\ntwo\r\nthree\r\nfour"));
     QVERIFY(f.np.modified);
 }
 
@@ -422,7 +422,7 @@ void TestMainWindow::findAndPrintAvailability()
     QVERIFY(!f.window.menus().findAvailable());
 
     // Another sheet's text keeps them available.
-    f.np.sheets[4].text = QStringLiteral("kept");
+    f.np.sheets[4].setText(QStringLiteral("kept"));
     QTest::keyClicks(f.box(), QStringLiteral("b"));
     QTest::keyClick(f.box(), Qt::Key_Backspace);
     QVERIFY(f.window.menus().findAvailable());
@@ -431,7 +431,7 @@ void TestMainWindow::findAndPrintAvailability()
 void TestMainWindow::selectionDependentItems()
 {
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("one\r\ntwo");
+    f.np.sheets[0].setText(QStringLiteral("one\r\ntwo"));
     f.start();
     const char *eight[] = { "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem",
         "mnuCopyItem", "mnuDeleteItem" };
@@ -460,7 +460,7 @@ void TestMainWindow::selectionDependentItems()
 void TestMainWindow::editCommands()
 {
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("hello world");
+    f.np.sheets[0].setText(QStringLiteral("hello world"));
     f.start();
     QVERIFY(!f.item("mnuPasteItem")->isEnabled());
     f.box()->setSelection(0, 5);
@@ -501,7 +501,7 @@ void TestMainWindow::lineDeletingKeysKeepText()
     if (keys.isEmpty())
         QSKIP("this desktop binds no key to deleting a line");
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("hello world");
+    f.np.sheets[0].setText(QStringLiteral("hello world"));
     f.start();
     for (const QKeySequence &k : keys) {
         f.item("mnuDateRevItem")->setEnabled(false); // frees Ctrl+U for the box
@@ -517,7 +517,7 @@ void TestMainWindow::shiftSheetRight()
     Fixture f;
     for (int i = 0; i < 7; ++i) {
         f.np.sheets[size_t(i)].caption = QStringLiteral("Tab %1").arg(i + 1);
-        f.np.sheets[size_t(i)].text = QStringLiteral("text %1").arg(i + 1);
+        f.np.sheets[size_t(i)].setText(QStringLiteral("text %1").arg(i + 1));
     }
     f.np.sheets[2].scrollBarX = 1;
     f.np.sheets[2].fontSize = 14;
@@ -536,8 +536,8 @@ void TestMainWindow::shiftSheetRight()
     QCOMPARE(bar->currentIndex(), 3);
     QCOMPARE(bar->tabText(2), QStringLiteral("Tab 4"));
     QCOMPARE(bar->tabText(3), QStringLiteral("Tab 3"));
-    QCOMPARE(f.np.sheets[3].text, QStringLiteral("text 3"));
-    QCOMPARE(f.np.sheets[2].text, QStringLiteral("text 4"));
+    QCOMPARE(f.np.sheets[3].text(), QStringLiteral("text 3"));
+    QCOMPARE(f.np.sheets[2].text(), QStringLiteral("text 4"));
     // The moved sheet shows in its own box with its own look.
     QCOMPARE(f.window.sheets().currentBox(), f.window.sheets().box(1));
     QCOMPARE(f.box()->storedText(), QStringLiteral("text 3"));
@@ -596,7 +596,7 @@ void TestMainWindow::rename()
 void TestMainWindow::scrollBarToggleKeepsTextAndSelection()
 {
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("a long line\r\nsecond");
+    f.np.sheets[0].setText(QStringLiteral("a long line\r\nsecond"));
     f.start();
     QTest::keyClicks(f.box(), QStringLiteral("x"));
     f.box()->setSelection(14, 3);
@@ -786,7 +786,7 @@ void TestMainWindow::hideSavesOnlyWhenModified()
     QVERIFY(f.saved());
     QVERIFY(!f.np.modified);
     QVERIFY(!f.item("mnuSaveItem")->isChecked());
-    QCOMPARE(f.np.sheets[0].text, QStringLiteral("note"));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("note"));
 }
 
 void TestMainWindow::trayClicks()
@@ -892,13 +892,13 @@ void TestMainWindow::logOffSavesWithoutQuestions()
     QFile file(f.store.notePadPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(ReadNotePad(back, file.readAll()).ok);
-    QCOMPARE(back.sheets[0].text, QStringLiteral("late edit"));
+    QCOMPARE(back.sheets[0].text(), QStringLiteral("late edit"));
 }
 
 void TestMainWindow::clipboardHistory()
 {
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("work");
+    f.np.sheets[0].setText(QStringLiteral("work"));
     f.np.clipHistory.tab = 2;
     f.np.clipHistory.sound = true;
     f.start();
@@ -906,7 +906,7 @@ void TestMainWindow::clipboardHistory()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.clipboard.setText(QStringLiteral("first copy"));
     f.window.tick();
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first copy"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first copy"));
     QCOMPARE(f.np.lastClipText, QStringLiteral("first copy"));
     QVERIFY(f.np.modified);
     QVERIFY(f.item("mnuSaveItem")->isChecked());
@@ -915,7 +915,7 @@ void TestMainWindow::clipboardHistory()
     f.clipboard.setText(QStringLiteral("p4ssw0rd"));
     f.clipboard.secret = true;
     f.window.tick();
-    QVERIFY(!f.np.sheets[1].text.contains(QStringLiteral("p4ssw0rd")));
+    QVERIFY(!f.np.sheets[1].text().contains(QStringLiteral("p4ssw0rd")));
 
     // The history sheet current and focused: a piece of it copied again is
     // not added; the box shows new entries at once.
@@ -924,11 +924,11 @@ void TestMainWindow::clipboardHistory()
     QVERIFY(f.box()->hasFocus());
     f.clipboard.setText(QStringLiteral("first"));
     f.window.tick();
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("first copy"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first copy"));
     f.clipboard.setText(QStringLiteral("second"));
     f.window.tick();
     QVERIFY(f.box()->storedText().startsWith(QStringLiteral("second")));
-    QCOMPARE(f.box()->storedText(), f.np.sheets[1].text);
+    QCOMPARE(f.box()->storedText(), f.np.sheets[1].text());
     QCOMPARE(f.box()->selStart(), 0);
     QCOMPARE(f.box()->selLength(), 6);
 }
@@ -947,7 +947,7 @@ void TestMainWindow::clipboardReadOnlyAfterItsChanges()
 
     f.clipboard.setText(QStringLiteral("copied"));
     f.window.tick();
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("copied"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("copied"));
     const int afterCopy = f.clipboard.reads;
     f.window.tick();
     QCOMPARE(f.clipboard.reads, afterCopy);
@@ -961,7 +961,7 @@ void TestMainWindow::clipboardReadOnlyAfterItsChanges()
     QCOMPARE(f.clipboard.reads, afterCopy);
     f.np.clipHistory.tab = 2;
     f.window.tick();
-    QVERIFY(f.np.sheets[1].text.startsWith(QStringLiteral("while off")));
+    QVERIFY(f.np.sheets[1].text().startsWith(QStringLiteral("while off")));
 
     // A clipboard that does not tell is read at every tick.
     f.clipboard.tellsChanges = false;
@@ -1117,7 +1117,7 @@ void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
 void TestMainWindow::sortCommand()
 {
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("b\r\na\r\nc");
+    f.np.sheets[0].setText(QStringLiteral("b\r\na\r\nc"));
     f.start();
     f.box()->setSelection(0, 4);
     f.item("mnuSortItem")->trigger();
@@ -1138,7 +1138,7 @@ void TestMainWindow::sortCommand()
 
     // The summation command shows its window with the results.
     f.box()->setStoredText(QStringLiteral("12\r\n30"));
-    f.np.sheets[0].text = f.box()->storedText();
+    f.np.sheets[0].setText(f.box()->storedText());
     f.box()->setSelection(0, 2);
     QString found;
     WhenModal(&f.summation, [&] {
@@ -1284,7 +1284,7 @@ void TestMainWindow::optionsCommands()
     QVERIFY(pressed);
     QVERIFY(busy);
     QCOMPARE(page, int(OptionsDialog::ProgramPage));
-    QCOMPARE(f.np.sheets[0].text, QStringLiteral("typed"));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("typed"));
     QVERIFY(!button->isPressedDown());
     QVERIFY(f.item("mnuHideItem")->isEnabled());
 
@@ -1312,7 +1312,7 @@ void TestMainWindow::optionsCommands()
 void TestMainWindow::optionsOkReachesTheWindow()
 {
     Fixture f;
-    f.np.sheets[3].text = QStringLiteral("fourth");
+    f.np.sheets[3].setText(QStringLiteral("fourth"));
     f.start();
     f.window.showTab(4);
     QCOMPARE(f.np.currentSheet, 3);
@@ -1340,7 +1340,7 @@ void TestMainWindow::optionsOkReachesTheWindow()
     QCOMPARE(tabs->count(), 8);
     QCOMPARE(tabs->tabText(3), QStringLiteral("Memo"));
     QCOMPARE(tabs->tabText(7), QStringLiteral("-"));
-    QCOMPARE(f.np.sheets[3].text, QStringLiteral("fourth, edited"));
+    QCOMPARE(f.np.sheets[3].text(), QStringLiteral("fourth, edited"));
     QVERIFY(f.saved());
     QVERIFY(!f.np.modified);
     QVERIFY(!f.item("mnu2TextItem")->isChecked());
@@ -1428,7 +1428,7 @@ void TestMainWindow::restoreBackupFromTheFileMenu()
     QVERIFY(!f.np.modified);
     NotePad saved;
     QVERIFY(ReadNotePad(saved, readIni()).ok);
-    QCOMPARE(saved.sheets[0].text, QStringLiteral("good"));
+    QCOMPARE(saved.sheets[0].text(), QStringLiteral("good"));
     QFile kept(NotePadStore::backupPath(f.np.appDir, 2));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), savedOnOpening);

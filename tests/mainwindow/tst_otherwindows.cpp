@@ -123,7 +123,7 @@ void TestOtherWindows::alwaysOnTop()
 void TestOtherWindows::runModalKeepsMainWindowBusy()
 {
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("note");
+    f.np.sheets[0].setText(QStringLiteral("note"));
     f.sheets.rebuildTabs();
     f.sheets.selectSheet();
     QTest::keyClicks(f.sheets.currentBox(), QStringLiteral("d"));
@@ -133,7 +133,7 @@ void TestOtherWindows::runModalKeepsMainWindowBusy()
     // Not idle (before the first activation, or inside another command): nothing opens.
     QVERIFY(!f.menus.isIdle());
     QVERIFY(!f.windows.runModal(&dialog));
-    QCOMPARE(f.np.sheets[0].text, QStringLiteral("note"));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("note"));
 
     f.menus.setIdle(true);
     bool busy = false;
@@ -145,7 +145,7 @@ void TestOtherWindows::runModalKeepsMainWindowBusy()
         poll.stop();
         busy = !f.menus.isIdle() && !f.menus.item("mnuHideItem")->isEnabled()
             && !f.menus.button(ButtonHide)->isEnabled();
-        flushed = f.np.sheets[0].text;
+        flushed = f.np.sheets[0].text();
         dialog.accept();
     });
     poll.start(10);

@@ -41,8 +41,8 @@ inline NotePad richNotePad()
     np.alarms.delayed() << alarmLine(QStringLiteral("Delayed 2025"), QString(), QString());
     np.clipHistory = { 2, true, true, 5000, QStringLiteral("\r\n== é €\r\n"), false };
     np.sheets[0].caption = QStringLiteral("Notes é");
-    np.sheets[0].text
-        = QStringLiteral("line one\r\nline two with trailing   \r\n_____EndOfTab00\r\n");
+    np.sheets[0].setText(
+        QStringLiteral("line one\r\nline two with trailing   \r\n_____EndOfTab00\r\n"));
     np.sheets[0].backColor = static_cast<Colour>(0x80000018u);
     np.sheets[0].fontColor = 0x00FF0000;
     np.sheets[0].fontEffects = { true, true, true, true };
@@ -53,7 +53,7 @@ inline NotePad richNotePad()
     np.sheets[0].selLength = 4;
     np.sheets[0].sortCases = true;
     np.sheets[1].caption = QString(64, u'x');
-    np.sheets[1].text = QStringLiteral("Città, naïve, € and a clef 𝄞 and ✓\r\n\r\n   ");
+    np.sheets[1].setText(QStringLiteral("Città, naïve, € and a clef 𝄞 and ✓\r\n\r\n   "));
     np.sheets[2].caption = QStringLiteral("-");
     np.currentSheet = 1;
     WindowPlaces &w = np.places;

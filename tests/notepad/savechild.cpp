@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     QString path = store.notePadPath();
     if (store.loadNotePad(path) != LoadOutcome::Loaded)
         return 3;
-    np.sheets[0].text = QStringLiteral("the new version\r\n").repeated(50000);
+    np.sheets[0].setText(QStringLiteral("the new version\r\n").repeated(50000));
     int step = 0;
     store.saveStepHook = [&] {
         if (++step == dieAt)

@@ -74,6 +74,8 @@ private slots:
     void validVariants();
     void valuesBeforeTheBadLineStay();
     void oldWindows1252FileKeepsItsAccents();
+    void sheetsDecodedWhenFirstRead();
+    void lengthEndingInsideAPairIsCorrupt();
     void bytesAfterTheLastLineAreNotRead();
     void truncatedAnywhereIsCorrupt();
     void writeFailureIsReported();
@@ -108,7 +110,7 @@ void TestNotePadFile::layoutIsExact()
     NotePad np;
     np.settings.numberOfSheets = 2;
     np.currentSheet = 1;
-    np.sheets[1].text = QStringLiteral("ab\r\n");
+    np.sheets[1].setText(QStringLiteral("ab\r\n"));
     np.sheets[1].fontSize = 8.25f;
     np.lastCheck = 100289070;
     const QStringList lines = linesOf(SerializeNotePad(np, Dir));
@@ -334,7 +336,7 @@ void TestNotePadFile::corruptFiles()
     np.alarms.ordinary() << test::alarmLine(
         QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
     np.alarms.delayed() << test::alarmLine(QStringLiteral("Delayed"), QString(), QString());
-    np.sheets[1].text = QStringLiteral("some\r\ntext");
+    np.sheets[1].setText(QStringLiteral("some\r\ntext"));
     const QByteArray good = SerializeNotePad(np, Dir);
     NotePad check;
     QVERIFY(ReadNotePad(check, good).ok);
@@ -397,7 +399,7 @@ void TestNotePadFile::oldWindows1252FileKeepsItsAccents()
 {
     NotePad np;
     np.sheets[0].caption = QStringLiteral("Réunion");
-    np.sheets[0].text = QStringLiteral("Prix: 12 € – déjà vu\r\n");
+    np.sheets[0].setText(QStringLiteral("Prix: 12 € – déjà vu\r\n"));
     np.clipHistory.separator = QStringLiteral("—\r\n");
     const QString utf16 = QString::fromUtf8(SerializeNotePad(np, Dir));
     QByteArray old;
@@ -409,20 +411,69 @@ void TestNotePadFile::oldWindows1252FileKeepsItsAccents()
     const ReadResult r = ReadNotePad(loaded, old);
     QVERIFY2(r.ok, qPrintable(r.reason));
     QCOMPARE(loaded.sheets[0].caption, np.sheets[0].caption);
-    QCOMPARE(loaded.sheets[0].text, np.sheets[0].text);
+    QCOMPARE(loaded.sheets[0].text(), np.sheets[0].text());
     QCOMPARE(loaded.clipHistory.separator, np.clipHistory.separator);
+}
+
+// A sheet keeps the file's bytes until its text is first read; one nobody
+// read goes back byte for byte, and a read one decodes to what was written.
+void TestNotePadFile::sheetsDecodedWhenFirstRead()
+{
+    NotePad original = test::richNotePad();
+    original.sheets[2].setText(QStringLiteral("\uFEFF starts with a mark, ends with 𝄞"));
+    const QByteArray file = SerializeNotePad(original, Dir);
+
+    NotePad loaded;
+    QVERIFY(ReadNotePad(loaded, file).ok);
+    for (int i = 0; i < original.settings.numberOfSheets; ++i) {
+        const Sheet &s = loaded.sheets[size_t(i)];
+        QVERIFY(!s.storedText().undecodedUtf8().isNull());
+        QCOMPARE(s.textLength(), original.sheets[size_t(i)].text().size());
+    }
+    QCOMPARE(SerializeNotePad(loaded, Dir), file);
+
+    QCOMPARE(loaded.sheets[2].text(), original.sheets[2].text());
+    QVERIFY(loaded.sheets[2].storedText().undecodedUtf8().isNull());
+    QVERIFY(!loaded.sheets[1].storedText().undecodedUtf8().isNull());
+    loaded.sheets[1].editText().append(u'!');
+    QCOMPARE(loaded.sheets[1].text(), original.sheets[1].text() + u'!');
+    loaded.sheets[1].editText().chop(1);
+    QCOMPARE(SerializeNotePad(loaded, Dir), file);
+
+    // An old file's sheets are written in UTF-8, read or not.
+    NotePad fromOld;
+    NotePad plain;
+    plain.sheets[0].setText(QStringLiteral("Prix: 12 € – déjà vu\r\n"));
+    QByteArray oldPlain;
+    for (QChar c : QString::fromUtf8(SerializeNotePad(plain, Dir)))
+        oldPlain.append(char(Windows1252Code(c).value()));
+    QVERIFY(ReadNotePad(fromOld, oldPlain).ok);
+    QVERIFY(fromOld.sheets[0].storedText().undecodedUtf8().isNull());
+    QCOMPARE(SerializeNotePad(fromOld, Dir), SerializeNotePad(plain, Dir));
+}
+
+void TestNotePadFile::lengthEndingInsideAPairIsCorrupt()
+{
+    NotePad np;
+    np.sheets[0].setText(QStringLiteral("a𝄞"));
+    QByteArray file = SerializeNotePad(np, Dir);
+    QVERIFY(ReadNotePad(np, file).ok);
+    // Two units would end between the two halves of the clef.
+    file.replace("Length=0000000003", "Length=0000000002");
+    NotePad damaged;
+    QVERIFY(!ReadNotePad(damaged, file).ok);
 }
 
 // Only the bytes the reader takes decide between UTF-8 and Windows-1252.
 void TestNotePadFile::bytesAfterTheLastLineAreNotRead()
 {
     NotePad np;
-    np.sheets[0].text = QStringLiteral("déjà vu, 12 €");
+    np.sheets[0].setText(QStringLiteral("déjà vu, 12 €"));
     const QByteArray file = SerializeNotePad(np, Dir) + "\r\n\xFF";
     NotePad loaded;
     const ReadResult r = ReadNotePad(loaded, file);
     QVERIFY2(r.ok, qPrintable(r.reason));
-    QCOMPARE(loaded.sheets[0].text, np.sheets[0].text);
+    QCOMPARE(loaded.sheets[0].text(), np.sheets[0].text());
 }
 
 void TestNotePadFile::truncatedAnywhereIsCorrupt()

@@ -159,13 +159,13 @@ void TestStorage::ringTurns()
     NotePad old;
     old.settings.numberOfBackups = ringSize;
     old.settings.lastBackup = last;
-    old.sheets[0].text = QStringLiteral("the old text");
+    old.sheets[0].setText(QStringLiteral("the old text"));
     f.put(old);
     const QByteArray oldBytes = readFile(f.ini());
     writeFile(f.backup(expected), "an older backup");
     QCOMPARE(f.load(), LoadOutcome::Loaded);
 
-    f.np.sheets[0].text = QStringLiteral("the new text");
+    f.np.sheets[0].setText(QStringLiteral("the new text"));
     f.store.markModified();
     f.store.saveNotePad();
     QVERIFY(f.prompter.messages.isEmpty());
@@ -178,10 +178,10 @@ void TestStorage::ringTurns()
     NotePad saved;
     QVERIFY(ReadNotePad(saved, readFile(f.ini())).ok);
     QCOMPARE(saved.settings.lastBackup, expected);
-    QCOMPARE(saved.sheets[0].text, QStringLiteral("the new text"));
+    QCOMPARE(saved.sheets[0].text(), QStringLiteral("the new text"));
 
     // The backup is a name of its own: the next save does not change it.
-    f.np.sheets[0].text = QStringLiteral("newer still");
+    f.np.sheets[0].setText(QStringLiteral("newer still"));
     f.store.saveNotePad();
     if (ringSize > 1)
         QCOMPARE(readFile(f.backup(expected)), oldBytes);
@@ -289,13 +289,13 @@ void TestStorage::linkedNotePadKeepsItsBackups()
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("elsewhere")));
     const QString real = f.dir.path() + QStringLiteral("/elsewhere/real.ini");
     NotePad old;
-    old.sheets[0].text = QStringLiteral("old notes");
+    old.sheets[0].setText(QStringLiteral("old notes"));
     writeFile(real, SerializeNotePad(old, f.store.programDir()));
     QVERIFY(QFile::link(QStringLiteral("elsewhere/real.ini"), f.ini()));
     const QByteArray oldBytes = readFile(real);
 
     QCOMPARE(f.load(), LoadOutcome::Loaded);
-    f.np.sheets[0].text = QStringLiteral("new notes");
+    f.np.sheets[0].setText(QStringLiteral("new notes"));
     f.store.saveNotePad();
     QVERIFY(f.np.saveSucceeded);
     QVERIFY(QFileInfo(f.ini()).isSymLink());
@@ -303,7 +303,7 @@ void TestStorage::linkedNotePadKeepsItsBackups()
     QCOMPARE(readFile(f.backup(1)), oldBytes);
     NotePad saved;
     QVERIFY(ReadNotePad(saved, readFile(real)).ok);
-    QCOMPARE(saved.sheets[0].text, QStringLiteral("new notes"));
+    QCOMPARE(saved.sheets[0].text(), QStringLiteral("new notes"));
 
     QByteArray corrupt = readFile(real);
     corrupt.replace("ScrollBarX=0", "ScrollBarX=7");
@@ -381,15 +381,15 @@ void TestStorage::historySheetClearedOnLoadOnly()
     NotePad old;
     old.clipHistory.tab = 2;
     old.clipHistory.clear = true;
-    old.sheets[1].text = QStringLiteral("copied before");
+    old.sheets[1].setText(QStringLiteral("copied before"));
     f.put(old);
     writeFile(f.backup(0), readFile(f.ini()));
 
     QString backup = f.backup(0);
     QCOMPARE(f.store.loadNotePad(backup), LoadOutcome::Loaded);
-    QCOMPARE(f.np.sheets[1].text, QStringLiteral("copied before"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("copied before"));
     QCOMPARE(f.load(), LoadOutcome::Loaded);
-    QVERIFY(f.np.sheets[1].text.isEmpty());
+    QVERIFY(f.np.sheets[1].text().isEmpty());
 }
 
 void TestStorage::saveChangesNowAsksWhenUnchanged()
@@ -468,7 +468,7 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     store.setProgramDir(mountPoint.path());
     const QString ini = store.notePadPath();
     NotePad old;
-    old.sheets[0].text = QStringLiteral("keep me\r\n");
+    old.sheets[0].setText(QStringLiteral("keep me\r\n"));
     writeFile(ini, SerializeNotePad(old, store.programDir()));
     const QByteArray before = readFile(ini);
     {
@@ -479,7 +479,7 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     }
     QString path = ini;
     QCOMPARE(store.loadNotePad(path), LoadOutcome::Loaded);
-    np.sheets[0].text = QStringLiteral("far too long for the disk\r\n").repeated(20000);
+    np.sheets[0].setText(QStringLiteral("far too long for the disk\r\n").repeated(20000));
     store.markModified();
     store.saveNotePad();
 
@@ -503,7 +503,7 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
 {
     Folder f;
     NotePad old;
-    old.sheets[0].text = QStringLiteral("the old version\r\n").repeated(50000);
+    old.sheets[0].setText(QStringLiteral("the old version\r\n").repeated(50000));
     f.put(old);
     const QByteArray before = readFile(f.ini());
 
@@ -513,7 +513,7 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
     const QByteArray after = readFile(f.ini());
     NotePad saved;
     QVERIFY(ReadNotePad(saved, after).ok);
-    QVERIFY(saved.sheets[0].text.startsWith(QStringLiteral("the new version")));
+    QVERIFY(saved.sheets[0].text().startsWith(QStringLiteral("the new version")));
 
     // Die at every step of the save in turn, then at random moments.
     int step = 1;
@@ -553,7 +553,7 @@ void TestStorage::defaultsWithClearAll()
     f.np.currentSheet = 12;
     for (int i = 0; i < 20; ++i) {
         f.np.sheets[size_t(i)].caption = QStringLiteral("tab %1").arg(i);
-        f.np.sheets[size_t(i)].text = QStringLiteral("text %1").arg(i);
+        f.np.sheets[size_t(i)].setText(QStringLiteral("text %1").arg(i));
     }
     f.np.alarms.ordinary() << QStringLiteral("x");
     f.np.alarms.delayed() << QStringLiteral("Delayed");
@@ -569,7 +569,7 @@ void TestStorage::defaultsWithClearAll()
     for (int i = 0; i < 7; ++i)
         QCOMPARE(f.np.sheets[size_t(i)].caption, QStringLiteral("-"));
     for (const Sheet &s : f.np.sheets)
-        QVERIFY(s.text.isEmpty());
+        QVERIFY(s.text().isEmpty());
     QVERIFY(f.np.alarms.ordinary().isEmpty() && f.np.alarms.delayed().isEmpty());
     QVERIFY(f.np.findText.isEmpty() && f.np.replaceText.isEmpty());
     // The first tick checks the present minute.
@@ -612,10 +612,10 @@ void TestStorage::defaultsKeepTheUsersWork()
     for (int i = 0; i < MaxSheets; ++i) {
         const Sheet &s = f.np.sheets[size_t(i)];
         QCOMPARE(s.caption, rich.sheets[size_t(i)].caption);
-        QCOMPARE(s.text, rich.sheets[size_t(i)].text);
+        QCOMPARE(s.text(), rich.sheets[size_t(i)].text());
         Sheet look = s;
         look.caption = Sheet {}.caption;
-        look.text.clear();
+        look.setText({});
         QCOMPARE(look, Sheet {});
     }
     QCOMPARE(f.np.clipHistory.tab, 0);

@@ -355,9 +355,9 @@ void TestOptionsDialog::loweringSheets()
     QFETCH(std::optional<Answer>, answer);
     QFETCH(int, count);
     Fixture f;
-    f.np.sheets[5].text = sixth;
+    f.np.sheets[5].setText(sixth);
     f.np.sheets[5].caption = QStringLiteral("Memo");
-    f.np.sheets[6].text = QString(); // the seventh is empty
+    f.np.sheets[6].setText(QString()); // the seventh is empty
     if (answer)
         f.prompter.answers.push_back(*answer);
     f.dialog.show();
@@ -416,7 +416,7 @@ void TestOptionsDialog::addedSheetLooksLikeTheCurrentOne()
     current.sortCases = true;
     f.np.currentSheet = 2;
     f.np.sheets[7].caption = QStringLiteral("Old");
-    f.np.sheets[7].text = QStringLiteral("kept in memory");
+    f.np.sheets[7].setText(QStringLiteral("kept in memory"));
     f.dialog.show();
     f.stepSheets(+1);
     QCOMPARE(f.lines("lstTabs").last(), QStringLiteral("08)  -"));
@@ -752,8 +752,8 @@ void TestOptionsDialog::okAppliesEverySetting()
 void TestOptionsDialog::cancelLeavesTheNotePad()
 {
     Fixture f;
-    f.np.sheets[0].text = QStringLiteral("one");
-    f.np.sheets[1].text = QStringLiteral("two");
+    f.np.sheets[0].setText(QStringLiteral("one"));
+    f.np.sheets[1].setText(QStringLiteral("two"));
     f.np.sheets[1].caption = QStringLiteral("Two");
     f.np.clipHistory.tab = 2;
     const QByteArray before = f.file();
@@ -813,7 +813,7 @@ void TestOptionsDialog::restoreDefaults()
     Fixture f;
     f.np.settings.numberOfSheets = 9;
     f.np.sheets[0].caption = QStringLiteral("Memo");
-    f.np.sheets[0].text = QStringLiteral("text");
+    f.np.sheets[0].setText(QStringLiteral("text"));
     f.np.sheets[0].fontName = QStringLiteral("Liberation Sans");
     f.np.settings.closeHides = false;
     const QByteArray before = f.file();
@@ -844,7 +844,7 @@ void TestOptionsDialog::restoreDefaults()
     const bool cleared = clearAll == Answer::Yes;
     QCOMPARE(f.np.settings.numberOfSheets, cleared ? 7 : 9);
     QCOMPARE(f.np.sheets[0].caption, cleared ? QStringLiteral("-") : QStringLiteral("Memo"));
-    QCOMPARE(f.np.sheets[0].text, cleared ? QString() : QStringLiteral("text"));
+    QCOMPARE(f.np.sheets[0].text(), cleared ? QString() : QStringLiteral("text"));
 }
 
 void TestOptionsDialog::pagesAndSelectAll()

@@ -15,7 +15,7 @@ NotePad Pad(const QStringList &texts, int current = 0)
     NotePad np;
     np.settings.numberOfSheets = int(texts.size());
     for (int i = 0; i < texts.size(); ++i)
-        np.sheets[size_t(i)].text = texts[i];
+        np.sheets[size_t(i)].setText(texts[i]);
     np.currentSheet = current;
     return np;
 }
@@ -35,7 +35,7 @@ bool PlainFindMatch(
     };
     for (int k = 0; o.allSheets ? std::abs(k) <= n : k == 0; k += d) {
         const int index = ((s + n + k - 1) % n + n) % n;
-        const QString text = np.sheets[size_t(index)].text;
+        const QString text = np.sheets[size_t(index)].text();
         const QString S = o.matchCase ? text : text.toUpper();
         if (S.size() < t.size())
             continue;
@@ -97,7 +97,7 @@ int PlainReplace(
     int s = np.currentSheet + 1, p = caret, count = 0;
     bool ready = false;
     while (PlainFindMatch(np, find, o, ready, s, p)) {
-        QString &text = np.sheets[size_t(s - 1)].text;
+        QString &text = np.sheets[size_t(s - 1)].editText();
         text = text.left(p) + repl + text.mid(p + find.size());
         ready = true;
         if (++count > 2000)
@@ -302,7 +302,7 @@ void TestFindReplace::replaceAllRefusedAndAsked()
         (Message { "The Text in Demand is Contained in the Replacing Text.\r\n\r\nThis Would "
                    "Give Rise to an Infinite Loop.",
             "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok }));
-    QCOMPARE(np.sheets[0].text, QStringLiteral("cat cat"));
+    QCOMPARE(np.sheets[0].text(), QStringLiteral("cat cat"));
 
     o.matchCase = true;
     // No is the default answer.
@@ -310,10 +310,10 @@ void TestFindReplace::replaceAllRefusedAndAsked()
     QCOMPARE(prompter.messages.back(),
         (Message { "Do You Want to Replace Everything?", "Brevix Warning!", MessageIcon::Question,
             MessageButtons::YesNo, Answer::No }));
-    QCOMPARE(np.sheets[0].text, QStringLiteral("cat cat"));
+    QCOMPARE(np.sheets[0].text(), QStringLiteral("cat cat"));
     prompter.answers.push_back(Answer::Yes);
     QCOMPARE(ReplaceAll(np, "cat", "Cats", o, 0, state, prompter), 2);
-    QCOMPARE(np.sheets[0].text, QStringLiteral("Cats Cats"));
+    QCOMPARE(np.sheets[0].text(), QStringLiteral("Cats Cats"));
 }
 
 void TestFindReplace::replaceAllMessage()
@@ -414,7 +414,7 @@ void TestFindReplace::randomAgainstPlainLoops()
         }
         QCOMPARE(ReplaceMatches(fast, find, repl, o, caret), expected);
         for (int i = 0; i < n; ++i)
-            QCOMPARE(fast.sheets[size_t(i)].text, plain.sheets[size_t(i)].text);
+            QCOMPARE(fast.sheets[size_t(i)].text(), plain.sheets[size_t(i)].text());
         ++compared;
     }
     QVERIFY(compared > 20000);
@@ -457,8 +457,8 @@ void TestFindReplace::longSheets()
         const int expected = PlainReplace(plain, "ab", "b", o, caret);
         QVERIFY(expected >= 0);
         QCOMPARE(ReplaceMatches(fast, "ab", "b", o, caret), expected);
-        QCOMPARE(fast.sheets[0].text, plain.sheets[0].text);
-        QCOMPARE(fast.sheets[1].text, plain.sheets[1].text);
+        QCOMPARE(fast.sheets[0].text(), plain.sheets[0].text());
+        QCOMPARE(fast.sheets[1].text(), plain.sheets[1].text());
     }
 }
 

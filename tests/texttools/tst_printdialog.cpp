@@ -84,7 +84,7 @@ struct Fixture {
         np.settings.numberOfSheets = 10;
         for (int i = 0; i < 10; ++i) {
             np.sheets[size_t(i)].caption = Captions[i];
-            np.sheets[size_t(i)].text = QStringLiteral("Text of sheet %1").arg(i + 1);
+            np.sheets[size_t(i)].setText(QStringLiteral("Text of sheet %1").arg(i + 1));
         }
         np.currentSheet = 1;
         printers.pdf = dir.filePath(QStringLiteral("printed.pdf"));
@@ -282,7 +282,7 @@ void TestPrintDialog::tabsListsIntoPdf()
 void TestPrintDialog::selectedTextHeading()
 {
     Fixture f;
-    f.np.sheets[1].text = QStringLiteral("Anna 555 0101\r\nMarc 555 0102\r\nPostal office");
+    f.np.sheets[1].setText(QStringLiteral("Anna 555 0101\r\nMarc 555 0102\r\nPostal office"));
     f.dialog.setSelectedText(QStringLiteral("Marc 555 0102"));
     f.open();
     f.ok();
@@ -327,7 +327,7 @@ void TestPrintDialog::pagesOfTheDivision()
 void TestPrintDialog::nothingToPrintKeepsTheDialog()
 {
     Fixture f;
-    f.np.sheets[1].text.clear();
+    f.np.sheets[1].setText({});
     f.open();
     f.ok(); // the current sheet is empty
     QCOMPARE(f.prompter.messages, QList<Message> { NothingToPrint });
@@ -389,7 +389,7 @@ void TestPrintDialog::withoutPrinterIntoAPdfFile()
     QVERIFY(!f.dialog.isVisible());
 
     // Nothing to print: the message comes before any file dialog.
-    f.np.sheets[1].text.clear();
+    f.np.sheets[1].setText({});
     f.open();
     f.ok();
     QCOMPARE(f.prompter.messages, QList<Message> { NothingToPrint });

@@ -16,7 +16,7 @@ NotePad Pad(const QStringList &texts, const QStringList &captions = {})
     NotePad np;
     np.settings.numberOfSheets = int(texts.size());
     for (int i = 0; i < texts.size(); ++i) {
-        np.sheets[size_t(i)].text = texts[i];
+        np.sheets[size_t(i)].setText(texts[i]);
         np.sheets[size_t(i)].caption
             = i < captions.size() ? captions[i] : QStringLiteral("T%1").arg(i + 1);
     }

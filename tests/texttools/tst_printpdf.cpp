@@ -41,9 +41,9 @@ void TestPrintPdf::onePagePerSheet()
     const QString pdf = dir.filePath("sheets.pdf");
     NotePad np;
     np.settings.numberOfSheets = 3;
-    np.sheets[0].text = QStringLiteral("First sheet\r\nwith two lines");
-    np.sheets[1].text.clear();
-    np.sheets[2].text = QStringLiteral("Third sheet");
+    np.sheets[0].setText(QStringLiteral("First sheet\r\nwith two lines"));
+    np.sheets[1].setText({});
+    np.sheets[2].setText(QStringLiteral("Third sheet"));
     QtPrintDevice device(pdf);
     device.printer().setCopyCount(3);
     QCOMPARE(device.copies(), 3);
@@ -77,7 +77,7 @@ void TestPrintPdf::longTextRunsOntoMorePages()
             "line %1 with words enough to need wrapping across the printable width "
             "of an ordinary page of paper\r\n")
                     .arg(i);
-    np.sheets[0].text = text;
+    np.sheets[0].setText(text);
     QtPrintDevice device(pdf);
     device.setOrientation(PrintDevice::Landscape);
     QCOMPARE(device.orientation(), int(PrintDevice::Landscape));

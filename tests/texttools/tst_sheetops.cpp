@@ -54,7 +54,7 @@ void TestSheetOps::shiftRight()
     for (int i = 0; i < 5; ++i) {
         Sheet &s = np.sheets[size_t(i)];
         s.caption = QStringLiteral("Tab %1").arg(i + 1);
-        s.text = QStringLiteral("text %1").arg(i + 1);
+        s.setText(QStringLiteral("text %1").arg(i + 1));
     }
     Sheet &third = np.sheets[2];
     third.scrollBarX = 1;

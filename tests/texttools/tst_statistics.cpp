@@ -126,8 +126,8 @@ void TestStatistics::report()
 {
     NotePad np;
     np.settings.numberOfSheets = 2;
-    np.sheets[0].text = QStringLiteral("ab cd");
-    np.sheets[1].text = QStringLiteral("x\r\ny");
+    np.sheets[0].setText(QStringLiteral("ab cd"));
+    np.sheets[1].setText(QStringLiteral("x\r\ny"));
     FileFacts facts { "Brevix.ini", "/opt/brevix", "0.0 KBytes  (0 Bytes)",
         "The File Does NOT Exist!", ReadOnly | Archive };
     const Statistics s = ComputeStatistics(np, facts, QLocale::c());

@@ -22,8 +22,8 @@ struct Fixture {
         np.settings.numberOfSheets = 2;
         np.sheets[0].caption = QStringLiteral("Twelve chars"); // 12 characters
         np.sheets[1].caption = QStringLiteral("Thirteen char"); // 13 characters
-        np.sheets[0].text = QStringLiteral("ab cd\r\nef");
-        np.sheets[1].text = QStringLiteral("one two three");
+        np.sheets[0].setText(QStringLiteral("ab cd\r\nef"));
+        np.sheets[1].setText(QStringLiteral("one two three"));
         store.setProgramDir(dir.path());
     }
     QString iniPath() const { return dir.filePath(QStringLiteral("Brevix.ini")); }
@@ -159,7 +159,7 @@ void TestStatisticsWindow::refreshSavesAndRecounts()
     QVERIFY(f.window.refreshRunning());
 
     // The clipboard history writes into the NotePad while the window is open.
-    f.np.sheets[1].text += QStringLiteral(" four\r\nfive");
+    f.np.sheets[1].editText() += QStringLiteral(" four\r\nfive");
     f.np.modified = true;
     QTRY_VERIFY(refresh->isEnabled());
     QTest::mouseClick(refresh, Qt::LeftButton);
@@ -181,7 +181,7 @@ void TestStatisticsWindow::refreshWaitsForModified()
     // Saved elsewhere before the next tick: the button is still enabled, but
     // there is nothing to save and nothing to count again.
     f.np.modified = false;
-    f.np.sheets[0].text.clear();
+    f.np.sheets[0].setText({});
     const QString before = f.box()->toPlainText();
     QTest::mouseClick(refresh, Qt::LeftButton);
     QVERIFY(!QFile::exists(f.iniPath()));
