@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace brevix;
@@ -127,34 +128,81 @@ int main(int argc, char **argv)
         s.np.sheets[size_t(i)].setText(sheet);
 
     const QString ini = s.store.notePadPath();
-    const double save = seconds([&] { s.store.saveNotePad(); });
+    // The first save makes the file; the one measured replaces it, as every
+    // save but the very first does.
+    s.store.saveNotePad();
+    s.store.finishDeletions();
     const qint64 size = QFileInfo(ini).size();
     const QString copy = dir.path() + QStringLiteral("/copy.ini");
-    const double cp = runTimed(QStringLiteral("cp"), { ini, copy });
-    QFile::remove(copy);
-    const double cpSync = seconds([&] {
-        QProcess::execute(QStringLiteral("cp"), { ini, copy });
-        QProcess::execute(QStringLiteral("sync"), { copy });
-    });
-    QFile::remove(copy);
+    const auto cpAndSync = [&] {
+        QFile::remove(copy);
+        return seconds([&] {
+            QProcess::execute(QStringLiteral("cp"), { ini, copy });
+            QProcess::execute(QStringLiteral("sync"), { copy });
+        });
+    };
+    const auto cpAlone = [&] {
+        QFile::remove(copy);
+        return runTimed(QStringLiteral("cp"), { ini, copy });
+    };
+    // Each figure is next to its yardstick, measured right before it, as the
+    // disk's speed drifts.
+    const double cpSync = cpAndSync();
+    const double save = seconds([&] { s.store.saveNotePad(); });
+    const double cp = cpAlone();
+    s.store.finishDeletions();
 
+    // Load: checked and kept, nothing decoded; then every sheet decoded.
+    const double cpAgain = cpAlone();
     Store loader;
     loader.store.setProgramDir(dir.path());
     QString path = ini;
     LoadOutcome outcome {};
     const double load = seconds([&] { outcome = loader.store.loadNotePad(path); });
-    const double cpAgain = runTimed(QStringLiteral("cp"), { ini, copy });
+
+    // Saving what was loaded and not read writes the file's own bytes.
+    const double cpSync2 = cpAndSync();
+    const double saveLoaded = seconds([&] { loader.store.saveNotePad(); });
+    loader.store.finishDeletions();
+
+    QByteArray bytes;
+    {
+        QFile f(ini);
+        f.open(QIODevice::ReadOnly);
+        bytes = f.readAll();
+    }
+    double floor = 1e300, loadDecoded = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        floor = std::min(floor, seconds([&] {
+            const QString all = QString::fromUtf8(bytes);
+            Q_UNUSED(all)
+        }));
+        loadDecoded = std::min(loadDecoded, seconds([&] {
+            Store full;
+            full.store.setProgramDir(dir.path());
+            QString p = ini;
+            full.store.loadNotePad(p);
+            for (const Sheet &sheet : full.np.sheets)
+                Q_UNUSED(sheet.text().size())
+        }));
+    }
 
     const long peak = childPeakKiB({ QStringLiteral("--load"), ini });
     const long idle = childPeakKiB({ QStringLiteral("--idle") });
 
     std::printf("file: %.1f MiB, %d sheets, loaded: %s\n", double(size) / (1 << 20), 64,
         outcome == LoadOutcome::Loaded ? "yes" : "NO");
-    std::printf("save  %.3f s   cp %.3f s   ratio %.2f (goal <= 2)   cp+sync %.3f s   ratio %.2f\n",
-        save, cp, save / cp, cpSync, save / cpSync);
-    std::printf(
-        "load  %.3f s   cp %.3f s   ratio %.2f (goal <= 3)\n", load, cpAgain, load / cpAgain);
-    std::printf("peak memory of a load: %.1f MiB = %.2f x the file (goal <= 3); "
+    std::printf("save, every sheet decoded   %.3f s   cp+sync %.3f s   ratio %.2f (goal <= 1.05)"
+                "   cp %.3f s   ratio %.2f\n",
+        save, cpSync, save / cpSync, cp, save / cp);
+    std::printf("save, nothing decoded       %.3f s   cp+sync %.3f s   ratio %.2f (goal <= 1.05)\n",
+        saveLoaded, cpSync2, saveLoaded / cpSync2);
+    std::printf("load, nothing decoded       %.3f s   cp %.3f s   ratio %.2f\n", load, cpAgain,
+        load / cpAgain);
+    std::printf("load, every sheet decoded   %.3f s   QString::fromUtf8 of the file %.3f s   ratio "
+                "%.2f (goal <= 1.1)\n",
+        loadDecoded, floor, loadDecoded / floor);
+    std::printf("peak memory of a load: %.1f MiB = %.2f x the file; "
                 "an empty process of the same program: %.1f MiB\n",
         peak / 1024.0, peak * 1024.0 / double(size), idle / 1024.0);
     return 0;

@@ -2,8 +2,6 @@
 
 #include "platform/codepage.h"
 
-#include <QStringDecoder>
-
 namespace brevix
 {
 
@@ -18,9 +16,8 @@ void SheetText::setEncoded(QByteArray bytes, qsizetype units, bool utf8)
 void SheetText::decode() const
 {
     if (m_utf8) {
-        // A leading U+FEFF is part of the text, not a mark to drop.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        m_text = decoder.decode(m_bytes);
+        // The reader checked the bytes; a leading U+FEFF stays part of the text.
+        m_text = DecodeCheckedUtf8(m_bytes, m_units);
     } else {
         m_text = DecodeWindows1252(m_bytes);
     }

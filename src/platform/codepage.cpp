@@ -50,63 +50,67 @@ namespace
 {
 enum class Walked { Ok, NotUtf8, PairSplit };
 
+#ifdef __SSE2__
+// How many of the sixteen bytes at p, loaded into block, are plain ASCII
+// before the first that is not.
+int AsciiPrefixOf16(const unsigned char *p, __m128i &block)
+{
+    block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const int high = _mm_movemask_epi8(block);
+    return high == 0 ? 16 : __builtin_ctz(unsigned(high));
+}
+#endif
+
 // Walks UTF-8 from p towards end while `left` UTF-16 units are still
 // wanted, checking every character; p and left show where it stopped.
 Walked WalkUtf8(const unsigned char *&p, const unsigned char *end, qint64 &left)
 {
     while (left > 0 && p < end) {
-        // Plain ASCII, one unit a byte, sixteen or eight bytes at a time.
+        // Plain ASCII, one unit a byte, sixteen bytes at a time up to the
+        // first byte that is not.
 #ifdef __SSE2__
-        while (left >= 16 && end - p >= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            if (_mm_movemask_epi8(block) != 0)
-                break;
-            p += 16;
-            left -= 16;
+        if (left >= 16 && end - p >= 16) {
+            __m128i block;
+            const int ascii = AsciiPrefixOf16(p, block);
+            p += ascii;
+            left -= ascii;
+            if (ascii == 16)
+                continue;
         }
 #endif
-        while (left >= 8 && end - p >= 8) {
-            quint64 word;
-            memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            p += 8;
-            left -= 8;
-        }
-        if (left == 0 || p >= end)
-            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
             --left;
             continue;
         }
-        int extra;
-        char32_t min;
-        char32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, cp = c & 0x1F;
+        const qsizetype room = end - p;
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (room < 2 || (p[1] & 0xC0) != 0x80)
+                return Walked::NotUtf8;
+            p += 2;
+            --left;
         } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, cp = c & 0x07;
+            if (room < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return Walked::NotUtf8;
+            // No overlong forms, no surrogates.
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+                return Walked::NotUtf8;
+            p += 3;
+            --left;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (room < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+                return Walked::NotUtf8;
+            // No overlong forms, nothing past U+10FFFF.
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+                return Walked::NotUtf8;
+            if (left < 2)
+                return Walked::PairSplit;
+            p += 4;
+            left -= 2;
         } else {
             return Walked::NotUtf8;
         }
-        if (end - p <= extra)
-            return Walked::NotUtf8; // cut off by the end of the bytes
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return Walked::NotUtf8;
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return Walked::NotUtf8;
-        const int unitsOfChar = cp >= 0x10000 ? 2 : 1;
-        if (unitsOfChar > left)
-            return Walked::PairSplit;
-        p += extra + 1;
-        left -= unitsOfChar;
     }
     return Walked::Ok;
 }
@@ -135,6 +139,52 @@ Utf8Span Utf8SpanOfUnits(QByteArrayView bytes, qint64 units)
     if (left > 0)
         return { Utf8Span::TooShort, 0 };
     return { Utf8Span::Ok, qsizetype(p - begin) };
+}
+
+QString DecodeCheckedUtf8(QByteArrayView bytes, qsizetype units)
+{
+    QString out(units, Qt::Uninitialized);
+    char16_t *w = reinterpret_cast<char16_t *>(out.data());
+    char16_t *const wEnd = w + units;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    while (p < end && w < wEnd) {
+#ifdef __SSE2__
+        // Plain ASCII widened sixteen bytes at a time, up to the first byte
+        // that is not (what is written past it is overwritten next).
+        if (end - p >= 16 && wEnd - w >= 16) {
+            __m128i block;
+            const int ascii = AsciiPrefixOf16(p, block);
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(w), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(w + 8), _mm_unpackhi_epi8(block, zero));
+            p += ascii;
+            w += ascii;
+            if (ascii == 16)
+                continue;
+        }
+#endif
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *w++ = c;
+            ++p;
+        } else if (c < 0xE0) {
+            *w++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *w++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t cp
+                = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            *w++ = QChar::highSurrogate(cp);
+            if (w < wEnd)
+                *w++ = QChar::lowSurrogate(cp);
+            p += 4;
+        }
+    }
+    out.truncate(w - reinterpret_cast<char16_t *>(out.data()));
+    return out;
 }
 
 QString DecodeFileText(QByteArrayView bytes)

@@ -28,6 +28,10 @@ struct Utf8Span {
 };
 Utf8Span Utf8SpanOfUnits(QByteArrayView bytes, qint64 units);
 
+// Decodes bytes that Utf8SpanOfUnits found to hold `units` units of
+// well-formed UTF-8, without checking them again.
+QString DecodeCheckedUtf8(QByteArrayView bytes, qsizetype units);
+
 // A text file of either generation: UTF-8 when the whole is well-formed,
 // otherwise Windows-1252.
 QString DecodeFileText(QByteArrayView bytes);

@@ -3,6 +3,7 @@
 #include "samples.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace brevix;
@@ -76,6 +77,7 @@ private slots:
     void oldWindows1252FileKeepsItsAccents();
     void sheetsDecodedWhenFirstRead();
     void lengthEndingInsideAPairIsCorrupt();
+    void mixedTextsReadBackWhole();
     void bytesAfterTheLastLineAreNotRead();
     void truncatedAnywhereIsCorrupt();
     void writeFailureIsReported();
@@ -450,6 +452,30 @@ void TestNotePadFile::sheetsDecodedWhenFirstRead()
     QVERIFY(ReadNotePad(fromOld, oldPlain).ok);
     QVERIFY(fromOld.sheets[0].storedText().undecodedUtf8().isNull());
     QCOMPARE(SerializeNotePad(fromOld, Dir), SerializeNotePad(plain, Dir));
+}
+
+// Texts of every kind of character at every offset and length, so that the
+// reader's checks and its decoding meet each character at each place of a block.
+void TestNotePadFile::mixedTextsReadBackWhole()
+{
+    const QString pieces[] = { QStringLiteral("a"), QStringLiteral("\r\n"), QStringLiteral("é"),
+        QStringLiteral("€"), QStringLiteral("𝄞"), QStringLiteral("\uFEFF"), QStringLiteral("z9") };
+    QRandomGenerator rng(17);
+    for (int round = 0; round < 400; ++round) {
+        NotePad np;
+        np.settings.numberOfSheets = 3;
+        for (int i = 0; i < 3; ++i) {
+            QString text;
+            const int parts = int(rng.bounded(60));
+            for (int k = 0; k < parts; ++k)
+                text += pieces[rng.bounded(int(std::size(pieces)))];
+            np.sheets[size_t(i)].setText(text);
+        }
+        NotePad loaded;
+        QVERIFY(ReadNotePad(loaded, SerializeNotePad(np, Dir)).ok);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(loaded.sheets[size_t(i)].text(), np.sheets[size_t(i)].text());
+    }
 }
 
 void TestNotePadFile::lengthEndingInsideAPairIsCorrupt()
