@@ -1,28 +1,41 @@
-// Start-up to the first shown main window: Brevix with the default NotePad
-// and with a 64 MiB one, against a Qt Widgets program that shows one empty
-// window, each started as its own process, in one run.
+// Start-up until ready (the window painted with the current sheet's text in
+// its box, and the event loop idle): Brevix with the default NotePad and with
+// a 64 MiB one, against a Qt Widgets program that shows one empty window and
+// one with a menu bar, a toolbar, a tab bar and a text box (the yardstick for
+// Brevix's window), each started as its own process, in one run; with the
+// resident memory of each once ready.
 //
 //   bench_startup [runs]          the benchmark (default 15 runs of each)
 //   bench_startup --write DIR KIND  write a NotePad into DIR: default, big, demo
 
 #include "app/runbrevix.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/sheets.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/datekeys.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QStyle>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 using namespace brevix;
@@ -30,20 +43,77 @@ using namespace brevix;
 namespace
 {
 
-void shownAndEnd()
+// Resident memory of this process, in KiB.
+long residentKiB()
 {
-    std::fputs("shown\n", stdout);
-    std::fflush(stdout);
-    ::_exit(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// From the first paint on: the first time the event loop has nothing left to
+// do while `ready` holds, the child reports its memory and ends.
+void reportWhenReady(const std::function<bool()> &ready)
+{
+    static bool armed = false;
+    if (armed)
+        return;
+    armed = true;
+    QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [ready] {
+            if (!ready())
+                return;
+            std::printf("ready %ld\n", residentKiB());
+            std::fflush(stdout);
+            ::_exit(0);
+        });
 }
 
 class EmptyWindow : public QWidget
 {
 protected:
-    // The moment counted for Brevix too: the window's first paint.
     void paintEvent(QPaintEvent *) override
     {
-        QMetaObject::invokeMethod(this, &shownAndEnd, Qt::QueuedConnection);
+        reportWhenReady([] { return true; });
+    }
+};
+
+// A plain window of the parts Brevix's window has: four menus, a toolbar of
+// ten buttons, a tab bar of seven tabs and a text box.
+class YardstickWindow : public QMainWindow
+{
+public:
+    YardstickWindow()
+    {
+        for (const char *title : { "&File", "&Edit", "&Options", "&Help" }) {
+            QMenu *menu = menuBar()->addMenu(QString::fromLatin1(title));
+            for (int i = 0; i < 8; ++i)
+                menu->addAction(QStringLiteral("Item %1").arg(i + 1));
+        }
+        QToolBar *bar = addToolBar(QStringLiteral("Tools"));
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        for (int i = 0; i < 10; ++i)
+            bar->addAction(
+                style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Tool %1").arg(i));
+        auto *central = new QWidget;
+        auto *layout = new QVBoxLayout(central);
+        auto *tabs = new QTabBar;
+        for (int i = 0; i < 7; ++i)
+            tabs->addTab(QStringLiteral("-"));
+        layout->addWidget(tabs);
+        layout->addWidget(new QPlainTextEdit);
+        setCentralWidget(central);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QMainWindow::paintEvent(e);
+        reportWhenReady([] { return true; });
     }
 };
 
@@ -104,24 +174,34 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-// Milliseconds from starting the process to its "shown" line.
-double timeOne(const QStringList &args)
+struct Start {
+    double ms = -1; // from starting the process to its "ready" line
+    long kib = -1; // its resident memory then
+};
+
+Start timeOne(const QStringList &args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
     p.start(QCoreApplication::applicationFilePath(), args);
-    while (p.state() != QProcess::NotRunning || p.bytesAvailable()) {
+    QByteArray out;
+    Start s;
+    while (true) {
         p.waitForReadyRead(20000);
-        if (p.readAll().contains("shown"))
+        out += p.readAll();
+        const qsizetype at = out.indexOf("ready ");
+        if (at >= 0 && out.indexOf('\n', at) > 0) {
+            s.ms = t.nsecsElapsed() / 1e6;
+            s.kib = out.mid(at + 6, out.indexOf('\n', at) - at - 6).toLong();
             break;
+        }
         if (p.state() == QProcess::NotRunning)
-            return -1;
+            return s;
     }
-    const double ms = t.nsecsElapsed() / 1e6;
     p.waitForFinished(20000);
-    return ms;
+    return s;
 }
 
 } // namespace
@@ -139,12 +219,17 @@ int main(int argc, char **argv)
         w.show();
         return app.exec();
     }
+    if (args.value(1) == QLatin1String("--child-yardstick")) {
+        YardstickWindow w;
+        w.resize(494, 353);
+        w.show();
+        return app.exec();
+    }
     if (args.value(1) == QLatin1String("--child-brevix")) {
         StartupHooks hooks;
         hooks.programDir = args.value(2);
-        hooks.firstShown = [](MainWindow &w) {
-            QMetaObject::invokeMethod(&w, &shownAndEnd, Qt::QueuedConnection);
-        };
+        hooks.firstShown
+            = [](MainWindow &w) { reportWhenReady([&w] { return w.sheets().boxLoaded(); }); };
         return RunBrevix(app, { args.value(0) }, hooks);
     }
 
@@ -160,22 +245,38 @@ int main(int argc, char **argv)
         { QStringLiteral("--write"), bigDir.path(), QStringLiteral("big") });
     const qint64 bigSize = QFileInfo(bigDir.filePath(QStringLiteral("Brevix.ini"))).size();
 
-    QList<double> empty, brevix, big;
+    QList<double> empty, yard, brevix, big;
+    QList<double> emptyMem, yardMem, brevixMem, bigMem;
+    auto add = [](Start st, QList<double> &times, QList<double> &mems) {
+        times << st.ms;
+        mems << st.kib / 1024.0;
+    };
     for (int i = 0; i < runs; ++i) {
-        empty << timeOne({ QStringLiteral("--child-empty") });
+        add(timeOne({ QStringLiteral("--child-empty") }), empty, emptyMem);
+        add(timeOne({ QStringLiteral("--child-yardstick") }), yard, yardMem);
         // The children end without tidying up: the lock a normal end removes goes here.
         QFile::remove(defaultDir.filePath(QStringLiteral("Brevix.lock")));
-        brevix << timeOne({ QStringLiteral("--child-brevix"), defaultDir.path() });
+        add(timeOne({ QStringLiteral("--child-brevix"), defaultDir.path() }), brevix, brevixMem);
         QFile::remove(bigDir.filePath(QStringLiteral("Brevix.lock")));
-        big << timeOne({ QStringLiteral("--child-brevix"), bigDir.path() });
+        add(timeOne({ QStringLiteral("--child-brevix"), bigDir.path() }), big, bigMem);
     }
-    const double e = median(empty), d = median(brevix), b = median(big);
+    const double e = median(empty), y = median(yard), d = median(brevix), b = median(big);
+    const double fileMiB = bigSize / 1048576.0;
+    std::printf("platform %s, %d runs each, medians until ready, resident memory then:\n",
+        qPrintable(QGuiApplication::platformName()), runs);
+    std::printf("  empty Qt Widgets window      %8.1f ms  %6.1f MiB\n", e, median(emptyMem));
+    std::printf("  Qt window with menus, toolbar, tabs and a text box  %8.1f ms  %6.1f MiB\n", y,
+        median(yardMem));
     std::printf(
-        "platform %s, %d runs each, medians:\n", qPrintable(QGuiApplication::platformName()), runs);
-    std::printf("  empty Qt Widgets window     %8.1f ms\n", e);
+        "  Brevix, default NotePad      %8.1f ms  %6.1f MiB   %.2fx that window (goal 1.1x)\n", d,
+        median(brevixMem), d / y);
     std::printf(
-        "  Brevix, default NotePad     %8.1f ms   %.2fx the empty window (goal 1.5x)\n", d, d / e);
-    std::printf("  Brevix, %5.1f MiB NotePad   %8.1f ms   %.2fx the empty window\n",
-        bigSize / 1048576.0, b, b / e);
+        "  Brevix, %5.1f MiB NotePad    %8.1f ms  %6.1f MiB   %.2fx the default NotePad (goal "
+        "1.5x)\n",
+        fileMiB, b, median(bigMem), b / d);
+    const double memGoal = 1.3 * fileMiB + median(brevixMem);
+    std::printf("  memory with the %.1f MiB NotePad: %.1f MiB; 1.3 x the file + the default "
+                "NotePad's = %.1f MiB (%s)\n",
+        fileMiB, median(bigMem), memGoal, median(bigMem) <= memGoal ? "met" : "NOT met");
     return 0;
 }

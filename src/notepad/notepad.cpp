@@ -5,23 +5,31 @@
 namespace brevix
 {
 
-void SheetText::setEncoded(QByteArray bytes, qsizetype units, bool utf8)
+void SheetText::setEncoded(std::shared_ptr<const char> block, const char *bytes,
+    qsizetype byteCount, qsizetype units, bool utf8)
 {
     m_text = QString();
+    m_block = std::move(block);
+    m_bytes = bytes;
+    m_byteCount = byteCount;
     m_units = units;
     m_utf8 = utf8;
-    m_bytes = bytes.isNull() ? QByteArray("") : std::move(bytes);
+    m_encoded = true;
 }
 
 void SheetText::decode() const
 {
-    if (m_utf8) {
-        // The reader checked the bytes; a leading U+FEFF stays part of the text.
-        m_text = DecodeCheckedUtf8(m_bytes, m_units);
-    } else {
-        m_text = DecodeWindows1252(m_bytes);
-    }
-    m_bytes = QByteArray();
+    const QByteArrayView bytes(m_bytes, m_byteCount);
+    // The reader checked the bytes; a leading U+FEFF stays part of the text.
+    m_text = m_utf8 ? DecodeCheckedUtf8(bytes, m_units) : DecodeWindows1252(bytes);
+    release();
+}
+
+void SheetText::release() const
+{
+    // The block goes once no sheet of its file needs it.
+    m_encoded = false;
+    m_block.reset();
 }
 
 } // namespace brevix

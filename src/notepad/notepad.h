@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace brevix
 {
@@ -81,46 +82,54 @@ struct ClipHistory {
     bool operator==(const ClipHistory &) const = default;
 };
 
-// A sheet's text. One read from a file keeps the file's bytes and becomes a
-// QString the first time it is read, so a large NotePad costs at start only
-// the sheets somebody looks at. Single-threaded, like the whole model.
+// A sheet's text. One read from a file keeps the file's bytes (in a block
+// the file's sheets share) and becomes a QString the first time it is read,
+// so a large NotePad costs at start only the sheets somebody looks at.
+// Single-threaded, like the whole model.
 class SheetText
 {
 public:
     SheetText() = default;
     const QString &get() const
     {
-        if (!m_bytes.isNull())
+        if (m_encoded)
             decode();
         return m_text;
     }
     void set(QString text)
     {
         m_text = std::move(text);
-        m_bytes = QByteArray();
+        release();
     }
     QString &edit()
     {
         get();
         return m_text;
     }
-    // Bytes of a file holding `units` UTF-16 code units, checked already:
-    // UTF-8, or Windows-1252 (one byte a character).
-    void setEncoded(QByteArray bytes, qsizetype units, bool utf8);
-    qsizetype size() const { return m_bytes.isNull() ? m_text.size() : m_units; }
+    // `byteCount` bytes at `bytes`, inside `block`, holding `units` UTF-16
+    // code units, checked already: UTF-8, or Windows-1252 (a byte a character).
+    void setEncoded(std::shared_ptr<const char> block, const char *bytes, qsizetype byteCount,
+        qsizetype units, bool utf8);
+    qsizetype size() const { return m_encoded ? m_units : m_text.size(); }
     // The UTF-8 bytes of a text as it came from the file, while it has not
-    // been decoded; null otherwise.
-    const QByteArray &undecodedUtf8() const { return m_utf8 ? m_bytes : m_none; }
+    // been decoded; a null view otherwise.
+    QByteArrayView undecodedUtf8() const
+    {
+        return m_encoded && m_utf8 ? QByteArrayView(m_bytes, m_byteCount) : QByteArrayView();
+    }
     bool operator==(const SheetText &other) const { return get() == other.get(); }
 
 private:
     void decode() const;
+    void release() const;
 
     mutable QString m_text;
-    mutable QByteArray m_bytes; // not decoded yet while not null
+    mutable bool m_encoded = false; // m_bytes holds the text, not decoded yet
+    mutable std::shared_ptr<const char> m_block;
+    const char *m_bytes = nullptr;
+    qsizetype m_byteCount = 0;
     qsizetype m_units = 0;
     bool m_utf8 = true;
-    static inline const QByteArray m_none;
 };
 
 struct Sheet {

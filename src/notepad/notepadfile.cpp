@@ -2,6 +2,7 @@
 
 #include "brevixconfig.h"
 #include "platform/codepage.h"
+#include "platform/filesystem.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -136,7 +137,14 @@ public:
             = QByteArray(EndOfTab.data(), EndOfTab.size()) + nn.toLatin1() + "\r\n";
         if (std::memcmp(m_data + textEnd, tail.constData(), 17) != 0)
             throw Corrupt { QStringLiteral("missing end mark of a sheet") };
-        text.setEncoded(QByteArray(m_data + textStart, textEnd - textStart), length, m_utf8);
+        // The sheets' bytes are copied one after another into a block of
+        // their own: the file may change on disk while they are kept.
+        if (!m_block)
+            m_block = AllocateBulk(m_size);
+        char *const at = m_block.get() + m_blockUsed;
+        std::memcpy(at, m_data + textStart, size_t(textEnd - textStart));
+        m_blockUsed += textEnd - textStart;
+        text.setEncoded(m_block, at, textEnd - textStart, length, m_utf8);
         m_pos = textEnd + 17;
         if (m_consumed)
             m_consumed(m_pos);
@@ -145,6 +153,8 @@ public:
 private:
     const char *m_data;
     qsizetype m_size;
+    std::shared_ptr<char> m_block; // where the sheets' bytes are kept
+    qsizetype m_blockUsed = 0;
     qsizetype m_pos = 0;
     bool m_utf8;
     const std::function<void(qsizetype)> &m_consumed;
@@ -475,7 +485,7 @@ public:
         if (m_buffer.size() >= ChunkSize)
             flush();
     }
-    void raw(const QByteArray &bytes)
+    void raw(QByteArrayView bytes)
     {
         if (bytes.size() >= ChunkSize) {
             flush();
@@ -516,7 +526,7 @@ public:
 private:
     static constexpr qsizetype ChunkSize = 1 << 20;
 
-    void put(const QByteArray &bytes)
+    void put(QByteArrayView bytes)
     {
         if (m_failed)
             return;
@@ -606,7 +616,7 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
         w.line("SortCases=" + flagOf(sh.sortCases));
         w.raw("Text=");
         // A sheet nobody has read goes back as it came.
-        if (const QByteArray &bytes = sh.storedText().undecodedUtf8(); !bytes.isNull())
+        if (const QByteArrayView bytes = sh.storedText().undecodedUtf8(); !bytes.isNull())
             w.raw(bytes);
         else
             w.text(sh.text());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -170,6 +171,21 @@ void ReleaseMappedPages(const uchar *base, qint64 length)
     if (end > start)
         madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
 #endif
+}
+
+std::shared_ptr<char> AllocateBulk(qsizetype size)
+{
+    const auto bytes = size_t(std::max<qsizetype>(size, 1));
+#ifdef Q_OS_LINUX
+    void *block
+        = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block != MAP_FAILED) {
+        ::madvise(block, bytes, MADV_HUGEPAGE);
+        return std::shared_ptr<char>(
+            static_cast<char *>(block), [bytes](char *p) { ::munmap(p, bytes); });
+    }
+#endif
+    return std::shared_ptr<char>(new char[bytes], std::default_delete<char[]>());
 }
 
 bool SyncToDisk(int handle)

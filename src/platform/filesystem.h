@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
 #include <thread>
 
 class QFile;
@@ -51,6 +52,11 @@ FileResult KeepFileAs(const QString &source, const QString &target);
 // Tells the system that the pages of a read-only file mapping up to `length`
 // bytes from `base` are not needed any more (they are read again on access).
 void ReleaseMappedPages(const uchar *base, qint64 length);
+
+// Memory for many megabytes of bytes that are written once, in order: where
+// the system can, of large pages, so that filling it takes few page faults.
+// Pages never written cost nothing.
+std::shared_ptr<char> AllocateBulk(qsizetype size);
 
 // Flushes a written file to the disk before it replaces the old one.
 bool SyncToDisk(int handle);
