@@ -58,6 +58,18 @@ inline double Tool(int runs, const QString &command, QByteArray *output = nullpt
     });
 }
 
+// A "Vm..." line of this process's /proc/self/status, in KiB (-1 without one).
+inline long StatusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 inline bool Write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

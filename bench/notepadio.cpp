@@ -5,6 +5,7 @@
 //   bench_notepadio            run the benchmark
 //   bench_notepadio --load F   (child) load F and exit
 //   bench_notepadio --keep X   run it and keep the written file
+#include "benchtool.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -68,18 +69,6 @@ double runTimed(const QString &program, const QStringList &args)
     return seconds([&] { QProcess::execute(program, args); });
 }
 
-// High-water mark of this process's resident memory, in KiB.
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // Peak resident memory (KiB) of a child that runs this program with args.
 long childPeakKiB(const QStringList &args)
 {
@@ -100,12 +89,12 @@ int main(int argc, char **argv)
         s.store.setProgramDir(QFileInfo(args[2]).absolutePath());
         QString path = args[2];
         const bool loaded = s.store.loadNotePad(path) == LoadOutcome::Loaded;
-        std::printf("%ld\n", peakKiB());
+        std::printf("%ld\n", benchtool::StatusKiB("VmHWM:"));
         return loaded ? 0 : 1;
     }
     if (args.size() == 2 && args[1] == u"--idle") {
         Store s;
-        std::printf("%ld\n", peakKiB());
+        std::printf("%ld\n", benchtool::StatusKiB("VmHWM:"));
         return 0;
     }
 

@@ -9,6 +9,7 @@
 //   bench_startup --write DIR KIND  write a NotePad into DIR: default, big, demo
 
 #include "app/runbrevix.h"
+#include "benchtool.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/sheets.h"
 #include "notepad/storage.h"
@@ -43,18 +44,6 @@ using namespace brevix;
 namespace
 {
 
-// Resident memory of this process, in KiB.
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // From the first paint on: the first time the event loop has nothing left to
 // do while `ready` holds, the child reports its memory and ends.
 void reportWhenReady(const std::function<bool()> &ready)
@@ -67,7 +56,7 @@ void reportWhenReady(const std::function<bool()> &ready)
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [ready] {
             if (!ready())
                 return;
-            std::printf("ready %ld\n", residentKiB());
+            std::printf("ready %ld\n", benchtool::StatusKiB("VmRSS:"));
             std::fflush(stdout);
             ::_exit(0);
         });

@@ -92,7 +92,11 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     // alarm window.
     connect(m_tmrAlarm, &QTimer::timeout, this,
         [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
-    connect(&m_clipboard, &Clipboard::changed, this, [this] { m_clipboardChanged = true; });
+    connect(&m_clipboard, &Clipboard::changed, this, [this] {
+        m_clipboardChanged = true;
+        if (m_np.clipHistory.tab != 0)
+            wakeTimer();
+    });
     connect(m_shutdown, &Shutdown::ending, this, [this] {
         m_tmrAlarm->stop();
         m_tray->remove();
@@ -531,6 +535,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    wakeTimer();
     layoutWindow();
     if (!m_firstShowDone) {
         m_firstShowDone = true;
@@ -557,6 +562,8 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
+        wakeTimer();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         activationRefresh();
     else if (event->type() == QEvent::WindowStateChange)
@@ -616,6 +623,34 @@ void MainWindow::tick()
     // Idle again once the alarms of the minute have rung and been saved.
     if (m_alarmTimer->tick())
         setIdle(true);
+    planNextTick();
+}
+
+void MainWindow::planNextTick()
+{
+    // Hidden, idle, with the minute checked and the clipboard telling of its
+    // changes (or no history to take them), a tick would find nothing to do
+    // until the next minute.
+    const bool history = m_np.clipHistory.tab != 0;
+    const bool watched = m_tray->windowShown() || !isIdle() || m_alarmTimer->somethingDue()
+        || (history && (m_clipboardChanged || !m_clipboard.reportsChanges()));
+    if (watched) {
+        wakeTimer();
+        return;
+    }
+    const qint64 intoMinute = QDateTime::currentMSecsSinceEpoch() % 60000;
+    m_timerSleeping = true;
+    m_tmrAlarm->setTimerType(Qt::PreciseTimer);
+    m_tmrAlarm->start(int(60000 - intoMinute) + 5);
+}
+
+void MainWindow::wakeTimer()
+{
+    if (!m_timerSleeping)
+        return;
+    m_timerSleeping = false;
+    m_tmrAlarm->setTimerType(Qt::CoarseTimer);
+    m_tmrAlarm->start(666);
 }
 
 // --- AlarmEffects ------------------------------------------------------------------------------

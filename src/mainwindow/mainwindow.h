@@ -129,6 +129,10 @@ public:
 
     // One tick of the timer: the clipboard capture, then the alarm check.
     void tick();
+    // After a tick: the next one in 666 ms, or, hidden with nothing to watch,
+    // at the next minute (a clipboard change or showing the window wakes it).
+    void planNextTick();
+    void wakeTimer();
 
     // The next activation refreshes nothing (the help viewer takes it).
     bool skipNextActivate = false;
@@ -179,6 +183,7 @@ private:
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tmrAlarm = nullptr;
     bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
+    bool m_timerSleeping = false; // tmrAlarm waits for the next minute, not 666 ms
 
     bool m_loadStepPending = false;
     bool m_firstActivationDone = false;

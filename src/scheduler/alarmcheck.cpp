@@ -60,14 +60,12 @@ AlarmTimer::AlarmTimer(
 bool AlarmTimer::tick()
 {
     // Within one minute the key stays what it was: while no check waits and
-    // no tray minute is to count, the local time (and the time zone file
-    // behind it) is not looked at.
+    // no tray minute is to count, the tick has nothing to do. The local time
+    // (and the time zone file behind it) is not looked at, and pending
+    // events are left to the event loop, which runs them right after.
     const qint64 minute = m_clock.epochMinute();
-    if (minute == m_lastMinute && m_lastKey == m_np.lastCheck
-        && (m_np.settings.rebuildTrayIcon <= 0 || m_lastKey == m_np.lastTickKey)) {
-        m_effects.processEvents();
+    if (minute == m_lastMinute && !somethingDue())
         return false;
-    }
     const QDateTime now = m_clock.now();
     const std::int64_t key = MinuteKey(now);
     m_lastMinute = minute;

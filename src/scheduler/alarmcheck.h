@@ -73,6 +73,13 @@ public:
     // the save after the last. No check runs meanwhile, whatever else makes
     // the program look idle.
     bool ringing() const { return m_ringing; }
+    // A tick within the present minute would still have something to do:
+    // the minute's check (or a tray minute) has not been done yet.
+    bool somethingDue() const
+    {
+        return m_lastKey != m_np.lastCheck
+            || (m_np.settings.rebuildTrayIcon > 0 && m_lastKey != m_np.lastTickKey);
+    }
 
     // Ring row `row` (0-based) of list `column`, changed in place. now is the
     // tick's moment; moving lines forward reads the clock again, since an

@@ -173,6 +173,7 @@ private slots:
     void logOffSavesWithoutQuestions();
     void clipboardHistory();
     void clipboardReadOnlyAfterItsChanges();
+    void hiddenWithNothingToWatchSleepsUntilTheMinute();
     void alarmRingsAndRepeats();
     void alarmsOfOneMinuteRingOnce_data();
     void alarmsOfOneMinuteRingOnce();
@@ -968,6 +969,44 @@ void TestMainWindow::clipboardReadOnlyAfterItsChanges()
     const int polled = f.clipboard.reads;
     f.window.tick();
     QVERIFY(f.clipboard.reads > polled);
+}
+
+void TestMainWindow::hiddenWithNothingToWatchSleepsUntilTheMinute()
+{
+    Fixture f;
+    f.clipboard.tellsChanges = true;
+    f.start();
+    auto *timer = f.window.findChild<QTimer *>(QStringLiteral("tmrAlarm"));
+    QVERIFY(timer);
+    f.window.tick();
+    QCOMPARE(timer->interval(), 666); // shown
+    f.item("mnuHideItem")->trigger();
+    QVERIFY(!f.window.tray().windowShown());
+    f.window.tick();
+    QVERIFY(timer->interval() > 666 && timer->interval() <= 60005);
+
+    // With a history, a clipboard change is caught within one tick; then it
+    // sleeps again. Without one, a change does not wake it.
+    f.clipboard.setText(QStringLiteral("not kept"));
+    QVERIFY(timer->interval() > 666);
+    f.np.clipHistory.tab = 1;
+    f.clipboard.setText(QStringLiteral("copied"));
+    QCOMPARE(timer->interval(), 666);
+    f.window.tick();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("copied"));
+    QVERIFY(timer->interval() > 666);
+
+    // A clipboard that must be read to see keeps the ticks, with a history.
+    f.clipboard.tellsChanges = false;
+    f.window.tick();
+    QCOMPARE(timer->interval(), 666);
+    f.np.clipHistory.tab = 0;
+    f.window.tick();
+    QVERIFY(timer->interval() > 666);
+
+    // Shown again, it ticks every 666 ms.
+    f.window.bringForward();
+    QTRY_COMPARE(timer->interval(), 666);
 }
 
 void TestMainWindow::alarmRingsAndRepeats()
