@@ -9,6 +9,7 @@
 #include "mainwindow/sheets.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/trayicon.h"
+#include "notepad/notepadfile.h"
 #include "options/optionsdialog.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@ class TestRunBrevix : public QObject
 private slots:
     void startUp_data();
     void startUp();
+    void clipboardAtStart_data();
+    void clipboardAtStart();
     void helpSwitchShowsOnlyAboutBox();
     void secondStartBringsFirstForward();
     void optionsSurviveARestart();
@@ -154,6 +157,51 @@ void TestRunBrevix::startUp()
     // The shipped files pass their checks; the first start saves the defaults.
     QCOMPARE(prompter.messages.size(), warned ? 1 : 0);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Brevix.ini"))));
+}
+
+void TestRunBrevix::clipboardAtStart_data()
+{
+    QTest::addColumn<bool>("tells");
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("readAtStart");
+    QTest::newRow("read to see") << false << false << true;
+    QTest::newRow("tells, history off") << true << false << false;
+    QTest::newRow("tells, history on") << true << true << true;
+}
+
+// A text on the clipboard at the start never enters the history; where the
+// clipboard tells of its changes it is read only for a history.
+void TestRunBrevix::clipboardAtStart()
+{
+    QFETCH(bool, tells);
+    QFETCH(bool, history);
+    QFETCH(bool, readAtStart);
+    ProgramFolder folder;
+    NotePad np;
+    np.clipHistory.tab = history ? 1 : 0;
+    np.clipHistory.sound = false;
+    {
+        QFile f(folder.dir.filePath(QStringLiteral("Brevix.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SerializeNotePad(np, folder.dir.path()));
+    }
+    folder.clipboard.tellsChanges = tells;
+    folder.clipboard.content = QStringLiteral("copied before the start");
+    int readsAtStart = -1;
+    QString history0;
+    folder.hooks.firstShown = [&](MainWindow &w) {
+        readsAtStart = folder.clipboard.reads;
+        WhenIdle(w, [&] {
+            // The same text offered again is not new.
+            folder.clipboard.setText(QStringLiteral("copied before the start"));
+            w.tick();
+            history0 = w.sheets().currentBox()->storedText();
+            QCoreApplication::exit(0);
+        });
+    };
+    QCOMPARE(RunBrevix(*qApp, { QStringLiteral("Brevix") }, folder.hooks), 0);
+    QCOMPARE(readsAtStart > 0, readAtStart);
+    QVERIFY(history0.isEmpty());
 }
 
 void TestRunBrevix::helpSwitchShowsOnlyAboutBox()
