@@ -100,6 +100,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     readMe = CheckReadMe(np.appDir);
     if (!readMe.ok)
         prompter.warn(ReadMeCorruptMessage(np.appDir));
+    if (about && readMe.ok)
+        about->setReadMeText(readMe.text);
 
     // "/?" shows only the About box and ends, reading no NotePad.
     if (which == CommandLineSwitch::Help) {
@@ -133,6 +135,9 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     if (hooks.firstShown)
         QObject::connect(
             &main, &MainWindow::firstShown, &main, [&main, &hooks] { hooks.firstShown(main); });
+
+    // Start-up is complete: from here on the timer ticks.
+    main.startTicking();
 
     // The main window comes up active; the first activation enables its commands.
     main.show();

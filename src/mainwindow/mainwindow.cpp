@@ -101,6 +101,10 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
     m_sheets->rebuildTabs();
     layoutWindow();
+}
+
+void MainWindow::startTicking()
+{
     m_tmrAlarm->start();
 }
 

@@ -114,6 +114,9 @@ public:
 
     // One tick of the timer: the clipboard capture, then the alarm check.
     void tick();
+    // Start-up is complete: the timer starts. No tick builds windows or rings
+    // while start-up is still asking its questions.
+    void startTicking();
 
     // The next activation refreshes nothing (the help viewer takes it).
     bool skipNextActivate = false;

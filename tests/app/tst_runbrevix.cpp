@@ -17,6 +17,30 @@
 using namespace brevix;
 using namespace brevix::test;
 
+namespace
+{
+// Runs onAsk while each box is up, as the user would leave it open.
+class WatchingPrompter : public FakePrompter
+{
+public:
+    Answer ask(const Message &message) override
+    {
+        if (onAsk)
+            onAsk();
+        return FakePrompter::ask(message);
+    }
+    std::function<void()> onAsk;
+};
+
+MainWindow *mainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<MainWindow *>(w))
+            return m;
+    return nullptr;
+}
+} // namespace
+
 // The whole start-up, run as the program runs it, and the one-copy-per-folder rule.
 class TestRunBrevix : public QObject
 {
@@ -49,7 +73,14 @@ void TestRunBrevix::startUp()
     for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
         QVERIFY(QFile::copy(QStringLiteral(BREVIX_DATA_DIR "/") + QLatin1String(name),
             dir.filePath(QLatin1String(name))));
-    FakePrompter prompter;
+    WatchingPrompter prompter;
+    // While a start-up box is open no tick may run: it would build the other
+    // windows, or ring, before the start-up's checks.
+    bool tickedDuringStartUp = false;
+    prompter.onAsk = [&] {
+        if (MainWindow *m = mainWindow())
+            tickedDuringStartUp |= m->findChild<QTimer *>(QStringLiteral("tmrAlarm"))->isActive();
+    };
     FakeClock clock;
     FakeClipboard clipboard;
     clipboard.content = QStringLiteral("copied before the start");
@@ -68,6 +99,7 @@ void TestRunBrevix::startUp()
     bool windowShown = true;
     int picture = 0;
     QString caption;
+    QString aboutText;
     hooks.firstShown = [&](MainWindow &w) {
         shown = true;
         caption = w.windowTitle();
@@ -77,6 +109,9 @@ void TestRunBrevix::startUp()
         QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
             if (w.isIdle() || ++rounds > 100) {
                 poll->stop();
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *about = qobject_cast<AboutBox *>(top))
+                        aboutText = about->readMeText();
                 windowShown = w.tray().windowShown();
                 picture = w.tray().picture();
                 QCoreApplication::exit(0);
@@ -99,6 +134,8 @@ void TestRunBrevix::startUp()
     // The shipped files pass their checks; the first start saves the defaults.
     QCOMPARE(prompter.messages.size(), warned ? 1 : 0);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Brevix.ini"))));
+    QVERIFY(!tickedDuringStartUp);
+    QVERIFY2(aboutText.startsWith(QStringLiteral("Brevix v")), qPrintable(aboutText.left(80)));
 }
 
 void TestRunBrevix::helpSwitchShowsOnlyAboutBox()
