@@ -127,9 +127,11 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
 
     instance.listen([&main] { main.bringForward(); });
 
-    // Log-off and shut-down save without asking.
+    // Log-off and shut-down save without asking. The session may still go
+    // on (a checkpoint, a log-off cancelled elsewhere): the program ends only
+    // when the application quits.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
-        [&main](QSessionManager &) { main.shutdown().endFromDesktop(CloseReason::LogOff); });
+        [&main](QSessionManager &) { main.shutdown().saveForSession(); });
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &main, [&main] { main.shutdown().quitting(); });
     if (hooks.firstShown)

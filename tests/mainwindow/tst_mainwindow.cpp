@@ -146,6 +146,7 @@ private slots:
     void closeHidesExitEnds();
     void exitCancelled();
     void logOffSavesWithoutQuestions();
+    void sessionSaveEndsNothing();
     void clipboardHistory();
     void alarmRingsAndRepeats();
     void alarmsOfOneMinuteRingOnce_data();
@@ -862,6 +863,32 @@ void TestMainWindow::logOffSavesWithoutQuestions()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(ReadNotePad(back, file.readAll()).ok);
     QCOMPARE(back.sheets[0].text, QStringLiteral("late edit"));
+}
+
+// The session's request for data saves and leaves the program running; it
+// ends when the application quits.
+void TestMainWindow::sessionSaveEndsNothing()
+{
+    Fixture f;
+    f.start();
+    QTest::keyClicks(f.box(), QStringLiteral("late edit"));
+    QSignalSpy ending(&f.window.shutdown(), &Shutdown::ending);
+    f.window.shutdown().saveForSession();
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.ended, 0);
+    QCOMPARE(ending.count(), 0);
+    QVERIFY(!f.window.shutdown().isEnding());
+    NotePad back;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ReadNotePad(back, file.readAll()).ok);
+    QCOMPARE(back.sheets[0].text, QStringLiteral("late edit"));
+    QVERIFY(!f.np.modified);
+
+    QTest::keyClicks(f.box(), QStringLiteral(" and more"));
+    f.window.shutdown().quitting();
+    QCOMPARE(ending.count(), 1);
+    QVERIFY(!f.np.modified); // saved once more on the way out
 }
 
 void TestMainWindow::clipboardHistory()
