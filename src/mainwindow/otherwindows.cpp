@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,19 @@ void SetStaysOnTop(QWidget *w, bool on, bool show)
     if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
     const bool visible = w->isVisible();
+    if (w->windowHandle()) {
+        // In place: setting the flag on the widget would hide the window
+        // and make it anew, and the keyboard focus would be lost.
+        const Qt::WindowFlags flags = w->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+        w->overrideWindowFlags(flags);
+        w->windowHandle()->setFlags(flags);
+        if (!visible && show) {
+            w->setAttribute(Qt::WA_ShowWithoutActivating);
+            w->show();
+            w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
+        return;
+    }
     const QRect place = w->geometry();
     w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
     w->setGeometry(place);

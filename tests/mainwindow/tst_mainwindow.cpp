@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 using namespace brevix;
 using namespace brevix::test;
@@ -101,6 +102,27 @@ QString Line(const QString &head, int sheet)
     alarmline::SetShow(line, alarmline::SheetReference(sheet, QStringLiteral("x")));
     return head + line.mid(head.size());
 }
+
+// Counts the events of one type a watched object gets.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int &count)
+        : m_type(type)
+        , m_count(count)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int &m_count;
+};
 
 // Runs fn once w is the modal window on top; modal windows are shown from
 // inside the call under test.
@@ -1053,10 +1075,23 @@ void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
     Fixture f;
     f.start();
     QVERIFY(f.alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The window stays as it is, the keyboard in its sheet: typing goes on.
+    f.box()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.box());
+    const WId id = f.window.winId();
+    int hidden = 0;
+    EventCounter hides(QEvent::Hide, hidden);
+    f.window.installEventFilter(&hides);
     f.item("mnuTopItem")->trigger();
     QVERIFY(f.item("mnuTopItem")->isChecked());
     QVERIFY(f.np.settings.alwaysOnTop);
     QVERIFY(f.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f.window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(hidden, 0);
+    QCOMPARE(f.window.winId(), id);
+    QCOMPARE(QApplication::focusWidget(), f.box());
+    QTest::keyClicks(f.box(), QStringLiteral("on"));
+    QCOMPARE(f.box()->toPlainText(), QStringLiteral("on"));
     QVERIFY(f.about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(f.window.isVisible());
     f.item("mnuTopItem")->trigger();
