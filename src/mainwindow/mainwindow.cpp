@@ -21,6 +21,7 @@
 #include "scheduler/repeatdialog.h"
 #include "texttools/findreplace.h"
 #include "texttools/summationwindow.h"
+#include "widgets/centring.h"
 #include "widgets/pictures.h"
 
 #include <QAction>
@@ -216,6 +217,11 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
 void MainWindow::ensureWindows()
 {
     finishLoadStep();
+    buildWindows();
+}
+
+void MainWindow::buildWindows()
+{
     if (!m_windows.alarm && windowFactory)
         std::exchange(windowFactory, nullptr)();
 }
@@ -260,6 +266,22 @@ void MainWindow::notePadReplaced()
     applyPlace();
     m_otherWindows->applyPlaces();
     layoutWindow();
+}
+
+// The defaults centre the About box by its real outer size, so it is made
+// for them if it is not there yet; the windows not made here keep their
+// design sizes.
+QSizeF MainWindow::windowSize(PlacedWindow window) const
+{
+    if (window == PlacedWindow::About) {
+        const_cast<MainWindow *>(this)->buildWindows();
+        if (m_windows.about) {
+            const QSize outer = OuterSize(*m_windows.about);
+            return { outer.width() * m_screen.twipsPerPixelX(),
+                outer.height() * m_screen.twipsPerPixelY() };
+        }
+    }
+    return NotePadView::windowSize(window);
 }
 
 void MainWindow::showCurrentSheet()

@@ -71,6 +71,7 @@ public:
     void attachWindows(const ProgramWindows &windows);
     std::function<void()> windowFactory;
     void ensureWindows();
+    void buildWindows();
 
     Menus &menus() const { return *m_menus; }
     Sheets &sheets() const { return *m_sheets; }
@@ -86,6 +87,7 @@ public:
     void backupMade() override;
     void notePadReplaced() override;
     void showCurrentSheet() override;
+    QSizeF windowSize(PlacedWindow window) const override;
 
     // AlarmEffects
     bool isIdle() const override;

@@ -88,8 +88,8 @@ void OtherWindows::applyPlace(const Entry &e)
     const double ty = m_screen.twipsPerPixelY();
     const double left = m_np.places.*e.place.left;
     const double top = m_np.places.*e.place.top;
-    // Nothing stored yet: the window keeps the place it has.
-    if (tx > 0 && ty > 0 && (left != 0 || top != 0))
+    // 0, 0 is a place like any other: the screen's top left corner.
+    if (tx > 0 && ty > 0)
         e.window->move(int(std::lround(left / tx)), int(std::lround(top / ty)));
 }
 

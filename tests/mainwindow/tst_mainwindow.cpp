@@ -151,6 +151,7 @@ private slots:
     void showingKeepsSheetText();
     void tempFilesCleanedUp();
     void placesTravelThroughTheNotePad();
+    void defaultAboutPlaceKeepsItOnScreen();
     void findAndPrintAvailability();
     void selectionDependentItems();
     void editCommands();
@@ -366,6 +367,26 @@ void TestMainWindow::placesTravelThroughTheNotePad()
     QCOMPARE(f.np.places.brevixTop, 60.0 * 15);
     QCOMPARE(f.np.places.brevixWidth, 710.0 * 15);
     QCOMPARE(f.np.places.brevixHeight, 450.0 * 15);
+
+    // The screen's top left corner is a place too.
+    f.np.places.aboutLeft = 0;
+    f.np.places.aboutTop = 0;
+    f.window.notePadReplaced();
+    QCOMPARE(f.about.pos(), QPoint(0, 0));
+}
+
+// At the first start the defaults centre the About box over the main window
+// by its real outer size and keep all of it on a 1280-pixel screen.
+void TestMainWindow::defaultAboutPlaceKeepsItOnScreen()
+{
+    Fixture f;
+    f.screen.size = QSize(1280, 1024);
+    f.store.applyDefaults(true);
+    const QRect about(int(f.np.places.aboutLeft / 15), int(f.np.places.aboutTop / 15),
+        f.about.width(), f.about.height());
+    QVERIFY2(about.right() + 8 <= 1280, qPrintable(QString::number(about.right())));
+    QVERIFY(about.left() >= 0 && about.top() >= 0);
+    QVERIFY(about.bottom() <= 1024);
 }
 
 void TestMainWindow::tempFilesCleanedUp()
