@@ -284,6 +284,12 @@ QSizeF MainWindow::windowSize(PlacedWindow window) const
     return NotePadView::windowSize(window);
 }
 
+// Nine button widths and the margins: the toolbar's captions read whole.
+int MainWindow::defaultMainWidth() const
+{
+    return std::max(NotePadView::defaultMainWidth(), 9 * m_menus->captionButtonWidth() + 22);
+}
+
 void MainWindow::showCurrentSheet()
 {
     m_sheets->loadBox(m_sheets->currentBox(), m_np.currentSheet);

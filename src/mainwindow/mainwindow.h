@@ -88,6 +88,7 @@ public:
     void notePadReplaced() override;
     void showCurrentSheet() override;
     QSizeF windowSize(PlacedWindow window) const override;
+    int defaultMainWidth() const override;
 
     // AlarmEffects
     bool isIdle() const override;

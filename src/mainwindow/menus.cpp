@@ -5,6 +5,7 @@
 #include "widgets/pictures.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -320,6 +321,21 @@ void Menus::prepareToolBarMenu()
     item("mnu2BottomItem")->setChecked(m_np.settings.toolBarBottom);
     item("mnu2PictureItem")->setChecked(m_np.settings.buttonPicture);
     item("mnu2TextItem")->setChecked(m_np.settings.buttonText);
+}
+
+int Menus::captionButtonWidth() const
+{
+    int widest = 0;
+    const auto &specs = ButtonSpecs();
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        const QFontMetrics metrics(m_buttons[size_t(i)]->font());
+        QString caption = QString::fromLatin1(specs[size_t(i)].caption);
+        caption.remove(u'&');
+        // The shift buttons are half as wide as the others.
+        const int half = i == ButtonSX || i == ButtonDX ? 2 : 1;
+        widest = std::max(widest, metrics.horizontalAdvance(caption) * half);
+    }
+    return widest + 12; // the button's frame and margins
 }
 
 void Menus::layOutButtons(const MainLayout &layout, const ToolBarFlags &flags)

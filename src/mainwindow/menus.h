@@ -61,6 +61,8 @@ public:
     void prepareTabMenu();
     void prepareToolBarMenu();
     // The buttons' pictures, captions and rectangles for the toolbar flags.
+    // The button width at which every caption reads whole by the buttons' font.
+    int captionButtonWidth() const;
     void layOutButtons(const MainLayout &layout, const ToolBarFlags &flags);
 
     // An enabled item takes its key before the sheet box sees it, except

@@ -43,9 +43,10 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
     const double px = screen.twipsPerPixelX();
     const double py = screen.twipsPerPixelY();
     const QSize screenPixels = screen.sizePixels();
-    w.brevixWidth = 552 * px;
+    const int width = std::max(552, sizes.defaultMainWidth());
+    w.brevixWidth = width * px;
     w.brevixHeight = 401 * py;
-    w.brevixLeft = (screenPixels.width() - 552 + 1) * px;
+    w.brevixLeft = (screenPixels.width() - width + 1) * px;
     w.brevixTop = 28 * py;
 
     const ScreenTwips screenTwips { screenPixels.width() * px, screenPixels.height() * py, px, py };

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,6 +164,7 @@ private slots:
     void toolbarWidths_data();
     void toolbarWidths();
     void toolbarFlags();
+    void captionsReadWholeAtTheDefaultSize();
     void popUpMenus();
     void hideSavesOnlyWhenModified();
     void trayClicks();
@@ -667,6 +669,24 @@ void TestMainWindow::toolbarWidths()
         QCOMPARE(g.bottom() + 1, clientHeight); // at the bottom of the client area
     }
     QCOMPARE(f.window.menus().button(ButtonExit)->geometry().right() + 1, W - 8);
+}
+
+// At its default size the window is wide enough for every button's caption,
+// and stands where the defaults put it: its right border one pixel past the
+// screen's edge.
+void TestMainWindow::captionsReadWholeAtTheDefaultSize()
+{
+    Fixture f;
+    f.start();
+    const WindowPlaces &p = f.np.places;
+    QVERIFY(p.brevixWidth >= 552 * 15);
+    QCOMPARE(p.brevixLeft + p.brevixWidth, (1920 + 1) * 15.0);
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        const ToolBarButton *b = f.window.menus().button(ToolButton(i));
+        const QString caption = QString(b->text()).remove(u'&');
+        QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(caption) + 6 <= b->width(),
+            qPrintable(caption));
+    }
 }
 
 void TestMainWindow::toolbarFlags()
