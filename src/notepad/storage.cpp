@@ -173,7 +173,9 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             const ClipHistory &h = m_np.clipHistory;
             if (!isBackup && h.tab > 0 && h.clear)
                 m_np.sheets[size_t(h.tab - 1)].text.clear();
-            KeepPlacesReachable(m_np.places, m_screen, *m_view);
+            // Design sizes are enough to keep a title bar on a screen, and
+            // need no window made before its time.
+            KeepPlacesReachable(m_np.places, m_screen, m_noView);
             m_view->notePadReplaced();
             return LoadOutcome::Loaded;
         }

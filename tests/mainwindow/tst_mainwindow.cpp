@@ -153,6 +153,7 @@ private slots:
     void tempFilesCleanedUp();
     void placesTravelThroughTheNotePad();
     void defaultAboutPlaceKeepsItOnScreen();
+    void absurdPlaceFromTheFile();
     void findAndPrintAvailability();
     void selectionDependentItems();
     void editCommands();
@@ -375,6 +376,27 @@ void TestMainWindow::placesTravelThroughTheNotePad()
     f.np.places.aboutTop = 0;
     f.window.notePadReplaced();
     QCOMPARE(f.about.pos(), QPoint(0, 0));
+}
+
+// A file's absurd size and place give a window the screen can show, its
+// title bar on the screen.
+void TestMainWindow::absurdPlaceFromTheFile()
+{
+    Fixture f;
+    NotePad seed = f.np;
+    seed.places.brevixWidth = 2147483647;
+    seed.places.brevixHeight = 2147483647;
+    seed.places.brevixLeft = -2147483647;
+    seed.places.brevixTop = 2147483647;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SerializeNotePad(seed, f.dir.path()));
+    file.close();
+    QString path = f.store.notePadPath();
+    QCOMPARE(f.store.loadNotePad(path), LoadOutcome::Loaded);
+    f.start();
+    QVERIFY(f.window.width() <= 1920 && f.window.height() <= 1080);
+    QVERIFY(QRect(0, 0, 1920, 1080).contains(f.window.pos() + QPoint(20, 4)));
 }
 
 // At the first start the defaults centre the About box over the main window
