@@ -17,6 +17,7 @@
 #include "platform/filesystem.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
+#include "scheduler/alarmeditor.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/findreplace.h"
@@ -157,6 +158,11 @@ void MainWindow::wireMenus()
     on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
     on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
     on("mnuAboutItem", [this] { showAbout(); });
+    on("mnuAlarmItem", [this] {
+        // The check mark shows whether alarms are active; a click must not flip it.
+        m_menus->updateAlarmIndicator();
+        showAlarmEditor();
+    });
     // The input box opens near the window's top left corner.
     on("mnuRenameTabItem",
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
@@ -183,6 +189,7 @@ void MainWindow::wireToolBar()
     on(ButtonSX, [this] { m_sheets->shiftSheet(-1); });
     on(ButtonDX, [this] { m_sheets->shiftSheet(+1); });
     on(ButtonHelp, [this] { showHelp(HelpTopic::Contents); });
+    on(ButtonAlarm, [this] { showAlarmEditor(); });
     on(ButtonHide, [this] {
         m_sheets->focusBox();
         systemTray();
@@ -193,6 +200,11 @@ void MainWindow::wireToolBar()
 void MainWindow::attachWindows(const ProgramWindows &windows)
 {
     m_otherWindows->clear();
+    // The editor works with the repeat dialog it was made with.
+    if (m_alarmEditor && windows.repeat != m_windows.repeat) {
+        m_alarmEditor->deleteLater();
+        m_alarmEditor = nullptr;
+    }
     m_windows = windows;
     // Every window of the program but the main window, once.
     OtherWindows &w = *m_otherWindows;
@@ -201,12 +213,15 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.alarm, {}, OtherWindows::OnTop::Always);
     w.add(m_windows.summation);
     w.add(m_windows.help);
+    w.add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
     m_edit->setSummationWindow(m_windows.summation);
 
     m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
     m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
+    m_menus->enableItems({ "mnuAlarmItem" }, m_windows.repeat != nullptr);
+    m_menus->button(ButtonAlarm)->setEnabled(m_windows.repeat != nullptr);
 }
 
 void MainWindow::ensureWindows()
@@ -384,6 +399,32 @@ void MainWindow::showAbout()
 {
     if (m_windows.about)
         m_otherWindows->runModal(m_windows.about);
+}
+
+AlarmEditor *MainWindow::alarmEditor()
+{
+    if (!m_alarmEditor && m_windows.repeat) {
+        m_alarmEditor = new AlarmEditor(m_np, m_prompter, m_clock, *m_windows.repeat, this);
+        m_alarmEditor->saveNotePad = [this] {
+            if (m_store)
+                m_store->saveNotePad();
+        };
+        m_alarmEditor->setSuppressActivate = [this](bool on) { m_sheets->suppressActivate = on; };
+        m_otherWindows->add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
+    }
+    return m_alarmEditor;
+}
+
+void MainWindow::showAlarmEditor()
+{
+    if (!m_menus->isIdle() || !alarmEditor())
+        return;
+    ToolBarButton *toggle = m_menus->button(ButtonAlarm);
+    toggle->setPressedDown(true);
+    // No alarm rings meanwhile: the main window is busy while it is open.
+    m_otherWindows->runModal(m_alarmEditor);
+    toggle->setPressedDown(false);
+    m_menus->updateAlarmIndicator();
 }
 
 void MainWindow::showHelp(HelpTopic topic)

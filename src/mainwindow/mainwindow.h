@@ -17,6 +17,7 @@ namespace brevix
 {
 
 class AboutBox;
+class AlarmEditor;
 class AlarmWindow;
 class Beeper;
 class Clipboard;
@@ -109,6 +110,10 @@ public:
     enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
     void showHelp(HelpTopic topic);
     void showAbout();
+    // The alarm editor, through its toolbar toggle, which stays down while it is open.
+    void showAlarmEditor();
+    // Made on first use, then only shown and hidden; null without a repeat dialog.
+    AlarmEditor *alarmEditor();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -160,6 +165,7 @@ private:
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tmrAlarm = nullptr;
+    AlarmEditor *m_alarmEditor = nullptr;
 
     bool m_loadStepPending = false;
     bool m_firstActivationDone = false;

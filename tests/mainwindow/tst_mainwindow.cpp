@@ -12,6 +12,7 @@
 #include "mainwindow/trayicon.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
+#include "scheduler/alarmeditor.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/datekeys.h"
@@ -149,6 +150,7 @@ private slots:
     void clipboardHistory();
     void alarmRingsAndRepeats();
     void alwaysOnTopLeavesAlarmWindow();
+    void alarmMadeInTheEditorRings();
     void sortCommand();
 };
 
@@ -184,7 +186,7 @@ void TestMainWindow::menuTable_data()
         { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", false },
         { "mnuSXItem", "Shift the Selected Ta&b to the Left", "Ctrl+B", false },
         { "mnuDXItem", "Shift the Selected Tab to the Ri&ght", "Ctrl+G", false },
-        { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", false },
+        { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", true },
         { "mnuDateItem", "Insert Current &Date", "Ctrl+D", true },
         { "mnuDateRevItem", "Insert Current Date (&Upset)", "Ctrl+U", true },
         { "mnuTimeItem", "Insert Current &Time", "Ctrl+T", true },
@@ -963,6 +965,102 @@ void TestMainWindow::alarmRingsAndRepeats()
     const int beeps = f.beeper.beeps;
     f.window.tick();
     QCOMPARE(f.beeper.beeps, beeps);
+}
+
+void TestMainWindow::alarmMadeInTheEditorRings()
+{
+    Fixture f;
+    // Busy before the first activation: the command opens nothing.
+    f.item("mnuAlarmItem")->trigger();
+    QVERIFY(!f.window.findChild<AlarmEditor *>());
+    f.start();
+    f.box()->setPlainText(QStringLiteral("typed"));
+
+    // Through the menu: the toggle goes down, the program is busy, and a
+    // tick while the editor is open checks nothing.
+    bool busy = false, down = false;
+    int beepsWhileOpen = -1;
+    const auto whenEditorUp = [](const std::function<void(AlarmEditor *)> &act) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            auto *e = qobject_cast<AlarmEditor *>(QApplication::activeModalWidget());
+            if (!e)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(e);
+        });
+        poll->start(10);
+    };
+    whenEditorUp([&](AlarmEditor *e) {
+        busy = !f.item("mnuHideItem")->isEnabled();
+        down = f.window.menus().button(ButtonAlarm)->isPressedDown();
+        e->findChild<QPushButton *>(QStringLiteral("cmdAAdd"))->click();
+        // The next minute, with a message.
+        e->findChild<QComboBox *>(QStringLiteral("cboMinuti"))->setCurrentIndex(32);
+        e->findChild<QLineEdit *>(QStringLiteral("txtMessaggio"))->setText(QStringLiteral("Tea"));
+        f.window.tick();
+        beepsWhileOpen = f.beeper.beeps;
+        e->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.item("mnuAlarmItem")->trigger();
+    QVERIFY(busy && down);
+    QCOMPARE(beepsWhileOpen, 0);
+    QCOMPARE(f.np.sheets[0].text, QStringLiteral("typed"));
+    QVERIFY(!f.window.menus().button(ButtonAlarm)->isPressedDown());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    QVERIFY(f.item("mnuAlarmItem")->isChecked());
+    QCOMPARE(f.np.alarms.ordinary().size(), 1);
+    const QString line = f.np.alarms.ordinary()[0];
+    QCOMPARE(line.left(45), alarmline::NewAlarmLine(f.clock.now().addSecs(60)).left(45));
+
+    // OK saved it.
+    const auto stored = [&f] {
+        NotePad back;
+        QFile file(f.store.notePadPath());
+        if (!file.open(QIODevice::ReadOnly) || !ReadNotePad(back, file.readAll()).ok)
+            return QStringList();
+        return back.alarms.ordinary();
+    };
+    QCOMPARE(stored(), QStringList { line });
+
+    // At 14:31 it rings, and the ring is counted in the file.
+    QString text;
+    WhenModal(&f.alarm, [&] {
+        text = f.alarm.findChild<QTextEdit *>(QStringLiteral("txtMessaggio"))->toPlainText();
+        f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.clock.advanceMinutes(1);
+    f.window.tick();
+    QCOMPARE(text.trimmed(), QStringLiteral("Tea"));
+    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(stored().size(), 1);
+    QCOMPARE(alarmline::Counter(stored().first()), 1);
+
+    // Made once: the toolbar toggle opens the same editor again. An alarm
+    // due while it is open rings once it has closed.
+    QString later = alarmline::NewAlarmLine(f.clock.now().addSecs(60));
+    alarmline::SetMessage(later, QStringLiteral("Later"));
+    f.np.alarms.ordinary() << later;
+    AlarmEditor *first = f.window.alarmEditor();
+    AlarmEditor *seen = nullptr;
+    whenEditorUp([&](AlarmEditor *e) {
+        seen = e;
+        f.clock.advanceMinutes(2);
+        f.window.tick();
+        beepsWhileOpen = f.beeper.beeps;
+        e->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"))->click();
+    });
+    const int beepsBefore = f.beeper.beeps;
+    QTest::mouseClick(f.window.menus().button(ButtonAlarm), Qt::LeftButton);
+    QTRY_VERIFY(seen);
+    QTRY_VERIFY(!first->isVisible());
+    QCOMPARE(seen, first);
+    QCOMPARE(beepsWhileOpen, beepsBefore);
+    WhenModal(
+        &f.alarm, [&] { f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); });
+    f.window.tick();
+    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary().last()), 1);
 }
 
 void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
