@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "scheduler/alarmline.h"
+#include "scheduler/alarmwindow.h"
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
 #include "widgets/pictures.h"
@@ -1165,17 +1166,7 @@ void AlarmEditor::reject()
 void AlarmEditor::applyMessageLook(const AlarmStyle &style)
 {
     // The box keeps its own size; the alarm window uses the stored one.
-    QFont f(style.fontName);
-    f.setPointSizeF(8.25);
-    f.setBold(style.effects.bold);
-    f.setItalic(style.effects.italic);
-    f.setStrikeOut(style.effects.strikethrough);
-    f.setUnderline(style.effects.underline);
-    m_txtMessaggio->setFont(f);
-    QPalette pal = m_txtMessaggio->palette();
-    pal.setColor(QPalette::Base, StoredColour(style.backColor, palette()));
-    pal.setColor(QPalette::Text, StoredColour(style.fontColor, palette()));
-    m_txtMessaggio->setPalette(pal);
+    ApplyAlarmStyle(*m_txtMessaggio, style, 8.25);
 }
 
 void AlarmEditor::chooseColour(bool back)
@@ -1200,13 +1191,8 @@ void AlarmEditor::chooseFont()
     dialog.setObjectName(QStringLiteral("dlgFont"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(Title + QStringLiteral(" - Font"));
-    QFont f(m_editStyle.fontName);
-    f.setPointSizeF(std::clamp(m_editStyle.fontSize, 1.0, 256.0));
-    f.setBold(m_editStyle.effects.bold);
-    f.setItalic(m_editStyle.effects.italic);
-    f.setStrikeOut(m_editStyle.effects.strikethrough);
-    f.setUnderline(m_editStyle.effects.underline);
-    dialog.setCurrentFont(f);
+    dialog.setCurrentFont(
+        AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0)));
     dialog.move(mapToGlobal(QPoint(-13, -40)));
     if (dialog.exec() != QDialog::Accepted)
         return;

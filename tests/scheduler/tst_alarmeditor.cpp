@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "modal.h"
 #include "scheduler/alarmeditor.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/editorfields.h"
@@ -26,24 +27,6 @@ using namespace brevix::alarmline;
 
 namespace
 {
-// Runs act on the modal window called name once it is up, outside the timer's
-// own slot so that act may close it.
-void onModal(const QString &name, std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != name || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QMetaObject::invokeMethod(
-            qApp, [w, act] { act(w); }, Qt::QueuedConnection);
-    });
-    timer->start();
-}
-
 const QDateTime Now(QDate(2024, 6, 15), QTime(14, 30)); // a Saturday
 
 // An alarm as Add makes it, for a moment minutes after now.
@@ -976,7 +959,7 @@ void TestAlarmEditor::repeatButton()
     Editor e({ Alarm(60, QStringLiteral("a")) });
     e.open();
     QString seenCount;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         seenCount = dlg->findChild<QLineEdit *>(QStringLiteral("txtDelay"))->text();
         dlg->findChild<QLineEdit *>(QStringLiteral("txtDelay"))->setText(QStringLiteral("15"));
         dlg->findChild<QComboBox *>(QStringLiteral("cboDelay"))->setCurrentIndex(RepeatMinutes);
@@ -999,7 +982,7 @@ void TestAlarmEditor::lookDialogs()
     e.open();
     QString title;
     QColor start;
-    onModal(QStringLiteral("dlgColour"), [&](QWidget *w) {
+    test::OnModal(QStringLiteral("dlgColour"), [&](QWidget *w) {
         auto *dlg = static_cast<QColorDialog *>(w);
         title = dlg->windowTitle();
         start = dlg->currentColor();
@@ -1012,7 +995,7 @@ void TestAlarmEditor::lookDialogs()
     QCOMPARE(e.editor.editStyle().backColor, Colour(0x001E140A));
     QCOMPARE(e.box("txtMessaggio")->palette().color(QPalette::Base), QColor(10, 20, 30));
 
-    onModal(QStringLiteral("dlgColour"), [&](QWidget *w) {
+    test::OnModal(QStringLiteral("dlgColour"), [&](QWidget *w) {
         title = w->windowTitle();
         static_cast<QDialog *>(w)->reject();
     });
@@ -1020,7 +1003,7 @@ void TestAlarmEditor::lookDialogs()
     QCOMPARE(title, QStringLiteral("Brevix - Alarm/Scheduler Settings - FontColor"));
     QCOMPARE(e.editor.editStyle().fontColor, e.np.alarmStyle.fontColor);
 
-    onModal(QStringLiteral("dlgFont"), [&](QWidget *w) {
+    test::OnModal(QStringLiteral("dlgFont"), [&](QWidget *w) {
         auto *dlg = static_cast<QFontDialog *>(w);
         title = dlg->windowTitle();
         QFont f(QStringLiteral("Liberation Serif"));
@@ -1058,7 +1041,7 @@ void TestAlarmEditor::browse()
     e.open();
 
     QString title, startDir;
-    onModal(QStringLiteral("dlgBrowse"), [&](QWidget *w) {
+    test::OnModal(QStringLiteral("dlgBrowse"), [&](QWidget *w) {
         auto *dlg = static_cast<QFileDialog *>(w);
         title = dlg->windowTitle();
         startDir = dlg->directory().absolutePath();
@@ -1075,7 +1058,7 @@ void TestAlarmEditor::browse()
     // Cancel changes nothing; the dialog starts from the named file's folder.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     e.box("txtFile")->setText(dir.filePath(QStringLiteral("sub/none.txt")));
-    onModal(QStringLiteral("dlgBrowse"), [&](QWidget *w) {
+    test::OnModal(QStringLiteral("dlgBrowse"), [&](QWidget *w) {
         auto *dlg = static_cast<QFileDialog *>(w);
         startDir = dlg->directory().absolutePath();
         dlg->reject();
