@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     if (shot > 0 && shot + 1 < argc) {
         editor.show();
         QApplication::processEvents();
-        editor.selectRows({ 3, 4, 5, 9 }, 3);
+        editor.selectRows({ 2, 3, 5, 6 }, 2);
         QApplication::processEvents();
         editor.grab().save(app.arguments()[shot + 1]);
         return 0;
@@ -123,7 +123,6 @@ int main(int argc, char **argv)
     const auto fillPlain = [&] {
         QListWidget w;
         w.setFont(QFont(QStringLiteral("Courier New"), 9));
-        w.setSortingEnabled(true);
         w.addItems(plain);
         w.show();
         QApplication::processEvents();
