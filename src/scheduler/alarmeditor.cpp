@@ -568,8 +568,8 @@ void AlarmEditor::updateHideStrip()
 
 void AlarmEditor::updateTipoPicture(bool delayedLines)
 {
-    m_cmdTipo->setIcon(BrevixPicture(delayedLines ? PictureDelayed : PictureNoDelayed));
-    m_cmdTipo->setProperty("picture", delayedLines ? PictureDelayed : PictureNoDelayed);
+    m_tipoPicture = delayedLines ? PictureDelayed : PictureNoDelayed;
+    m_cmdTipo->setIcon(BrevixPicture(m_tipoPicture));
 }
 
 void AlarmEditor::focusList()
@@ -613,7 +613,7 @@ void AlarmEditor::enableFieldControls(bool e)
     setCheck(m_chkStatus, Qt::Unchecked);
     setCheck(m_chkOFFAfter, Qt::Unchecked);
     for (QLineEdit *t : { m_txtAnno, m_txtFile, m_txtMessaggio })
-        setText(t, QString());
+        t->clear();
     for (QComboBox *c : { m_cboMese, m_cboGiorno, m_cboOrdine, m_cboOra, m_cboMinuti, m_cboShow }) {
         const QSignalBlocker block(c);
         c->setCurrentIndex(-1);
@@ -663,7 +663,7 @@ void AlarmEditor::showFields(const QList<int> &rows)
     }
 
     const auto year = common(9, 4);
-    setText(m_txtAnno, year ? QString(*year).remove(QLatin1Char(' ')) : MixedYear);
+    m_txtAnno->setText(year ? QString(*year).remove(QLatin1Char(' ')) : MixedYear);
     const auto month = common(15, 9);
     setItem(m_cboMese, month ? MonthIndexOf(*month) : -1);
     const auto day = common(25, 5);
@@ -677,11 +677,11 @@ void AlarmEditor::showFields(const QList<int> &rows)
     const auto minute = common(39, 3);
     setItem(m_cboMinuti, minute ? MinuteIndexOf(*minute) : -1);
     const auto file = CommonStartFile(lines, rows);
-    setText(m_txtFile, file ? *file : MixedText);
+    m_txtFile->setText(file ? *file : MixedText);
     const auto show = common(47, 12);
     setItem(m_cboShow, show ? ShowIndexOf(*show, m_cboShow->count()) : -1);
     const auto message = CommonMessage(lines, rows);
-    setText(m_txtMessaggio, message ? *message : MixedText);
+    m_txtMessaggio->setText(message ? *message : MixedText);
     if (ordinary) {
         setCounterCaption(CounterCaption(common(60, 7)));
         m_cmdDelay->setText(RepeatButtonCaption(common(77, 4), common(81, 1)));
@@ -732,11 +732,6 @@ void AlarmEditor::setCheck(QCheckBox *box, Qt::CheckState state)
     if (state == Qt::PartiallyChecked)
         box->setTristate(true);
     box->setCheckState(state);
-}
-
-void AlarmEditor::setText(QLineEdit *box, const QString &text)
-{
-    box->setText(text);
 }
 
 // --- Field handlers --------------------------------------------------------------------------

@@ -69,6 +69,8 @@ public:
     QStringList shownLines() const;
     QList<int> selectedRows() const;
     int currentRow() const;
+    // cmdTipo's picture: whether the delayed list has lines (imlIcone 2) or not (1).
+    int tipoPicture() const { return m_tipoPicture; }
     // Selects exactly rows, with current as the current line; the fields follow.
     void selectRows(const QList<int> &rows, int current);
 
@@ -110,7 +112,6 @@ private:
     // Program changes of a list run its handler, whether or not the item changed.
     void setItem(QComboBox *box, int index);
     void setCheck(QCheckBox *box, Qt::CheckState state);
-    void setText(QLineEdit *box, const QString &text);
 
     // Commands.
     void addLine();
@@ -138,6 +139,7 @@ private:
     int m_shownList = Ordinary;
     bool m_listBusy = false;
     bool m_viewRevert = false;
+    int m_tipoPicture = 0;
 
     AlarmListModel *m_model = nullptr;
     QLabel *m_lblLista = nullptr;

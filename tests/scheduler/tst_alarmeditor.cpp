@@ -405,8 +405,12 @@ void TestAlarmEditor::activation()
     QVERIFY(e.button("cmdASelect")->isEnabled());
     QVERIFY(e.button("cmdAAdd")->isEnabled());
     QVERIFY(!e.button("cmdAPaste")->isEnabled());
-    QCOMPARE(e.button("cmdTipo")->property("picture").toInt(), int(PictureDelayed));
+    QCOMPARE(e.editor.tipoPicture(), int(PictureDelayed));
     QVERIFY(e.get<QWidget>("fraNascondi")->isVisible());
+    // A click on the strip over the unneeded scroll bar goes to the list.
+    e.box("txtAnno")->setFocus();
+    QTest::mouseClick(e.get<QWidget>("fraNascondi"), Qt::LeftButton);
+    QCOMPARE(e.editor.focusWidget(), e.get<QWidget>("lstAlarm"));
 
     // The message box shows the alarm window's look, in its own size.
     const QFont f = e.box("txtMessaggio")->font();
@@ -425,7 +429,7 @@ void TestAlarmEditor::activation()
     e.np.alarms.delayed().clear();
     e.open();
     QVERIFY(!e.get<QWidget>("fraNascondi")->isVisible());
-    QCOMPARE(e.button("cmdTipo")->property("picture").toInt(), int(PictureNoDelayed));
+    QCOMPARE(e.editor.tipoPicture(), int(PictureNoDelayed));
 }
 
 void TestAlarmEditor::fieldsShown_data()
@@ -825,10 +829,10 @@ void TestAlarmEditor::removeAndToggle()
 
     // The last delayed line gone: the toggle's picture says so.
     e.button("cmdTipo")->click();
-    QCOMPARE(e.button("cmdTipo")->property("picture").toInt(), int(PictureDelayed));
+    QCOMPARE(e.editor.tipoPicture(), int(PictureDelayed));
     e.prompter.answers = { Answer::Yes };
     e.button("cmdARemove")->click();
-    QCOMPARE(e.button("cmdTipo")->property("picture").toInt(), int(PictureNoDelayed));
+    QCOMPARE(e.editor.tipoPicture(), int(PictureNoDelayed));
     QVERIFY(e.button("cmdTipo")->isChecked());
 }
 
@@ -982,15 +986,19 @@ void TestAlarmEditor::lookDialogs()
     e.open();
     QString title;
     QColor start;
+    QPoint place;
     test::OnModal(QStringLiteral("dlgColour"), [&](QWidget *w) {
         auto *dlg = static_cast<QColorDialog *>(w);
         title = dlg->windowTitle();
+        place = dlg->pos();
         start = dlg->currentColor();
         dlg->setCurrentColor(QColor(10, 20, 30));
         dlg->accept();
     });
     e.button("cmdBCol")->click();
     QCOMPARE(title, QStringLiteral("Brevix - Alarm/Scheduler Settings - BackColor"));
+    // The system dialogs open at their offsets from the editor's client area.
+    QCOMPARE(place, e.editor.mapToGlobal(QPoint(4, 65)));
     QCOMPARE(start, QColor(0x99, 0x66, 0x33));
     QCOMPARE(e.editor.editStyle().backColor, Colour(0x001E140A));
     QCOMPARE(e.box("txtMessaggio")->palette().color(QPalette::Base), QColor(10, 20, 30));
@@ -1006,6 +1014,7 @@ void TestAlarmEditor::lookDialogs()
     test::OnModal(QStringLiteral("dlgFont"), [&](QWidget *w) {
         auto *dlg = static_cast<QFontDialog *>(w);
         title = dlg->windowTitle();
+        place = dlg->pos();
         QFont f(QStringLiteral("Liberation Serif"));
         f.setPointSize(300);
         f.setItalic(true);
@@ -1015,6 +1024,7 @@ void TestAlarmEditor::lookDialogs()
     });
     e.button("cmdFont")->click();
     QCOMPARE(title, QStringLiteral("Brevix - Alarm/Scheduler Settings - Font"));
+    QCOMPARE(place, e.editor.mapToGlobal(QPoint(-13, -40)));
     const AlarmStyle &s = e.editor.editStyle();
     QCOMPARE(s.fontName, QStringLiteral("Liberation Serif"));
     QVERIFY(s.fontSize >= 1 && s.fontSize <= 256);
