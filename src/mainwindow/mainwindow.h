@@ -24,11 +24,16 @@ class Clipboard;
 class EditCommands;
 class HelpViewer;
 class Menus;
+class OptionsDialog;
+class OptionsLink;
 class OtherWindows;
+class PrintDialog;
 class RepeatDialog;
+class RestoreDialog;
 class Sheets;
 class Shell;
 class Shutdown;
+class StatisticsWindow;
 class SummationWindow;
 class TrayIcon;
 
@@ -51,6 +56,10 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    OptionsDialog *options = nullptr;
+    RestoreDialog *restore = nullptr;
+    StatisticsWindow *statistics = nullptr;
+    PrintDialog *print = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -114,6 +123,12 @@ public:
     void showAlarmEditor();
     // Made on first use, then only shown and hidden; null without a repeat dialog.
     AlarmEditor *alarmEditor();
+    void showStatistics();
+    void showPrint();
+    // The options dialog; notePadPage opens it on its NotePad Properties page.
+    void showOptions(bool notePadPage);
+    // The restore dialog, after a save when there are unsaved changes.
+    void showRestore();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -142,6 +157,8 @@ private:
     void storePlace();
     void applyPlace();
     ToolBarFlags toolBarFlags() const;
+    // A restore dialog and at least one backup file for it.
+    bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
 
     NotePad &m_np;
@@ -155,6 +172,7 @@ private:
     QString m_commandLine;
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
+    std::unique_ptr<OptionsLink> m_optionsLink;
 
     QWidget *m_client = nullptr;
     QFrame *m_fraMenu = nullptr;

@@ -248,12 +248,17 @@ void Menus::setIdle(bool idle)
 void Menus::setFindAvailable(bool available)
 {
     m_findAvailable = available;
-    // Find and print wait for their windows.
+    // Find waits for its window.
     constexpr bool findWindow = false;
-    constexpr bool printWindow = false;
     m_buttons[ButtonFind]->setEnabled(available && findWindow);
     enableItems({ "mnuFindItem" }, available && findWindow);
-    enableItems({ "mnuPrintItem" }, available && printWindow);
+    enableItems({ "mnuPrintItem" }, available && m_printWindow);
+}
+
+void Menus::setPrintWindow(bool attached)
+{
+    m_printWindow = attached;
+    setFindAvailable(m_findAvailable);
 }
 
 void Menus::setExitPressed(bool pressed)
@@ -311,8 +316,15 @@ void Menus::prepareTabMenu()
     item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
     item("mnuPNextItem")->setText(item("mnuNextItem")->text());
     item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
-    // Options and statistics wait for their windows.
-    enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
+    enableItems({ "mnuTabOptionsItem" }, m_optionsAvailable);
+    item("mnuPStatItem")->setEnabled(item("mnuStatItem")->isEnabled());
+}
+
+void Menus::setOptionsAvailable(bool available)
+{
+    m_optionsAvailable = available;
+    enableItems({ "mnuOptionsItem", "mnuTabOptionsItem" }, available);
+    m_buttons[ButtonOptions]->setEnabled(available);
 }
 
 void Menus::prepareToolBarMenu()

@@ -46,9 +46,14 @@ public:
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
 
+    // The options dialog exists: its commands are enabled.
+    void setOptionsAvailable(bool available);
+
     // Find and print have text to work on (their windows come later).
     bool findAvailable() const { return m_findAvailable; }
     void setFindAvailable(bool available);
+    // Print needs its window too.
+    void setPrintWindow(bool attached);
 
     void setExitPressed(bool pressed);
     // The commands that need a selection follow the current box.
@@ -83,6 +88,8 @@ private:
     std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
     bool m_idle = false;
     bool m_findAvailable = false;
+    bool m_printWindow = false;
+    bool m_optionsAvailable = false;
     bool m_keysToBox = false;
     int m_buttonLook = -1; // the flags the buttons' pictures and captions show
 };
