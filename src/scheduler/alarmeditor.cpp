@@ -128,11 +128,6 @@ QFont CourierFont(bool bold)
     return f;
 }
 
-Colour StoredFrom(const QColor &c)
-{
-    return Colour(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
 // The pictures of the list commands, drawn on a 16 by 16 grid.
 QIcon CommandPicture(char which)
 {
@@ -1176,7 +1171,7 @@ void AlarmEditor::chooseColour(bool back)
     dialog.move(mapToGlobal(QPoint(4, 65)));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    colour = StoredFrom(dialog.selectedColor());
+    colour = ColourOf(dialog.selectedColor());
     applyMessageLook(m_editStyle);
 }
 
