@@ -139,7 +139,7 @@ int main(int argc, char **argv)
 
     editor.show();
     QApplication::processEvents();
-    editor.findChild<QPushButton *>(QStringLiteral("cmdASelect"))->click();
+    editor.findChild<QAbstractButton *>(QStringLiteral("cmdASelect"))->click();
     auto *year = editor.findChild<QLineEdit *>(QStringLiteral("txtAnno"));
     int y = 2030;
     const double change = benchtool::Best(5, [&] {

@@ -28,10 +28,12 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -116,6 +118,7 @@ constexpr int VisibleRows = 8;
 constexpr int Margin = 8;
 constexpr int RowGap = 6;
 constexpr int ButtonHeight = 25;
+constexpr int CommandHeight = 40;
 
 const QString Title = QStringLiteral("Brevix - Alarm/Scheduler Settings");
 
@@ -188,6 +191,22 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     if (picture)
         b->setIcon(CommandPicture(picture));
     b->resize(std::max(b->sizeHint().width(), 72), ButtonHeight);
+    return b;
+}
+
+// The list commands: a picture over the caption, so that the row stays as
+// wide as the list.
+QToolButton *MakeCommand(
+    QWidget *parent, const char *name, const QString &caption, const QString &tip, char picture)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolTip(tip);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(picture ? CommandPicture(picture) : QIcon());
+    b->setIconSize(QSize(16, 16));
+    b->resize(b->sizeHint().width() + 8, CommandHeight);
     return b;
 }
 
@@ -270,22 +289,21 @@ void AlarmEditor::buildControls()
     m_fraNascondi->setAutoFillBackground(true);
     m_fraNascondi->installEventFilter(this);
 
-    m_cmdACut = MakeButton(this, "cmdACut", QStringLiteral("C&ut"),
+    m_cmdACut = MakeCommand(this, "cmdACut", QStringLiteral("C&ut"),
         QStringLiteral(" Cut (Copy & Remove) the Selected Alarm(s) "), 'u');
-    m_cmdACopy = MakeButton(this, "cmdACopy", QStringLiteral("Co&py"),
+    m_cmdACopy = MakeCommand(this, "cmdACopy", QStringLiteral("Co&py"),
         QStringLiteral(" Copy the Selected Alarm(s) "), 'c');
-    m_cmdAPaste = MakeButton(this, "cmdAPaste", QStringLiteral("Pas&te"),
+    m_cmdAPaste = MakeCommand(this, "cmdAPaste", QStringLiteral("Pas&te"),
         QStringLiteral(" Paste the Copied Alarm "), 'p');
-    m_cmdASelect = MakeButton(this, "cmdASelect", QStringLiteral("Se&lect All"),
+    m_cmdASelect = MakeCommand(this, "cmdASelect", QStringLiteral("Se&lect All"),
         QStringLiteral(" Select All the List "), 'l');
-    m_cmdAAdd = MakeButton(this, "cmdAAdd", QStringLiteral("&Add"),
+    m_cmdAAdd = MakeCommand(this, "cmdAAdd", QStringLiteral("&Add"),
         QStringLiteral(" Add One Alarm to the List "), 'a');
-    m_cmdARemove = MakeButton(this, "cmdARemove", QStringLiteral("Remo&ve"),
+    m_cmdARemove = MakeCommand(this, "cmdARemove", QStringLiteral("Remo&ve"),
         QStringLiteral(" Remove the Selected Alarm(s) from the List "), 'v');
-    m_cmdTipo = MakeButton(this, "cmdTipo", QStringLiteral("E&xhibit Delayed Alarms"),
-        QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "));
+    m_cmdTipo = MakeCommand(this, "cmdTipo", QStringLiteral("E&xhibit Delayed Alarms"),
+        QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "), 0);
     m_cmdTipo->setCheckable(true);
-    m_cmdTipo->resize(m_cmdTipo->sizeHint().width() + 20, ButtonHeight);
 
     m_chkStatus = new QCheckBox(QStringLiteral("Set Alarm O&N."), this);
     m_chkStatus->setObjectName(QStringLiteral("chkStatus"));
@@ -363,15 +381,15 @@ void AlarmEditor::buildControls()
     connect(m_cboShow, &QComboBox::currentIndexChanged, this, [this] { onShowChosen(); });
     connect(m_txtMessaggio, &QLineEdit::textChanged, this, &AlarmEditor::onMessageChanged);
 
-    connect(m_cmdAAdd, &QPushButton::clicked, this, &AlarmEditor::addLine);
-    connect(m_cmdACopy, &QPushButton::clicked, this, &AlarmEditor::copyFields);
-    connect(m_cmdACut, &QPushButton::clicked, this, &AlarmEditor::cutLines);
-    connect(m_cmdAPaste, &QPushButton::clicked, this, &AlarmEditor::pasteFields);
-    connect(m_cmdARemove, &QPushButton::clicked, this, &AlarmEditor::removeLines);
-    connect(m_cmdASelect, &QPushButton::clicked, this, &AlarmEditor::selectAllLines);
+    connect(m_cmdAAdd, &QToolButton::clicked, this, &AlarmEditor::addLine);
+    connect(m_cmdACopy, &QToolButton::clicked, this, &AlarmEditor::copyFields);
+    connect(m_cmdACut, &QToolButton::clicked, this, &AlarmEditor::cutLines);
+    connect(m_cmdAPaste, &QToolButton::clicked, this, &AlarmEditor::pasteFields);
+    connect(m_cmdARemove, &QToolButton::clicked, this, &AlarmEditor::removeLines);
+    connect(m_cmdASelect, &QToolButton::clicked, this, &AlarmEditor::selectAllLines);
     connect(m_cmdReset, &QPushButton::clicked, this, &AlarmEditor::resetCounters);
     connect(m_cmdDelay, &QPushButton::clicked, this, &AlarmEditor::openRepeat);
-    connect(m_cmdTipo, &QPushButton::toggled, this, &AlarmEditor::toggleView);
+    connect(m_cmdTipo, &QToolButton::toggled, this, &AlarmEditor::toggleView);
     connect(m_cmdOK, &QPushButton::clicked, this, &AlarmEditor::confirm);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &AlarmEditor::reject);
     connect(m_cmdBCol, &QPushButton::clicked, this, [this] { chooseColour(true); });
@@ -402,12 +420,23 @@ void AlarmEditor::layoutControls()
         scrollWidth, m_lstAlarm->height() - 2 * frame);
     m_fraNascondi->raise();
 
+    // The list commands share the list's width.
     int y = m_lstAlarm->geometry().bottom() + RowGap;
-    int right = PlaceRow(Margin, y,
-        { m_cmdACut, m_cmdACopy, m_cmdAPaste, m_cmdASelect, m_cmdAAdd, m_cmdARemove, m_cmdTipo });
-    right = std::max(right, m_lstAlarm->geometry().right());
+    const std::initializer_list<QToolButton *> commands
+        = { m_cmdACut, m_cmdACopy, m_cmdAPaste, m_cmdASelect, m_cmdAAdd, m_cmdARemove, m_cmdTipo };
+    constexpr int CommandGap = 4;
+    int natural = -CommandGap;
+    for (QToolButton *b : commands)
+        natural += b->width() + CommandGap;
+    const int extra = std::max(0, listWidth - natural) / int(commands.size());
+    int x = Margin;
+    for (QToolButton *b : commands) {
+        b->setGeometry(x, y, b->width() + extra, CommandHeight);
+        x += b->width() + CommandGap;
+    }
+    int right = std::max(x - CommandGap - 1, m_lstAlarm->geometry().right());
 
-    y += ButtonHeight + 2 * RowGap;
+    y += CommandHeight + 2 * RowGap;
     m_chkStatus->move(Margin, y + 2);
     m_chkOFFAfter->move(Margin, y + ButtonHeight + 2);
     const int counterLeft = std::max(200, m_chkOFFAfter->geometry().right() + 16);
@@ -456,8 +485,25 @@ void AlarmEditor::layoutControls()
 void AlarmEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        activate();
+    if (event->spontaneous())
+        return;
+    keepOnScreen();
+    activate();
+}
+
+void AlarmEditor::keepOnScreen()
+{
+    // A place stored for a smaller window or another screen must not hide
+    // part of the editor.
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect room = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        move(pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 void AlarmEditor::activate()

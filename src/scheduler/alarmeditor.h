@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QToolButton;
 
 namespace brevix
 {
@@ -83,6 +84,7 @@ private:
     void buildControls();
     void layoutControls();
     void activate();
+    void keepOnScreen();
     void showList(int list);
     void enableFieldControls(bool anySelected);
     void listClick();
@@ -145,13 +147,13 @@ private:
     QLabel *m_lblLista = nullptr;
     QListView *m_lstAlarm = nullptr;
     QFrame *m_fraNascondi = nullptr;
-    QPushButton *m_cmdACut = nullptr;
-    QPushButton *m_cmdACopy = nullptr;
-    QPushButton *m_cmdAPaste = nullptr;
-    QPushButton *m_cmdASelect = nullptr;
-    QPushButton *m_cmdAAdd = nullptr;
-    QPushButton *m_cmdARemove = nullptr;
-    QPushButton *m_cmdTipo = nullptr;
+    QToolButton *m_cmdACut = nullptr;
+    QToolButton *m_cmdACopy = nullptr;
+    QToolButton *m_cmdAPaste = nullptr;
+    QToolButton *m_cmdASelect = nullptr;
+    QToolButton *m_cmdAAdd = nullptr;
+    QToolButton *m_cmdARemove = nullptr;
+    QToolButton *m_cmdTipo = nullptr;
     QCheckBox *m_chkStatus = nullptr;
     QCheckBox *m_chkOFFAfter = nullptr;
     QLabel *m_lblContatore = nullptr;

@@ -1027,7 +1027,7 @@ void TestMainWindow::alarmMadeInTheEditorRings()
     whenEditorUp([&](AlarmEditor *e) {
         busy = !f.item("mnuHideItem")->isEnabled();
         down = f.window.menus().button(ButtonAlarm)->isPressedDown();
-        e->findChild<QPushButton *>(QStringLiteral("cmdAAdd"))->click();
+        e->findChild<QAbstractButton *>(QStringLiteral("cmdAAdd"))->click();
         // The next minute, with a message.
         e->findChild<QComboBox *>(QStringLiteral("cboMinuti"))->setCurrentIndex(32);
         e->findChild<QLineEdit *>(QStringLiteral("txtMessaggio"))->setText(QStringLiteral("Tea"));

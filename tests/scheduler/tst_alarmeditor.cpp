@@ -72,7 +72,7 @@ struct Editor {
     QLineEdit *box(const char *name) { return get<QLineEdit>(name); }
     QComboBox *list(const char *name) { return get<QComboBox>(name); }
     QCheckBox *check(const char *name) { return get<QCheckBox>(name); }
-    QPushButton *button(const char *name) { return get<QPushButton>(name); }
+    QAbstractButton *button(const char *name) { return get<QAbstractButton>(name); }
     QStringList lines() const { return editor.shownLines(); }
     // The line in the list that holds message m.
     QString lineWith(const QString &m) const
@@ -309,7 +309,7 @@ void TestAlarmEditor::controls()
     for (const char *name :
         { "cmdACut", "cmdACopy", "cmdAPaste", "cmdASelect", "cmdAAdd", "cmdARemove", "cmdTipo" })
         QVERIFY2(!e.button(name)->icon().isNull(), name);
-    QVERIFY(e.button("cmdOK")->isDefault());
+    QVERIFY(e.get<QPushButton>("cmdOK")->isDefault());
     QVERIFY(e.button("cmdTipo")->isCheckable());
 
     const QList<std::array<const char *, 3>> labels = {
