@@ -247,16 +247,26 @@ QString YearFieldFor(const QString &typed, int presentYear)
     const int century = (presentYear - 1) / 100;
     const int p2 = presentYear % 100;
     const double v = LeadingValue(typed);
+    // Other numbers: at least three digits and a space, cut to the field's
+    // four characters.
+    const auto written = [](double value) {
+        const long long r = std::llround(value);
+        const QString text = r < 0 ? QLatin1Char('-') + digits(-r, 3) : digits(r, 3);
+        return (text + QLatin1Char(' ')).left(4);
+    };
+    // A year is written in four digits, as long as it has no more.
+    const auto year = [&](double value) {
+        const long long r = std::llround(value);
+        return r <= 9999 ? digits(r, 4) : written(value);
+    };
     if (v == 0)
-        return ZerosOnly(typed) ? digits(100 * century + 100, 4) : QStringLiteral("ALL ");
+        return ZerosOnly(typed) ? year(100 * century + 100) : QStringLiteral("ALL ");
     // Two digits name a year of the hundred that begins with the present one.
     if (v >= 1 && v <= p2 - 1)
-        return digits(std::llround(100 * century + 100 + v), 4);
+        return year(100 * century + 100 + v);
     if (v >= p2 && v <= 99)
-        return digits(std::llround(100 * century + v), 4);
-    const long long r = std::llround(v);
-    const QString text = r < 0 ? QLatin1Char('-') + digits(-r, 3) : digits(r, 3);
-    return (text + QLatin1Char(' ')).left(4);
+        return year(100 * century + v);
+    return written(v);
 }
 
 bool ReadsAsZero(const QString &typed)

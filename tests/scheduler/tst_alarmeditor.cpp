@@ -157,6 +157,8 @@ void TestAlarmEditor::yearRule_data()
     QTest::newRow("sign") << "-5" << 2024 << "-005";
     QTest::newRow("0 in 2101") << "0" << 2101 << "2200";
     QTest::newRow("1 in 2101") << "1" << 2101 << "2101";
+    // Past 9999 the field still holds four characters.
+    QTest::newRow("5 in 9950") << "5" << 9950 << "1000";
 }
 
 void TestAlarmEditor::yearRule()
