@@ -22,6 +22,7 @@
 #include <QFontDialog>
 #include <QFrame>
 #include <QHash>
+#include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -1229,6 +1230,9 @@ void AlarmEditor::chooseFont()
     dialog.setWindowTitle(Title + QStringLiteral(" - Font"));
     dialog.setCurrentFont(
         AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0)));
+    // The sizes a box can take: 1 to 256 points.
+    for (QIntValidator *sizes : dialog.findChildren<QIntValidator *>())
+        sizes->setRange(1, 256);
     dialog.move(mapToGlobal(QPoint(-13, -40)));
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -988,7 +989,7 @@ void TestAlarmEditor::lookDialogs()
     e.open();
     QString title;
     QColor start;
-    QPoint place;
+    QPoint place, sizeRange;
     test::OnModal(QStringLiteral("dlgColour"), [&](QWidget *w) {
         auto *dlg = static_cast<QColorDialog *>(w);
         title = dlg->windowTitle();
@@ -1017,6 +1018,8 @@ void TestAlarmEditor::lookDialogs()
         auto *dlg = static_cast<QFontDialog *>(w);
         title = dlg->windowTitle();
         place = dlg->pos();
+        for (QIntValidator *v : dlg->findChildren<QIntValidator *>())
+            sizeRange = { v->bottom(), v->top() };
         QFont f(QStringLiteral("Liberation Serif"));
         f.setPointSize(300);
         f.setItalic(true);
@@ -1026,6 +1029,7 @@ void TestAlarmEditor::lookDialogs()
     });
     e.button("cmdFont")->click();
     QCOMPARE(title, QStringLiteral("Brevix - Alarm/Scheduler Settings - Font"));
+    QCOMPARE(sizeRange, QPoint(1, 256));
     QCOMPARE(place, e.editor.mapToGlobal(QPoint(-13, -40)));
     const AlarmStyle &s = e.editor.editStyle();
     QCOMPARE(s.fontName, QStringLiteral("Liberation Serif"));
