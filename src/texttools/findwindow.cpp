@@ -27,8 +27,9 @@ constexpr int ButtonGap = 4;
 constexpr int Margin = 8;
 constexpr int BoxWidth = 206;
 constexpr int BoxHeight = 46;
-constexpr int FrameWidth = 370;
-constexpr int FrameHeight = 152;
+constexpr int FrameTop = 4;
+constexpr int FrameHeight = 150;
+constexpr int OptionLeft = 10 + BoxWidth + 14;
 
 // The text boxes hold single line feeds; the sheets and the search keep CR LF.
 QString StoredForm(const QString &box)
@@ -63,7 +64,7 @@ QCheckBox *OptionBox(QWidget *parent, const QString &name, const QString &captio
 {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(name);
-    c->move(BoxWidth + 2 * 10, top);
+    c->move(OptionLeft, top);
     c->adjustSize();
     return c;
 }
@@ -85,7 +86,6 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, Screen &screen, QWi
 
     m_fraOpzioni = new QGroupBox(this);
     m_fraOpzioni->setObjectName(QStringLiteral("fraOpzioni"));
-    m_fraOpzioni->setGeometry(Margin, 2, FrameWidth, FrameHeight);
 
     m_lblTrova = PlacedLabel(
         m_fraOpzioni, QStringLiteral("lblTrova"), QStringLiteral("Fi&nd What:"), { 10, 10 });
@@ -105,8 +105,14 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, Screen &screen, QWi
     m_chkDove = OptionBox(
         m_fraOpzioni, QStringLiteral("chkDove"), QStringLiteral("&Search in All the Sheets."), 122);
 
-    const int left = Margin + FrameWidth + Margin;
-    int top = Margin;
+    // The frame as wide as the longest option caption needs in the desktop's font.
+    int frameWidth = OptionLeft;
+    for (QCheckBox *c : { m_chkDifferenze, m_chkParola, m_chkDirezione, m_chkDove })
+        frameWidth = std::max(frameWidth, c->geometry().right() + 1 + 10);
+    m_fraOpzioni->setGeometry(Margin, FrameTop, frameWidth, FrameHeight);
+
+    const int left = Margin + frameWidth + Margin;
+    int top = FrameTop + 6;
     auto button = [&](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -120,7 +126,7 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, Screen &screen, QWi
     m_cmdTutto = button(QStringLiteral("cmdTutto"), QStringLiteral("Replace &All"));
     m_cmdAnnulla = button(QStringLiteral("cmdAnnulla"), QStringLiteral("&Cancel"));
     m_cmdTrova->setDefault(true);
-    setFixedSize(left + ButtonWidth + Margin, FrameHeight + 2 + Margin);
+    setFixedSize(left + ButtonWidth + Margin, FrameTop + FrameHeight + Margin);
 
     for (QPlainTextEdit *t : { m_txtTrova, m_txtSostituisci })
         t->installEventFilter(this);
