@@ -8,13 +8,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace brevix
 {
@@ -231,6 +232,7 @@ void FindWindow::takeNotePad()
 
 void FindWindow::activationRefresh()
 {
+    m_justShown = false;
     enableForFindText();
     applySelectionRule();
 }
@@ -358,14 +360,29 @@ bool FindWindow::event(QEvent *event)
 bool FindWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QPlainTextEdit *>(watched);
-    if (box && event->type() == QEvent::FocusIn) {
-        // Typing replaces the whole text; Enter starts a new line in it.
-        box->selectAll();
-        m_cmdTrova->setDefault(false);
-    } else if (box && event->type() == QEvent::FocusOut) {
-        m_cmdTrova->setDefault(true);
+    const QEvent::Type type = event->type();
+    if (box && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
+        // A pop-up menu or another window taking the focus a while is no
+        // move from one control to another; showing the window is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool away = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+        if (type == QEvent::FocusIn) {
+            // Typing replaces the whole text; Enter starts a new line in it.
+            if (!away || std::exchange(m_justShown, false))
+                box->selectAll();
+            if (reason != Qt::PopupFocusReason)
+                m_cmdTrova->setDefault(false);
+        } else if (!away) {
+            m_cmdTrova->setDefault(true);
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void FindWindow::showEvent(QShowEvent *event)
+{
+    m_justShown = true;
+    QDialog::showEvent(event);
 }
 
 void FindWindow::moveEvent(QMoveEvent *event)

@@ -85,6 +85,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
@@ -105,6 +106,7 @@ private:
     Screen &m_screen;
     FindHost *m_host = nullptr;
     FindState m_state;
+    bool m_justShown = false; // the next focus on a text box selects its text
 
     QGroupBox *m_fraOpzioni;
     QLabel *m_lblTrova;

@@ -533,6 +533,9 @@ void TestFindWindow::cancelAndEscapeTurnTheToggleOff()
     f.window.show();
     f.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    // Shown again, ready for a new search text.
+    QTRY_VERIFY(f.findBox()->hasFocus());
+    QVERIFY(f.findBox()->textCursor().hasSelection());
     QTest::keyClick(f.findBox(), Qt::Key_Escape);
     QCOMPARE(f.host.toggledOff, 2);
     QVERIFY(f.window.isHidden());
