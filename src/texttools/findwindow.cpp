@@ -217,13 +217,11 @@ void FindWindow::takeNotePad()
         m_txtTrova->setPlainText(BoxForm(m_np.findText));
     if (StoredForm(m_txtSostituisci->toPlainText()) != m_np.replaceText)
         m_txtSostituisci->setPlainText(BoxForm(m_np.replaceText));
-    // Copied first: each box's click stores the options as they stand.
-    const std::array<bool, 4> stored = m_np.places.findOptions;
-    m_chkDifferenze->setChecked(stored[0]);
-    m_chkDirezione->setChecked(stored[1]);
-    m_chkDove->setChecked(stored[2]);
-    m_chkParola->setChecked(stored[3]);
     const WindowPlaces &p = m_np.places;
+    m_chkDifferenze->setChecked(p.findOptions[0]);
+    m_chkDirezione->setChecked(p.findOptions[1]);
+    m_chkDove->setChecked(p.findOptions[2]);
+    m_chkParola->setChecked(p.findOptions[3]);
     const double tx = m_screen.twipsPerPixelX();
     const double ty = m_screen.twipsPerPixelY();
     if (tx > 0 && ty > 0 && (p.findLeft != 0 || p.findTop != 0))
