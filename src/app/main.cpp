@@ -1,5 +1,6 @@
 #include "app/runbrevix.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/shutdown.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -34,8 +35,8 @@ int main(int argc, char **argv)
             char c = 0;
             [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
             if (window)
-                window->endFromDesktop(c == SIGHUP ? brevix::MainWindow::CloseReason::LogOff
-                                                   : brevix::MainWindow::CloseReason::TaskManager);
+                window->shutdown().endFromDesktop(
+                    c == SIGHUP ? brevix::CloseReason::LogOff : brevix::CloseReason::TaskManager);
             else
                 QCoreApplication::exit(0);
         });

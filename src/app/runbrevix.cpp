@@ -5,6 +5,8 @@
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/shutdown.h"
+#include "mainwindow/trayicon.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
@@ -30,7 +32,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     const QString programDir
         = hooks.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.programDir;
 
-    // 1. The run-time flags start cleared.
+    // Nothing has asked to exit and there is no tray icon yet.
     NotePad np;
     np.exitRequested = false;
     np.trayIconShown = false;
@@ -53,7 +55,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
     Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
 
-    // 2. Every window, hidden. The main window comes first here and the
+    // Every window, hidden. The main window comes first here and the
     // others once it has been painted (windowFactory), so that it shows
     // without waiting for windows nobody sees yet.
     MainWindow main({ np, prompter, clock, clipboard, shell, beeper, screen }, {}, commandLine);
@@ -72,34 +74,34 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
         summation = std::make_unique<SummationWindow>(screen);
         help = std::make_unique<HelpViewer>();
-        // 3. The alarm window stays above everything for the whole run.
-        if (!alarm->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            alarm->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (readMe.ok)
             about->setReadMeText(readMe.text);
         else
             about->setReadMeWarning(ReadMeWarningText(np.appDir));
         help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
+        // The main window registers them in its list of other windows; the
+        // alarm window stays above everything for the whole run.
         main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get() });
     };
 
-    // 4., 5., 6.
+    // AppDir, a fresh backup count, nothing modified yet, and the clipboard
+    // as it is now, so that only what is copied from here on enters the history.
     store.setProgramDir(programDir);
     np.settings.lastBackup = 0;
     np.modified = false;
     np.lastClipText = clipboard.text();
 
-    // 7.
+    // The caption names the folder the NotePad lives in.
     main.setWindowTitle(MainWindowCaption(store.programDir()));
 
-    // 9., 10.
+    // A wrong command line and a damaged ReadMe are reported; the program still starts.
     if (which == CommandLineSwitch::Wrong)
         prompter.warn(IncorrectCommandLineMessage());
     readMe = CheckReadMe(np.appDir);
     if (!readMe.ok)
         prompter.warn(ReadMeCorruptMessage(np.appDir));
 
-    // 11. Only the About box.
+    // "/?" shows only the About box and ends, reading no NotePad.
     if (which == CommandLineSwitch::Help) {
         main.ensureWindows();
         about->centreOnScreen(screen);
@@ -108,16 +110,16 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         return 0;
     }
 
-    // 12., 13.
+    // A damaged help text or FILE_ID.DIZ is reported; the program still starts.
     if (!CheckHelpFile(np.appDir))
         prompter.warn(HelpCorruptMessage(np.appDir));
     if (!CheckFileId(np.appDir))
         prompter.warn(FileIdCorruptMessage(np.appDir));
 
-    // 14.
+    // The NotePad, or the defaults; a corrupt NotePad the user keeps ends the program.
     QString path = store.notePadPath();
     if (store.loadNotePad(path) == LoadOutcome::EndProgram) {
-        main.removeTrayIcon();
+        main.tray().remove();
         return 0;
     }
 
@@ -125,13 +127,14 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
 
     // Log-off and shut-down save without asking.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
-        [&main](QSessionManager &) { main.endFromDesktop(MainWindow::CloseReason::LogOff); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, [&main] { main.quitting(); });
+        [&main](QSessionManager &) { main.shutdown().endFromDesktop(CloseReason::LogOff); });
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &main, [&main] { main.shutdown().quitting(); });
     if (hooks.firstShown)
         QObject::connect(
             &main, &MainWindow::firstShown, &main, [&main, &hooks] { hooks.firstShown(main); });
 
-    // 15.
+    // The main window comes up active; the first activation enables its commands.
     main.show();
     main.raise();
     main.activateWindow();

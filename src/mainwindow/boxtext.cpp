@@ -54,4 +54,15 @@ std::int32_t StoredOffset(const QString &box, int boxOffset)
     return std::int32_t(end + box.left(end).count(QLatin1Char('\n')));
 }
 
+std::int32_t StoredOffsetIn(const QString &stored, int boxOffset)
+{
+    const qsizetype n = stored.size();
+    qsizetype i = 0;
+    for (int box = 0; box < boxOffset && i < n; ++box)
+        i += stored.at(i) == QLatin1Char('\r') && i + 1 < n && stored.at(i + 1) == QLatin1Char('\n')
+            ? 2
+            : 1;
+    return std::int32_t(i);
+}
+
 } // namespace brevix

@@ -20,5 +20,8 @@ QString FromBoxText(const QString &box);
 int BoxOffset(const QString &stored, std::int64_t storedOffset);
 // Offset in the stored text for an offset in the box text.
 std::int32_t StoredOffset(const QString &box, int boxOffset);
+// The same for a box that shows `stored` as it was given, lone CR and LF
+// included: the inverse of BoxOffset.
+std::int32_t StoredOffsetIn(const QString &stored, int boxOffset);
 
 } // namespace brevix

@@ -3,23 +3,23 @@
 #include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
+#include "mainwindow/editcommands.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/otherwindows.h"
 #include "mainwindow/sheetbox.h"
+#include "mainwindow/sheets.h"
+#include "mainwindow/shutdown.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
+#include "mainwindow/trayicon.h"
 #include "notepad/startup.h"
 #include "platform/clipboard.h"
-#include "platform/clock.h"
 #include "platform/filesystem.h"
-#include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
-#include "texttools/datetext.h"
 #include "texttools/findreplace.h"
-#include "texttools/sheetops.h"
-#include "texttools/sortlines.h"
-#include "texttools/summation.h"
 #include "texttools/summationwindow.h"
 #include "widgets/pictures.h"
 
@@ -27,9 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -37,40 +35,6 @@
 
 namespace brevix
 {
-
-namespace
-{
-const QString ProgramName = QStringLiteral("Brevix by Quenbry");
-const QString Quoted = QLatin1Char('"') + ProgramName + QLatin1Char('"');
-
-struct ButtonSpec {
-    const char *name;
-    bool twoState;
-    const char *caption;
-    QString tip;
-    int picture;
-};
-
-const std::array<ButtonSpec, ToolButtonCount> &ButtonSpecs()
-{
-    static const std::array<ButtonSpec, ToolButtonCount> specs { {
-        { "cmdSort", false, "S&ort", QStringLiteral(" Sort Selected Lines by Alphabetical Order "),
-            7 },
-        { "cmdTros", false, "t&roS",
-            QStringLiteral(" Sort Selected Lines by Reverse Alphabetical Order "), 8 },
-        { "cmdFind", true, "&Find...", QStringLiteral(" Find & Replace a Text in the Sheets "), 9 },
-        { "cmdOptions", true, "Optio&ns...", QStringLiteral(" Customize Options of Brevix "), 10 },
-        { "cmdSX", false, "&<--", QStringLiteral(" Shift the Selected Tab to the Left "), 11 },
-        { "cmdDX", false, "--&>", QStringLiteral(" Shift the Selected Tab to the Right "), 12 },
-        { "cmdAlarm", true, "&Alarm...", QStringLiteral(" Alarm/Scheduler Settings "), 4 },
-        { "cmdHelp", false, "Help&...", QStringLiteral(" Brevix Help Topics "), 13 },
-        { "cmdHide", false, "&Hide", QStringLiteral(" Hide Brevix into the System Tray "), 14 },
-        { "cmdExit", true, "&Exit...", QStringLiteral(" Exit from ") + Quoted + QLatin1Char(' '),
-            15 },
-    } };
-    return specs;
-}
-} // namespace
 
 MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &windows,
     const QString &commandLine, QWidget *parent)
@@ -82,7 +46,6 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     , m_shell(s.shell)
     , m_beeper(s.beeper)
     , m_screen(s.screen)
-    , m_windows(windows)
     , m_commandLine(commandLine)
 {
     setObjectName(QStringLiteral("frmBrevix"));
@@ -92,7 +55,6 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // The arrow and hourglass until the first activation.
     setCursor(Qt::BusyCursor);
-    endProgram = [] { QCoreApplication::exit(0); };
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
@@ -101,31 +63,18 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_fraMenu->setObjectName(QStringLiteral("fraMenu"));
     m_fraMenu->setFrameShape(QFrame::HLine);
     m_fraMenu->setFrameShadow(QFrame::Sunken);
-    m_tabStrip = new TabStrip(m_client);
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new SheetBox(i, m_client);
-        b->hide();
-        b->installEventFilter(this);
-        b->viewport()->installEventFilter(this);
-        b->windowWants = [this](const QKeyEvent *key) { return ownsShortcut(key); };
-        b->viewport()->setMouseTracking(true);
-        connect(b, &QPlainTextEdit::textChanged, this, &MainWindow::onBoxChanged);
-        connect(b, &QPlainTextEdit::selectionChanged, this, [this, b] {
-            if (b == currentBox() && !m_loadingBox)
-                updateSelectionCommands();
-        });
-        m_boxes[size_t(i)] = b;
-    }
-    // The whole strip takes presses: its row of tabs and the panel around
-    // the boxes.
-    m_tabStrip->tabBar()->installEventFilter(this);
-    m_tabStrip->installEventFilter(this);
-    connect(m_tabStrip->tabBar(), &QTabBar::currentChanged, this, &MainWindow::onTabChanged);
+    m_menus = new Menus(*this, *m_client, m_np);
+    m_sheets = new Sheets(m_np, *m_menus, m_prompter, m_beeper, *m_client);
+    m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
+    m_edit = new EditCommands(
+        m_np, *m_sheets, *m_menus, *m_otherWindows, m_clock, m_prompter, m_beeper, *this);
+    m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
+    m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
     m_client->installEventFilter(this);
 
-    buildMenus();
-    buildToolBar();
-    attachWindows(m_windows);
+    wireMenus();
+    wireToolBar();
+    attachWindows(windows);
     resize(494 - OuterExtraWidth, 353 - OuterExtraHeight + menuBar()->sizeHint().height());
 
     m_alarmTimer = std::make_unique<AlarmTimer>(m_np, m_clock, m_prompter, m_screen, *this);
@@ -136,286 +85,128 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     // alarm window.
     connect(m_tmrAlarm, &QTimer::timeout, this,
         [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
+    connect(m_shutdown, &Shutdown::ending, this, [this] {
+        m_tmrAlarm->stop();
+        m_tray->remove();
+        if (m_windows.help)
+            m_windows.help->quit();
+    });
 
     // The load step: the tray icon, unless only the About box is wanted,
     // and the leftover temporary files.
     // (It runs once the window has been painted: asking the desktop for its
     // notification area can take longer than showing the window.)
     m_loadStepPending = true;
-    m_windowShown = ParseCommandLine(m_commandLine) != CommandLineSwitch::Help;
+    m_tray->setWindowShown(ParseCommandLine(m_commandLine) != CommandLineSwitch::Help);
 
-    rebuildTabs();
+    m_sheets->rebuildTabs();
     layoutWindow();
     m_tmrAlarm->start();
 }
 
 MainWindow::~MainWindow() = default;
 
-// --- Menus and toolbar ------------------------------------------------------
-
-QAction *MainWindow::addItem(QMenu *menu, const char *name, const QString &caption,
-    const QKeySequence &shortcut, void (MainWindow::*slot)())
+void MainWindow::setStore(NotePadStore *store)
 {
-    auto *a = new QAction(caption, this);
-    a->setObjectName(QLatin1String(name));
-    a->setShortcut(shortcut);
-    a->setShortcutContext(Qt::WindowShortcut);
-    if (slot)
-        connect(a, &QAction::triggered, this, slot);
-    menu->addAction(a);
-    return a;
+    m_store = store;
+    m_sheets->setStore(store);
+    m_tray->setStore(store);
+    m_shutdown->setStore(store);
 }
 
-QAction *MainWindow::item(const char *name) const
+// Every item and button to the command it runs.
+void MainWindow::wireMenus()
 {
-    return findChild<QAction *>(QLatin1String(name));
-}
-
-void MainWindow::enableItems(std::initializer_list<const char *> names, bool enabled)
-{
-    for (const char *n : names)
-        if (QAction *a = item(n))
-            a->setEnabled(enabled);
-}
-
-void MainWindow::buildMenus()
-{
-    QMenuBar *bar = menuBar();
-    QMenu *file = bar->addMenu(QStringLiteral(" &File "));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction *save = addItem(file, "mnuSaveItem", QStringLiteral("&Save Changes NOW"),
-        QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
-    save->setCheckable(true);
-    connect(save, &QAction::triggered, this, [this] {
+    Menus &m = *m_menus;
+    auto on = [this, &m](const char *name, auto command) {
+        connect(m.item(name), &QAction::triggered, this, command);
+    };
+    using Insert = EditCommands::Insert;
+    using Edit = EditCommands::Edit;
+    on("mnuSaveItem", [this] {
         // The check mark shows Modified; a click must not flip it.
-        item("mnuSaveItem")->setChecked(m_np.modified);
+        m_menus->item("mnuSaveItem")->setChecked(m_np.modified);
         if (m_store)
             m_store->saveChangesNow();
     });
-    addItem(file, "mnuRestoreItem", QStringLiteral("Restore a Bac&kup File..."),
-        QKeySequence(Qt::CTRL | Qt::Key_K), nullptr);
-    file->addSeparator();
-    addItem(file, "mnuStatItem", QStringLiteral("Show NotePad Stat&istics..."),
-        QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
-    addItem(file, "mnuPrintItem", QStringLiteral("&Print the Contents of the Sheets..."),
-        QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
-    file->addSeparator();
-    QAction *top = addItem(file, "mnuTopItem", QStringLiteral("Al&ways on Top"),
-        QKeySequence(Qt::CTRL | Qt::Key_W), nullptr);
-    top->setCheckable(true);
-    connect(top, &QAction::triggered, this, [this, top] {
+    on("mnuTopItem", [this] {
+        QAction *top = m_menus->item("mnuTopItem");
         top->setChecked(!top->isChecked()); // the command flips it itself
         toggleAlwaysOnTop();
     });
-    addItem(file, "mnuHideItem", QStringLiteral("&Hide Brevix into the System Tray"),
-        QKeySequence(Qt::CTRL | Qt::Key_H), &MainWindow::systemTray);
-    addItem(file, "mnuExitItem", QStringLiteral("&Exit from ") + Quoted,
-        QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::exitCommand);
-
-    QMenu *edit = bar->addMenu(QStringLiteral(" &Edit "));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    connect(addItem(edit, "mnuUndoItem", QStringLiteral("&Undo the Last Action"),
-                QKeySequence(Qt::CTRL | Qt::Key_Z), nullptr),
-        &QAction::triggered, this, [this] { editCommand(0); });
-    edit->addSeparator();
-    connect(addItem(edit, "mnuCutItem", QStringLiteral("Cut the Selected Te&xt"),
-                QKeySequence(Qt::CTRL | Qt::Key_X), nullptr),
-        &QAction::triggered, this, [this] { editCommand(1); });
-    connect(addItem(edit, "mnuCopyItem", QStringLiteral("&Copy the Selected Text"),
-                QKeySequence(Qt::CTRL | Qt::Key_C), nullptr),
-        &QAction::triggered, this, [this] { editCommand(2); });
-    connect(addItem(edit, "mnuPasteItem", QStringLiteral("&Paste the Copied Text"),
-                QKeySequence(Qt::CTRL | Qt::Key_V), nullptr),
-        &QAction::triggered, this, [this] { editCommand(3); });
-    connect(addItem(edit, "mnuDeleteItem", QStringLiteral("&Delete the Selected Text"),
-                QKeySequence(Qt::Key_Delete), nullptr),
-        &QAction::triggered, this, [this] { editCommand(4); });
-    addItem(edit, "mnuSelectItem", QStringLiteral("Se&lect All the Text of the Current Sheet"),
-        QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::selectAll);
-    edit->addSeparator();
-    connect(
-        addItem(edit, "mnuSortItem", QStringLiteral("S&ort Selected Lines by Alphabetical Order"),
-            QKeySequence(Qt::CTRL | Qt::Key_O), nullptr),
-        &QAction::triggered, this, [this] { sortCommand(true); });
-    connect(addItem(edit, "mnuTrosItem",
-                QStringLiteral("So&rt Selected Lines by Reverse Alphabetical Order"),
-                QKeySequence(Qt::CTRL | Qt::Key_R), nullptr),
-        &QAction::triggered, this, [this] { sortCommand(false); });
-    edit->addSeparator();
-    addItem(edit, "mnuFindItem", QStringLiteral("&Find && Replace a Text in the Sheets..."),
-        QKeySequence(Qt::CTRL | Qt::Key_F), nullptr)
-        ->setCheckable(true);
-    addItem(edit, "mnuNextItem", QStringLiteral("Find &Next Occurrence"), QKeySequence(Qt::Key_F3),
-        nullptr);
-
-    QMenu *tools = bar->addMenu(QStringLiteral(" &Tools "));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    addItem(tools, "mnuOptionsItem", QStringLiteral("Customize Optio&ns of Brevix..."),
-        QKeySequence(Qt::CTRL | Qt::Key_N), nullptr);
-    connect(addItem(tools, "mnuSXItem", QStringLiteral("Shift the Selected Ta&b to the Left"),
-                QKeySequence(Qt::CTRL | Qt::Key_B), nullptr),
-        &QAction::triggered, this, [this] { shiftSheet(-1); });
-    connect(addItem(tools, "mnuDXItem", QStringLiteral("Shift the Selected Tab to the Ri&ght"),
-                QKeySequence(Qt::CTRL | Qt::Key_G), nullptr),
-        &QAction::triggered, this, [this] { shiftSheet(+1); });
-    addItem(tools, "mnuAlarmItem", QStringLiteral("&Alarm/Scheduler Settings..."),
-        QKeySequence(Qt::CTRL | Qt::Key_A), nullptr)
-        ->setCheckable(true);
-    tools->addSeparator();
-    connect(addItem(tools, "mnuDateItem", QStringLiteral("Insert Current &Date"),
-                QKeySequence(Qt::CTRL | Qt::Key_D), nullptr),
-        &QAction::triggered, this, [this] { insertDateTime(0); });
-    connect(addItem(tools, "mnuDateRevItem", QStringLiteral("Insert Current Date (&Upset)"),
-                QKeySequence(Qt::CTRL | Qt::Key_U), nullptr),
-        &QAction::triggered, this, [this] { insertDateTime(1); });
-    connect(addItem(tools, "mnuTimeItem", QStringLiteral("Insert Current &Time"),
-                QKeySequence(Qt::CTRL | Qt::Key_T), nullptr),
-        &QAction::triggered, this, [this] { insertDateTime(2); });
-    tools->addSeparator();
-    addItem(tools, "mnuSommaItem", QStringLiteral("Su&m Up the Numbers in the Selected Columns"),
-        QKeySequence(Qt::CTRL | Qt::Key_M), &MainWindow::summationCommand);
-
-    QMenu *help = bar->addMenu(QStringLiteral(" &Help "));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(addItem(help, "mnuHelpItem", QStringLiteral("&Brevix Help Topics..."),
-                QKeySequence(Qt::Key_F1), nullptr),
-        &QAction::triggered, this, [this] { helpCommand(0); });
-    connect(addItem(help, "mnuHSearchItem", QStringLiteral("&Search for Help on..."),
-                QKeySequence(Qt::SHIFT | Qt::Key_F1), nullptr),
-        &QAction::triggered, this, [this] { helpCommand(1); });
-    connect(addItem(help, "mnuWinHelpItem", QStringLiteral("&Using Brevix Help..."),
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), nullptr),
-        &QAction::triggered, this, [this] { helpCommand(2); });
-    connect(addItem(help, "mnuHNewItem", QStringLiteral("&What's New..."),
-                QKeySequence(Qt::CTRL | Qt::Key_F1), nullptr),
-        &QAction::triggered, this, [this] { helpCommand(3); });
-    help->addSeparator();
-    addItem(help, "mnuAboutItem", QStringLiteral("&Informations About Brevix..."),
-        QKeySequence(Qt::Key_F2), &MainWindow::aboutCommand);
-
-    // Disabled until the first activation, or until their window exists.
-    enableItems({ "mnuRestoreItem", "mnuPrintItem", "mnuHideItem", "mnuUndoItem", "mnuCutItem",
-                    "mnuCopyItem", "mnuPasteItem", "mnuDeleteItem", "mnuSelectItem", "mnuSortItem",
-                    "mnuTrosItem", "mnuFindItem", "mnuNextItem", "mnuSXItem", "mnuDXItem",
-                    "mnuSommaItem", "mnuStatItem", "mnuOptionsItem", "mnuAlarmItem" },
-        false);
-
-    // mnuPopUp1, on the tab strip.
-    m_popUp1 = new QMenu(this);
-    m_popUp1->setObjectName(QStringLiteral("mnuPopUp1"));
-    addItem(m_popUp1, "mnuRenameTabItem", QStringLiteral("Rena&me the Selected Tab..."), {},
-        &MainWindow::renameTab);
-    addItem(m_popUp1, "mnuHScrollBarItem",
-        QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)"), {},
-        &MainWindow::toggleScrollBar)
-        ->setCheckable(true);
-    addItem(m_popUp1, "mnuCasesItem",
-        QStringLiteral("&Distinguish Upper and Lower Case while Sorting"), {},
-        &MainWindow::toggleCases)
-        ->setCheckable(true);
-    m_popUp1->addSeparator();
-    addItem(m_popUp1, "mnuStartingItem", QStringLiteral("&Start with the Selected Tab"), {},
-        &MainWindow::toggleStartingTab)
-        ->setCheckable(true);
-    addItem(m_popUp1, "mnuCBHistoryItem",
-        QStringLiteral("Store ClipBoard &History in the Selected Tab"), {},
-        &MainWindow::toggleHistory)
-        ->setCheckable(true);
-    addItem(m_popUp1, "mnuBottomItem",
-        QStringLiteral("Add New Entries at the &Bottom of the History"), {},
-        &MainWindow::toggleHistoryBottom)
-        ->setCheckable(true);
-    m_popUp1->addSeparator();
-    connect(addItem(m_popUp1, "mnuPSXItem", QStringLiteral("Shift the Selected Tab to the &Left"),
-                {}, nullptr),
-        &QAction::triggered, this, [this] { shiftSheet(-1); });
-    connect(addItem(m_popUp1, "mnuPDXItem", QStringLiteral("Shift the Selected Tab to the &Right"),
-                {}, nullptr),
-        &QAction::triggered, this, [this] { shiftSheet(+1); });
-    m_popUp1->addSeparator();
-    addItem(
-        m_popUp1, "mnuTabOptionsItem", QStringLiteral("Sh&ow NotePad Properties..."), {}, nullptr);
-    addItem(m_popUp1, "mnuPStatItem", QStringLiteral("Show NotePad S&tatistics..."), {}, nullptr);
-    addItem(m_popUp1, "mnuPPrintItem", QStringLiteral("&Print the Contents of the Sheets..."), {},
-        nullptr);
-    addItem(m_popUp1, "mnuPNextItem", QStringLiteral("Find &Next Occurrence"), {}, nullptr);
-    m_popUp1->addSeparator();
-    addItem(m_popUp1, "mnuCancelItem", QStringLiteral("&Cancel"), {}, nullptr);
-    enableItems({ "mnuPSXItem", "mnuPDXItem", "mnuTabOptionsItem", "mnuPStatItem", "mnuPPrintItem",
-                    "mnuPNextItem" },
-        false);
-    // The pop-up menus' items are reached through their menus only.
-    for (QAction *a : m_popUp1->actions())
-        addAction(a);
-
-    // mnuPopUp2, on the toolbar.
-    m_popUp2 = new QMenu(this);
-    m_popUp2->setObjectName(QStringLiteral("mnuPopUp2"));
-    connect(addItem(m_popUp2, "mnu2BottomItem",
-                QStringLiteral("Put the ToolBar at the &Bottom of the Window"), {}, nullptr),
-        &QAction::triggered, this, [this] { toggleToolBarFlag(0); });
-    connect(
-        addItem(m_popUp2, "mnu2PictureItem", QStringLiteral("Show Button &Picture"), {}, nullptr),
-        &QAction::triggered, this, [this] { toggleToolBarFlag(1); });
-    connect(addItem(m_popUp2, "mnu2TextItem", QStringLiteral("Show Button &Text"), {}, nullptr),
-        &QAction::triggered, this, [this] { toggleToolBarFlag(2); });
-    for (const char *n : { "mnu2BottomItem", "mnu2PictureItem", "mnu2TextItem" })
-        item(n)->setCheckable(true);
-    m_popUp2->addSeparator();
-    addItem(m_popUp2, "mnu2CancelItem", QStringLiteral("&Cancel"), {}, nullptr);
+    on("mnuHideItem", [this] { systemTray(); });
+    on("mnuExitItem", [this] { m_shutdown->exitCommand(); });
+    on("mnuUndoItem", [this] { m_edit->edit(Edit::Undo); });
+    on("mnuCutItem", [this] { m_edit->edit(Edit::Cut); });
+    on("mnuCopyItem", [this] { m_edit->edit(Edit::Copy); });
+    on("mnuPasteItem", [this] { m_edit->edit(Edit::Paste); });
+    on("mnuDeleteItem", [this] { m_edit->edit(Edit::Delete); });
+    on("mnuSelectItem", [this] { m_edit->selectAll(); });
+    on("mnuSortItem", [this] { m_edit->sort(true); });
+    on("mnuTrosItem", [this] { m_edit->sort(false); });
+    for (const char *name : { "mnuSXItem", "mnuPSXItem" })
+        on(name, [this] { m_sheets->shiftSheet(-1); });
+    for (const char *name : { "mnuDXItem", "mnuPDXItem" })
+        on(name, [this] { m_sheets->shiftSheet(+1); });
+    on("mnuDateItem", [this] { m_edit->insertDateTime(Insert::Date); });
+    on("mnuDateRevItem", [this] { m_edit->insertDateTime(Insert::DateYearFirst); });
+    on("mnuTimeItem", [this] { m_edit->insertDateTime(Insert::Time); });
+    on("mnuSommaItem", [this] { m_edit->sum(); });
+    on("mnuHelpItem", [this] { showHelp(HelpTopic::Contents); });
+    on("mnuHSearchItem", [this] { showHelp(HelpTopic::Search); });
+    on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
+    on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
+    on("mnuAboutItem", [this] { showAbout(); });
+    // The input box opens near the window's top left corner.
+    on("mnuRenameTabItem",
+        [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
+    on("mnuHScrollBarItem", [this] { m_sheets->toggleScrollBar(); });
+    on("mnuCasesItem", [this] { m_sheets->toggleCases(); });
+    on("mnuStartingItem", [this] { m_sheets->toggleStartingTab(); });
+    on("mnuCBHistoryItem", [this] { m_sheets->toggleHistory(); });
+    on("mnuBottomItem", [this] { m_sheets->toggleHistoryBottom(); });
+    on("mnu2BottomItem", [this] { toggleToolBarFlag(&ProgramSettings::toolBarBottom); });
+    on("mnu2PictureItem", [this] { toggleToolBarFlag(&ProgramSettings::buttonPicture); });
+    on("mnu2TextItem", [this] { toggleToolBarFlag(&ProgramSettings::buttonText); });
 }
 
-void MainWindow::buildToolBar()
+void MainWindow::wireToolBar()
 {
-    const auto &specs = ButtonSpecs();
-    for (int i = 0; i < ToolButtonCount; ++i) {
-        const ButtonSpec &spec = specs[size_t(i)];
-        auto *b = new ToolBarButton(QLatin1String(spec.name), spec.twoState, m_client);
-        b->setToolTip(spec.tip);
-        m_buttons[size_t(i)] = b;
-        connect(b, &ToolBarButton::popupRequested, this, &MainWindow::showToolBarMenu);
-    }
-    auto on = [this](ToolButton which, auto fn) {
-        connect(m_buttons[size_t(which)], &ToolBarButton::commandRequested, this, fn);
+    for (int i = 0; i < ToolButtonCount; ++i)
+        connect(m_menus->button(ToolButton(i)), &ToolBarButton::popupRequested, this,
+            &MainWindow::showToolBarMenu);
+    auto on = [this](ToolButton which, auto command) {
+        connect(m_menus->button(which), &ToolBarButton::commandRequested, this, command);
     };
-    on(ButtonSort, [this] { sortCommand(true); });
-    on(ButtonTros, [this] { sortCommand(false); });
-    on(ButtonSX, [this] { shiftSheet(-1); });
-    on(ButtonDX, [this] { shiftSheet(+1); });
-    on(ButtonHelp, [this] { helpCommand(0); });
+    on(ButtonSort, [this] { m_edit->sort(true); });
+    on(ButtonTros, [this] { m_edit->sort(false); });
+    on(ButtonSX, [this] { m_sheets->shiftSheet(-1); });
+    on(ButtonDX, [this] { m_sheets->shiftSheet(+1); });
+    on(ButtonHelp, [this] { showHelp(HelpTopic::Contents); });
     on(ButtonHide, [this] {
-        focusBox();
+        m_sheets->focusBox();
         systemTray();
     });
-    on(ButtonExit, [this] { exitCommand(); });
-    for (ToolButton b : { ButtonSort, ButtonTros, ButtonFind, ButtonOptions, ButtonSX, ButtonDX,
-             ButtonAlarm, ButtonHide })
-        m_buttons[size_t(b)]->setEnabled(false);
+    on(ButtonExit, [this] { m_shutdown->exitCommand(); });
 }
 
 void MainWindow::attachWindows(const ProgramWindows &windows)
 {
-    if (m_windows.about)
-        m_windows.about->removeEventFilter(this);
+    m_otherWindows->clear();
     m_windows = windows;
-    if (m_windows.about) {
-        applyAboutPlace();
-        m_windows.about->installEventFilter(this);
-    }
-    enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
-    enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
+    // Every window of the program but the main window, once.
+    OtherWindows &w = *m_otherWindows;
+    w.add(m_windows.repeat);
+    w.add(m_windows.about, { &WindowPlaces::aboutLeft, &WindowPlaces::aboutTop });
+    w.add(m_windows.alarm, {}, OtherWindows::OnTop::Always);
+    w.add(m_windows.summation);
+    w.add(m_windows.help);
+    m_edit->setSummationWindow(m_windows.summation);
+
+    m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
+    m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
-    if (m_windows.help)
-        m_buttons[ButtonHelp]->setEnabled(true);
-    else
-        m_buttons[ButtonHelp]->setEnabled(false);
-    // Windows made after Always on Top was set take it too.
-    const bool on = item("mnuTopItem") && item("mnuTopItem")->isChecked();
-    for (QWidget *w :
-        { static_cast<QWidget *>(m_windows.repeat), static_cast<QWidget *>(m_windows.about),
-            static_cast<QWidget *>(m_windows.summation), static_cast<QWidget *>(m_windows.help) })
-        if (w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on)
-            w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
 }
 
 void MainWindow::ensureWindows()
@@ -425,87 +216,27 @@ void MainWindow::ensureWindows()
         std::exchange(windowFactory, nullptr)();
 }
 
-// --- Small state helpers -------------------------------------------------------
-
-bool MainWindow::hideEnabled() const
-{
-    return item("mnuHideItem")->isEnabled();
-}
-
-void MainWindow::setHideEnabled(bool enabled)
-{
-    item("mnuHideItem")->setEnabled(enabled);
-    m_buttons[ButtonHide]->setEnabled(enabled);
-}
-
-void MainWindow::setExitPressed(bool pressed)
-{
-    m_buttons[ButtonExit]->setPressedDown(pressed);
-}
-
-void MainWindow::setFindAvailable(bool available)
-{
-    m_findAvailable = available;
-    // Find and print wait for their windows.
-    constexpr bool findWindow = false;
-    constexpr bool printWindow = false;
-    m_buttons[ButtonFind]->setEnabled(available && findWindow);
-    enableItems({ "mnuFindItem" }, available && findWindow);
-    enableItems({ "mnuPrintItem" }, available && printWindow);
-}
-
 ToolBarFlags MainWindow::toolBarFlags() const
 {
     const ProgramSettings &s = m_np.settings;
     return { s.toolBarBottom, s.buttonPicture, s.buttonText };
 }
 
-SheetBox *MainWindow::currentBox() const
-{
-    return m_boxes[size_t(m_np.current().scrollBarX == 1 ? 1 : 0)];
-}
-
-void MainWindow::focusBox()
-{
-    if (SheetBox *b = currentBox(); b && b->isVisible())
-        b->setFocus(Qt::OtherFocusReason);
-}
-
-bool MainWindow::ownsShortcut(const QKeyEvent *key) const
-{
-    // Like the menu accelerators of the desktop the program comes from: an
-    // enabled item takes its key before the box sees it.
-    if (m_sendingKey)
-        return false;
-    const QKeySequence pressed(key->keyCombination());
-    for (QAction *a : findChildren<QAction *>())
-        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
-            return true;
-    return false;
-}
-
 // --- NotePadView ----------------------------------------------------------------
 
 void MainWindow::flushCurrentSheet()
 {
-    // Before the first showing the box does not hold the sheet yet; copying
-    // it then would empty the sheet.
-    if (m_boxLoaded)
-        m_np.current().text = currentBox()->storedText();
+    m_sheets->flush();
 }
 
 bool MainWindow::boxSelection(std::int32_t &start, std::int32_t &length)
 {
-    if (!m_boxLoaded)
-        return false;
-    start = currentBox()->selStart();
-    length = currentBox()->selLength();
-    return true;
+    return m_sheets->boxSelection(start, length);
 }
 
 void MainWindow::modifiedChanged(bool modified)
 {
-    item("mnuSaveItem")->setChecked(modified);
+    m_menus->item("mnuSaveItem")->setChecked(modified);
 }
 
 void MainWindow::backupMade()
@@ -516,25 +247,23 @@ void MainWindow::backupMade()
 void MainWindow::notePadReplaced()
 {
     if (m_np.justLoaded)
-        m_boxLoaded = false; // the box's text is not the loaded sheet's
-    rebuildTabs();
-    item("mnu2BottomItem")->setChecked(m_np.settings.toolBarBottom);
-    item("mnu2PictureItem")->setChecked(m_np.settings.buttonPicture);
-    item("mnu2TextItem")->setChecked(m_np.settings.buttonText);
-    item("mnuSaveItem")->setChecked(m_np.modified);
-    if (item("mnuTopItem")->isChecked() != m_np.settings.alwaysOnTop)
+        m_sheets->forgetBox(); // the box's text is not the loaded sheet's
+    m_sheets->rebuildTabs();
+    m_menus->prepareToolBarMenu();
+    m_menus->item("mnuSaveItem")->setChecked(m_np.modified);
+    if (m_menus->item("mnuTopItem")->isChecked() != m_np.settings.alwaysOnTop)
         toggleAlwaysOnTop();
     applyPlace();
-    applyAboutPlace();
+    m_otherWindows->applyPlaces();
     layoutWindow();
 }
 
 void MainWindow::showCurrentSheet()
 {
-    loadBox(currentBox(), m_np.currentSheet);
+    m_sheets->loadBox(m_sheets->currentBox(), m_np.currentSheet);
 }
 
-// --- Places -----------------------------------------------------------------------
+// --- The window's own place ---------------------------------------------------
 
 void MainWindow::applyPlace()
 {
@@ -548,16 +277,6 @@ void MainWindow::applyPlace()
         = int(std::lround(p.brevixHeight / ty)) - OuterExtraHeight + menuBar()->sizeHint().height();
     move(int(std::lround(p.brevixLeft / tx)), int(std::lround(p.brevixTop / ty)));
     resize(std::max(w, 1), std::max(h, 1));
-}
-
-void MainWindow::applyAboutPlace()
-{
-    const WindowPlaces &p = m_np.places;
-    const double tx = m_screen.twipsPerPixelX();
-    const double ty = m_screen.twipsPerPixelY();
-    if (m_windows.about && tx > 0 && ty > 0 && (p.aboutLeft != 0 || p.aboutTop != 0))
-        m_windows.about->move(
-            int(std::lround(p.aboutLeft / tx)), int(std::lround(p.aboutTop / ty)));
 }
 
 void MainWindow::storePlace()
@@ -585,280 +304,12 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     storePlace();
 }
 
-// --- Tabs and sheets ------------------------------------------------------------
-
-void MainWindow::rebuildTabs()
-{
-    QTabBar *bar = m_tabStrip->tabBar();
-    const QSignalBlocker blocker(bar);
-    const int n = std::clamp(m_np.settings.numberOfSheets, 1, MaxSheets);
-    while (bar->count() > n)
-        bar->removeTab(bar->count() - 1);
-    for (int i = 0; i < n; ++i) {
-        const QString caption = m_np.sheets[size_t(i)].caption;
-        if (i < bar->count())
-            bar->setTabText(i, caption);
-        else
-            bar->addTab(caption);
-    }
-    const TabsFont &tf = m_np.settings.tabsFont;
-    QFont f(tf.name);
-    f.setPointSizeF(std::clamp(tf.size, 1.0, 256.0));
-    f.setBold(tf.effects.bold);
-    f.setItalic(tf.effects.italic);
-    f.setStrikeOut(tf.effects.strikethrough);
-    f.setUnderline(tf.effects.underline);
-    bar->setFont(f);
-    bar->setCurrentIndex(std::clamp(m_np.currentSheet, 0, n - 1));
-}
-
-void MainWindow::loadBox(SheetBox *b, int sheet)
-{
-    const Sheet &s = m_np.sheets[size_t(sheet)];
-    m_loadingBox = true;
-    b->applyLook(s);
-    b->setStoredText(s.text);
-    b->setSelection(s.selStart, s.selLength);
-    m_loadingBox = false;
-    if (b == currentBox() && sheet == m_np.currentSheet)
-        m_boxLoaded = true;
-}
-
-void MainWindow::takeSelection()
-{
-    if (!m_boxLoaded)
-        return;
-    m_np.current().selStart = currentBox()->selStart();
-    m_np.current().selLength = currentBox()->selLength();
-}
-
-void MainWindow::onTabChanged(int)
-{
-    selectSheet();
-}
-
-void MainWindow::selectSheet()
-{
-    const int k = m_tabStrip->tabBar()->currentIndex();
-    if (k < 0 || k >= m_np.settings.numberOfSheets)
-        return;
-    if (k != m_np.currentSheet)
-        enableItems({ "mnuUndoItem" }, false);
-    flushCurrentSheet();
-    takeSelection();
-    m_np.currentSheet = k;
-    SheetBox *b = currentBox();
-    loadBox(b, k);
-    b->show();
-    b->raise();
-    m_boxes[size_t(b == m_boxes[0] ? 1 : 0)]->hide();
-    m_boxLoaded = true;
-    arrange();
-    updateSelectionCommands();
-}
-
-void MainWindow::showTab(int n)
-{
-    QTabBar *bar = m_tabStrip->tabBar();
-    if (n < 1 || n > bar->count())
-        return;
-    if (bar->currentIndex() == n - 1)
-        selectSheet();
-    else
-        bar->setCurrentIndex(n - 1); // runs Select sheet
-}
-
-void MainWindow::arrange()
-{
-    const bool left = CanShiftLeft(m_np.currentSheet);
-    const bool right = CanShiftRight(m_np.currentSheet, m_np.settings.numberOfSheets);
-    m_buttons[ButtonSX]->setEnabled(left);
-    enableItems({ "mnuSXItem", "mnuPSXItem" }, left);
-    m_buttons[ButtonDX]->setEnabled(right);
-    enableItems({ "mnuDXItem", "mnuPDXItem" }, right);
-}
-
-void MainWindow::shiftSheet(int d)
-{
-    if (m_store)
-        m_store->flushCurrentSheet();
-    else
-        flushCurrentSheet();
-    setHideEnabled(false);
-    takeSelection();
-    if (ShiftSheet(m_np, d, m_beeper)) {
-        QTabBar *bar = m_tabStrip->tabBar();
-        const int c = m_np.currentSheet - d;
-        bar->setTabText(c, m_np.sheets[size_t(c)].caption);
-        bar->setTabText(m_np.currentSheet, m_np.current().caption);
-        // The moved sheet is current already: its box is loaded afresh, the
-        // caret at the start, not flushed into from the box of its old place.
-        m_np.current().selStart = 0;
-        m_np.current().selLength = 0;
-        m_boxLoaded = false;
-        const QSignalBlocker blocker(bar);
-        bar->setCurrentIndex(m_np.currentSheet);
-        selectSheet();
-        if (m_store)
-            m_store->markModified();
-    }
-    setHideEnabled(true);
-    arrange();
-    focusBox();
-}
-
-void MainWindow::renameTab()
-{
-    const int c = m_np.currentSheet;
-    const QString title
-        = QStringLiteral("Brevix - Change the ") + Ordinal(c + 1) + QStringLiteral(" Tab Caption");
-    std::optional<QString> answer
-        = m_prompter.inputAt(QStringLiteral("Insert New Caption (Max 64 Chars):"), title,
-            m_np.current().caption, frameGeometry().topLeft() + QPoint(13, 83));
-    QString text = answer.value_or(QString());
-    if (text.size() > MaxCaptionLength) {
-        m_beeper.beep();
-        text.truncate(MaxCaptionLength);
-    }
-    if (text.isEmpty())
-        return;
-    m_np.current().caption = text;
-    m_tabStrip->tabBar()->setTabText(c, text);
-    if (m_store)
-        m_store->markModified();
-}
-
-void MainWindow::toggleScrollBar()
-{
-    SheetBox *old = currentBox();
-    m_np.current().scrollBarX = 1 - m_np.current().scrollBarX;
-    if (m_store)
-        m_store->markModified();
-    SheetBox *now = currentBox();
-    const std::int32_t start = old->selStart();
-    const std::int32_t length = old->selLength();
-    m_loadingBox = true;
-    now->setStoredText(old->storedText());
-    now->setSelection(start, length);
-    m_loadingBox = false;
-    selectSheet();
-}
-
-void MainWindow::toggleStartingTab()
-{
-    int &st = m_np.settings.startingTab;
-    st = (st == m_np.currentSheet + 1) ? 0 : m_np.currentSheet + 1;
-    if (m_store)
-        m_store->markModified();
-}
-
-void MainWindow::toggleCases()
-{
-    m_np.current().sortCases = !m_np.current().sortCases;
-    if (m_store)
-        m_store->markModified();
-}
-
-void MainWindow::toggleHistory()
-{
-    int &tab = m_np.clipHistory.tab;
-    tab = (tab == m_np.currentSheet + 1) ? 0 : m_np.currentSheet + 1;
-    if (m_store)
-        m_store->markModified();
-}
-
-void MainWindow::toggleHistoryBottom()
-{
-    m_np.clipHistory.bottom = !m_np.clipHistory.bottom;
-    if (m_store)
-        m_store->markModified();
-}
-
-void MainWindow::prepareTabMenu()
-{
-    const Sheet &s = m_np.current();
-    item("mnuHScrollBarItem")->setChecked(s.scrollBarX == 1);
-    item("mnuCasesItem")->setChecked(s.sortCases);
-    item("mnuStartingItem")->setChecked(m_np.settings.startingTab == m_np.currentSheet + 1);
-    item("mnuCBHistoryItem")->setChecked(m_np.clipHistory.tab == m_np.currentSheet + 1);
-    item("mnuBottomItem")->setChecked(m_np.clipHistory.bottom);
-    item("mnuBottomItem")->setEnabled(m_np.clipHistory.tab != 0);
-    arrange();
-    item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
-    item("mnuPNextItem")->setText(item("mnuNextItem")->text());
-    item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
-    // Options and statistics wait for their windows.
-    enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
-}
-
-void MainWindow::prepareToolBarMenu()
-{
-    item("mnu2BottomItem")->setChecked(m_np.settings.toolBarBottom);
-    item("mnu2PictureItem")->setChecked(m_np.settings.buttonPicture);
-    item("mnu2TextItem")->setChecked(m_np.settings.buttonText);
-}
-
-void MainWindow::showToolBarMenu(const QPoint &globalPos)
-{
-    prepareToolBarMenu();
-    m_popUp2->exec(globalPos);
-}
-
-// --- Enabling -----------------------------------------------------------------------
-
-void MainWindow::updateSelectionCommands()
-{
-    SheetBox *b = currentBox();
-    const QTextCursor c = b->textCursor();
-    // In the box's own units: the whole text is selected exactly when the
-    // selection runs from its start to its end.
-    const int length = b->document()->characterCount() - 1;
-    const int selected = c.selectionEnd() - c.selectionStart();
-    enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
-    const bool any = selected > 0;
-    m_buttons[ButtonSort]->setEnabled(any);
-    m_buttons[ButtonTros]->setEnabled(any);
-    enableItems({ "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
-                    "mnuDeleteItem" },
-        any);
-}
-
-void MainWindow::onBoxChanged()
-{
-    auto *b = qobject_cast<SheetBox *>(sender());
-    if (m_loadingBox || b != currentBox() || !m_boxLoaded)
-        return;
-    // Once marked, a further comparison of the whole text tells nothing new.
-    QAction *undo = item("mnuUndoItem");
-    if (!(m_np.modified && undo->isEnabled()) && b->storedText() != m_np.current().text) {
-        if (m_store)
-            m_store->markModified();
-        else
-            m_np.modified = true;
-        undo->setEnabled(true);
-    }
-    sheetTouched = true;
-    const bool empty = b->document()->isEmpty();
-    if (m_findAvailable && empty)
-        setFindAvailable(OtherSheetHasText(m_np));
-    else if (!m_findAvailable && !empty)
-        setFindAvailable(true);
-    updateSelectionCommands();
-}
-
-void MainWindow::updateAlarmIndicator()
-{
-    const bool active = AlarmsActive(m_np.alarms);
-    m_buttons[ButtonAlarm]->setIcon(m_np.settings.buttonPicture
-            ? BrevixPicture(active ? PictureAlarmsOn : PictureAlarmsOff)
-            : QIcon());
-    item("mnuAlarmItem")->setChecked(active);
-}
+// --- Activation and layout --------------------------------------------------------
 
 void MainWindow::activationRefresh()
 {
     ensureWindows();
-    if (suppressActivate)
+    if (m_sheets->suppressActivate)
         return;
     if (skipNextActivate) {
         skipNextActivate = false;
@@ -866,21 +317,19 @@ void MainWindow::activationRefresh()
     }
     QCoreApplication::processEvents();
     if (m_np.justLoaded) {
-        SheetBox *b = currentBox();
-        loadBox(b, m_np.currentSheet);
+        // Selecting the sheet fills its box: the loaded text goes in once.
         showTab(m_np.currentSheet + 1);
         m_np.justLoaded = false;
     }
-    setFindAvailable(AnySheetHasText(m_np));
-    enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
-    updateSelectionCommands();
-    updateAlarmIndicator();
+    m_menus->setFindAvailable(AnySheetHasText(m_np));
+    m_menus->enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
+    m_menus->updateSelectionCommands(*m_sheets->currentBox());
+    m_menus->updateAlarmIndicator();
     // Restore waits for its window; the backups are listed by it.
-    if (m_tray)
-        m_tray->setToolTip(TrayTipText(windowTitle()));
-    setHideEnabled(true);
-    arrange();
-    focusBox();
+    m_tray->setToolTip(windowTitle());
+    setIdle(true);
+    m_menus->updateShiftCommands();
+    m_sheets->focusBox();
     if (!m_firstActivationDone) {
         m_firstActivationDone = true;
         unsetCursor();
@@ -889,241 +338,72 @@ void MainWindow::activationRefresh()
     }
 }
 
-// --- Layout ----------------------------------------------------------------------------
-
 void MainWindow::layoutWindow()
 {
     const ToolBarFlags flags = toolBarFlags();
-    const int t = m_tabStrip->tabRowHeight();
+    const int t = m_sheets->tabStrip()->tabRowHeight();
     const QSize min = MinimumOuterSize(t, flags);
     m_client->setMinimumSize(min.width() - OuterExtraWidth, min.height() - OuterExtraHeight);
     const MainLayout l = LayoutMainWindow(
         m_client->width() + OuterExtraWidth, m_client->height() + OuterExtraHeight, t, flags);
     m_fraMenu->setGeometry(l.separator);
-    m_tabStrip->setGeometry(l.tabStrip);
-    for (SheetBox *b : m_boxes)
-        b->setGeometry(l.boxes);
-
-    const auto &specs = ButtonSpecs();
-    const bool picture = flags.picture;
-    const bool text = flags.text;
-    const bool active = AlarmsActive(m_np.alarms);
-    // Pictures and captions change with the flags only, not with the size.
-    const int look = (picture ? 1 : 0) | (text ? 2 : 0) | (active ? 4 : 0);
-    const bool newLook = look != m_buttonLook;
-    m_buttonLook = look;
-    if (picture)
-        item("mnuAlarmItem")->setChecked(active);
-    for (int i = 0; i < ToolButtonCount; ++i) {
-        ToolBarButton *b = m_buttons[size_t(i)];
-        b->setVisible(flags.visible());
-        if (!flags.visible())
-            continue;
-        if (newLook) {
-            const ButtonSpec &spec = specs[size_t(i)];
-            const int number
-                = i == ButtonAlarm ? (active ? PictureAlarmsOn : PictureAlarmsOff) : spec.picture;
-            b->setIcon(picture ? BrevixPicture(number) : QIcon());
-            b->setText(text ? QString::fromLatin1(spec.caption) : QString());
-            // Alt+F, Alt+E and Alt+H open their menus; the buttons that share
-            // the letter are reached by their menu items' shortcuts instead.
-            if (i == ButtonFind || i == ButtonExit || i == ButtonHide)
-                b->setShortcut(QKeySequence());
-            b->setToolButtonStyle(picture && text ? Qt::ToolButtonTextUnderIcon
-                    : picture                     ? Qt::ToolButtonIconOnly
-                                                  : Qt::ToolButtonTextOnly);
-            b->setIconSize(QSize(16, 16));
-        }
-        b->setGeometry(l.buttons[size_t(i)]);
-        b->raise();
-    }
+    m_sheets->tabStrip()->setGeometry(l.tabStrip);
+    for (int i = 0; i < 2; ++i)
+        m_sheets->box(i)->setGeometry(l.boxes);
+    m_menus->layOutButtons(l, flags);
 }
 
-void MainWindow::toggleToolBarFlag(int which)
+void MainWindow::toggleToolBarFlag(bool ProgramSettings::*flag)
 {
-    ProgramSettings &s = m_np.settings;
-    bool &flag = which == 0 ? s.toolBarBottom : which == 1 ? s.buttonPicture : s.buttonText;
-    flag = !flag;
-    prepareToolBarMenu();
-    if (m_store)
-        m_store->markModified();
+    m_np.settings.*flag = !(m_np.settings.*flag);
+    m_menus->prepareToolBarMenu();
+    m_sheets->markModified();
     layoutWindow();
 }
 
-// --- Commands ---------------------------------------------------------------------------
+void MainWindow::showToolBarMenu(const QPoint &globalPos)
+{
+    m_menus->prepareToolBarMenu();
+    m_menus->toolBarMenu()->exec(globalPos);
+}
+
+// --- Window commands ---------------------------------------------------------------
 
 void MainWindow::toggleAlwaysOnTop()
 {
-    QAction *top = item("mnuTopItem");
+    QAction *top = m_menus->item("mnuTopItem");
     top->setChecked(!top->isChecked());
     const bool on = top->isChecked();
     m_np.settings.alwaysOnTop = on;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == m_windows.alarm || w->property("Tag").toString() == QLatin1String("OnTop"))
-            continue;
-        const bool ours = w == this || w == m_windows.repeat || w == m_windows.about
-            || w == m_windows.summation || w == m_windows.help;
-        if (!ours)
-            continue;
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
-            continue;
-        const bool visible = w->isVisible();
-        const QRect place = w->geometry();
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        w->setGeometry(place);
-        const bool showMain = w == this && !m_np.justLoaded && m_windowShown;
-        if (visible || showMain) {
-            w->setAttribute(Qt::WA_ShowWithoutActivating);
-            w->show();
-            w->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        }
-    }
+    // The main window shows too, unless it has not been shown since a load.
+    SetStaysOnTop(this, on, !m_np.justLoaded && m_tray->windowShown());
+    m_otherWindows->setAlwaysOnTop(on);
 }
 
-void MainWindow::insertDateTime(int which)
+void MainWindow::showAbout()
 {
-    const QDateTime now = m_clock.now();
-    const QLocale locale;
-    const QString text = which == 0 ? ShortDateText(now.date(), locale)
-        : which == 1                ? YearFirstDateText(now.date(), locale)
-                                    : TimeText(now.time(), locale);
-    SheetBox *b = currentBox();
-    const std::int32_t start = b->selStart();
-    b->replaceSelection(text);
-    b->setSelection(start, std::int32_t(text.size()));
-    enableItems({ "mnuUndoItem" }, false);
+    if (m_windows.about)
+        m_otherWindows->runModal(m_windows.about);
 }
 
-void MainWindow::editCommand(int which)
-{
-    SheetBox *b = currentBox();
-    b->setFocus(Qt::OtherFocusReason);
-    static constexpr std::array<std::pair<int, Qt::KeyboardModifiers::Int>, 5> keys { {
-        { Qt::Key_Z, Qt::ControlModifier },
-        { Qt::Key_X, Qt::ControlModifier },
-        { Qt::Key_C, Qt::ControlModifier },
-        { Qt::Key_V, Qt::ControlModifier },
-        { Qt::Key_Backspace, Qt::NoModifier },
-    } };
-    const auto [key, mods] = keys[size_t(which)];
-    // The key goes to the box itself, not back to the item that sends it.
-    m_sendingKey = true;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods));
-    QCoreApplication::sendEvent(b, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(mods));
-    QCoreApplication::sendEvent(b, &release);
-    m_sendingKey = false;
-    if (which == 1 || which == 2)
-        enableItems({ "mnuPasteItem" }, true);
-}
-
-void MainWindow::selectAll()
-{
-    enableItems({ "mnuSelectItem" }, false);
-    SheetBox *b = currentBox();
-    b->selectAll();
-    m_buttons[ButtonSort]->setEnabled(true);
-    m_buttons[ButtonTros]->setEnabled(true);
-    enableItems({ "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
-                    "mnuDeleteItem" },
-        true);
-    b->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::sortCommand(bool ascending)
-{
-    QAction *own = item(ascending ? "mnuSortItem" : "mnuTrosItem");
-    ToolBarButton *button = m_buttons[ascending ? ButtonSort : ButtonTros];
-    if (!own->isEnabled() && !button->isEnabled())
-        return;
-    own->setEnabled(false);
-    button->setEnabled(false);
-    if (m_store)
-        m_store->flushCurrentSheet();
-    else
-        flushCurrentSheet();
-    SheetBox *b = currentBox();
-    setCursor(Qt::WaitCursor);
-    const SortResult r = SortLines(m_np.current().text, b->selStart(), b->selLength(), ascending,
-        m_np.current().sortCases, m_prompter);
-    if (r.changed()) {
-        b->setStoredText(r.text); // the change handling marks a real change
-        b->setSelection(r.selStart, r.selLength);
-    }
-    unsetCursor();
-    m_buttons[ButtonSort]->setEnabled(true);
-    m_buttons[ButtonTros]->setEnabled(true);
-    enableItems({ "mnuSortItem", "mnuTrosItem", "mnuCutItem", "mnuSommaItem", "mnuCopyItem",
-                    "mnuDeleteItem" },
-        true);
-    enableItems({ "mnuUndoItem" }, false);
-    focusBox();
-}
-
-void MainWindow::summationCommand()
-{
-    if (!hideEnabled())
-        return;
-    if (m_store)
-        m_store->flushCurrentSheet();
-    else
-        flushCurrentSheet();
-    SheetBox *b = currentBox();
-    setCursor(Qt::WaitCursor);
-    const SummationOutcome outcome
-        = Summation(m_np.current().text, b->selStart(), b->selLength(), m_prompter);
-    unsetCursor();
-    if (outcome.kind == SummationOutcome::Results && m_windows.summation) {
-        const SummationResult &t = outcome.texts;
-        m_beeper.beep();
-        m_windows.summation->setResults({ t.count, t.countCaption, t.total, t.mean, t.spread });
-        setHideEnabled(false);
-        m_windows.summation->exec();
-        setHideEnabled(true);
-    }
-    focusBox();
-}
-
-bool MainWindow::runDialog(const std::function<void()> &show)
-{
-    if (!hideEnabled())
-        return false;
-    if (m_store)
-        m_store->flushCurrentSheet();
-    else
-        flushCurrentSheet();
-    setHideEnabled(false);
-    show();
-    setHideEnabled(true);
-    focusBox();
-    return true;
-}
-
-void MainWindow::aboutCommand()
-{
-    if (!m_windows.about)
-        return;
-    runDialog([this] { m_windows.about->exec(); });
-}
-
-void MainWindow::helpCommand(int which)
+void MainWindow::showHelp(HelpTopic topic)
 {
     HelpViewer *help = m_windows.help;
     if (!help)
         return;
-    switch (which) {
-    case 0:
+    switch (topic) {
+    case HelpTopic::Contents:
         skipNextActivate = true;
-        focusBox();
+        m_sheets->focusBox();
         help->showContents();
         break;
-    case 1:
+    case HelpTopic::Search:
         help->showSearch();
         break;
-    case 2:
+    case HelpTopic::HelpOnHelp:
         help->showHelpOnHelp();
         break;
-    default:
+    case HelpTopic::WhatsNew:
         help->showContext(700);
         break;
     }
@@ -1131,117 +411,27 @@ void MainWindow::helpCommand(int which)
         systemTray();
 }
 
-void MainWindow::exitCommand()
+void MainWindow::systemTray()
 {
-    setExitPressed(true);
-    m_np.exitRequested = true;
-    m_closeReason = CloseReason::Program;
-    close();
+    finishLoadStep();
+    m_tray->toggleWindow();
 }
-
-// --- Tray ------------------------------------------------------------------------------------
 
 void MainWindow::finishLoadStep()
 {
     if (!m_loadStepPending)
         return;
     m_loadStepPending = false;
-    if (!m_trayChecked) {
-        m_trayChecked = true;
-        m_trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-    }
+    m_tray->checkAvailability();
     if (ParseCommandLine(m_commandLine) != CommandLineSwitch::Help)
-        addTrayIcon();
+        m_tray->add(windowTitle());
     CleanTempFiles(QDir::tempPath());
-}
-
-void MainWindow::addTrayIcon()
-{
-    QCoreApplication::processEvents();
-    m_np.trayIconShown = true;
-    m_tray = new QSystemTrayIcon(this);
-    m_tray->setObjectName(QStringLiteral("picNotifier"));
-    setTrayPicture(PictureTrayShown);
-    m_tray->setToolTip(TrayTipText(windowTitle()));
-    connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::trayActivated);
-    if (m_trayAvailable)
-        m_tray->show();
-}
-
-void MainWindow::setTrayPicture(int picture)
-{
-    m_trayPicture = picture;
-    if (m_tray)
-        m_tray->setIcon(BrevixPicture(picture));
-}
-
-QString MainWindow::trayToolTip() const
-{
-    return m_tray ? m_tray->toolTip() : QString();
-}
-
-void MainWindow::systemTray()
-{
-    finishLoadStep();
-    if (m_windowShown) {
-        m_windowShown = false;
-        if (m_np.modified && m_store) {
-            m_store->flushCurrentSheet();
-            m_store->saveNotePad();
-        }
-        setTrayPicture(PictureTrayHidden);
-        // Without a notification area the window could not come back from
-        // it: it goes to the task bar instead.
-        if (m_trayAvailable)
-            hide();
-        else
-            showMinimized();
-    } else {
-        m_windowShown = true;
-        setTrayPicture(PictureTrayShown);
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-        focusBox();
-    }
-}
-
-void MainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason)
-{
-    if (!hideEnabled() || m_trayToggleRunning)
-        return;
-    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick
-        && reason != QSystemTrayIcon::Context)
-        return;
-    m_trayToggleRunning = true;
-    systemTray();
-    m_trayToggleRunning = false;
-}
-
-void MainWindow::rebuildTrayIcon()
-{
-    if (!m_tray)
-        return;
-    m_tray->hide();
-    setTrayPicture(m_windowShown ? PictureTrayShown : PictureTrayHidden);
-    m_tray->setToolTip(TrayTipText(windowTitle()));
-    if (m_trayAvailable)
-        m_tray->show();
-}
-
-void MainWindow::removeTrayIcon()
-{
-    if (m_tray && m_np.trayIconShown)
-        m_tray->hide();
 }
 
 void MainWindow::bringForward()
 {
-    if (!m_windowShown) {
-        if (hideEnabled())
+    if (!m_tray->windowShown()) {
+        if (isIdle())
             systemTray();
         return;
     }
@@ -1251,100 +441,12 @@ void MainWindow::bringForward()
     activateWindow();
 }
 
-// --- Shutdown --------------------------------------------------------------------------------
-
-void MainWindow::endNow()
-{
-    m_ending = true;
-    m_tmrAlarm->stop();
-    removeTrayIcon();
-    if (m_windows.help)
-        m_windows.help->quit();
-    if (endProgram)
-        endProgram();
-}
-
-void MainWindow::finalSteps()
-{
-    if (m_finalDone)
-        return;
-    m_finalDone = true;
-    if (m_store) {
-        m_store->flushCurrentSheet();
-        setExitPressed(true);
-        m_store->saveNotePad();
-    }
-    endNow();
-}
-
-void MainWindow::endFromDesktop(CloseReason reason)
-{
-    Q_UNUSED(reason)
-    if (m_ending)
-        return;
-    finalSteps();
-}
-
-void MainWindow::quitting()
-{
-    // The event loop has ended already: save and tidy up, end nothing more.
-    if (m_ending)
-        return;
-    endProgram = nullptr;
-    finalSteps();
-}
+// --- Events ------------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    const CloseReason reason = std::exchange(m_closeReason, CloseReason::User);
-    if (m_ending) {
-        event->accept();
-        return;
-    }
-    if (reason == CloseReason::LogOff || reason == CloseReason::TaskManager) {
-        finalSteps();
-        event->accept();
-        return;
-    }
-    setHideEnabled(false);
-    if (m_store)
-        m_store->flushCurrentSheet();
-    if (m_np.settings.closeHides && !m_np.exitRequested) {
-        event->ignore();
-        setHideEnabled(true);
-        if (m_windowShown)
-            systemTray();
-        return;
-    }
-    setExitPressed(true);
-    auto stay = [&] {
-        event->ignore();
-        setHideEnabled(true);
-        setExitPressed(false);
-        m_np.exitRequested = false;
-    };
-    if (m_np.settings.confirmExit) {
-        const Answer a = m_prompter.ask({ QStringLiteral("Exit from ") + Quoted + QLatin1Char('?'),
-            WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
-        if (a != Answer::Ok)
-            return stay();
-    }
-    if (m_store) {
-        m_store->saveNotePad();
-        if (!m_np.saveSucceeded) {
-            const Answer a = m_prompter.ask({ QStringLiteral("Do You Want to Exit from ") + Quoted
-                    + QStringLiteral(" ANYWAY?"),
-                WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
-            if (a != Answer::Ok)
-                return stay();
-        }
-    }
-    m_finalDone = true;
-    event->accept();
-    endNow();
+    event->setAccepted(m_shutdown->closeRequested());
 }
-
-// --- Events ------------------------------------------------------------------------------------
 
 void MainWindow::showEvent(QShowEvent *event)
 {
@@ -1375,97 +477,28 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
         activationRefresh();
-    } else if (event->type() == QEvent::WindowStateChange && !m_trayAvailable) {
-        // Brought back from the task bar, where hiding put it.
-        if (!isMinimized() && !m_windowShown && isVisible()) {
-            m_windowShown = true;
-            setTrayPicture(PictureTrayShown);
-        }
-    }
+    else if (event->type() == QEvent::WindowStateChange)
+        m_tray->restoredFromTaskBar();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (watched == m_windows.about) {
-        // Its place travels through the NotePad file.
-        if (type == QEvent::Move && m_windows.about->isVisible()) {
-            m_np.places.aboutLeft = m_windows.about->x() * m_screen.twipsPerPixelX();
-            m_np.places.aboutTop = m_windows.about->y() * m_screen.twipsPerPixelY();
-        }
+    if (watched != m_client)
         return false;
-    }
-    if (watched == m_client) {
-        if (type == QEvent::Resize) {
-            layoutWindow();
-        } else if (type == QEvent::MouseButtonPress) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            const QRect first = m_buttons[ButtonSort]->geometry();
-            const QRect last = m_buttons[ButtonExit]->geometry();
-            const QRect band(
-                QPoint(first.left(), first.top()), QPoint(last.right(), first.bottom()));
-            if (me->button() == Qt::RightButton && toolBarFlags().visible()
-                && band.contains(me->position().toPoint())) {
-                showToolBarMenu(me->globalPosition().toPoint());
-                return true;
-            }
-        }
-        return false;
-    }
-    if (watched == m_tabStrip->tabBar() || watched == m_tabStrip) {
-        if (type == QEvent::MouseButtonPress) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            suppressActivate = true;
-            m_tabStrip->tabBar()->setFocus(Qt::MouseFocusReason);
-            if (me->button() == Qt::LeftButton) {
-                currentBox()->setEnabled(false);
-            } else if (me->button() == Qt::RightButton) {
-                prepareTabMenu();
-                m_popUp1->exec(me->globalPosition().toPoint());
-                suppressActivate = false;
-                return true; // the tab under the pointer stays unselected
-            }
-        } else if (type == QEvent::MouseButtonRelease) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            // Both: the press may have disabled the box of the sheet left.
-            if (me->button() == Qt::LeftButton)
-                for (SheetBox *b : m_boxes)
-                    b->setEnabled(true);
-            suppressActivate = false;
-        }
-        return false;
-    }
-    auto *b = qobject_cast<SheetBox *>(watched);
-    if (!b && watched->parent())
-        b = qobject_cast<SheetBox *>(watched->parent());
-    if (b && b == currentBox()) {
-        switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            if (watched != b)
-                break;
-            auto *ke = static_cast<QKeyEvent *>(event);
-            if (ke->key() != Qt::Key_F3)
-                sheetTouched = true;
-            QTimer::singleShot(0, this, [this] { updateSelectionCommands(); });
-            break;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            sheetTouched = true;
-            break;
-        case QEvent::MouseMove:
-            updateSelectionCommands();
-            break;
-        case QEvent::FocusOut:
-            if (watched == b)
-                takeSelection();
-            break;
-        default:
-            break;
+    if (event->type() == QEvent::Resize) {
+        layoutWindow();
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        // A right press anywhere in the toolbar's band, gaps included.
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QRect first = m_menus->button(ButtonSort)->geometry();
+        const QRect last = m_menus->button(ButtonExit)->geometry();
+        const QRect band(QPoint(first.left(), first.top()), QPoint(last.right(), first.bottom()));
+        if (me->button() == Qt::RightButton && toolBarFlags().visible()
+            && band.contains(me->position().toPoint())) {
+            showToolBarMenu(me->globalPosition().toPoint());
+            return true;
         }
     }
     return false;
@@ -1475,25 +508,21 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::tick()
 {
-    if (m_ending)
+    if (m_shutdown->isEnding())
         return;
     ensureWindows();
     // The capture, first: a clipboard text that is new and has a sheet to go to.
     const QString clip = m_clipboard.text();
     if (!clip.isEmpty() && clip != m_np.lastClipText && m_np.clipHistory.tab != 0) {
-        SheetBox *b = currentBox();
-        const CaptureView view { m_boxLoaded ? b->storedText() : m_np.current().text, b->hasFocus(),
-            m_windowShown, hideEnabled() };
+        SheetBox *b = m_sheets->currentBox();
+        const bool loaded = m_sheets->boxLoaded();
+        const CaptureView view { loaded ? b->storedText() : m_np.current().text, b->hasFocus(),
+            m_tray->windowShown(), isIdle() };
         const CaptureResult r = CaptureClipboard(m_np, m_clipboard, view, m_beeper);
         if (r.added && m_store)
             m_store->markModified();
-        if (r.showInBox && m_boxLoaded) {
-            m_loadingBox = true;
-            b->setStoredText(r.boxText);
-            b->setSelection(r.selStart, r.selLength);
-            m_loadingBox = false;
-            updateSelectionCommands();
-        }
+        if (r.showInBox && loaded)
+            m_sheets->showInBox(r.boxText, r.selStart, r.selLength);
     }
     m_alarmTimer->tick();
 }
@@ -1502,12 +531,12 @@ void MainWindow::tick()
 
 bool MainWindow::isIdle() const
 {
-    return hideEnabled();
+    return m_menus->isIdle();
 }
 
 void MainWindow::setIdle(bool idle)
 {
-    setHideEnabled(idle);
+    m_menus->setIdle(idle);
 }
 
 void MainWindow::processEvents()
@@ -1522,16 +551,19 @@ bool MainWindow::startFile(const QString &path)
 
 void MainWindow::bringMainWindowForward()
 {
-    if (m_windowShown) {
+    if (m_tray->windowShown()) {
         if (isMinimized())
             showNormal();
         show();
         raise();
     } else {
-        m_trayToggleRunning = true;
-        systemTray();
-        m_trayToggleRunning = false;
+        m_tray->bringBack();
     }
+}
+
+void MainWindow::showTab(int sheet)
+{
+    m_sheets->showTab(sheet);
 }
 
 void MainWindow::resetRepeatChoice()
@@ -1550,6 +582,11 @@ RepeatChoice MainWindow::showAlarmWindow(const AlarmWindowRequest &request)
     if (!m_windows.alarm || !m_windows.repeat)
         return {};
     return m_windows.alarm->ring(request);
+}
+
+void MainWindow::rebuildTrayIcon()
+{
+    m_tray->rebuild(windowTitle());
 }
 
 void MainWindow::saveNotePad()

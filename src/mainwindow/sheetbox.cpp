@@ -35,24 +35,39 @@ SheetBox::SheetBox(int index, QWidget *parent)
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
         p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_filling)
+            return;
+        m_edited = true;
+        m_given.clear();
+    });
 }
 
 QString SheetBox::storedText() const
 {
-    return FromBoxText(toPlainText());
+    return m_edited ? FromBoxText(toPlainText()) : m_given;
 }
 
 void SheetBox::setStoredText(const QString &text)
 {
+    // Set first: the change handling reads the new text.
+    m_given = text;
+    m_edited = false;
+    m_filling = true;
     setPlainText(ToBoxText(text));
+    m_filling = false;
     m_undo.reset();
     m_typingRun = false;
 }
 
+std::int32_t SheetBox::storedOffset(int boxOffset) const
+{
+    return m_edited ? StoredOffset(toPlainText(), boxOffset) : StoredOffsetIn(m_given, boxOffset);
+}
+
 std::int32_t SheetBox::selStart() const
 {
-    const QTextCursor c = textCursor();
-    return StoredOffset(toPlainText(), c.selectionStart());
+    return storedOffset(textCursor().selectionStart());
 }
 
 std::int32_t SheetBox::selLength() const
@@ -60,8 +75,7 @@ std::int32_t SheetBox::selLength() const
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return 0;
-    const QString box = toPlainText();
-    return StoredOffset(box, c.selectionEnd()) - StoredOffset(box, c.selectionStart());
+    return storedOffset(c.selectionEnd()) - storedOffset(c.selectionStart());
 }
 
 void SheetBox::setSelStart(std::int32_t start)

@@ -10,10 +10,12 @@
 namespace brevix
 {
 
-// One of the two sheet boxes txtBrevix(0) (word wrap) and txtBrevix(1) (both
-// scroll bars). Text and offsets go in and out in the stored form (CR LF,
+// One of the two sheet boxes: the first wraps its lines, the second has both
+// scroll bars. Text and offsets go in and out in the stored form (CR LF,
 // characters of the stored text). Its undo is single-level: Undo takes back
-// the last edit, a second Undo puts it back.
+// the last edit, a second Undo puts it back. Until its first edit the box
+// gives back exactly the text it was given, lone CR and LF included, so
+// showing a sheet never changes it.
 class SheetBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     void replaceSelection(const QString &text);
 
     void applyLook(const Sheet &sheet);
+    // Changed since its text was last set.
+    bool isEdited() const { return m_edited; }
 
     bool canUndo() const { return m_undo.has_value(); }
     void undoLast();
@@ -55,8 +59,12 @@ private:
         int position = 0;
     };
     State state() const;
+    std::int32_t storedOffset(int boxOffset) const;
     void takeSnapshot();
 
+    QString m_given; // the text as set, while not edited
+    bool m_edited = false;
+    bool m_filling = false;
     std::optional<State> m_undo;
     bool m_typingRun = false;
     int m_runEnd = -1;

@@ -6,7 +6,7 @@
 namespace brevix
 {
 
-// tabBrevix: the row of tabs, one per sheet, over a panel the sheet boxes
+// The tab strip: the row of tabs, one per sheet, over a panel the sheet boxes
 // lie on.
 class TabStrip : public QWidget
 {

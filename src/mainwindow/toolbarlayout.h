@@ -51,9 +51,9 @@ std::array<QRect, ToolButtonCount> ToolBarButtonRects(
 
 struct MainLayout {
     QSize outer; // W x H after the minimum size
-    QRect separator; // fraMenu
-    QRect tabStrip; // tabBrevix
-    QRect boxes; // txtBrevix(0) and txtBrevix(1)
+    QRect separator; // the line under the menu bar
+    QRect tabStrip;
+    QRect boxes; // both sheet boxes lie here
     int buttonWidth = 0; // b
     std::array<QRect, ToolButtonCount> buttons;
 };
@@ -66,14 +66,14 @@ QSize MinimumOuterSize(int tabRowHeight, const ToolBarFlags &flags);
 // toolbar.
 MainLayout LayoutMainWindow(int outerW, int outerH, int tabRowHeight, const ToolBarFlags &flags);
 
-// ComuneV: the alarms count as active when there is at least one line and
+// The alarms count as active when there is at least one line and
 // not every ordinary line is "OFF".
 bool AlarmsActive(const AlarmTable &alarms);
 
 // The tray icon's tip: the caption between two spaces, cut to 63 characters.
 QString TrayTipText(const QString &caption);
 
-// Enabling of the shift commands (Arrange).
+// Enabling of the commands that shift the current sheet left or right.
 inline bool CanShiftLeft(int currentSheet)
 {
     return currentSheet > 0;

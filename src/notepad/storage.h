@@ -24,7 +24,7 @@ class NotePadView
 {
 public:
     virtual ~NotePadView() = default;
-    // flushCurrentSheet: copy the visible text box into the current sheet.
+    // Copy the visible text box into the current sheet.
     virtual void flushCurrentSheet() { }
     // Caret position and selection length of the visible box, when there is one.
     virtual bool boxSelection(std::int32_t &start, std::int32_t &length)
@@ -33,9 +33,9 @@ public:
         Q_UNUSED(length)
         return false;
     }
-    // Mirror of Modified: the check mark of mnuSaveItem.
+    // Mirror of Modified: the check mark of the Save Changes item.
     virtual void modifiedChanged(bool modified) { Q_UNUSED(modified) }
-    // A backup now exists: enable mnuRestoreItem.
+    // A backup now exists: the Restore command can be enabled.
     virtual void backupMade() { }
     // The NotePad's values were replaced (loaded, defaults): the windows take
     // over the mirrored values (always-on-top, tabs, fonts, places, options).

@@ -36,7 +36,7 @@ class AlarmEffects
 {
 public:
     virtual ~AlarmEffects() = default;
-    // mnuHideItem and cmdHide enabled: the program is idle.
+    // Idle: no dialog, ring or sheet shift is running (the Hide command shows it).
     virtual bool isIdle() const = 0;
     virtual void setIdle(bool idle) = 0;
     // Let pending window events run.
@@ -47,7 +47,7 @@ public:
     virtual void bringMainWindowForward() = 0;
     // Show tab n (1-based).
     virtual void showTab(int sheet) = 0;
-    // cboDelay := "(Never)".
+    // The repeat dialog's delay goes back to "(Never)".
     virtual void resetRepeatChoice() = 0;
     virtual void beep() = 0;
     // Show the alarm window modally and return the repeat dialog's choice
@@ -55,7 +55,7 @@ public:
     virtual RepeatChoice showAlarmWindow(const AlarmWindowRequest &request) = 0;
     // Remove the tray icon and add it again with the start-up record.
     virtual void rebuildTrayIcon() = 0;
-    // flushCurrentSheet, then saveNotePad.
+    // Copy the visible box into its sheet, then save the NotePad.
     virtual void saveNotePad() = 0;
 };
 

@@ -24,6 +24,9 @@ void TestBoxText::boxOffsets_data()
     QTest::newRow("end") << two << QStringLiteral("ab\ncd\n") << 8 << 6;
     QTest::newRow("lone breaks") << QStringLiteral("a\rb\nc") << QStringLiteral("a\nb\nc") << 2
                                  << 2;
+    QTest::newRow("after lone breaks")
+        << QStringLiteral("a\rb\nc") << QStringLiteral("a\nb\nc") << 4 << 4;
+    QTest::newRow("mixed") << QStringLiteral("a\r\nb\nc") << QStringLiteral("a\nb\nc") << 5 << 4;
 }
 
 void TestBoxText::boxOffsets()
@@ -34,8 +37,10 @@ void TestBoxText::boxOffsets()
     QFETCH(int, boxOffset);
     QCOMPARE(ToBoxText(stored), box);
     QCOMPARE(BoxOffset(stored, storedOffset), boxOffset);
-    if (!stored.contains(QLatin1Char('\r'))
-        || stored.count(QStringLiteral("\r\n")) == stored.count(QLatin1Char('\r'))) {
+    QCOMPARE(StoredOffsetIn(stored, boxOffset), storedOffset);
+    // Only a text whose every break is CR LF comes back from the box unchanged.
+    const qsizetype pairs = stored.count(QStringLiteral("\r\n"));
+    if (stored.count(QLatin1Char('\r')) == pairs && stored.count(QLatin1Char('\n')) == pairs) {
         QCOMPARE(FromBoxText(box), stored);
         QCOMPARE(StoredOffset(box, boxOffset), storedOffset);
     }

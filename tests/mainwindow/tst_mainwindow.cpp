@@ -1,13 +1,15 @@
 #include "fakes.h"
 
-#include "app/runbrevix.h"
-#include "app/singleinstance.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/sheetbox.h"
+#include "mainwindow/sheets.h"
+#include "mainwindow/shutdown.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
+#include "mainwindow/trayicon.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
 #include "scheduler/alarmline.h"
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -51,7 +54,7 @@ struct Fixture {
         , store(np, prompter, clock, screen, &window)
     {
         window.setStore(&store);
-        window.endProgram = [this] { ++ended; };
+        window.shutdown().endProgram = [this] { ++ended; };
         store.setProgramDir(dir.path());
         store.applyDefaults(true);
         np.modified = false;
@@ -70,7 +73,7 @@ struct Fixture {
     {
         return window.findChild<QAction *>(QLatin1String(name));
     }
-    SheetBox *box() const { return window.currentBox(); }
+    SheetBox *box() const { return window.sheets().currentBox(); }
     bool saved() const { return QFile::exists(store.notePadPath()); }
 
     QTemporaryDir dir;
@@ -123,6 +126,7 @@ private slots:
     void menuTable_data();
     void menuTable();
     void firstActivation();
+    void showingKeepsSheetText();
     void tempFilesCleanedUp();
     void placesTravelThroughTheNotePad();
     void findAndPrintAvailability();
@@ -142,10 +146,6 @@ private slots:
     void closeHidesExitEnds();
     void exitCancelled();
     void logOffSavesWithoutQuestions();
-    void startUp_data();
-    void startUp();
-    void helpSwitchShowsOnlyAboutBox();
-    void secondStartBringsFirstForward();
     void clipboardHistory();
     void alarmRingsAndRepeats();
     void alwaysOnTopLeavesAlarmWindow();
@@ -252,32 +252,73 @@ void TestMainWindow::firstActivation()
     f.np.sheets[2].selLength = 5;
     f.np.currentSheet = 2;
     QCOMPARE(f.window.cursor().shape(), Qt::BusyCursor);
-    QVERIFY(!f.window.button(ButtonHide)->isEnabled());
+    QVERIFY(!f.window.menus().button(ButtonHide)->isEnabled());
+    QVERIFY(!f.window.isIdle());
     f.start();
+    QVERIFY(f.window.isIdle());
     QVERIFY(!f.np.justLoaded);
-    QCOMPARE(f.window.tabStrip()->tabBar()->currentIndex(), 2);
+    QCOMPARE(f.window.sheets().tabStrip()->tabBar()->currentIndex(), 2);
     QCOMPARE(f.box()->storedText(), QStringLiteral("third\r\nsheet"));
     QCOMPARE(f.box()->selStart(), 7);
     QCOMPARE(f.box()->selLength(), 5);
     QVERIFY(f.box()->isVisible());
-    QVERIFY(!f.window.box(1)->isVisible());
+    QVERIFY(!f.window.sheets().box(1)->isVisible());
     QVERIFY(f.item("mnuHideItem")->isEnabled());
-    QVERIFY(f.window.button(ButtonHide)->isEnabled());
-    QVERIFY(f.window.button(ButtonSX)->isEnabled());
-    QVERIFY(f.window.button(ButtonDX)->isEnabled());
+    QVERIFY(f.window.menus().button(ButtonHide)->isEnabled());
+    QVERIFY(f.window.menus().button(ButtonSX)->isEnabled());
+    QVERIFY(f.window.menus().button(ButtonDX)->isEnabled());
     QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(f.window.trayToolTip(), QStringLiteral(" Brevix "));
+    QCOMPARE(f.window.tray().toolTip(), QStringLiteral(" Brevix "));
     QVERIFY(!f.np.modified);
     // With one sheet neither shift is possible; on the last only the left one.
     f.np.settings.numberOfSheets = 3;
-    f.window.arrange();
+    f.window.menus().updateShiftCommands();
     QVERIFY(f.item("mnuSXItem")->isEnabled());
     QVERIFY(!f.item("mnuDXItem")->isEnabled());
     f.np.settings.numberOfSheets = 1;
     f.np.currentSheet = 0;
-    f.window.arrange();
+    f.window.menus().updateShiftCommands();
     QVERIFY(!f.item("mnuSXItem")->isEnabled());
     QVERIFY(!f.item("mnuPDXItem")->isEnabled());
+}
+
+void TestMainWindow::showingKeepsSheetText()
+{
+    // Lone CR and LF, which the box shows as line breaks, survive being
+    // shown, flushed and saved without an edit; the box is filled once.
+    Fixture f;
+    const QString text = QStringLiteral("one\ntwo\rthree\r\nfour");
+    f.np.sheets[1].text = text;
+    f.np.sheets[1].selStart = 8;
+    f.np.sheets[1].selLength = 5;
+    f.np.currentSheet = 1;
+    QSignalSpy fills(f.window.sheets().box(0), &QPlainTextEdit::textChanged);
+    f.start();
+    QCOMPARE(fills.count(), 1);
+    QCOMPARE(f.box()->textCursor().selectedText(), QStringLiteral("three"));
+    QCOMPARE(f.box()->selStart(), 8);
+    QCOMPARE(f.box()->selLength(), 5);
+    f.store.flushCurrentSheet();
+    QCOMPARE(f.np.sheets[1].text, text);
+    f.window.showTab(3);
+    f.window.showTab(2);
+    QCOMPARE(f.np.sheets[1].text, text);
+    f.store.saveNotePad();
+    NotePad back;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ReadNotePad(back, file.readAll()).ok);
+    QCOMPARE(back.sheets[1].text, text);
+    QCOMPARE(back.sheets[1].selStart, 8);
+    QCOMPARE(back.sheets[1].selLength, 5);
+    QVERIFY(!f.np.modified);
+
+    // An edit makes the box's text the sheet's, its breaks as CR LF.
+    f.box()->setSelection(0, 0);
+    QTest::keyClicks(f.box(), QStringLiteral("0"));
+    f.store.flushCurrentSheet();
+    QCOMPARE(f.np.sheets[1].text, QStringLiteral("0one\r\ntwo\r\nthree\r\nfour"));
+    QVERIFY(f.np.modified);
 }
 
 void TestMainWindow::placesTravelThroughTheNotePad()
@@ -338,20 +379,20 @@ void TestMainWindow::findAndPrintAvailability()
 {
     Fixture f;
     f.start();
-    QVERIFY(!f.window.findAvailable());
+    QVERIFY(!f.window.menus().findAvailable());
     QTest::keyClicks(f.box(), QStringLiteral("a"));
-    QVERIFY(f.window.findAvailable());
+    QVERIFY(f.window.menus().findAvailable());
     QVERIFY(f.np.modified);
     QVERIFY(f.item("mnuSaveItem")->isChecked());
     QVERIFY(f.item("mnuUndoItem")->isEnabled());
     QTest::keyClick(f.box(), Qt::Key_Backspace);
-    QVERIFY(!f.window.findAvailable());
+    QVERIFY(!f.window.menus().findAvailable());
 
     // Another sheet's text keeps them available.
     f.np.sheets[4].text = QStringLiteral("kept");
     QTest::keyClicks(f.box(), QStringLiteral("b"));
     QTest::keyClick(f.box(), Qt::Key_Backspace);
-    QVERIFY(f.window.findAvailable());
+    QVERIFY(f.window.menus().findAvailable());
 }
 
 void TestMainWindow::selectionDependentItems()
@@ -366,21 +407,21 @@ void TestMainWindow::selectionDependentItems()
     QVERIFY(!f.item("mnuSelectItem")->isEnabled());
     for (const char *n : eight)
         QVERIFY2(f.item(n)->isEnabled(), n);
-    QVERIFY(f.window.button(ButtonSort)->isEnabled());
+    QVERIFY(f.window.menus().button(ButtonSort)->isEnabled());
     QCOMPARE(f.box()->selLength(), 8);
 
     QTest::keyClick(f.box(), Qt::Key_Left);
     for (const char *n : eight)
         QVERIFY2(!f.item(n)->isEnabled(), n);
-    QVERIFY(!f.window.button(ButtonTros)->isEnabled());
+    QVERIFY(!f.window.menus().button(ButtonTros)->isEnabled());
     QVERIFY(f.item("mnuSelectItem")->isEnabled());
 
     // F3 leaves SheetTouched alone; any other key sets it.
-    f.window.sheetTouched = false;
+    f.window.sheets().sheetTouched = false;
     QTest::keyClick(f.box(), Qt::Key_F3);
-    QVERIFY(!f.window.sheetTouched);
+    QVERIFY(!f.window.sheets().sheetTouched);
     QTest::keyClick(f.box(), Qt::Key_Right);
-    QVERIFY(f.window.sheetTouched);
+    QVERIFY(f.window.sheets().sheetTouched);
 }
 
 void TestMainWindow::editCommands()
@@ -456,19 +497,19 @@ void TestMainWindow::shiftSheetRight()
     f.start();
     QVERIFY(!f.np.modified);
 
-    f.window.button(ButtonDX)->commandRequested();
+    f.window.menus().button(ButtonDX)->commandRequested();
     QCOMPARE(f.np.currentSheet, 3);
-    QTabBar *bar = f.window.tabStrip()->tabBar();
+    QTabBar *bar = f.window.sheets().tabStrip()->tabBar();
     QCOMPARE(bar->currentIndex(), 3);
     QCOMPARE(bar->tabText(2), QStringLiteral("Tab 4"));
     QCOMPARE(bar->tabText(3), QStringLiteral("Tab 3"));
     QCOMPARE(f.np.sheets[3].text, QStringLiteral("text 3"));
     QCOMPARE(f.np.sheets[2].text, QStringLiteral("text 4"));
     // The moved sheet shows in its own box with its own look.
-    QCOMPARE(f.window.currentBox(), f.window.box(1));
+    QCOMPARE(f.window.sheets().currentBox(), f.window.sheets().box(1));
     QCOMPARE(f.box()->storedText(), QStringLiteral("text 3"));
     QCOMPARE(f.box()->font().pointSizeF(), 14.0);
-    QVERIFY(!f.window.box(0)->isVisible());
+    QVERIFY(!f.window.sheets().box(0)->isVisible());
     QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[0]), 4);
     QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[1]), 3);
     QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[2]), 5);
@@ -513,7 +554,7 @@ void TestMainWindow::rename()
     QCOMPARE(f.prompter.inputs.size(), 1);
     QCOMPARE(f.prompter.inputs[0].first, QStringLiteral("Insert New Caption (Max 64 Chars):"));
     QCOMPARE(f.prompter.inputs[0].second, QStringLiteral("Brevix - Change the 3-rd Tab Caption"));
-    QCOMPARE(f.window.tabStrip()->tabBar()->tabText(2), caption);
+    QCOMPARE(f.window.sheets().tabStrip()->tabBar()->tabText(2), caption);
     QCOMPARE(f.np.sheets[2].caption, caption);
     QCOMPARE(f.beeper.beeps, beeps);
     QCOMPARE(f.np.modified, modified);
@@ -528,30 +569,30 @@ void TestMainWindow::scrollBarToggleKeepsTextAndSelection()
     f.box()->setSelection(14, 3);
     f.item("mnuHScrollBarItem")->trigger();
     QCOMPARE(f.np.sheets[0].scrollBarX, 1);
-    QCOMPARE(f.window.currentBox(), f.window.box(1));
-    QVERIFY(f.window.box(1)->isVisible());
-    QVERIFY(!f.window.box(0)->isVisible());
+    QCOMPARE(f.window.sheets().currentBox(), f.window.sheets().box(1));
+    QVERIFY(f.window.sheets().box(1)->isVisible());
+    QVERIFY(!f.window.sheets().box(0)->isVisible());
     QCOMPARE(f.box()->storedText(), QStringLiteral("xa long line\r\nsecond"));
     QCOMPARE(f.box()->selStart(), 14);
     QCOMPARE(f.box()->selLength(), 3);
     QVERIFY(f.np.modified);
     f.item("mnuHScrollBarItem")->trigger();
-    QCOMPARE(f.window.currentBox(), f.window.box(0));
+    QCOMPARE(f.window.sheets().currentBox(), f.window.sheets().box(0));
     QCOMPARE(f.box()->storedText(), QStringLiteral("xa long line\r\nsecond"));
 
     // The starting-tab toggle on the starting tab clears it.
     f.item("mnuStartingItem")->trigger();
     QCOMPARE(f.np.settings.startingTab, 1);
-    f.window.prepareTabMenu();
+    f.window.menus().prepareTabMenu();
     QVERIFY(f.item("mnuStartingItem")->isChecked());
     f.item("mnuStartingItem")->trigger();
     QCOMPARE(f.np.settings.startingTab, 0);
     // The history toggles.
-    f.window.prepareTabMenu();
+    f.window.menus().prepareTabMenu();
     QVERIFY(!f.item("mnuBottomItem")->isEnabled());
     f.item("mnuCBHistoryItem")->trigger();
     QCOMPARE(f.np.clipHistory.tab, 1);
-    f.window.prepareTabMenu();
+    f.window.menus().prepareTabMenu();
     QVERIFY(f.item("mnuBottomItem")->isEnabled());
 }
 
@@ -574,46 +615,46 @@ void TestMainWindow::toolbarWidths()
     QTRY_COMPARE(f.window.centralWidget()->width(), W - OuterExtraWidth);
     const int clientHeight = f.window.centralWidget()->height();
     for (int i = 0; i < ToolButtonCount; ++i) {
-        const QRect g = f.window.button(ToolButton(i))->geometry();
+        const QRect g = f.window.menus().button(ToolButton(i))->geometry();
         QCOMPARE(g.left(), lefts[i]);
         QCOMPARE(g.height(), 40);
         QCOMPARE(g.bottom() + 1, clientHeight); // at the bottom of the client area
     }
-    QCOMPARE(f.window.button(ButtonExit)->geometry().right() + 1, W - 8);
+    QCOMPARE(f.window.menus().button(ButtonExit)->geometry().right() + 1, W - 8);
 }
 
 void TestMainWindow::toolbarFlags()
 {
     Fixture f;
     f.start();
-    const int t = f.window.tabStrip()->tabRowHeight();
-    QCOMPARE(f.window.tabStrip()->y(), 6);
+    const int t = f.window.sheets().tabStrip()->tabRowHeight();
+    QCOMPARE(f.window.sheets().tabStrip()->y(), 6);
     QVERIFY(f.item("mnu2BottomItem")->isChecked());
 
     f.item("mnu2BottomItem")->trigger(); // to the top
     QVERIFY(!f.np.settings.toolBarBottom);
     QVERIFY(f.np.modified);
-    QCOMPARE(f.window.button(ButtonSort)->y(), 1);
-    QCOMPARE(f.window.tabStrip()->y(), 45);
-    QCOMPARE(f.window.box(0)->y(), 39 + t + 15);
+    QCOMPARE(f.window.menus().button(ButtonSort)->y(), 1);
+    QCOMPARE(f.window.sheets().tabStrip()->y(), 45);
+    QCOMPARE(f.window.sheets().box(0)->y(), 39 + t + 15);
 
     f.item("mnu2PictureItem")->trigger(); // text only
-    QCOMPARE(f.window.button(ButtonSort)->height(), 23);
-    QVERIFY(f.window.button(ButtonSort)->icon().isNull());
-    QCOMPARE(f.window.button(ButtonSort)->text(), QStringLiteral("S&ort"));
-    QCOMPARE(f.window.tabStrip()->y(), 28);
+    QCOMPARE(f.window.menus().button(ButtonSort)->height(), 23);
+    QVERIFY(f.window.menus().button(ButtonSort)->icon().isNull());
+    QCOMPARE(f.window.menus().button(ButtonSort)->text(), QStringLiteral("S&ort"));
+    QCOMPARE(f.window.sheets().tabStrip()->y(), 28);
 
     f.item("mnu2TextItem")->trigger(); // neither: the toolbar is gone
-    QVERIFY(!f.window.button(ButtonSort)->isVisible());
-    QCOMPARE(f.window.tabStrip()->y(), 6);
+    QVERIFY(!f.window.menus().button(ButtonSort)->isVisible());
+    QCOMPARE(f.window.sheets().tabStrip()->y(), 6);
     const int h = f.window.centralWidget()->height();
-    QCOMPARE(f.window.tabStrip()->height(), h + OuterExtraHeight - 52);
+    QCOMPARE(f.window.sheets().tabStrip()->height(), h + OuterExtraHeight - 52);
 
     f.item("mnu2PictureItem")->trigger(); // pictures only
-    QVERIFY(f.window.button(ButtonSort)->isVisible());
-    QVERIFY(f.window.button(ButtonSort)->text().isEmpty());
-    QVERIFY(!f.window.button(ButtonSort)->icon().isNull());
-    QCOMPARE(f.window.button(ButtonSort)->height(), 23);
+    QVERIFY(f.window.menus().button(ButtonSort)->isVisible());
+    QVERIFY(f.window.menus().button(ButtonSort)->text().isEmpty());
+    QVERIFY(!f.window.menus().button(ButtonSort)->icon().isNull());
+    QCOMPARE(f.window.menus().button(ButtonSort)->height(), 23);
 
     // The window cannot be made smaller than its minimum.
     f.window.resize(100, 50);
@@ -627,83 +668,86 @@ void TestMainWindow::popUpMenus()
     f.np.sheets[1].sortCases = true;
     f.np.currentSheet = 1;
     f.start();
-    QTabBar *bar = f.window.tabStrip()->tabBar();
+    QTabBar *bar = f.window.sheets().tabStrip()->tabBar();
 
     // A right press on another tab opens the menu for the current sheet and
     // leaves the selection where it was.
     bool casesChecked = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (QApplication::activePopupWidget() == f.window.tabPopup()) {
+        if (QApplication::activePopupWidget() == f.window.menus().tabMenu()) {
             poll.stop();
             casesChecked = f.item("mnuCasesItem")->isChecked();
-            f.window.tabPopup()->close();
+            f.window.menus().tabMenu()->close();
         }
     });
     poll.start(10);
     QTest::mousePress(bar, Qt::RightButton, {}, bar->tabRect(4).center());
     QVERIFY(casesChecked);
     QCOMPARE(bar->currentIndex(), 1);
-    QVERIFY(!f.window.suppressActivate);
+    QVERIFY(!f.window.sheets().suppressActivate);
 
     // The panel around the boxes is the strip too: a right press opens the
     // same menu, a left press holds the box until the release.
-    TabStrip *strip = f.window.tabStrip();
+    TabStrip *strip = f.window.sheets().tabStrip();
     const QPoint panel(3, strip->height() - 3);
     casesChecked = false;
     poll.start(10);
     QTest::mousePress(strip, Qt::RightButton, {}, panel);
     QVERIFY(casesChecked);
-    QVERIFY(!f.window.suppressActivate);
+    QVERIFY(!f.window.sheets().suppressActivate);
     QTest::mousePress(strip, Qt::LeftButton, {}, panel);
-    QVERIFY(f.window.suppressActivate);
+    QVERIFY(f.window.sheets().suppressActivate);
     QVERIFY(!f.box()->isEnabled());
     QTest::mouseRelease(strip, Qt::LeftButton, {}, panel);
-    QVERIFY(!f.window.suppressActivate);
+    QVERIFY(!f.window.sheets().suppressActivate);
     QVERIFY(f.box()->isEnabled());
 
     // The toolbar's menu: on a button, in a gap between the groups, not above.
-    auto opens = [&](QWidget *on, QPoint at) {
-        bool opened = false;
-        QTimer p;
-        connect(&p, &QTimer::timeout, this, [&] {
-            if (QApplication::activePopupWidget() == f.window.toolBarPopup()) {
-                opened = true;
-                f.window.toolBarPopup()->close();
-            }
-        });
+    // The menu runs inside the press; once no pop-up is open the press is over.
+    bool opened = false;
+    QTimer p;
+    connect(&p, &QTimer::timeout, this, [&] {
+        if (QApplication::activePopupWidget() == f.window.menus().toolBarMenu()) {
+            opened = true;
+            f.window.menus().toolBarMenu()->close();
+        }
+    });
+    auto pressAt = [&](QWidget *on, QPoint at) {
+        opened = false;
         p.start(10);
         QTest::mousePress(on, Qt::RightButton, {}, at);
-        QTest::qWait(50);
-        p.stop();
-        if (QApplication::activePopupWidget())
-            QApplication::activePopupWidget()->close();
-        return opened;
     };
     QWidget *client = f.window.centralWidget();
-    const QRect find = f.window.button(ButtonFind)->geometry();
-    const QRect options = f.window.button(ButtonOptions)->geometry();
-    QVERIFY(opens(f.window.button(ButtonHelp), QPoint(5, 5)));
-    QVERIFY(!f.window.button(ButtonSort)->isEnabled()); // a disabled one too
-    QVERIFY(opens(f.window.button(ButtonSort), QPoint(5, 5)));
-    QVERIFY(opens(client, QPoint((find.right() + options.left()) / 2, find.center().y())));
-    QVERIFY(!opens(client, QPoint((find.right() + options.left()) / 2, find.top() - 3)));
+    const QRect find = f.window.menus().button(ButtonFind)->geometry();
+    const QRect options = f.window.menus().button(ButtonOptions)->geometry();
+    pressAt(f.window.menus().button(ButtonHelp), QPoint(5, 5));
+    QTRY_VERIFY(opened);
+    QVERIFY(!f.window.menus().button(ButtonSort)->isEnabled()); // a disabled one too
+    pressAt(f.window.menus().button(ButtonSort), QPoint(5, 5));
+    QTRY_VERIFY(opened);
+    pressAt(client, QPoint((find.right() + options.left()) / 2, find.center().y()));
+    QTRY_VERIFY(opened);
+    pressAt(client, QPoint((find.right() + options.left()) / 2, find.top() - 3));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!opened);
+    p.stop();
 }
 
 void TestMainWindow::hideSavesOnlyWhenModified()
 {
     Fixture f;
     f.start();
-    QVERIFY(f.window.windowShown());
-    QCOMPARE(f.window.trayPicture(), 5);
+    QVERIFY(f.window.tray().windowShown());
+    QCOMPARE(f.window.tray().picture(), 5);
     f.item("mnuHideItem")->trigger();
-    QVERIFY(!f.window.windowShown());
-    QCOMPARE(f.window.trayPicture(), 6);
+    QVERIFY(!f.window.tray().windowShown());
+    QCOMPARE(f.window.tray().picture(), 6);
     QVERIFY(!f.saved());
 
-    f.window.trayActivated(QSystemTrayIcon::Trigger); // shows it again
-    QVERIFY(f.window.windowShown());
-    QCOMPARE(f.window.trayPicture(), 5);
+    f.window.tray().activated(QSystemTrayIcon::Trigger); // shows it again
+    QVERIFY(f.window.tray().windowShown());
+    QCOMPARE(f.window.tray().picture(), 5);
     QTest::keyClicks(f.box(), QStringLiteral("note"));
     f.window.systemTray();
     QVERIFY(f.saved());
@@ -716,20 +760,20 @@ void TestMainWindow::trayClicks()
 {
     Fixture f;
     f.start();
-    f.window.trayActivated(QSystemTrayIcon::Trigger);
-    QVERIFY(!f.window.windowShown());
-    f.window.trayActivated(QSystemTrayIcon::Context);
-    QVERIFY(f.window.windowShown());
+    f.window.tray().activated(QSystemTrayIcon::Trigger);
+    QVERIFY(!f.window.tray().windowShown());
+    f.window.tray().activated(QSystemTrayIcon::Context);
+    QVERIFY(f.window.tray().windowShown());
     // A double-click: its press and its double-click message each toggle.
-    f.window.trayActivated(QSystemTrayIcon::Trigger);
-    f.window.trayActivated(QSystemTrayIcon::DoubleClick);
-    QVERIFY(f.window.windowShown());
-    f.window.trayActivated(QSystemTrayIcon::MiddleClick);
-    QVERIFY(f.window.windowShown());
+    f.window.tray().activated(QSystemTrayIcon::Trigger);
+    f.window.tray().activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(f.window.tray().windowShown());
+    f.window.tray().activated(QSystemTrayIcon::MiddleClick);
+    QVERIFY(f.window.tray().windowShown());
     // Ignored while a dialog of the main window is open.
     f.window.setIdle(false);
-    f.window.trayActivated(QSystemTrayIcon::Trigger);
-    QVERIFY(f.window.windowShown());
+    f.window.tray().activated(QSystemTrayIcon::Trigger);
+    QVERIFY(f.window.tray().windowShown());
 }
 
 void TestMainWindow::closeHidesExitEnds()
@@ -738,13 +782,13 @@ void TestMainWindow::closeHidesExitEnds()
     QVERIFY(f.np.settings.closeHides);
     f.start();
     f.window.close();
-    QVERIFY(!f.window.windowShown());
+    QVERIFY(!f.window.tray().windowShown());
     QCOMPARE(f.ended, 0);
     QVERIFY(f.prompter.messages.isEmpty());
     f.window.systemTray();
 
     f.prompter.answers.push_back(Answer::Ok);
-    f.window.button(ButtonExit)->commandRequested();
+    f.window.menus().button(ButtonExit)->commandRequested();
     QCOMPARE(f.prompter.messages.size(), 1);
     const Message &m = f.prompter.messages[0];
     QCOMPARE(m.text, QStringLiteral("Exit from \"Brevix by Quenbry\"?"));
@@ -773,7 +817,7 @@ void TestMainWindow::exitCancelled()
     f.item("mnuExitItem")->trigger();
     QCOMPARE(f.ended, 0);
     QVERIFY(!f.np.exitRequested);
-    QVERIFY(!f.window.button(ButtonExit)->isPressedDown());
+    QVERIFY(!f.window.menus().button(ButtonExit)->isPressedDown());
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     QVERIFY(!f.saved());
 
@@ -795,7 +839,7 @@ void TestMainWindow::exitCancelled()
     QVERIFY(f.prompter.messages.size() >= 3); // the save's own warning came first
     QCOMPARE(f.ended, 0);
     QVERIFY(!f.np.exitRequested);
-    QVERIFY(!f.window.button(ButtonExit)->isPressedDown());
+    QVERIFY(!f.window.menus().button(ButtonExit)->isPressedDown());
     // OK to it ends the program all the same.
     f.prompter.answers = { Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok };
     f.item("mnuExitItem")->trigger();
@@ -807,7 +851,7 @@ void TestMainWindow::logOffSavesWithoutQuestions()
     Fixture f;
     f.start();
     QTest::keyClicks(f.box(), QStringLiteral("late edit"));
-    f.window.endFromDesktop(MainWindow::CloseReason::LogOff);
+    f.window.shutdown().endFromDesktop(CloseReason::LogOff);
     QVERIFY(f.prompter.messages.isEmpty());
     QCOMPARE(f.ended, 1);
     QVERIFY(f.saved());
@@ -816,130 +860,6 @@ void TestMainWindow::logOffSavesWithoutQuestions()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(ReadNotePad(back, file.readAll()).ok);
     QCOMPARE(back.sheets[0].text, QStringLiteral("late edit"));
-}
-
-void TestMainWindow::startUp_data()
-{
-    QTest::addColumn<QString>("commandLine");
-    QTest::addColumn<bool>("hidden");
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("none") << QString() << false << false;
-    QTest::newRow(" /m ") << QStringLiteral(" /m ") << true << false;
-    QTest::newRow("/MINIMIZED") << QStringLiteral("/MINIMIZED") << true << false;
-    QTest::newRow("/X") << QStringLiteral("/X") << false << true;
-    QTest::newRow("/M /H") << QStringLiteral("/M /H") << false << true;
-}
-
-void TestMainWindow::startUp()
-{
-    QFETCH(QString, commandLine);
-    QFETCH(bool, hidden);
-    QFETCH(bool, warned);
-    QTemporaryDir dir;
-    for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-        QVERIFY(QFile::copy(QStringLiteral(BREVIX_DATA_DIR "/") + QLatin1String(name),
-            dir.filePath(QLatin1String(name))));
-    FakePrompter prompter;
-    FakeClock clock;
-    FakeClipboard clipboard;
-    clipboard.content = QStringLiteral("copied before the start");
-    FakeShell shell;
-    FakeBeeper beeper;
-    FakeScreen screen;
-    StartupHooks hooks;
-    hooks.prompter = &prompter;
-    hooks.clock = &clock;
-    hooks.clipboard = &clipboard;
-    hooks.shell = &shell;
-    hooks.beeper = &beeper;
-    hooks.screen = &screen;
-    hooks.programDir = dir.path();
-    bool shown = false;
-    bool windowShown = true;
-    int picture = 0;
-    QString caption;
-    hooks.firstShown = [&](MainWindow &w) {
-        shown = true;
-        caption = w.windowTitle();
-        // Wait for the first activation, which hides a "/M" start.
-        auto *poll = new QTimer(&w);
-        int rounds = 0;
-        QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
-            if (w.findChild<QAction *>(QStringLiteral("mnuHideItem"))->isEnabled()
-                || ++rounds > 100) {
-                poll->stop();
-                windowShown = w.windowShown();
-                picture = w.trayPicture();
-                QCoreApplication::exit(0);
-            }
-        });
-        poll->start(20);
-    };
-    QStringList args { QStringLiteral("Brevix") };
-    if (!commandLine.isEmpty())
-        args << commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const int code = RunBrevix(*qApp, args, hooks);
-    QCOMPARE(code, 0);
-    QVERIFY(shown);
-    QCOMPARE(
-        caption, QStringLiteral("Brevix by Quenbry - ") + QDir::toNativeSeparators(dir.path()));
-    QCOMPARE(!windowShown, hidden);
-    QCOMPARE(picture, hidden ? 6 : 5);
-    QCOMPARE(
-        prompter.texts().contains(QStringLiteral("Incorrect Command Line Parameters.")), warned);
-    // The shipped files pass their checks; the first start saves the defaults.
-    QCOMPARE(prompter.messages.size(), warned ? 1 : 0);
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Brevix.ini"))));
-}
-
-void TestMainWindow::helpSwitchShowsOnlyAboutBox()
-{
-    // "/?" reads no NotePad: a corrupt one stays as it is and asks nothing.
-    QTemporaryDir dir;
-    const QByteArray corrupt("not a NotePad");
-    {
-        QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(corrupt);
-    }
-    FakePrompter prompter;
-    FakeClipboard clipboard;
-    FakeScreen screen;
-    StartupHooks hooks;
-    hooks.prompter = &prompter;
-    hooks.clipboard = &clipboard;
-    hooks.screen = &screen;
-    hooks.programDir = dir.path();
-    QString shownCaption;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *about = qobject_cast<AboutBox *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            shownCaption = about->windowTitle();
-            about->accept();
-        }
-    });
-    poll.start(10);
-    QCOMPARE(RunBrevix(*qApp, { QStringLiteral("Brevix"), QStringLiteral("/?") }, hooks), 0);
-    QVERIFY(!shownCaption.isEmpty());
-    QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), corrupt);
-    // Only the damaged-ReadMe warnings of the missing data files: no NotePad question.
-    for (const Message &m : prompter.messages)
-        QVERIFY2(!m.text.contains(QStringLiteral("Brevix.ini")), qPrintable(m.text));
-}
-
-void TestMainWindow::secondStartBringsFirstForward()
-{
-    QTemporaryDir dir;
-    SingleInstance first(dir.path());
-    QVERIFY(first.acquire());
-    int broughtForward = 0;
-    first.listen([&] { ++broughtForward; });
-    SingleInstance second(dir.path());
-    QVERIFY(!second.acquire());
-    QTRY_COMPARE(broughtForward, 1);
 }
 
 void TestMainWindow::clipboardHistory()
@@ -1065,7 +985,7 @@ void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
     // With Always on Top the help contents hide the window into the tray.
     f.item("mnuTopItem")->trigger();
     f.item("mnuHelpItem")->trigger();
-    QVERIFY(!f.window.windowShown());
+    QVERIFY(!f.window.tray().windowShown());
     QVERIFY(f.window.skipNextActivate);
     f.help.quit();
 }

@@ -1,0 +1,375 @@
+#include "menus.h"
+
+#include "mainwindow/sheetbox.h"
+#include "mainwindow/toolbarbutton.h"
+#include "widgets/pictures.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace brevix
+{
+
+QString QuotedProgramName()
+{
+    return QStringLiteral("\"Brevix by Quenbry\"");
+}
+
+namespace
+{
+struct ButtonSpec {
+    const char *name;
+    bool twoState;
+    const char *caption;
+    QString tip;
+    int picture;
+};
+
+const std::array<ButtonSpec, ToolButtonCount> &ButtonSpecs()
+{
+    static const std::array<ButtonSpec, ToolButtonCount> specs { {
+        { "cmdSort", false, "S&ort", QStringLiteral(" Sort Selected Lines by Alphabetical Order "),
+            7 },
+        { "cmdTros", false, "t&roS",
+            QStringLiteral(" Sort Selected Lines by Reverse Alphabetical Order "), 8 },
+        { "cmdFind", true, "&Find...", QStringLiteral(" Find & Replace a Text in the Sheets "), 9 },
+        { "cmdOptions", true, "Optio&ns...", QStringLiteral(" Customize Options of Brevix "), 10 },
+        { "cmdSX", false, "&<--", QStringLiteral(" Shift the Selected Tab to the Left "), 11 },
+        { "cmdDX", false, "--&>", QStringLiteral(" Shift the Selected Tab to the Right "), 12 },
+        { "cmdAlarm", true, "&Alarm...", QStringLiteral(" Alarm/Scheduler Settings "), 4 },
+        { "cmdHelp", false, "Help&...", QStringLiteral(" Brevix Help Topics "), 13 },
+        { "cmdHide", false, "&Hide", QStringLiteral(" Hide Brevix into the System Tray "), 14 },
+        { "cmdExit", true, "&Exit...",
+            QStringLiteral(" Exit from ") + QuotedProgramName() + QLatin1Char(' '), 15 },
+    } };
+    return specs;
+}
+
+// The commands that need selected text.
+constexpr std::initializer_list<const char *> SelectionItems = { "mnuSortItem", "mnuTrosItem",
+    "mnuCutItem", "mnuSommaItem", "mnuCopyItem", "mnuDeleteItem" };
+} // namespace
+
+Menus::Menus(QMainWindow &window, QWidget &toolBarParent, const NotePad &notePad)
+    : QObject(&window)
+    , m_np(notePad)
+    , m_owner(window)
+{
+    buildMenuBar(window);
+    buildTabMenu(window);
+    buildToolBarMenu(window);
+    buildToolBar(toolBarParent);
+}
+
+QAction *Menus::addItem(QMenu *menu, const char *name, const QString &caption,
+    const QKeySequence &shortcut, bool checkable)
+{
+    auto *a = new QAction(caption, &m_owner);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WindowShortcut);
+    a->setCheckable(checkable);
+    menu->addAction(a);
+    return a;
+}
+
+QAction *Menus::item(const char *name) const
+{
+    return m_owner.findChild<QAction *>(QLatin1String(name));
+}
+
+void Menus::enableItems(std::initializer_list<const char *> names, bool enabled)
+{
+    for (const char *n : names)
+        if (QAction *a = item(n))
+            a->setEnabled(enabled);
+}
+
+void Menus::buildMenuBar(QMainWindow &window)
+{
+    QMenuBar *bar = window.menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral(" &File "));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addItem(file, "mnuSaveItem", QStringLiteral("&Save Changes NOW"),
+        QKeySequence(Qt::CTRL | Qt::Key_S), true);
+    addItem(file, "mnuRestoreItem", QStringLiteral("Restore a Bac&kup File..."),
+        QKeySequence(Qt::CTRL | Qt::Key_K));
+    file->addSeparator();
+    addItem(file, "mnuStatItem", QStringLiteral("Show NotePad Stat&istics..."),
+        QKeySequence(Qt::CTRL | Qt::Key_I));
+    addItem(file, "mnuPrintItem", QStringLiteral("&Print the Contents of the Sheets..."),
+        QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    addItem(file, "mnuTopItem", QStringLiteral("Al&ways on Top"),
+        QKeySequence(Qt::CTRL | Qt::Key_W), true);
+    addItem(file, "mnuHideItem", QStringLiteral("&Hide Brevix into the System Tray"),
+        QKeySequence(Qt::CTRL | Qt::Key_H));
+    addItem(file, "mnuExitItem", QStringLiteral("&Exit from ") + QuotedProgramName(),
+        QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    QMenu *edit = bar->addMenu(QStringLiteral(" &Edit "));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    addItem(edit, "mnuUndoItem", QStringLiteral("&Undo the Last Action"),
+        QKeySequence(Qt::CTRL | Qt::Key_Z));
+    edit->addSeparator();
+    addItem(edit, "mnuCutItem", QStringLiteral("Cut the Selected Te&xt"),
+        QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(edit, "mnuCopyItem", QStringLiteral("&Copy the Selected Text"),
+        QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, "mnuPasteItem", QStringLiteral("&Paste the Copied Text"),
+        QKeySequence(Qt::CTRL | Qt::Key_V));
+    addItem(edit, "mnuDeleteItem", QStringLiteral("&Delete the Selected Text"),
+        QKeySequence(Qt::Key_Delete));
+    addItem(edit, "mnuSelectItem", QStringLiteral("Se&lect All the Text of the Current Sheet"),
+        QKeySequence(Qt::CTRL | Qt::Key_L));
+    edit->addSeparator();
+    addItem(edit, "mnuSortItem", QStringLiteral("S&ort Selected Lines by Alphabetical Order"),
+        QKeySequence(Qt::CTRL | Qt::Key_O));
+    addItem(edit, "mnuTrosItem",
+        QStringLiteral("So&rt Selected Lines by Reverse Alphabetical Order"),
+        QKeySequence(Qt::CTRL | Qt::Key_R));
+    edit->addSeparator();
+    addItem(edit, "mnuFindItem", QStringLiteral("&Find && Replace a Text in the Sheets..."),
+        QKeySequence(Qt::CTRL | Qt::Key_F), true);
+    addItem(edit, "mnuNextItem", QStringLiteral("Find &Next Occurrence"), QKeySequence(Qt::Key_F3));
+
+    QMenu *tools = bar->addMenu(QStringLiteral(" &Tools "));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    addItem(tools, "mnuOptionsItem", QStringLiteral("Customize Optio&ns of Brevix..."),
+        QKeySequence(Qt::CTRL | Qt::Key_N));
+    addItem(tools, "mnuSXItem", QStringLiteral("Shift the Selected Ta&b to the Left"),
+        QKeySequence(Qt::CTRL | Qt::Key_B));
+    addItem(tools, "mnuDXItem", QStringLiteral("Shift the Selected Tab to the Ri&ght"),
+        QKeySequence(Qt::CTRL | Qt::Key_G));
+    addItem(tools, "mnuAlarmItem", QStringLiteral("&Alarm/Scheduler Settings..."),
+        QKeySequence(Qt::CTRL | Qt::Key_A), true);
+    tools->addSeparator();
+    addItem(tools, "mnuDateItem", QStringLiteral("Insert Current &Date"),
+        QKeySequence(Qt::CTRL | Qt::Key_D));
+    addItem(tools, "mnuDateRevItem", QStringLiteral("Insert Current Date (&Upset)"),
+        QKeySequence(Qt::CTRL | Qt::Key_U));
+    addItem(tools, "mnuTimeItem", QStringLiteral("Insert Current &Time"),
+        QKeySequence(Qt::CTRL | Qt::Key_T));
+    tools->addSeparator();
+    addItem(tools, "mnuSommaItem", QStringLiteral("Su&m Up the Numbers in the Selected Columns"),
+        QKeySequence(Qt::CTRL | Qt::Key_M));
+
+    QMenu *help = bar->addMenu(QStringLiteral(" &Help "));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    addItem(
+        help, "mnuHelpItem", QStringLiteral("&Brevix Help Topics..."), QKeySequence(Qt::Key_F1));
+    addItem(help, "mnuHSearchItem", QStringLiteral("&Search for Help on..."),
+        QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    addItem(help, "mnuWinHelpItem", QStringLiteral("&Using Brevix Help..."),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
+    addItem(
+        help, "mnuHNewItem", QStringLiteral("&What's New..."), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    help->addSeparator();
+    addItem(help, "mnuAboutItem", QStringLiteral("&Informations About Brevix..."),
+        QKeySequence(Qt::Key_F2));
+
+    // Disabled until the first activation, or until their window exists.
+    enableItems({ "mnuRestoreItem", "mnuPrintItem", "mnuHideItem", "mnuUndoItem", "mnuCutItem",
+                    "mnuCopyItem", "mnuPasteItem", "mnuDeleteItem", "mnuSelectItem", "mnuSortItem",
+                    "mnuTrosItem", "mnuFindItem", "mnuNextItem", "mnuSXItem", "mnuDXItem",
+                    "mnuSommaItem", "mnuStatItem", "mnuOptionsItem", "mnuAlarmItem" },
+        false);
+}
+
+void Menus::buildTabMenu(QMainWindow &window)
+{
+    m_tabMenu = new QMenu(&window);
+    m_tabMenu->setObjectName(QStringLiteral("mnuPopUp1"));
+    addItem(m_tabMenu, "mnuRenameTabItem", QStringLiteral("Rena&me the Selected Tab..."), {});
+    addItem(m_tabMenu, "mnuHScrollBarItem",
+        QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)"), {}, true);
+    addItem(m_tabMenu, "mnuCasesItem",
+        QStringLiteral("&Distinguish Upper and Lower Case while Sorting"), {}, true);
+    m_tabMenu->addSeparator();
+    addItem(m_tabMenu, "mnuStartingItem", QStringLiteral("&Start with the Selected Tab"), {}, true);
+    addItem(m_tabMenu, "mnuCBHistoryItem",
+        QStringLiteral("Store ClipBoard &History in the Selected Tab"), {}, true);
+    addItem(m_tabMenu, "mnuBottomItem",
+        QStringLiteral("Add New Entries at the &Bottom of the History"), {}, true);
+    m_tabMenu->addSeparator();
+    addItem(m_tabMenu, "mnuPSXItem", QStringLiteral("Shift the Selected Tab to the &Left"), {});
+    addItem(m_tabMenu, "mnuPDXItem", QStringLiteral("Shift the Selected Tab to the &Right"), {});
+    m_tabMenu->addSeparator();
+    addItem(m_tabMenu, "mnuTabOptionsItem", QStringLiteral("Sh&ow NotePad Properties..."), {});
+    addItem(m_tabMenu, "mnuPStatItem", QStringLiteral("Show NotePad S&tatistics..."), {});
+    addItem(m_tabMenu, "mnuPPrintItem", QStringLiteral("&Print the Contents of the Sheets..."), {});
+    addItem(m_tabMenu, "mnuPNextItem", QStringLiteral("Find &Next Occurrence"), {});
+    m_tabMenu->addSeparator();
+    addItem(m_tabMenu, "mnuCancelItem", QStringLiteral("&Cancel"), {});
+    enableItems({ "mnuPSXItem", "mnuPDXItem", "mnuTabOptionsItem", "mnuPStatItem", "mnuPPrintItem",
+                    "mnuPNextItem" },
+        false);
+    // The pop-up menus' items are reached through their menus only.
+    for (QAction *a : m_tabMenu->actions())
+        window.addAction(a);
+}
+
+void Menus::buildToolBarMenu(QMainWindow &window)
+{
+    m_toolBarMenu = new QMenu(&window);
+    m_toolBarMenu->setObjectName(QStringLiteral("mnuPopUp2"));
+    addItem(m_toolBarMenu, "mnu2BottomItem",
+        QStringLiteral("Put the ToolBar at the &Bottom of the Window"), {}, true);
+    addItem(m_toolBarMenu, "mnu2PictureItem", QStringLiteral("Show Button &Picture"), {}, true);
+    addItem(m_toolBarMenu, "mnu2TextItem", QStringLiteral("Show Button &Text"), {}, true);
+    m_toolBarMenu->addSeparator();
+    addItem(m_toolBarMenu, "mnu2CancelItem", QStringLiteral("&Cancel"), {});
+}
+
+void Menus::buildToolBar(QWidget &parent)
+{
+    const auto &specs = ButtonSpecs();
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        const ButtonSpec &spec = specs[size_t(i)];
+        auto *b = new ToolBarButton(QLatin1String(spec.name), spec.twoState, &parent);
+        b->setToolTip(spec.tip);
+        m_buttons[size_t(i)] = b;
+    }
+    for (ToolButton b : { ButtonSort, ButtonTros, ButtonFind, ButtonOptions, ButtonSX, ButtonDX,
+             ButtonAlarm, ButtonHide })
+        m_buttons[size_t(b)]->setEnabled(false);
+}
+
+void Menus::setIdle(bool idle)
+{
+    m_idle = idle;
+    item("mnuHideItem")->setEnabled(idle);
+    m_buttons[ButtonHide]->setEnabled(idle);
+}
+
+void Menus::setFindAvailable(bool available)
+{
+    m_findAvailable = available;
+    // Find and print wait for their windows.
+    constexpr bool findWindow = false;
+    constexpr bool printWindow = false;
+    m_buttons[ButtonFind]->setEnabled(available && findWindow);
+    enableItems({ "mnuFindItem" }, available && findWindow);
+    enableItems({ "mnuPrintItem" }, available && printWindow);
+}
+
+void Menus::setExitPressed(bool pressed)
+{
+    m_buttons[ButtonExit]->setPressedDown(pressed);
+}
+
+void Menus::updateSelectionCommands(const SheetBox &box)
+{
+    const QTextCursor c = box.textCursor();
+    // In the box's own units: the whole text is selected exactly when the
+    // selection runs from its start to its end.
+    const int length = box.document()->characterCount() - 1;
+    const int selected = c.selectionEnd() - c.selectionStart();
+    enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
+    enableSelectionCommands(selected > 0);
+}
+
+void Menus::enableSelectionCommands(bool enabled)
+{
+    m_buttons[ButtonSort]->setEnabled(enabled);
+    m_buttons[ButtonTros]->setEnabled(enabled);
+    enableItems(SelectionItems, enabled);
+}
+
+void Menus::updateShiftCommands()
+{
+    const bool left = CanShiftLeft(m_np.currentSheet);
+    const bool right = CanShiftRight(m_np.currentSheet, m_np.settings.numberOfSheets);
+    m_buttons[ButtonSX]->setEnabled(left);
+    enableItems({ "mnuSXItem", "mnuPSXItem" }, left);
+    m_buttons[ButtonDX]->setEnabled(right);
+    enableItems({ "mnuDXItem", "mnuPDXItem" }, right);
+}
+
+void Menus::updateAlarmIndicator()
+{
+    const bool active = AlarmsActive(m_np.alarms);
+    m_buttons[ButtonAlarm]->setIcon(m_np.settings.buttonPicture
+            ? BrevixPicture(active ? PictureAlarmsOn : PictureAlarmsOff)
+            : QIcon());
+    item("mnuAlarmItem")->setChecked(active);
+}
+
+void Menus::prepareTabMenu()
+{
+    const Sheet &s = m_np.current();
+    item("mnuHScrollBarItem")->setChecked(s.scrollBarX == 1);
+    item("mnuCasesItem")->setChecked(s.sortCases);
+    item("mnuStartingItem")->setChecked(m_np.settings.startingTab == m_np.currentSheet + 1);
+    item("mnuCBHistoryItem")->setChecked(m_np.clipHistory.tab == m_np.currentSheet + 1);
+    item("mnuBottomItem")->setChecked(m_np.clipHistory.bottom);
+    item("mnuBottomItem")->setEnabled(m_np.clipHistory.tab != 0);
+    updateShiftCommands();
+    item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
+    item("mnuPNextItem")->setText(item("mnuNextItem")->text());
+    item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
+    // Options and statistics wait for their windows.
+    enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
+}
+
+void Menus::prepareToolBarMenu()
+{
+    item("mnu2BottomItem")->setChecked(m_np.settings.toolBarBottom);
+    item("mnu2PictureItem")->setChecked(m_np.settings.buttonPicture);
+    item("mnu2TextItem")->setChecked(m_np.settings.buttonText);
+}
+
+void Menus::layOutButtons(const MainLayout &layout, const ToolBarFlags &flags)
+{
+    const auto &specs = ButtonSpecs();
+    const bool picture = flags.picture;
+    const bool text = flags.text;
+    const bool active = AlarmsActive(m_np.alarms);
+    // Pictures and captions change with the flags only, not with the size.
+    const int look = (picture ? 1 : 0) | (text ? 2 : 0) | (active ? 4 : 0);
+    const bool newLook = look != m_buttonLook;
+    m_buttonLook = look;
+    if (picture)
+        item("mnuAlarmItem")->setChecked(active);
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        ToolBarButton *b = m_buttons[size_t(i)];
+        b->setVisible(flags.visible());
+        if (!flags.visible())
+            continue;
+        if (newLook) {
+            const ButtonSpec &spec = specs[size_t(i)];
+            const int number
+                = i == ButtonAlarm ? (active ? PictureAlarmsOn : PictureAlarmsOff) : spec.picture;
+            b->setIcon(picture ? BrevixPicture(number) : QIcon());
+            b->setText(text ? QString::fromLatin1(spec.caption) : QString());
+            // Alt+F, Alt+E and Alt+H open their menus; the buttons that share
+            // the letter are reached by their menu items' shortcuts instead.
+            if (i == ButtonFind || i == ButtonExit || i == ButtonHide)
+                b->setShortcut(QKeySequence());
+            b->setToolButtonStyle(picture && text ? Qt::ToolButtonTextUnderIcon
+                    : picture                     ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextOnly);
+            b->setIconSize(QSize(16, 16));
+        }
+        b->setGeometry(layout.buttons[size_t(i)]);
+        b->raise();
+    }
+}
+
+bool Menus::ownsShortcut(const QKeyEvent *key) const
+{
+    // Like the menu accelerators of the desktop the program comes from: an
+    // enabled item takes its key before the box sees it.
+    if (m_keysToBox)
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction *a : m_owner.findChildren<QAction *>())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+} // namespace brevix

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "mainwindow/toolbarlayout.h"
+#include "notepad/notepad.h"
+
+#include <QObject>
+
+#include <array>
+#include <initializer_list>
+
+class QAction;
+class QKeyEvent;
+class QKeySequence;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace brevix
+{
+
+class SheetBox;
+class ToolBarButton;
+
+// "Brevix by Quenbry" in double quotes, as the exit texts name the program.
+QString QuotedProgramName();
+
+// The menu bar, the two pop-up menus and the toolbar buttons of the main
+// window, and the rules that enable and check them. The items run nothing
+// by themselves: the main window connects them to its commands.
+class Menus : public QObject
+{
+    Q_OBJECT
+public:
+    // The items become children of window (so findChild reaches them by
+    // their names), the buttons children of toolBarParent.
+    Menus(QMainWindow &window, QWidget &toolBarParent, const NotePad &notePad);
+
+    QAction *item(const char *name) const;
+    void enableItems(std::initializer_list<const char *> names, bool enabled);
+    ToolBarButton *button(ToolButton which) const { return m_buttons[size_t(which)]; }
+    QMenu *tabMenu() const { return m_tabMenu; }
+    QMenu *toolBarMenu() const { return m_toolBarMenu; }
+
+    // Idle: the first activation has run and no command of the main window
+    // is under way. The Hide item and button show it.
+    bool isIdle() const { return m_idle; }
+    void setIdle(bool idle);
+
+    // Find and print have text to work on (their windows come later).
+    bool findAvailable() const { return m_findAvailable; }
+    void setFindAvailable(bool available);
+
+    void setExitPressed(bool pressed);
+    // The commands that need a selection follow the current box.
+    void updateSelectionCommands(const SheetBox &box);
+    void enableSelectionCommands(bool enabled);
+    // The shift commands, after the current sheet or the number of sheets changed.
+    void updateShiftCommands();
+    void updateAlarmIndicator();
+    // Check marks and states of the pop-up menus as they open.
+    void prepareTabMenu();
+    void prepareToolBarMenu();
+    // The buttons' pictures, captions and rectangles for the toolbar flags.
+    void layOutButtons(const MainLayout &layout, const ToolBarFlags &flags);
+
+    // An enabled item takes its key before the sheet box sees it, except
+    // while a command hands a key to the box itself.
+    bool ownsShortcut(const QKeyEvent *key) const;
+    void setKeysToBox(bool toBox) { m_keysToBox = toBox; }
+
+private:
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
+        const QKeySequence &shortcut, bool checkable = false);
+    void buildMenuBar(QMainWindow &window);
+    void buildTabMenu(QMainWindow &window);
+    void buildToolBarMenu(QMainWindow &window);
+    void buildToolBar(QWidget &parent);
+
+    const NotePad &m_np;
+    QObject &m_owner;
+    QMenu *m_tabMenu = nullptr;
+    QMenu *m_toolBarMenu = nullptr;
+    std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
+    bool m_idle = false;
+    bool m_findAvailable = false;
+    bool m_keysToBox = false;
+    int m_buttonLook = -1; // the flags the buttons' pictures and captions show
+};
+
+} // namespace brevix

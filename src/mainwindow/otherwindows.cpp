@@ -1,0 +1,123 @@
+#include "otherwindows.h"
+
+#include "mainwindow/menus.h"
+#include "mainwindow/sheets.h"
+#include "platform/screen.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brevix
+{
+
+void SetStaysOnTop(QWidget *w, bool on, bool show)
+{
+    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool visible = w->isVisible();
+    const QRect place = w->geometry();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    w->setGeometry(place);
+    if (visible || show) {
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->show();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+OtherWindows::OtherWindows(
+    NotePad &notePad, Screen &screen, Menus &menus, Sheets &sheets, QObject *parent)
+    : QObject(parent)
+    , m_np(notePad)
+    , m_screen(screen)
+    , m_menus(menus)
+    , m_sheets(sheets)
+{
+}
+
+void OtherWindows::add(QWidget *window, StoredPlace place, OnTop onTop)
+{
+    if (!window || contains(window))
+        return;
+    const Entry &e = m_entries.emplace_back(Entry { window, place, onTop });
+    // A window made after Always on Top was set takes it too; it is hidden
+    // still, so changing its flag shows nothing.
+    const bool on = onTop == OnTop::Always || m_alwaysOnTop;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (place.left) {
+        applyPlace(e);
+        window->installEventFilter(this);
+    }
+}
+
+void OtherWindows::clear()
+{
+    for (const Entry &e : m_entries)
+        e.window->removeEventFilter(this);
+    m_entries.clear();
+}
+
+bool OtherWindows::contains(const QWidget *window) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+        [window](const Entry &e) { return e.window == window; });
+}
+
+void OtherWindows::applyPlace(const Entry &e)
+{
+    const double tx = m_screen.twipsPerPixelX();
+    const double ty = m_screen.twipsPerPixelY();
+    const double left = m_np.places.*e.place.left;
+    const double top = m_np.places.*e.place.top;
+    // Nothing stored yet: the window keeps the place it has.
+    if (tx > 0 && ty > 0 && (left != 0 || top != 0))
+        e.window->move(int(std::lround(left / tx)), int(std::lround(top / ty)));
+}
+
+void OtherWindows::applyPlaces()
+{
+    for (const Entry &e : m_entries)
+        if (e.place.left)
+            applyPlace(e);
+}
+
+void OtherWindows::setAlwaysOnTop(bool on)
+{
+    m_alwaysOnTop = on;
+    for (const Entry &e : m_entries)
+        if (e.onTop == OnTop::FollowsSetting)
+            SetStaysOnTop(e.window, on, false);
+}
+
+bool OtherWindows::runModal(QDialog *dialog)
+{
+    if (!m_menus.isIdle())
+        return false;
+    m_sheets.flush();
+    m_menus.setIdle(false);
+    dialog->exec();
+    m_menus.setIdle(true);
+    m_sheets.focusBox();
+    return true;
+}
+
+bool OtherWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    // A moved window's place travels through the NotePad file.
+    if (event->type() != QEvent::Move)
+        return false;
+    for (const Entry &e : m_entries) {
+        if (e.window != watched || !e.place.left || !e.window->isVisible())
+            continue;
+        m_np.places.*e.place.left = e.window->x() * m_screen.twipsPerPixelX();
+        m_np.places.*e.place.top = e.window->y() * m_screen.twipsPerPixelY();
+    }
+    return false;
+}
+
+} // namespace brevix

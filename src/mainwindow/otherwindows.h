@@ -1,0 +1,78 @@
+#pragma once
+
+#include "notepad/notepad.h"
+
+#include <QObject>
+
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace brevix
+{
+
+class Menus;
+class Screen;
+class Sheets;
+
+// The two members of WindowPlaces that hold a window's top left corner.
+struct StoredPlace {
+    double WindowPlaces::*left = nullptr;
+    double WindowPlaces::*top = nullptr;
+};
+
+// Makes window topmost or ordinary at its present place; a visible window
+// (or one that show asks for) is shown again without activating it.
+void SetStaysOnTop(QWidget *window, bool on, bool show);
+
+// The program's windows other than the main window, in one list.
+//
+// To register a new window, call add() once with the two members of
+// WindowPlaces that hold its place; MainWindow::attachWindows does so for
+// the windows start-up hands it, e.g.
+//     w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
+// From then on its place is applied whenever a NotePad is loaded and stored
+// whenever it moves, it follows Always on Top, and runModal() shows it as a
+// dialog of the main window (the current sheet flushed, the main window busy
+// meanwhile). A window without a stored place passes {}.
+class OtherWindows : public QObject
+{
+    Q_OBJECT
+public:
+    // Always: topmost for the whole run, whatever Always on Top says.
+    enum class OnTop { FollowsSetting, Always };
+
+    OtherWindows(NotePad &notePad, Screen &screen, Menus &menus, Sheets &sheets, QObject *parent);
+
+    void add(QWidget *window, StoredPlace place = {}, OnTop onTop = OnTop::FollowsSetting);
+    void clear();
+    bool contains(const QWidget *window) const;
+
+    // The stored places onto the windows, after a load or the defaults.
+    void applyPlaces();
+    void setAlwaysOnTop(bool on);
+    // Shows dialog modally while the main window is busy, the current
+    // sheet flushed first; false when the main window was not idle.
+    bool runModal(QDialog *dialog);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Entry {
+        QWidget *window;
+        StoredPlace place;
+        OnTop onTop;
+    };
+    void applyPlace(const Entry &entry);
+
+    NotePad &m_np;
+    Screen &m_screen;
+    Menus &m_menus;
+    Sheets &m_sheets;
+    std::vector<Entry> m_entries;
+    bool m_alwaysOnTop = false;
+};
+
+} // namespace brevix

@@ -1,0 +1,334 @@
+#include "sheets.h"
+
+#include "mainwindow/menus.h"
+#include "mainwindow/sheetbox.h"
+#include "mainwindow/tabstrip.h"
+#include "notepad/storage.h"
+#include "platform/prompter.h"
+#include "platform/shell.h"
+#include "texttools/findreplace.h"
+#include "texttools/sheetops.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace brevix
+{
+
+Sheets::Sheets(NotePad &notePad, Menus &menus, Prompter &prompter, Beeper &beeper, QWidget &parent)
+    : QObject(&parent)
+    , m_np(notePad)
+    , m_menus(menus)
+    , m_prompter(prompter)
+    , m_beeper(beeper)
+{
+    m_tabStrip = new TabStrip(&parent);
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new SheetBox(i, &parent);
+        b->hide();
+        b->installEventFilter(this);
+        b->viewport()->installEventFilter(this);
+        b->windowWants = [this](const QKeyEvent *key) { return m_menus.ownsShortcut(key); };
+        b->viewport()->setMouseTracking(true);
+        connect(b, &QPlainTextEdit::textChanged, this, [this, b] { onBoxChanged(b); });
+        connect(b, &QPlainTextEdit::selectionChanged, this, [this, b] {
+            if (b == currentBox() && !m_loadingBox)
+                m_menus.updateSelectionCommands(*b);
+        });
+        m_boxes[size_t(i)] = b;
+    }
+    // The whole strip takes presses: its row of tabs and the panel around
+    // the boxes.
+    m_tabStrip->tabBar()->installEventFilter(this);
+    m_tabStrip->installEventFilter(this);
+    connect(m_tabStrip->tabBar(), &QTabBar::currentChanged, this, [this] { selectSheet(); });
+}
+
+void Sheets::markModified()
+{
+    if (m_store)
+        m_store->markModified();
+    else
+        m_np.modified = true;
+}
+
+SheetBox *Sheets::currentBox() const
+{
+    return m_boxes[size_t(m_np.current().scrollBarX == 1 ? 1 : 0)];
+}
+
+void Sheets::focusBox()
+{
+    if (SheetBox *b = currentBox(); b && b->isVisible())
+        b->setFocus(Qt::OtherFocusReason);
+}
+
+void Sheets::rebuildTabs()
+{
+    QTabBar *bar = m_tabStrip->tabBar();
+    const QSignalBlocker blocker(bar);
+    const int n = std::clamp(m_np.settings.numberOfSheets, 1, MaxSheets);
+    while (bar->count() > n)
+        bar->removeTab(bar->count() - 1);
+    for (int i = 0; i < n; ++i) {
+        const QString caption = m_np.sheets[size_t(i)].caption;
+        if (i < bar->count())
+            bar->setTabText(i, caption);
+        else
+            bar->addTab(caption);
+    }
+    const TabsFont &tf = m_np.settings.tabsFont;
+    QFont f(tf.name);
+    f.setPointSizeF(std::clamp(tf.size, 1.0, 256.0));
+    f.setBold(tf.effects.bold);
+    f.setItalic(tf.effects.italic);
+    f.setStrikeOut(tf.effects.strikethrough);
+    f.setUnderline(tf.effects.underline);
+    bar->setFont(f);
+    bar->setCurrentIndex(std::clamp(m_np.currentSheet, 0, n - 1));
+}
+
+void Sheets::flush()
+{
+    // Before the first showing the box does not hold the sheet yet; copying
+    // it then would empty the sheet.
+    if (m_boxLoaded)
+        m_np.current().text = currentBox()->storedText();
+}
+
+bool Sheets::boxSelection(std::int32_t &start, std::int32_t &length) const
+{
+    if (!m_boxLoaded)
+        return false;
+    start = currentBox()->selStart();
+    length = currentBox()->selLength();
+    return true;
+}
+
+void Sheets::loadBox(SheetBox *b, int sheet)
+{
+    const Sheet &s = m_np.sheets[size_t(sheet)];
+    m_loadingBox = true;
+    b->applyLook(s);
+    b->setStoredText(s.text);
+    b->setSelection(s.selStart, s.selLength);
+    m_loadingBox = false;
+    if (b == currentBox() && sheet == m_np.currentSheet)
+        m_boxLoaded = true;
+}
+
+void Sheets::showInBox(const QString &text, std::int32_t start, std::int32_t length)
+{
+    SheetBox *b = currentBox();
+    m_loadingBox = true;
+    b->setStoredText(text);
+    b->setSelection(start, length);
+    m_loadingBox = false;
+    m_menus.updateSelectionCommands(*b);
+}
+
+void Sheets::takeSelection()
+{
+    if (!m_boxLoaded)
+        return;
+    m_np.current().selStart = currentBox()->selStart();
+    m_np.current().selLength = currentBox()->selLength();
+}
+
+void Sheets::selectSheet()
+{
+    const int k = m_tabStrip->tabBar()->currentIndex();
+    if (k < 0 || k >= m_np.settings.numberOfSheets)
+        return;
+    if (k != m_np.currentSheet)
+        m_menus.enableItems({ "mnuUndoItem" }, false);
+    flush();
+    takeSelection();
+    m_np.currentSheet = k;
+    SheetBox *b = currentBox();
+    loadBox(b, k);
+    b->show();
+    b->raise();
+    m_boxes[size_t(b == m_boxes[0] ? 1 : 0)]->hide();
+    m_boxLoaded = true;
+    m_menus.updateShiftCommands();
+    m_menus.updateSelectionCommands(*b);
+}
+
+void Sheets::showTab(int n)
+{
+    QTabBar *bar = m_tabStrip->tabBar();
+    if (n < 1 || n > bar->count())
+        return;
+    if (bar->currentIndex() == n - 1)
+        selectSheet();
+    else
+        bar->setCurrentIndex(n - 1); // selects the sheet
+}
+
+void Sheets::shiftSheet(int d)
+{
+    flush();
+    m_menus.setIdle(false);
+    takeSelection();
+    if (ShiftSheet(m_np, d, m_beeper)) {
+        QTabBar *bar = m_tabStrip->tabBar();
+        const int c = m_np.currentSheet - d;
+        bar->setTabText(c, m_np.sheets[size_t(c)].caption);
+        bar->setTabText(m_np.currentSheet, m_np.current().caption);
+        // The moved sheet is current already: its box is loaded afresh, the
+        // caret at the start, not flushed into from the box of its old place.
+        m_np.current().selStart = 0;
+        m_np.current().selLength = 0;
+        m_boxLoaded = false;
+        const QSignalBlocker blocker(bar);
+        bar->setCurrentIndex(m_np.currentSheet);
+        selectSheet();
+        markModified();
+    }
+    m_menus.setIdle(true);
+    m_menus.updateShiftCommands();
+    focusBox();
+}
+
+void Sheets::renameTab(QPoint inputBoxAt)
+{
+    const int c = m_np.currentSheet;
+    const QString title
+        = QStringLiteral("Brevix - Change the ") + Ordinal(c + 1) + QStringLiteral(" Tab Caption");
+    std::optional<QString> answer
+        = m_prompter.inputAt(QStringLiteral("Insert New Caption (Max 64 Chars):"), title,
+            m_np.current().caption, inputBoxAt);
+    QString text = answer.value_or(QString());
+    if (text.size() > MaxCaptionLength) {
+        m_beeper.beep();
+        text.truncate(MaxCaptionLength);
+    }
+    if (text.isEmpty())
+        return;
+    m_np.current().caption = text;
+    m_tabStrip->tabBar()->setTabText(c, text);
+    markModified();
+}
+
+void Sheets::toggleScrollBar()
+{
+    // The sheet moves to the other box through the NotePad, so the move
+    // keeps its text exactly as the first box gives it back.
+    flush();
+    takeSelection();
+    m_np.current().scrollBarX = 1 - m_np.current().scrollBarX;
+    markModified();
+    m_boxLoaded = false;
+    selectSheet();
+}
+
+void Sheets::toggleStartingTab()
+{
+    int &st = m_np.settings.startingTab;
+    st = (st == m_np.currentSheet + 1) ? 0 : m_np.currentSheet + 1;
+    markModified();
+}
+
+void Sheets::toggleCases()
+{
+    m_np.current().sortCases = !m_np.current().sortCases;
+    markModified();
+}
+
+void Sheets::toggleHistory()
+{
+    int &tab = m_np.clipHistory.tab;
+    tab = (tab == m_np.currentSheet + 1) ? 0 : m_np.currentSheet + 1;
+    markModified();
+}
+
+void Sheets::toggleHistoryBottom()
+{
+    m_np.clipHistory.bottom = !m_np.clipHistory.bottom;
+    markModified();
+}
+
+void Sheets::onBoxChanged(SheetBox *b)
+{
+    if (m_loadingBox || b != currentBox() || !m_boxLoaded)
+        return;
+    // Once marked, a further comparison of the whole text tells nothing new.
+    QAction *undo = m_menus.item("mnuUndoItem");
+    if (!(m_np.modified && undo->isEnabled()) && b->storedText() != m_np.current().text) {
+        markModified();
+        undo->setEnabled(true);
+    }
+    sheetTouched = true;
+    const bool empty = b->document()->isEmpty();
+    if (m_menus.findAvailable() && empty)
+        m_menus.setFindAvailable(OtherSheetHasText(m_np));
+    else if (!m_menus.findAvailable() && !empty)
+        m_menus.setFindAvailable(true);
+    m_menus.updateSelectionCommands(*b);
+}
+
+bool Sheets::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_tabStrip->tabBar() || watched == m_tabStrip) {
+        if (type == QEvent::MouseButtonPress) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            suppressActivate = true;
+            m_tabStrip->tabBar()->setFocus(Qt::MouseFocusReason);
+            if (me->button() == Qt::LeftButton) {
+                currentBox()->setEnabled(false);
+            } else if (me->button() == Qt::RightButton) {
+                m_menus.prepareTabMenu();
+                m_menus.tabMenu()->exec(me->globalPosition().toPoint());
+                suppressActivate = false;
+                return true; // the tab under the pointer stays unselected
+            }
+        } else if (type == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            // Both: the press may have disabled the box of the sheet left.
+            if (me->button() == Qt::LeftButton)
+                for (SheetBox *b : m_boxes)
+                    b->setEnabled(true);
+            suppressActivate = false;
+        }
+        return false;
+    }
+    auto *b = qobject_cast<SheetBox *>(watched);
+    if (!b && watched->parent())
+        b = qobject_cast<SheetBox *>(watched->parent());
+    if (b && b == currentBox()) {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            if (watched != b)
+                break;
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (ke->key() != Qt::Key_F3)
+                sheetTouched = true;
+            QTimer::singleShot(0, this, [this] { m_menus.updateSelectionCommands(*currentBox()); });
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            sheetTouched = true;
+            break;
+        case QEvent::MouseMove:
+            m_menus.updateSelectionCommands(*b);
+            break;
+        case QEvent::FocusOut:
+            if (watched == b)
+                takeSelection();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace brevix

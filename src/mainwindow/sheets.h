@@ -1,0 +1,90 @@
+#pragma once
+
+#include "notepad/notepad.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <array>
+
+class QWidget;
+
+namespace brevix
+{
+
+class Beeper;
+class Menus;
+class NotePadStore;
+class Prompter;
+class SheetBox;
+class TabStrip;
+
+// The sheets behind their tabs: the tab strip, the two sheet boxes (word
+// wrap and both scroll bars), which sheet shows in which box, and the
+// commands on the current sheet of the tab strip's menu.
+class Sheets : public QObject
+{
+    Q_OBJECT
+public:
+    Sheets(NotePad &notePad, Menus &menus, Prompter &prompter, Beeper &beeper, QWidget &parent);
+
+    void setStore(NotePadStore *store) { m_store = store; }
+    // Modified set, and shown by the Save item where there is a store.
+    void markModified();
+
+    TabStrip *tabStrip() const { return m_tabStrip; }
+    SheetBox *box(int index) const { return m_boxes[size_t(index)]; }
+    // The box the current sheet shows in, by its scroll bar setting.
+    SheetBox *currentBox() const;
+    void focusBox();
+
+    // The tabs after the number of sheets, their captions or the tabs' font changed.
+    void rebuildTabs();
+    // The current box holds the current sheet; until the first showing (and
+    // after a load) it does not.
+    bool boxLoaded() const { return m_boxLoaded; }
+    void forgetBox() { m_boxLoaded = false; }
+    // Copies the current box into the current sheet (once it holds it).
+    void flush();
+    bool boxSelection(std::int32_t &start, std::int32_t &length) const;
+    // Fills the box of sheet from the NotePad: its look, text and selection.
+    void loadBox(SheetBox *box, int sheet);
+    // Puts text into the current box from the program, not as a user's edit.
+    void showInBox(const QString &text, std::int32_t start, std::int32_t length);
+
+    // The tab strip's current tab becomes the current sheet.
+    void selectSheet();
+    // Tab n, 1-based.
+    void showTab(int n);
+    void shiftSheet(int direction);
+    void renameTab(QPoint inputBoxAt);
+    void toggleScrollBar();
+    void toggleStartingTab();
+    void toggleCases();
+    void toggleHistory();
+    void toggleHistoryBottom();
+
+    // A press on the tab strip holds the activation refresh until its release.
+    bool suppressActivate = false;
+    // The user pressed a key (other than F3) or a mouse button in the current box.
+    bool sheetTouched = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void takeSelection();
+    void onBoxChanged(SheetBox *box);
+
+    NotePad &m_np;
+    Menus &m_menus;
+    Prompter &m_prompter;
+    Beeper &m_beeper;
+    NotePadStore *m_store = nullptr;
+    TabStrip *m_tabStrip = nullptr;
+    std::array<SheetBox *, 2> m_boxes {};
+    bool m_boxLoaded = false;
+    bool m_loadingBox = false; // a box is being filled by the program
+};
+
+} // namespace brevix

@@ -1,0 +1,120 @@
+#include "shutdown.h"
+
+#include "mainwindow/menus.h"
+#include "mainwindow/sheets.h"
+#include "mainwindow/trayicon.h"
+#include "notepad/storage.h"
+#include "platform/prompter.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace brevix
+{
+
+Shutdown::Shutdown(QWidget &window, NotePad &notePad, Prompter &prompter, Menus &menus,
+    Sheets &sheets, TrayIcon &tray)
+    : QObject(&window)
+    , endProgram([] { QCoreApplication::exit(0); })
+    , m_window(window)
+    , m_np(notePad)
+    , m_prompter(prompter)
+    , m_menus(menus)
+    , m_sheets(sheets)
+    , m_tray(tray)
+{
+}
+
+void Shutdown::endNow()
+{
+    m_ending = true;
+    emit ending();
+    if (endProgram)
+        endProgram();
+}
+
+void Shutdown::finalSteps()
+{
+    if (m_finalDone)
+        return;
+    m_finalDone = true;
+    if (m_store) {
+        m_sheets.flush();
+        m_menus.setExitPressed(true);
+        m_store->saveNotePad();
+    }
+    endNow();
+}
+
+void Shutdown::exitCommand()
+{
+    m_menus.setExitPressed(true);
+    m_np.exitRequested = true;
+    m_closeReason = CloseReason::Program;
+    m_window.close();
+}
+
+void Shutdown::endFromDesktop(CloseReason reason)
+{
+    Q_UNUSED(reason)
+    if (m_ending)
+        return;
+    finalSteps();
+}
+
+void Shutdown::quitting()
+{
+    // The event loop has ended already: save and tidy up, end nothing more.
+    if (m_ending)
+        return;
+    endProgram = nullptr;
+    finalSteps();
+}
+
+bool Shutdown::closeRequested()
+{
+    const CloseReason reason = std::exchange(m_closeReason, CloseReason::User);
+    if (m_ending)
+        return true;
+    if (reason == CloseReason::LogOff || reason == CloseReason::TaskManager) {
+        finalSteps();
+        return true;
+    }
+    m_menus.setIdle(false);
+    m_sheets.flush();
+    if (m_np.settings.closeHides && !m_np.exitRequested) {
+        m_menus.setIdle(true);
+        if (m_tray.windowShown())
+            m_tray.toggleWindow();
+        return false;
+    }
+    m_menus.setExitPressed(true);
+    auto stay = [this] {
+        m_menus.setIdle(true);
+        m_menus.setExitPressed(false);
+        m_np.exitRequested = false;
+        return false;
+    };
+    const QString program = QuotedProgramName();
+    if (m_np.settings.confirmExit) {
+        const Answer a = m_prompter.ask({ QStringLiteral("Exit from ") + program + QLatin1Char('?'),
+            WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
+        if (a != Answer::Ok)
+            return stay();
+    }
+    if (m_store) {
+        m_store->saveNotePad();
+        if (!m_np.saveSucceeded) {
+            const Answer a = m_prompter.ask({ QStringLiteral("Do You Want to Exit from ") + program
+                    + QStringLiteral(" ANYWAY?"),
+                WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
+            if (a != Answer::Ok)
+                return stay();
+        }
+    }
+    m_finalDone = true;
+    endNow();
+    return true;
+}
+
+} // namespace brevix

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class QWidget;
+
+namespace brevix
+{
+
+class Menus;
+class NotePadStore;
+class Sheets;
+struct NotePad;
+
+// The icon in the desktop's notification area, and hiding the main window
+// into it and bringing it back. Without a notification area hiding
+// minimises the window to the task bar instead, so it can always come back.
+class TrayIcon : public QObject
+{
+    Q_OBJECT
+public:
+    TrayIcon(QWidget &window, NotePad &notePad, Menus &menus, Sheets &sheets);
+
+    void setStore(NotePadStore *store) { m_store = store; }
+    // Test seam: whether the desktop has a notification area.
+    void setSystemTrayAvailable(bool available)
+    {
+        m_checked = true;
+        m_available = available;
+    }
+    bool systemTrayAvailable() const { return m_available; }
+    // Asks the desktop, unless a test has said.
+    void checkAvailability();
+
+    // The icon with the shown picture and the tip of caption.
+    void add(const QString &caption);
+    void remove();
+    // Takes the icon away and adds it again, as the desktop may have lost it.
+    void rebuild(const QString &caption);
+    void setToolTip(const QString &caption);
+    QString toolTip() const;
+    int picture() const { return m_picture; }
+
+    // The main window is shown, not hidden into the tray.
+    bool windowShown() const { return m_windowShown; }
+    void setWindowShown(bool shown) { m_windowShown = shown; }
+    // Hides the main window into the tray (saving a modified NotePad), or
+    // shows it again.
+    void toggleWindow();
+    // A click on the icon, taken only while the main window is idle.
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    // Shows the window again, as the tray icon would.
+    void bringBack();
+    // The window came back from the task bar by the desktop's own means.
+    void restoredFromTaskBar();
+
+private:
+    void setPicture(int picture);
+    void toggleGuarded();
+
+    QWidget &m_window;
+    NotePad &m_np;
+    Menus &m_menus;
+    Sheets &m_sheets;
+    NotePadStore *m_store = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    bool m_available = false;
+    bool m_checked = false;
+    bool m_windowShown = false;
+    bool m_toggleRunning = false;
+    int m_picture = 0;
+};
+
+} // namespace brevix

@@ -1,0 +1,1 @@
+brevix_sources(core autostart.h autostart.cpp)

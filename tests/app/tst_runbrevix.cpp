@@ -1,0 +1,155 @@
+#include "fakes.h"
+
+#include "app/runbrevix.h"
+#include "app/singleinstance.h"
+#include "help/aboutbox.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/trayicon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace brevix;
+using namespace brevix::test;
+
+// The whole start-up, run as the program runs it, and the one-copy-per-folder rule.
+class TestRunBrevix : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUp_data();
+    void startUp();
+    void helpSwitchShowsOnlyAboutBox();
+    void secondStartBringsFirstForward();
+};
+
+void TestRunBrevix::startUp_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("none") << QString() << false << false;
+    QTest::newRow(" /m ") << QStringLiteral(" /m ") << true << false;
+    QTest::newRow("/MINIMIZED") << QStringLiteral("/MINIMIZED") << true << false;
+    QTest::newRow("/X") << QStringLiteral("/X") << false << true;
+    QTest::newRow("/M /H") << QStringLiteral("/M /H") << false << true;
+}
+
+void TestRunBrevix::startUp()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(bool, hidden);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
+        QVERIFY(QFile::copy(QStringLiteral(BREVIX_DATA_DIR "/") + QLatin1String(name),
+            dir.filePath(QLatin1String(name))));
+    FakePrompter prompter;
+    FakeClock clock;
+    FakeClipboard clipboard;
+    clipboard.content = QStringLiteral("copied before the start");
+    FakeShell shell;
+    FakeBeeper beeper;
+    FakeScreen screen;
+    StartupHooks hooks;
+    hooks.prompter = &prompter;
+    hooks.clock = &clock;
+    hooks.clipboard = &clipboard;
+    hooks.shell = &shell;
+    hooks.beeper = &beeper;
+    hooks.screen = &screen;
+    hooks.programDir = dir.path();
+    bool shown = false;
+    bool windowShown = true;
+    int picture = 0;
+    QString caption;
+    hooks.firstShown = [&](MainWindow &w) {
+        shown = true;
+        caption = w.windowTitle();
+        // Wait for the first activation, which hides a "/M" start.
+        auto *poll = new QTimer(&w);
+        int rounds = 0;
+        QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
+            if (w.isIdle() || ++rounds > 100) {
+                poll->stop();
+                windowShown = w.tray().windowShown();
+                picture = w.tray().picture();
+                QCoreApplication::exit(0);
+            }
+        });
+        poll->start(20);
+    };
+    QStringList args { QStringLiteral("Brevix") };
+    if (!commandLine.isEmpty())
+        args << commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int code = RunBrevix(*qApp, args, hooks);
+    QCOMPARE(code, 0);
+    QVERIFY(shown);
+    QCOMPARE(
+        caption, QStringLiteral("Brevix by Quenbry - ") + QDir::toNativeSeparators(dir.path()));
+    QCOMPARE(!windowShown, hidden);
+    QCOMPARE(picture, hidden ? 6 : 5);
+    QCOMPARE(
+        prompter.texts().contains(QStringLiteral("Incorrect Command Line Parameters.")), warned);
+    // The shipped files pass their checks; the first start saves the defaults.
+    QCOMPARE(prompter.messages.size(), warned ? 1 : 0);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Brevix.ini"))));
+}
+
+void TestRunBrevix::helpSwitchShowsOnlyAboutBox()
+{
+    // "/?" reads no NotePad: a corrupt one stays as it is and asks nothing.
+    QTemporaryDir dir;
+    const QByteArray corrupt("not a NotePad");
+    {
+        QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(corrupt);
+    }
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    FakeScreen screen;
+    StartupHooks hooks;
+    hooks.prompter = &prompter;
+    hooks.clipboard = &clipboard;
+    hooks.screen = &screen;
+    hooks.programDir = dir.path();
+    QString shownCaption;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *about = qobject_cast<AboutBox *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shownCaption = about->windowTitle();
+            about->accept();
+        }
+    });
+    poll.start(10);
+    QCOMPARE(RunBrevix(*qApp, { QStringLiteral("Brevix"), QStringLiteral("/?") }, hooks), 0);
+    QVERIFY(!shownCaption.isEmpty());
+    QFile f(dir.filePath(QStringLiteral("Brevix.ini")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), corrupt);
+    // Only the damaged-ReadMe warnings of the missing data files: no NotePad question.
+    for (const Message &m : prompter.messages)
+        QVERIFY2(!m.text.contains(QStringLiteral("Brevix.ini")), qPrintable(m.text));
+}
+
+void TestRunBrevix::secondStartBringsFirstForward()
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QVERIFY(first.acquire());
+    int broughtForward = 0;
+    first.listen([&] { ++broughtForward; });
+    SingleInstance second(dir.path());
+    QVERIFY(!second.acquire());
+    QTRY_COMPARE(broughtForward, 1);
+}
+
+QTEST_MAIN(TestRunBrevix)
+#include "tst_runbrevix.moc"
