@@ -2,7 +2,6 @@
 
 #include "notepad/notepad.h"
 #include "platform/prompter.h"
-#include "platform/screen.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 
@@ -14,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <cmath>
 #include <utility>
 
 namespace brevix
@@ -73,12 +71,11 @@ QCheckBox *OptionBox(QWidget *parent, const QString &name, const QString &captio
 
 // A tool window: not in the task bar, no control box, no minimise or
 // maximise button, a fixed size.
-FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, Screen &screen, QWidget *parent)
+FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     : QDialog(parent,
         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_np(notePad)
     , m_prompter(prompter)
-    , m_screen(screen)
 {
     setObjectName(QStringLiteral("frmTrova"));
     setWindowTitle(QStringLiteral("Brevix - Find & Replace a Text in the Sheets"));
@@ -182,13 +179,13 @@ void FindWindow::applySelectionRule()
 {
     // An empty selection is never the text sought: Replace would insert the
     // replacement at the caret. Folding keeps lengths, so a selection of
-    // another length is no match, whatever its size.
+    // another length is no match.
     const QString &find = m_np.findText;
     bool ready = false;
     if (m_host) {
-        const int length = m_host->selectionLength();
-        ready = length > 0 && length == find.size()
-            && SelectionMatches(m_host->selectedText(), find, options().matchCase);
+        const QString selected = m_host->selectedText();
+        ready = !selected.isEmpty() && selected.size() == find.size()
+            && SelectionMatches(selected, find, options().matchCase);
     }
     setReplaceReady(ready);
 }
@@ -222,10 +219,6 @@ void FindWindow::takeNotePad()
     m_chkDirezione->setChecked(p.findOptions[1]);
     m_chkDove->setChecked(p.findOptions[2]);
     m_chkParola->setChecked(p.findOptions[3]);
-    const double tx = m_screen.twipsPerPixelX();
-    const double ty = m_screen.twipsPerPixelY();
-    if (tx > 0 && ty > 0 && (p.findLeft != 0 || p.findTop != 0))
-        move(int(std::lround(p.findLeft / tx)), int(std::lround(p.findTop / ty)));
 }
 
 void FindWindow::activationRefresh()
@@ -381,16 +374,6 @@ void FindWindow::showEvent(QShowEvent *event)
 {
     m_justShown = true;
     QDialog::showEvent(event);
-}
-
-void FindWindow::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    // Its place travels through the NotePad file.
-    if (isVisible()) {
-        m_np.places.findLeft = x() * m_screen.twipsPerPixelX();
-        m_np.places.findTop = y() * m_screen.twipsPerPixelY();
-    }
 }
 
 } // namespace brevix

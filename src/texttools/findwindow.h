@@ -15,7 +15,6 @@ namespace brevix
 
 struct NotePad;
 class Prompter;
-class Screen;
 
 // What the find window needs of the main window: the current sheet's box,
 // Show tab, and the items and flags the main window owns. Texts and offsets
@@ -26,9 +25,8 @@ public:
     virtual ~FindHost() = default;
     // The box's text into the current sheet, so that the search sees the edits.
     virtual void flushCurrentSheet() = 0;
-    // The current box's selection.
+    // The current box's caret (the start of its selection) and selected text.
     virtual int selectionStart() const = 0;
-    virtual int selectionLength() const = 0;
     virtual QString selectedText() const = 0;
     virtual void setSelection(int start, int length) = 0;
     // Replaces the box's selection, leaving the caret after the new text; the
@@ -59,7 +57,7 @@ class FindWindow : public QDialog
 {
     Q_OBJECT
 public:
-    FindWindow(NotePad &notePad, Prompter &prompter, Screen &screen, QWidget *parent = nullptr);
+    FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent = nullptr);
 
     void setHost(FindHost *host);
 
@@ -73,8 +71,8 @@ public:
     // The selection of the current sheet changed: Replace is enabled exactly
     // when the selection is the text sought.
     void applySelectionRule();
-    // The NotePad's values were replaced (loaded, defaults): the texts, the
-    // options and the place are taken from it.
+    // The NotePad's values were replaced (loaded, defaults): the texts and
+    // the options are taken from it (the main window places the window).
     void takeNotePad();
     // What the window does each time it becomes the active window.
     void activationRefresh();
@@ -84,7 +82,6 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -103,7 +100,6 @@ private:
 
     NotePad &m_np;
     Prompter &m_prompter;
-    Screen &m_screen;
     FindHost *m_host = nullptr;
     FindState m_state;
     bool m_justShown = false; // the next focus on a text box selects its text

@@ -31,7 +31,6 @@ public:
 
     void flushCurrentSheet() override { np.current().text = box; }
     int selectionStart() const override { return start; }
-    int selectionLength() const override { return length; }
     QString selectedText() const override { return box.mid(start, length); }
     void setSelection(int s, int l) override
     {
@@ -123,7 +122,7 @@ public:
 struct Fixture {
     explicit Fixture(const QStringList &texts, int current = 0)
         : np(Pad(texts, current))
-        , window(np, prompter, screen)
+        , window(np, prompter)
         , host(np, window)
     {
         window.setHost(&host);
@@ -156,7 +155,6 @@ struct Fixture {
 
     NotePad np;
     WatchingPrompter prompter;
-    FakeScreen screen;
     FindWindow window;
     FakeHost host;
 };
@@ -186,7 +184,7 @@ private slots:
     void hourglassOnlyWhileSearching();
     void matchCaseClickAppliesTheRule();
     void cancelAndEscapeTurnTheToggleOff();
-    void optionsAndPlaceSurviveARestart();
+    void optionsSurviveARestart();
 };
 
 void TestFindWindow::controls()
@@ -544,19 +542,15 @@ void TestFindWindow::cancelAndEscapeTurnTheToggleOff()
     QCOMPARE(f.np.replaceText, QStringLiteral("pin"));
 }
 
-void TestFindWindow::optionsAndPlaceSurviveARestart()
+void TestFindWindow::optionsSurviveARestart()
 {
     QTemporaryDir dir;
-    QPoint place;
     {
         Fixture f({ QStringLiteral("text") });
         FakeClock clock;
-        NotePadStore store(f.np, f.prompter, clock, f.screen);
+        FakeScreen screen;
+        NotePadStore store(f.np, f.prompter, clock, screen);
         store.setProgramDir(dir.path());
-        f.window.show();
-        f.window.move(123, 45);
-        QTRY_COMPARE(f.np.places.findLeft, f.window.x() * 15.0);
-        place = f.window.pos();
         f.option("chkDifferenze")->click();
         f.option("chkDove")->click();
         f.option("chkParola")->click();
@@ -570,8 +564,7 @@ void TestFindWindow::optionsAndPlaceSurviveARestart()
     NotePadStore store(np, prompter, clock, screen);
     QString path = dir.filePath(QStringLiteral("Brevix.ini"));
     QCOMPARE(store.loadNotePad(path), LoadOutcome::Loaded);
-    FindWindow window(np, prompter, screen);
-    QCOMPARE(window.pos(), place);
+    FindWindow window(np, prompter);
     auto checked = [&](const char *name) {
         return window.findChild<QCheckBox *>(QLatin1String(name))->isChecked();
     };
