@@ -13,6 +13,7 @@
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/findwindow.h"
 #include "texttools/summationwindow.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<AboutBox> about;
     std::unique_ptr<AlarmWindow> alarm;
     std::unique_ptr<SummationWindow> summation;
+    std::unique_ptr<FindWindow> find;
     std::unique_ptr<HelpViewer> help;
     ReadMeCheck readMe;
     main.windowFactory = [&] {
@@ -73,6 +75,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         about = std::make_unique<AboutBox>(clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
         summation = std::make_unique<SummationWindow>(screen);
+        find = std::make_unique<FindWindow>(np, prompter);
         help = std::make_unique<HelpViewer>();
         if (readMe.ok)
             about->setReadMeText(readMe.text);
@@ -81,7 +84,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
-        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get() });
+        main.attachWindows(
+            { repeat.get(), about.get(), alarm.get(), summation.get(), help.get(), find.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard

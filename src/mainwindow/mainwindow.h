@@ -21,6 +21,8 @@ class AlarmWindow;
 class Beeper;
 class Clipboard;
 class EditCommands;
+class FindCommands;
+class FindWindow;
 class HelpViewer;
 class Menus;
 class OtherWindows;
@@ -50,6 +52,7 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    FindWindow *find = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -75,6 +78,7 @@ public:
     Menus &menus() const { return *m_menus; }
     Sheets &sheets() const { return *m_sheets; }
     EditCommands &editCommands() const { return *m_edit; }
+    FindCommands &find() const { return *m_find; }
     TrayIcon &tray() const { return *m_tray; }
     OtherWindows &otherWindows() const { return *m_otherWindows; }
     Shutdown &shutdown() const { return *m_shutdown; }
@@ -157,6 +161,7 @@ private:
     Sheets *m_sheets = nullptr;
     OtherWindows *m_otherWindows = nullptr;
     EditCommands *m_edit = nullptr;
+    FindCommands *m_find = nullptr;
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tmrAlarm = nullptr;

@@ -248,12 +248,17 @@ void Menus::setIdle(bool idle)
 void Menus::setFindAvailable(bool available)
 {
     m_findAvailable = available;
-    // Find and print wait for their windows.
-    constexpr bool findWindow = false;
+    // Print waits for its window.
     constexpr bool printWindow = false;
-    m_buttons[ButtonFind]->setEnabled(available && findWindow);
-    enableItems({ "mnuFindItem" }, available && findWindow);
+    m_buttons[ButtonFind]->setEnabled(available && m_findWindow);
+    enableItems({ "mnuFindItem" }, available && m_findWindow);
     enableItems({ "mnuPrintItem" }, available && printWindow);
+}
+
+void Menus::setFindWindowPresent(bool present)
+{
+    m_findWindow = present;
+    setFindAvailable(m_findAvailable);
 }
 
 void Menus::setExitPressed(bool pressed)
@@ -270,6 +275,7 @@ void Menus::updateSelectionCommands(const SheetBox &box)
     const int selected = c.selectionEnd() - c.selectionStart();
     enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
     enableSelectionCommands(selected > 0);
+    emit selectionUpdated();
 }
 
 void Menus::enableSelectionCommands(bool enabled)

@@ -46,12 +46,15 @@ public:
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
 
-    // Find and print have text to work on (their windows come later).
+    // Find and print have text to work on (the print window comes later).
     bool findAvailable() const { return m_findAvailable; }
     void setFindAvailable(bool available);
+    // The find window exists: without it the Find toggle stays disabled.
+    void setFindWindowPresent(bool present);
 
     void setExitPressed(bool pressed);
-    // The commands that need a selection follow the current box.
+    // The commands that need a selection follow the current box; then
+    // selectionUpdated() lets the find window's Replace follow it too.
     void updateSelectionCommands(const SheetBox &box);
     void enableSelectionCommands(bool enabled);
     // The shift commands, after the current sheet or the number of sheets changed.
@@ -68,6 +71,9 @@ public:
     bool ownsShortcut(const QKeyEvent *key) const;
     void setKeysToBox(bool toBox) { m_keysToBox = toBox; }
 
+signals:
+    void selectionUpdated();
+
 private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
         const QKeySequence &shortcut, bool checkable = false);
@@ -83,6 +89,7 @@ private:
     std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
     bool m_idle = false;
     bool m_findAvailable = false;
+    bool m_findWindow = false;
     bool m_keysToBox = false;
     int m_buttonLook = -1; // the flags the buttons' pictures and captions show
 };

@@ -55,6 +55,11 @@ public:
     // The window came back from the task bar by the desktop's own means.
     void restoredFromTaskBar();
 
+signals:
+    // Before the main window hides, and before it shows again.
+    void windowHiding();
+    void windowShowing();
+
 private:
     void setPicture(int picture);
     void toggleGuarded();
