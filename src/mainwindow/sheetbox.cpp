@@ -1,6 +1,6 @@
 #include "sheetbox.h"
 
-#include "boxtext.h"
+#include "widgets/boxtext.h"
 #include "widgets/storedcolour.h"
 
 #include <QAction>

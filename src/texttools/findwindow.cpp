@@ -2,6 +2,7 @@
 
 #include "notepad/notepad.h"
 #include "platform/prompter.h"
+#include "widgets/boxtext.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 
@@ -29,22 +30,6 @@ constexpr int BoxHeight = 46;
 constexpr int FrameTop = 4;
 constexpr int FrameHeight = 150;
 constexpr int OptionLeft = 10 + BoxWidth + 14;
-
-// The text boxes hold single line feeds; the sheets and the search keep CR LF.
-QString StoredForm(const QString &box)
-{
-    QString out = box;
-    out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return out;
-}
-
-QString BoxForm(const QString &stored)
-{
-    QString out = stored;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return out;
-}
 
 QPlainTextEdit *TextBox(QWidget *parent, const QString &name, QPoint at)
 {
@@ -130,7 +115,7 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
         t->installEventFilter(this);
     connect(m_txtTrova, &QPlainTextEdit::textChanged, this, &FindWindow::findTextChanged);
     connect(m_txtSostituisci, &QPlainTextEdit::textChanged, this,
-        [this] { m_np.replaceText = StoredForm(m_txtSostituisci->toPlainText()); });
+        [this] { m_np.replaceText = FromBoxText(m_txtSostituisci->toPlainText()); });
     const std::array<QCheckBox *, 4> boxes { m_chkDifferenze, m_chkDirezione, m_chkDove,
         m_chkParola };
     for (int i = 0; i < 4; ++i)
@@ -192,7 +177,7 @@ void FindWindow::applySelectionRule()
 
 void FindWindow::findTextChanged()
 {
-    m_np.findText = StoredForm(m_txtTrova->toPlainText());
+    m_np.findText = FromBoxText(m_txtTrova->toPlainText());
     applySelectionRule();
     enableForFindText();
     if (m_host)
@@ -210,10 +195,10 @@ void FindWindow::optionClicked(int which, bool on)
 
 void FindWindow::takeNotePad()
 {
-    if (StoredForm(m_txtTrova->toPlainText()) != m_np.findText)
-        m_txtTrova->setPlainText(BoxForm(m_np.findText));
-    if (StoredForm(m_txtSostituisci->toPlainText()) != m_np.replaceText)
-        m_txtSostituisci->setPlainText(BoxForm(m_np.replaceText));
+    if (FromBoxText(m_txtTrova->toPlainText()) != m_np.findText)
+        m_txtTrova->setPlainText(ToBoxText(m_np.findText));
+    if (FromBoxText(m_txtSostituisci->toPlainText()) != m_np.replaceText)
+        m_txtSostituisci->setPlainText(ToBoxText(m_np.replaceText));
     const WindowPlaces &p = m_np.places;
     m_chkDifferenze->setChecked(p.findOptions[0]);
     m_chkDirezione->setChecked(p.findOptions[1]);

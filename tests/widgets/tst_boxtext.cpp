@@ -1,4 +1,4 @@
-#include "mainwindow/boxtext.h"
+#include "widgets/boxtext.h"
 
 #include <QTest>
 

@@ -1,0 +1,1 @@
+brevix_sources(core boxtext.h boxtext.cpp)
