@@ -135,6 +135,7 @@ void TrayIcon::restoredFromTaskBar()
 {
     if (m_available || m_window.isMinimized() || m_windowShown || !m_window.isVisible())
         return;
+    emit windowShowing();
     m_windowShown = true;
     setPicture(PictureTrayShown);
 }

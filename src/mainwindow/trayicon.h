@@ -56,7 +56,8 @@ public:
     void restoredFromTaskBar();
 
 signals:
-    // Before the main window hides, and before it shows again.
+    // Before the main window hides, and before it shows again (also when
+    // the desktop brings it back from the task bar).
     void windowHiding();
     void windowShowing();
 

@@ -139,6 +139,18 @@ void TestFindCommands::toggleShowsAndHides()
     f.item("mnuFindItem")->trigger();
     QVERIFY(f.find.isVisible());
     QVERIFY(f.item("mnuFindItem")->isChecked());
+    // A match found takes the sheet's keyboard focus there; the find window
+    // stays the active one, so that Enter goes on finding.
+    QTRY_VERIFY(f.find.isActiveWindow());
+    f.seek(QStringLiteral("text"));
+    f.box()->setSelection(0, 0);
+    auto *option = f.find.findChild<QCheckBox *>(QStringLiteral("chkParola"));
+    option->setFocus();
+    QTRY_VERIFY(f.button("cmdTrova")->isDefault());
+    QTest::keyClick(option, Qt::Key_Return);
+    QCOMPARE(f.box()->selStart(), 5);
+    QCOMPARE(f.window.focusWidget(), f.box());
+    QVERIFY(f.find.isActiveWindow());
     f.button("cmdAnnulla")->click();
     QVERIFY(!f.find.isVisible());
     QVERIFY(!f.findButton()->isPressedDown());
