@@ -6,6 +6,7 @@
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -326,7 +327,11 @@ void FindWindow::closeEvent(QCloseEvent *event)
 
 bool FindWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowDeactivate) {
+        // A command's message box takes the activation a while: coming back
+        // from it is no activation of the window (Replace All stays off).
+        m_messageAway = QApplication::activeModalWidget() != nullptr;
+    } else if (event->type() == QEvent::WindowActivate && !std::exchange(m_messageAway, false)) {
         // Once the events pending at the activation have run.
         QMetaObject::invokeMethod(this, &FindWindow::activationRefresh, Qt::QueuedConnection);
     }

@@ -103,6 +103,7 @@ private:
     FindHost *m_host = nullptr;
     FindState m_state;
     bool m_justShown = false; // the next focus on a text box selects its text
+    bool m_messageAway = false; // a message box has the activation
 
     QGroupBox *m_fraOpzioni;
     QLabel *m_lblTrova;

@@ -1,10 +1,12 @@
 #include "fakes.h"
 #include "notepad/storage.h"
+#include "platform/qtplatform.h"
 #include "texttools/findwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -184,6 +186,7 @@ private slots:
     void hourglassOnlyWhileSearching();
     void matchCaseClickAppliesTheRule();
     void cancelAndEscapeTurnTheToggleOff();
+    void replaceAllStaysOffPastItsMessages();
     void optionsSurviveARestart();
 };
 
@@ -540,6 +543,52 @@ void TestFindWindow::cancelAndEscapeTurnTheToggleOff()
     // Hiding keeps the texts.
     QCOMPARE(f.findBox()->toPlainText(), QStringLiteral("needle"));
     QCOMPARE(f.np.replaceText, QStringLiteral("pin"));
+}
+
+void TestFindWindow::replaceAllStaysOffPastItsMessages()
+{
+    // The real message boxes, answered as they come: Yes, then OK.
+    NotePad np = Fixture::Pad({ QStringLiteral("cat") }, 0);
+    QtPrompter prompter;
+    FindWindow window(np, prompter);
+    FakeHost host(np, window);
+    window.setHost(&host);
+    prompter.setParent(&window);
+    QTimer answer;
+    QStringList shown;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->done(box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes
+                                                                        : QMessageBox::Ok);
+        }
+    });
+    answer.start(10);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QPlainTextEdit *>("txtTrova")->setPlainText(QStringLiteral("cat"));
+    window.findChild<QPlainTextEdit *>("txtSostituisci")->setPlainText(QStringLiteral("dog"));
+    auto *all = window.findChild<QPushButton *>("cmdTutto");
+    all->click();
+    QCOMPARE(shown,
+        (QStringList { QStringLiteral("Do You Want to Replace Everything?"),
+            QStringLiteral("1 Replacement Was Performed.") }));
+    QCOMPARE(np.sheets[0].text, QStringLiteral("dog"));
+    // The desktop hands the activation back from the last box.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!all->isEnabled());
+
+    // Activated from another window, it takes up the search text again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(all->isEnabled());
 }
 
 void TestFindWindow::optionsSurviveARestart()
