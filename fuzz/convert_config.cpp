@@ -1,5 +1,6 @@
 // The converter's reader of the old configuration, on any bytes. Whatever it
-// accepts must become a NotePad file that Brevix loads.
+// accepts must become a NotePad file that Brevix loads, with the values as the
+// writer keeps them (a line break in a one-line value becomes a space).
 #include "convert/converter.h"
 #include "notepad/notepadfile.h"
 
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NotePad loaded;
     if (!ReadNotePad(loaded, convert::ConvertedFile(c, QStringLiteral("/fuzz"))).ok)
         std::abort();
-    if (loaded.sheets[0].fontName != c.appearance.fontName
+    if (loaded.sheets[0].fontName
+            != OneLineValue(c.appearance.fontName, QStringLiteral("Courier New"))
         || std::abs(loaded.sheets[0].fontSize - c.appearance.fontSize) > 0.0006f
         || loaded.settings.closeHides != c.np.settings.closeHides
         || loaded.places.findOptions != c.np.places.findOptions)

@@ -1,6 +1,7 @@
 // The converter's reader of the old notepad, on any bytes; the first byte
 // picks the old version. Whatever it accepts must become a NotePad file that
-// Brevix loads with the same texts and alarms.
+// Brevix loads with the same texts and alarms, as the writer keeps them (a
+// line break in a caption, font name or alarm line becomes a space).
 #include "convert/converter.h"
 #include "notepad/notepadfile.h"
 
@@ -21,12 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NotePad loaded;
     if (!ReadNotePad(loaded, convert::ConvertedFile(c, QStringLiteral("/fuzz"))).ok)
         std::abort();
-    if (loaded.alarms != c.np.alarms || loaded.clipHistory != c.np.clipHistory
+    AlarmTable alarms = c.np.alarms;
+    for (QStringList &column : alarms.columns)
+        for (QString &line : column)
+            line = OneLineValue(line, {});
+    if (loaded.alarms != alarms || loaded.clipHistory != c.np.clipHistory
         || loaded.currentSheet != c.np.currentSheet
         || loaded.settings.startingTab != c.np.settings.startingTab)
         std::abort();
-    for (int i = 0; i < c.np.settings.numberOfSheets; ++i)
-        if (loaded.sheets[size_t(i)] != c.np.sheets[size_t(i)])
+    for (int i = 0; i < c.np.settings.numberOfSheets; ++i) {
+        Sheet expected = c.np.sheets[size_t(i)];
+        expected.caption = OneLineValue(expected.caption, QStringLiteral("-"));
+        expected.fontName = OneLineValue(expected.fontName, QStringLiteral("Courier New"));
+        if (loaded.sheets[size_t(i)] != expected)
             std::abort();
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "singleinstance.h"
 
+#include "platform/qtplatform.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +18,8 @@ struct SingleInstance::Private {
     QString dir;
     QLockFile lock;
     QLocalServer server;
+    std::function<void()> bringForward;
+    bool forwardAsked = false; // before listen() gave somewhere to send it
     explicit Private(const QString &d)
         : dir(d)
         , lock(QDir(d).filePath(QStringLiteral("Brevix.lock")))
@@ -41,43 +45,78 @@ QString SingleInstance::serverName(const QString &programDir)
     return QStringLiteral("Brevix-") + QString::fromLatin1(hash);
 }
 
-bool SingleInstance::acquire()
+QString SingleInstance::notReachedMessage(const QString &programDir)
 {
-    d->lock.setStaleLockTime(0); // a lock is stale only when its process is gone
-    if (d->lock.tryLock(0))
-        return true;
-    // The first copy may still be starting: give it a moment to listen.
+    return QStringLiteral("Brevix Is Already Running in ") + QDir::toNativeSeparators(programDir)
+        + QStringLiteral(", but It Does NOT Answer.");
+}
+
+bool SingleInstance::acquire(Prompter *prompter)
+{
+    d->lock.setStaleLockTime(0); // the age of a lock says nothing
+    // The holder listens as soon as it has the lock; a copy that has not
+    // answered within this time is not there.
+    constexpr qint64 AnswerTime = 1500;
+    constexpr qint64 GiveUpTime = 3000;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 3000) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName(d->dir));
-        if (socket.waitForConnected(300)) {
-            socket.write("show\n");
-            socket.waitForBytesWritten(500);
-            socket.disconnectFromServer();
+    bool takenOver = false;
+    while (waited.elapsed() < GiveUpTime) {
+        if (d->lock.tryLock(0)) {
+            startListening();
+            return true;
+        }
+        if (askToComeForward())
             return false;
+        if (!takenOver && waited.elapsed() >= AnswerTime) {
+            d->lock.removeStaleLockFile();
+            takenOver = true;
+            continue;
         }
         QThread::msleep(100);
-        if (d->lock.tryLock(0))
-            return true; // it has ended meanwhile
     }
+    QtPrompter boxes;
+    (prompter ? *prompter : static_cast<Prompter &>(boxes)).warn(notReachedMessage(d->dir));
     return false;
 }
 
-void SingleInstance::listen(const std::function<void()> &bringForward)
+bool SingleInstance::askToComeForward() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName(d->dir));
+    if (!socket.waitForConnected(300))
+        return false;
+    socket.write("show\n");
+    const bool sent = socket.waitForBytesWritten(500);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+void SingleInstance::startListening()
 {
     const QString name = serverName(d->dir);
     // The lock is ours, so a socket of that name is left over from a crash.
     QLocalServer::removeServer(name);
     d->server.setSocketOptions(QLocalServer::UserAccessOption);
     d->server.listen(name);
-    QObject::connect(&d->server, &QLocalServer::newConnection, &d->server, [this, bringForward] {
+    QObject::connect(&d->server, &QLocalServer::newConnection, &d->server, [this] {
         while (QLocalSocket *s = d->server.nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            bringForward();
+            if (d->bringForward)
+                d->bringForward();
+            else
+                d->forwardAsked = true;
         }
     });
+}
+
+void SingleInstance::listen(const std::function<void()> &bringForward)
+{
+    d->bringForward = bringForward;
+    if (d->forwardAsked && bringForward) {
+        d->forwardAsked = false;
+        bringForward();
+    }
 }
 
 } // namespace brevix

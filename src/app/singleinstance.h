@@ -7,6 +7,8 @@
 namespace brevix
 {
 
+class Prompter;
+
 // One program per folder: the first copy holds the lock and listens; a
 // second start finds the lock, asks the first to come forward and ends.
 class SingleInstance
@@ -17,15 +19,23 @@ public:
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // True for the first copy. A second copy has asked the first to come
-    // forward when this returns false.
-    bool acquire();
-    // The first copy: run when a second start asks for it.
+    // True for the first copy, which listens from then on. A lock that no
+    // copy answers for (left by a crash, by another machine, or naming a
+    // process id used again) is taken over. False when another copy runs: it
+    // has been asked to come forward, or, when it cannot be reached, the user
+    // is told so through prompter (a message box when none is given).
+    bool acquire(Prompter *prompter = nullptr);
+    // The first copy: run when a second start asks for it, also for a request
+    // that came before this call.
     void listen(const std::function<void()> &bringForward);
 
     static QString serverName(const QString &programDir);
+    static QString notReachedMessage(const QString &programDir);
 
 private:
+    void startListening();
+    bool askToComeForward() const;
+
     struct Private;
     Private *d;
 };

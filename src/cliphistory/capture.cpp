@@ -7,18 +7,64 @@
 namespace brevix
 {
 
+namespace
+{
+struct Offer {
+    QString text;
+    bool secret = true;
+    bool certain = false; // text and mark come from one offer
+};
+
+// The text and its secret mark are two requests to the clipboard's owner,
+// which may change its offer in between: the mark is read on both sides of
+// the text, inside two readings of the offer's stamp.
+Offer ReadOffer(const Clipboard &clipboard)
+{
+    const QByteArray stamp = clipboard.offerStamp();
+    const bool secretBefore = clipboard.isSecret();
+    Offer o;
+    o.text = clipboard.text();
+    const bool secretAfter = clipboard.isSecret();
+    o.secret = secretBefore || secretAfter;
+    o.certain = secretBefore == secretAfter && clipboard.offerStamp() == stamp;
+    return o;
+}
+
+// The sheets end their lines in CR LF; texts from other programs often do not.
+QString WithCrLf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            out += QLatin1StringView("\r\n");
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            out += QLatin1StringView("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
 CaptureResult CaptureClipboard(
     NotePad &np, const Clipboard &clipboard, const CaptureView &view, Beeper &beeper)
 {
     CaptureResult r;
     const ClipHistory &h = np.clipHistory;
-    const QString text = clipboard.text();
-    if (text.isEmpty() || text == np.lastClipText || h.tab == 0)
+    if (h.tab == 0)
         return r;
-    np.lastClipText = text;
+    const Offer offer = ReadOffer(clipboard);
+    if (offer.text.isEmpty() || offer.text == np.lastClipText || !offer.certain)
+        return r;
+    np.lastClipText = offer.text;
     // A password manager's secret stays out of the sheet and out of the file.
-    if (clipboard.isSecret())
+    if (offer.secret)
         return r;
+    const QString text = WithCrLf(offer.text);
     const int history = h.tab - 1;
     if (history < 0 || history >= std::min(np.settings.numberOfSheets, MaxSheets))
         return r;

@@ -344,9 +344,11 @@ void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
         np.lastCheck = presentKey - 1;
     }
 
-    check(l.startsWith(QLatin1StringView("#=")) && (l.size() == 6 || l.size() == 11));
+    // "#=" and four digits, or four digits, "-" and four digits: nothing else.
+    check(l.startsWith(QLatin1StringView("#=")) && (l.size() == 6 || l.size() == 11)
+        && allDigits(QStringView(l).mid(2, 4)));
     if (l.size() == 11)
-        check(l[6] == u'-');
+        check(l[6] == u'-' && allDigits(QStringView(l).mid(7, 4)));
     const qint64 count0 = leadingDigits(QStringView(l).mid(2, 4));
     qint64 count1 = 0;
     if (c.version > 242) {
@@ -449,13 +451,18 @@ void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
     }
 }
 
-// Reads a whole file; a file that cannot be opened counts as missing.
+// Reads a whole file; a file that cannot be opened counts as missing. Only a
+// regular file is read, and only up to its size: a FIFO or a device would
+// wait or never end, and counts as damaged.
 enum class FileRead { Missing, Failed, Read };
 
 FileRead readFile(const QString &path, const std::function<bool(QByteArrayView)> &reader)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OpenOutcome open = OpenRegularFile(file);
+    if (open == OpenOutcome::NotRegular)
+        return FileRead::Failed;
+    if (open != OpenOutcome::Opened)
         return FileRead::Missing;
     const qint64 size = file.size();
     // Mapping keeps a large old notepad out of memory but for its texts.
@@ -464,8 +471,8 @@ FileRead readFile(const QString &path, const std::function<bool(QByteArrayView)>
         file.unmap(mapped);
         return ok ? FileRead::Read : FileRead::Failed;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!ReadUpTo(file, size, bytes))
         return FileRead::Failed;
     return reader(bytes) ? FileRead::Read : FileRead::Failed;
 }

@@ -1,5 +1,6 @@
 #include "helpviewer.h"
 
+#include "platform/filesystem.h"
 #include "widgets/pictures.h"
 
 #include <QDir>
@@ -189,9 +190,10 @@ bool HelpViewer::load()
     m_topics.clear();
     m_current.clear();
     m_loadedSize = -1;
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly)) {
-        m_topics = ParseHelpTopics(QString::fromUtf8(file.readAll()));
+    // Only a regular file, and only as much as its size: a FIFO would wait.
+    const FileImage file = ReadRegularFile(m_path);
+    if (file.read) {
+        m_topics = ParseHelpTopics(QString::fromUtf8(file.bytes));
         m_loadedSize = info.size();
         m_loadedTime = info.lastModified();
     }

@@ -1,11 +1,14 @@
 #include "mainwindow.h"
 
+#include "backups/backupring.h"
+#include "backups/restoredialog.h"
 #include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/findcommands.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/optionslink.h"
 #include "mainwindow/otherwindows.h"
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/sheets.h"
@@ -14,6 +17,7 @@
 #include "mainwindow/toolbarbutton.h"
 #include "mainwindow/trayicon.h"
 #include "notepad/startup.h"
+#include "options/optionsdialog.h"
 #include "platform/clipboard.h"
 #include "platform/filesystem.h"
 #include "platform/screen.h"
@@ -21,6 +25,8 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/findreplace.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 #include "widgets/pictures.h"
 
@@ -72,6 +78,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
+    m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
     m_client->installEventFilter(this);
     connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
     // The find window follows the main window into the tray and back.
@@ -166,6 +173,13 @@ void MainWindow::wireMenus()
     on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
     on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
     on("mnuAboutItem", [this] { showAbout(); });
+    for (const char *name : { "mnuStatItem", "mnuPStatItem" })
+        on(name, [this] { showStatistics(); });
+    for (const char *name : { "mnuPrintItem", "mnuPPrintItem" })
+        on(name, [this] { showPrint(); });
+    on("mnuOptionsItem", [this] { showOptions(false); });
+    on("mnuTabOptionsItem", [this] { showOptions(true); });
+    on("mnuRestoreItem", [this] { showRestore(); });
     // The input box opens near the window's top left corner.
     on("mnuRenameTabItem",
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
@@ -200,11 +214,14 @@ void MainWindow::wireToolBar()
         systemTray();
     });
     on(ButtonExit, [this] { m_shutdown->exitCommand(); });
+    on(ButtonOptions, [this] { showOptions(false); });
 }
 
 void MainWindow::attachWindows(const ProgramWindows &windows)
 {
     m_otherWindows->clear();
+    if (m_windows.options && m_windows.options != windows.options)
+        m_windows.options->setHost(nullptr);
     m_windows = windows;
     // Every window of the program but the main window, once.
     OtherWindows &w = *m_otherWindows;
@@ -213,15 +230,25 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.alarm, {}, OtherWindows::OnTop::Always);
     w.add(m_windows.summation);
     w.add(m_windows.help);
+    w.add(m_windows.options, { &WindowPlaces::optionsLeft, &WindowPlaces::optionsTop });
+    if (m_windows.options)
+        m_windows.options->setHost(m_optionsLink.get());
+    w.add(m_windows.restore, { &WindowPlaces::restoreLeft, &WindowPlaces::restoreTop });
+    w.add(m_windows.statistics, { &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop });
+    w.add(m_windows.print, { &WindowPlaces::printLeft, &WindowPlaces::printTop });
     w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
     m_edit->setSummationWindow(m_windows.summation);
     m_find->setWindow(m_windows.find);
-    m_menus->setFindWindowPresent(m_windows.find != nullptr);
+    m_menus->setFindWindow(m_windows.find != nullptr);
 
     m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
+    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
+    m_menus->enableItems({ "mnuStatItem" }, m_windows.statistics != nullptr);
+    m_menus->setPrintWindow(m_windows.print != nullptr);
     m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
+    m_menus->setOptionsAvailable(m_windows.options != nullptr);
 }
 
 void MainWindow::ensureWindows()
@@ -256,7 +283,7 @@ void MainWindow::modifiedChanged(bool modified)
 
 void MainWindow::backupMade()
 {
-    // Restore waits for its window.
+    m_menus->enableItems({ "mnuRestoreItem" }, m_windows.restore != nullptr);
 }
 
 void MainWindow::notePadReplaced()
@@ -341,7 +368,7 @@ void MainWindow::activationRefresh()
     m_menus->enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
     m_menus->updateSelectionCommands(*m_sheets->currentBox());
     m_menus->updateAlarmIndicator();
-    // Restore waits for its window; the backups are listed by it.
+    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
     m_tray->setToolTip(windowTitle());
     setIdle(true);
     m_menus->updateShiftCommands();
@@ -400,6 +427,58 @@ void MainWindow::showAbout()
 {
     if (m_windows.about)
         m_otherWindows->runModal(m_windows.about);
+}
+
+void MainWindow::showStatistics()
+{
+    if (m_windows.statistics)
+        m_otherWindows->runModal(m_windows.statistics);
+}
+
+void MainWindow::showPrint()
+{
+    PrintDialog *print = m_windows.print;
+    if (!print || !m_menus->isIdle())
+        return;
+    // Selected Text is offered exactly while Copy is.
+    const SheetBox *box = m_sheets->currentBox();
+    print->setSelectedText(m_menus->item("mnuCopyItem")->isEnabled()
+            ? box->storedText().mid(box->selStart(), box->selLength())
+            : QString());
+    m_otherWindows->runModal(print);
+}
+
+void MainWindow::showOptions(bool notePadPage)
+{
+    OptionsDialog *options = m_windows.options;
+    // While another dialog is open nothing happens at all.
+    if (!options || !m_menus->isIdle())
+        return;
+    if (notePadPage)
+        m_optionsLink->requestNotePadPage();
+    ToolBarButton *button = m_menus->button(ButtonOptions);
+    button->setPressedDown(true);
+    m_otherWindows->runModal(options);
+    button->setPressedDown(false);
+    // The toolbar settings may have changed.
+    layoutWindow();
+}
+
+bool MainWindow::restoreAvailable() const
+{
+    return m_windows.restore && AnyBackupExists(m_np.appDir);
+}
+
+void MainWindow::showRestore()
+{
+    if (!m_windows.restore)
+        return;
+    // The present state goes into the ring first, so that it can be
+    // brought back after a restore too.
+    m_otherWindows->runModal(m_windows.restore, [this] {
+        if (m_np.modified && m_store)
+            m_store->saveNotePad();
+    });
 }
 
 void MainWindow::showHelp(HelpTopic topic)
@@ -540,7 +619,9 @@ void MainWindow::tick()
         if (r.showInBox && loaded)
             m_sheets->showInBox(r.boxText, r.selStart, r.selLength);
     }
-    m_alarmTimer->tick();
+    // Idle again once the alarms of the minute have rung and been saved.
+    if (m_alarmTimer->tick())
+        setIdle(true);
 }
 
 // --- AlarmEffects ------------------------------------------------------------------------------
@@ -552,7 +633,9 @@ bool MainWindow::isIdle() const
 
 void MainWindow::setIdle(bool idle)
 {
-    m_menus->setIdle(idle);
+    // Nothing, an activation of this window included, makes it idle while
+    // the alarms of a minute ring.
+    m_menus->setIdle(idle && !(m_alarmTimer && m_alarmTimer->ringing()));
 }
 
 void MainWindow::processEvents()

@@ -25,11 +25,16 @@ class FindCommands;
 class FindWindow;
 class HelpViewer;
 class Menus;
+class OptionsDialog;
+class OptionsLink;
 class OtherWindows;
+class PrintDialog;
 class RepeatDialog;
+class RestoreDialog;
 class Sheets;
 class Shell;
 class Shutdown;
+class StatisticsWindow;
 class SummationWindow;
 class TrayIcon;
 
@@ -52,6 +57,10 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    OptionsDialog *options = nullptr;
+    RestoreDialog *restore = nullptr;
+    StatisticsWindow *statistics = nullptr;
+    PrintDialog *print = nullptr;
     FindWindow *find = nullptr;
 };
 
@@ -113,6 +122,12 @@ public:
     enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
     void showHelp(HelpTopic topic);
     void showAbout();
+    void showStatistics();
+    void showPrint();
+    // The options dialog; notePadPage opens it on its NotePad Properties page.
+    void showOptions(bool notePadPage);
+    // The restore dialog, after a save when there are unsaved changes.
+    void showRestore();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -141,6 +156,8 @@ private:
     void storePlace();
     void applyPlace();
     ToolBarFlags toolBarFlags() const;
+    // A restore dialog and at least one backup file for it.
+    bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
 
     NotePad &m_np;
@@ -154,6 +171,7 @@ private:
     QString m_commandLine;
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
+    std::unique_ptr<OptionsLink> m_optionsLink;
 
     QWidget *m_client = nullptr;
     QFrame *m_fraMenu = nullptr;

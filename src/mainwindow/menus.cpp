@@ -248,16 +248,20 @@ void Menus::setIdle(bool idle)
 void Menus::setFindAvailable(bool available)
 {
     m_findAvailable = available;
-    // Print waits for its window.
-    constexpr bool printWindow = false;
     m_buttons[ButtonFind]->setEnabled(available && m_findWindow);
     enableItems({ "mnuFindItem" }, available && m_findWindow);
-    enableItems({ "mnuPrintItem" }, available && printWindow);
+    enableItems({ "mnuPrintItem" }, available && m_printWindow);
 }
 
-void Menus::setFindWindowPresent(bool present)
+void Menus::setFindWindow(bool attached)
 {
-    m_findWindow = present;
+    m_findWindow = attached;
+    setFindAvailable(m_findAvailable);
+}
+
+void Menus::setPrintWindow(bool attached)
+{
+    m_printWindow = attached;
     setFindAvailable(m_findAvailable);
 }
 
@@ -317,8 +321,15 @@ void Menus::prepareTabMenu()
     item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
     item("mnuPNextItem")->setText(item("mnuNextItem")->text());
     item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
-    // Options and statistics wait for their windows.
-    enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
+    enableItems({ "mnuTabOptionsItem" }, m_optionsAvailable);
+    item("mnuPStatItem")->setEnabled(item("mnuStatItem")->isEnabled());
+}
+
+void Menus::setOptionsAvailable(bool available)
+{
+    m_optionsAvailable = available;
+    enableItems({ "mnuOptionsItem", "mnuTabOptionsItem" }, available);
+    m_buttons[ButtonOptions]->setEnabled(available);
 }
 
 void Menus::prepareToolBarMenu()

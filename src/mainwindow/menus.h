@@ -46,11 +46,15 @@ public:
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
 
-    // Find and print have text to work on (the print window comes later).
+    // The options dialog exists: its commands are enabled.
+    void setOptionsAvailable(bool available);
+
+    // Find and print have text to work on.
     bool findAvailable() const { return m_findAvailable; }
     void setFindAvailable(bool available);
-    // The find window exists: without it the Find toggle stays disabled.
-    void setFindWindowPresent(bool present);
+    // Each needs its window too.
+    void setFindWindow(bool attached);
+    void setPrintWindow(bool attached);
 
     void setExitPressed(bool pressed);
     // The commands that need a selection follow the current box; then
@@ -90,6 +94,8 @@ private:
     bool m_idle = false;
     bool m_findAvailable = false;
     bool m_findWindow = false;
+    bool m_printWindow = false;
+    bool m_optionsAvailable = false;
     bool m_keysToBox = false;
     int m_buttonLook = -1; // the flags the buttons' pictures and captions show
 };

@@ -77,7 +77,6 @@ public:
     }
 
     qsizetype remaining() const { return m_size - m_pos; }
-    QByteArrayView rest() const { return QByteArrayView(m_data + m_pos, m_size - m_pos); }
 
     // One line without its CR LF; a last line may lack it.
     QString line()
@@ -290,7 +289,9 @@ void read(NotePad &np, Reader &r)
         r.expectLine(QString::fromLatin1(b), "banner");
 
     const QString header = r.line();
-    if (header.size() < 31 || !header.startsWith(QLatin1StringView("[Brevix v"))
+    // The fixed parts, the four-character version and a folder of one character
+    // at least: a program in "/" writes a header of 29.
+    if (header.size() < 29 || !header.startsWith(QLatin1StringView("[Brevix v"))
         || !header.endsWith(u']') || !header.contains(QLatin1StringView(" by Quenbry - ")))
         throw Corrupt { QStringLiteral("header") };
 
@@ -486,13 +487,7 @@ QByteArray placeText(double twips)
 // unreadable at the next start.
 QByteArray oneLine(const QString &value, const char *whenEmpty)
 {
-    if (value.isEmpty())
-        return whenEmpty;
-    if (!value.contains(u'\r') && !value.contains(u'\n'))
-        return value.toUtf8();
-    QString v = value;
-    v.replace(u'\r', u' ').replace(u'\n', u' ');
-    return v.toUtf8();
+    return OneLineValue(value, QString::fromLatin1(whenEmpty)).toUtf8();
 }
 
 class Writer
@@ -675,17 +670,25 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
 
 } // namespace
 
+QString OneLineValue(const QString &value, const QString &whenEmpty)
+{
+    if (value.isEmpty())
+        return whenEmpty;
+    QString v = value;
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    return v;
+}
+
 ReadResult ReadNotePad(
     NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
 {
-    // A file is UTF-8 when all of it is; otherwise it is Windows-1252. The
-    // first pass decodes as UTF-8 and finds out on the way.
+    // A file is UTF-8 when all the bytes the reader takes are; otherwise it is
+    // Windows-1252. The first pass decodes as UTF-8 and finds out on the way;
+    // what follows the last line is not read and does not count.
     for (bool utf8 : { true, false }) {
         Reader reader(file, utf8, consumed);
         try {
             read(np, reader);
-            if (utf8 && !IsValidUtf8(reader.rest()))
-                continue;
         } catch (const NotUtf8 &) {
             continue;
         } catch (const Corrupt &c) {

@@ -38,6 +38,10 @@ ReadResult ReadNotePad(
 bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out,
     QString *error = nullptr, const std::function<void()> &progress = {});
 
+// What the file keeps of a value that must stay on its line: each CR or LF
+// becomes a space, and an empty value is written as whenEmpty.
+QString OneLineValue(const QString &value, const QString &whenEmpty);
+
 // The whole file as bytes, as WriteNotePad writes it.
 QByteArray SerializeNotePad(const NotePad &np, const QString &programDir);
 

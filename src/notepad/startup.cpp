@@ -5,6 +5,7 @@
 #include "datasums.h"
 #include "notepadfile.h"
 #include "platform/codepage.h"
+#include "platform/filesystem.h"
 
 #include <QFile>
 
@@ -35,18 +36,20 @@ QString IncorrectCommandLineMessage()
 
 namespace
 {
-struct FileImage {
+struct ShippedFile {
     bool read = false;
     QByteArray bytes;
 };
 
-FileImage readWhole(const QString &path, qint64 expectedLength)
+// Only a regular file of the shipped length is read: a FIFO or device would
+// wait or never end.
+ShippedFile readWhole(const QString &path, qint64 expectedLength)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() != expectedLength)
+    if (OpenRegularFile(f) != OpenOutcome::Opened || f.size() != expectedLength)
         return {};
-    FileImage image { true, f.readAll() };
-    if (f.error() != QFileDevice::NoError || image.bytes.size() != expectedLength)
+    ShippedFile image { true, {} };
+    if (!ReadUpTo(f, expectedLength, image.bytes) || image.bytes.size() != expectedLength)
         return {};
     return image;
 }
@@ -61,21 +64,21 @@ bool sumMatches(const QByteArray &bytes, int seed, int sum)
 
 ReadMeCheck CheckReadMe(const QString &appDir)
 {
-    const FileImage f = readWhole(appDir + QStringLiteral("ReadMe.txt"), datasums::ReadMeLength);
+    const ShippedFile f = readWhole(appDir + QStringLiteral("ReadMe.txt"), datasums::ReadMeLength);
     if (!f.read || !sumMatches(f.bytes, datasums::ReadMeSeed, datasums::ReadMeSum))
         return {};
-    return { true, IsValidUtf8(f.bytes) ? QString::fromUtf8(f.bytes) : DecodeWindows1252(f.bytes) };
+    return { true, DecodeFileText(f.bytes) };
 }
 
 bool CheckHelpFile(const QString &appDir)
 {
     QFile f(appDir + QStringLiteral("Brevix.hlp"));
-    return f.exists() && f.size() == datasums::HelpLength && f.open(QIODevice::ReadOnly);
+    return OpenRegularFile(f) == OpenOutcome::Opened && f.size() == datasums::HelpLength;
 }
 
 bool CheckFileId(const QString &appDir)
 {
-    const FileImage f = readWhole(appDir + QStringLiteral("FILE_ID.DIZ"), datasums::DizLength);
+    const ShippedFile f = readWhole(appDir + QStringLiteral("FILE_ID.DIZ"), datasums::DizLength);
     return f.read && sumMatches(f.bytes, datasums::DizSeed, datasums::DizSum);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace brevix
@@ -63,6 +64,36 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
     centre(PlacedWindow::Find, w.findLeft, w.findTop);
 }
 
+// Sizes and places read from a file: held to this desktop's screens, so an
+// absurd size cannot make a huge window and no window is lost off the screens.
+void KeepPlacesReachable(WindowPlaces &w, const Screen &screen, const NotePadView &sizes)
+{
+    const double px = screen.twipsPerPixelX();
+    const double py = screen.twipsPerPixelY();
+    QList<QRectF> screens;
+    for (const QRect &r : screen.screensPixels())
+        screens << QRectF(r.x() * px, r.y() * py, r.width() * px, r.height() * py);
+    const QRectF main = ReachablePlace(
+        QRectF(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight), screens, px, py);
+    w.brevixLeft = main.left();
+    w.brevixTop = main.top();
+    w.brevixWidth = main.width();
+    w.brevixHeight = main.height();
+    auto hold = [&](PlacedWindow which, double &left, double &top) {
+        const QRectF r
+            = ReachablePlace(QRectF(QPointF(left, top), sizes.windowSize(which)), screens, px, py);
+        left = r.left();
+        top = r.top();
+    };
+    hold(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
+    hold(PlacedWindow::About, w.aboutLeft, w.aboutTop);
+    hold(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
+    hold(PlacedWindow::Print, w.printLeft, w.printTop);
+    hold(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
+    hold(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
+    hold(PlacedWindow::Find, w.findLeft, w.findTop);
+}
+
 NotePadStore::NotePadStore(
     NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen, NotePadView *view)
     : m_np(notePad)
@@ -111,12 +142,15 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
 {
     const bool isBackup = path.right(3).compare(QLatin1StringView("log"), Qt::CaseInsensitive) == 0;
     QFile file(path);
-    bool opened = file.open(QIODevice::ReadOnly);
+    // A FIFO, device, socket or directory is never read: it counts as a
+    // damaged file, so the defaults replace it only when the user agrees.
+    const OpenOutcome open = OpenRegularFile(file);
+    bool opened = open == OpenOutcome::Opened;
     if (opened) {
         ReadResult result;
         {
             // Mapping keeps the peak memory of a large NotePad near the file
-            // size plus its texts; a device that cannot be mapped is read whole.
+            // size plus its texts; a file that cannot be mapped is read whole.
             const qint64 size = file.size();
             uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
             if (mapped) {
@@ -126,8 +160,8 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
                     [mapped](qsizetype done) { ReleaseMappedPages(mapped, done); });
                 file.unmap(mapped);
             } else {
-                const QByteArray bytes = file.readAll();
-                if (file.error() != QFileDevice::NoError)
+                QByteArray bytes;
+                if (!ReadUpTo(file, size, bytes))
                     opened = false;
                 else
                     result = ReadNotePad(m_np, bytes);
@@ -138,19 +172,21 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             const ClipHistory &h = m_np.clipHistory;
             if (!isBackup && h.tab > 0 && h.clear)
                 m_np.sheets[size_t(h.tab - 1)].text.clear();
+            KeepPlacesReachable(m_np.places, m_screen, *m_view);
             m_view->notePadReplaced();
             return LoadOutcome::Loaded;
         }
         if (opened)
             m_view->notePadReplaced();
     }
+    const bool damaged = opened || open == OpenOutcome::NotRegular;
 
     if (isBackup) {
         path = QStringLiteral("NO!");
         return LoadOutcome::BackupCorrupt;
     }
 
-    if (opened) {
+    if (damaged) {
         const Answer first
             = m_prompter.ask({ QStringLiteral("The File ") + QDir::toNativeSeparators(path)
                     + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"),
@@ -169,6 +205,23 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
     saveNotePad();
     m_view->showCurrentSheet();
     return LoadOutcome::DefaultsApplied;
+}
+
+LoadOutcome NotePadStore::restoreBackup(QString &path)
+{
+    // Read into a copy, so that nothing of a bad file reaches memory; the copy
+    // keeps the run-time values a load keeps. Only backup names are read this
+    // way: any other path could end in the questions and defaults of a load.
+    NotePad restored = m_np;
+    NotePadStore reader(restored, m_prompter, m_clock, m_screen);
+    const bool isBackup = path.endsWith(QLatin1StringView("log"), Qt::CaseInsensitive);
+    if (!isBackup || reader.loadNotePad(path) != LoadOutcome::Loaded) {
+        path = QStringLiteral("NO!");
+        return LoadOutcome::BackupCorrupt;
+    }
+    m_np = std::move(restored);
+    m_view->notePadReplaced();
+    return LoadOutcome::Loaded;
 }
 
 void NotePadStore::saveNotePad()
@@ -196,7 +249,11 @@ bool NotePadStore::backupStep()
         saveStepHook();
     // The current file stays where it is: the slot becomes a second name of
     // it, so Brevix.ini exists at every moment of the save.
-    const FileResult kept = KeepFileAs(notePadPath(), slot);
+    // Through a link, the ring keeps the file it leads to; anything but a
+    // regular file is not kept.
+    const QString current = SaveTargetOf(notePadPath());
+    const FileResult kept = KindOfFile(current) == FileKind::Other ? FileResult { false, true, {} }
+                                                                   : KeepFileAs(current, slot);
     if (saveStepHook)
         saveStepHook();
     if (kept.ok) {
@@ -223,6 +280,15 @@ void NotePadStore::writeFile()
             + error);
     };
 
+    // A link to a regular file stays a link and its file is replaced. A link
+    // to anything else gives way to the new file; a FIFO, device, socket or
+    // directory itself is never replaced.
+    if (KindOfFile(SaveTargetOf(path)) == FileKind::Other) {
+        if (!QFileInfo(path).isSymLink() || !QFile::remove(path)) {
+            fail(QStringLiteral("It is not a regular file."));
+            return;
+        }
+    }
     // The new file is written beside the old one and takes its name only when
     // complete, so a failed or interrupted save leaves the old file whole.
     QSaveFile file(path);

@@ -51,6 +51,9 @@ public:
 // centred over it, kept inside the screen.
 void PlaceWindowsByDefault(WindowPlaces &places, const Screen &screen, const NotePadView &sizes);
 
+// Sizes and places as read from a file, held to the screens of the desktop.
+void KeepPlacesReachable(WindowPlaces &places, const Screen &screen, const NotePadView &sizes);
+
 enum class LoadOutcome {
     Loaded, // the file was read
     DefaultsApplied, // missing, unreadable, or corrupt and replaced: defaults saved
@@ -73,6 +76,9 @@ public:
     static QString backupPath(const QString &appDir, int slot);
 
     LoadOutcome loadNotePad(QString &path);
+    // A backup replaces the NotePad in memory only when it reads whole; a
+    // corrupt one leaves every value as it was and turns path into "NO!".
+    LoadOutcome restoreBackup(QString &path);
     void saveNotePad();
     // mnuSaveItem "&Save Changes NOW": asks first when nothing changed.
     void saveChangesNow();

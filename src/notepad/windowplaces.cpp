@@ -1,5 +1,6 @@
 #include "windowplaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevix
@@ -23,6 +24,33 @@ QPointF CentreForm(QSizeF window, const QRectF *over, const ScreenTwips &screen)
     const QRectF ref = over ? *over : QRectF(0, 0, screen.width, screen.height);
     return { place(ref.left(), ref.width(), window.width(), screen.width, screen.pixelX),
         place(ref.top(), ref.height(), window.height(), screen.height, screen.pixelY) };
+}
+
+QRectF ReachablePlace(QRectF window, const QList<QRectF> &screens, double pixelX, double pixelY)
+{
+    if (screens.isEmpty())
+        return window;
+    QRectF all;
+    for (const QRectF &s : screens)
+        all = all.united(s);
+    window.setWidth(std::clamp(window.width(), 0.0, all.width()));
+    window.setHeight(std::clamp(window.height(), 0.0, all.height()));
+
+    // A grip of 40 by 8 pixels (less for a narrower window) under the top edge.
+    const double gripWidth = std::min(window.width(), 40 * pixelX);
+    for (const QRectF &s : screens) {
+        const QRectF top(window.left(), window.top(), window.width(), 8 * pixelY);
+        const QRectF onScreen = top.intersected(s);
+        if (onScreen.width() >= gripWidth && onScreen.height() >= 8 * pixelY - 0.5)
+            return window;
+    }
+    const QRectF &first = screens.first();
+    const double left = std::clamp(window.left(), first.left(),
+        std::max(first.left(), first.right() + pixelX - window.width()));
+    const double top = std::clamp(window.top(), first.top(),
+        std::max(first.top(), first.bottom() + pixelY - window.height()));
+    window.moveTo(left, top);
+    return window;
 }
 
 } // namespace brevix

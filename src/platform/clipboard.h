@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace brevix
@@ -15,6 +16,10 @@ public:
     // True when a password manager marked the present text as secret
     // (x-kde-passwordManagerHint = "secret"); such text never enters the history.
     virtual bool isSecret() const = 0;
+    // Names the clipboard's present offer: another offer gives another stamp.
+    // The owner can change its offer between two reads; the same stamp before
+    // and after them says they saw one offer. Empty where nothing tells.
+    virtual QByteArray offerStamp() const { return {}; }
 };
 
 } // namespace brevix

@@ -12,7 +12,9 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,6 +36,97 @@ FileResult copyKeepingTime(const QString &source, const QString &target)
     return {};
 }
 } // namespace
+
+FileKind KindOfFile(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileKind::Missing;
+    return info.isFile() ? FileKind::Regular : FileKind::Other;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileKind::Missing;
+    return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
+#endif
+}
+
+OpenOutcome OpenRegularFile(QFile &file, QString *error)
+{
+    const FileKind kind = KindOfFile(file.fileName());
+    if (kind != FileKind::Regular)
+        return kind == FileKind::Missing ? OpenOutcome::Missing : OpenOutcome::NotRegular;
+#ifdef Q_OS_WIN
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return OpenOutcome::Failed;
+    }
+    return OpenOutcome::Opened;
+#else
+    // Without waiting, in case the name was given to a FIFO after the check.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(err));
+        return err == ENOENT ? OpenOutcome::Missing : OpenOutcome::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return OpenOutcome::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = file.errorString();
+        return OpenOutcome::Failed;
+    }
+    return OpenOutcome::Opened;
+#endif
+}
+
+bool ReadUpTo(QFile &file, qint64 size, QByteArray &bytes)
+{
+    bytes.clear();
+    if (size <= 0)
+        return true;
+    bytes.resize(qsizetype(size));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(bytes.data() + done, size - done);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break; // shorter now than when opened
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    return true;
+}
+
+FileImage ReadRegularFile(const QString &path)
+{
+    FileImage image;
+    QFile file(path);
+    image.outcome = OpenRegularFile(file);
+    if (image.outcome == OpenOutcome::Opened)
+        image.read = ReadUpTo(file, file.size(), image.bytes);
+    return image;
+}
+
+QString SaveTargetOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return !target.isEmpty() && KindOfFile(target) == FileKind::Regular ? target : path;
+}
 
 FileResult KeepFileAs(const QString &source, const QString &target)
 {

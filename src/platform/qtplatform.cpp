@@ -5,12 +5,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QUrl>
 
 namespace brevix
@@ -107,15 +110,39 @@ Answer QtPrompter::ask(const Message &message)
     return escapeAnswer(message.buttons);
 }
 
+int WidthForTitle(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true); // title bars often are
+    return QFontMetrics(font).horizontalAdvance(title) + 120;
+}
+
+namespace
+{
+// An input box at least as wide as its title, but not wider than the screen.
+void FitTitle(QInputDialog &box)
+{
+    int width = WidthForTitle(box.windowTitle());
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        width = std::min(width, s->availableGeometry().width());
+    // The box's layout sets its size from its parts: the text line gives the width.
+    if (auto *line = box.findChild<QLineEdit *>())
+        line->setMinimumWidth(width - 2 * box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+    box.setMinimumWidth(width);
+}
+} // namespace
+
 std::optional<QString> QtPrompter::input(
     const QString &prompt, const QString &caption, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog box(m_parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    FitTitle(box);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 std::optional<QString> QtPrompter::inputAt(
@@ -125,10 +152,46 @@ std::optional<QString> QtPrompter::inputAt(
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
+    FitTitle(box);
     box.move(topLeft);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
+}
+
+QtClipboard::QtClipboard()
+{
+    if (QClipboard *cb = QGuiApplication::clipboard())
+        m_changedConnection
+            = QObject::connect(cb, &QClipboard::dataChanged, cb, [this] { ++m_changes; });
+}
+
+QtClipboard::~QtClipboard()
+{
+    QObject::disconnect(m_changedConnection);
+}
+
+// The owner's own time of taking the clipboard, where the windowing system
+// keeps one, together with the count of change notices. A new owner time
+// before its change notice has arrived means the formats at hand may still
+// be the previous offer's: such a reading gets a stamp of its own, so the
+// capture waits for the next tick. A system that sends no notices at all is
+// believed after a few readings.
+QByteArray QtClipboard::offerStamp() const
+{
+    const QClipboard *cb = QGuiApplication::clipboard();
+    const QMimeData *data = cb ? cb->mimeData() : nullptr;
+    const QByteArray owner = data ? data->data(QStringLiteral("TIMESTAMP")) : QByteArray();
+    constexpr quint64 ReadingsWithoutNotice = 8;
+    if (m_changesSeen != m_changes || m_unsettled >= ReadingsWithoutNotice) {
+        m_changesSeen = m_changes;
+        m_ownerStampSeen = owner;
+        m_unsettled = 0;
+    }
+    if (owner != m_ownerStampSeen)
+        return "unsettled " + QByteArray::number(++m_unsettled);
+    m_unsettled = 0;
+    return QByteArray::number(m_changes) + ' ' + owner.toHex();
 }
 
 QString QtClipboard::text() const
@@ -180,6 +243,16 @@ double QtScreen::twipsPerPixelX() const
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? 1440.0 / s->logicalDotsPerInchX() : 15.0;
+}
+
+QList<QRect> QtScreen::screensPixels() const
+{
+    QList<QRect> all;
+    for (const QScreen *s : QGuiApplication::screens())
+        all << s->geometry();
+    if (all.isEmpty())
+        all << QRect(QPoint(0, 0), sizePixels());
+    return all;
 }
 
 double QtScreen::twipsPerPixelY() const

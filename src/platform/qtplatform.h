@@ -5,10 +5,16 @@
 #include "screen.h"
 #include "shell.h"
 
+#include <QMetaObject>
+
 class QWidget;
 
 namespace brevix
 {
+
+// The width a window needs for its whole title in the title bar, beside the
+// window's icon and buttons, by the desktop's font.
+int WidthForTitle(const QString &title);
 
 class QtPrompter : public Prompter
 {
@@ -31,9 +37,21 @@ private:
 class QtClipboard : public Clipboard
 {
 public:
+    QtClipboard();
+    ~QtClipboard() override;
+    QtClipboard(const QtClipboard &) = delete;
+    QtClipboard &operator=(const QtClipboard &) = delete;
     QString text() const override;
     void setText(const QString &text) override;
     bool isSecret() const override;
+    QByteArray offerStamp() const override;
+
+private:
+    QMetaObject::Connection m_changedConnection;
+    quint64 m_changes = 0; // change notices received
+    mutable quint64 m_changesSeen = 0;
+    mutable QByteArray m_ownerStampSeen;
+    mutable quint64 m_unsettled = 0;
 };
 
 class QtShell : public Shell
@@ -54,6 +72,7 @@ public:
     QSize sizePixels() const override;
     double twipsPerPixelX() const override;
     double twipsPerPixelY() const override;
+    QList<QRect> screensPixels() const override;
 };
 
 } // namespace brevix

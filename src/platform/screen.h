@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QSize>
 
 namespace brevix
@@ -13,6 +15,8 @@ public:
     virtual QSize sizePixels() const = 0;
     virtual double twipsPerPixelX() const = 0;
     virtual double twipsPerPixelY() const = 0;
+    // Every screen of the desktop, in pixels of the desktop's coordinates.
+    virtual QList<QRect> screensPixels() const { return { QRect(QPoint(0, 0), sizePixels()) }; }
 };
 
 } // namespace brevix

@@ -65,7 +65,7 @@ bool AlarmTimer::tick()
     countTrayMinute(key);
     m_effects.processEvents();
 
-    if (!m_effects.isIdle() || key == m_np.lastCheck || now.date().year() > 9999)
+    if (m_ringing || !m_effects.isIdle() || key == m_np.lastCheck || now.date().year() > 9999)
         return false;
 
     // The clock went back within the day (autumn change, or set back by hand):
@@ -76,10 +76,12 @@ bool AlarmTimer::tick()
     if (wentBack)
         return false;
 
+    m_ringing = true;
     const bool rang = checkAlarms(now, key);
     m_np.lastCheck = key;
     if (rang)
         m_effects.saveNotePad();
+    m_ringing = false;
     return rang;
 }
 

@@ -69,6 +69,10 @@ public:
 
     // One tick; true when an alarm rang (and the NotePad was saved).
     bool tick();
+    // The alarms of a minute are ringing: from the first ring to the end of
+    // the save after the last. No check runs meanwhile, whatever else makes
+    // the program look idle.
+    bool ringing() const { return m_ringing; }
 
     // Ring row `row` (0-based) of list `column`, changed in place. now is the
     // tick's moment; moving lines forward reads the clock again, since an
@@ -89,6 +93,7 @@ private:
     Screen &m_screen;
     AlarmEffects &m_effects;
     QDate m_lastCheckDate; // date of the previous check in this run
+    bool m_ringing = false;
 };
 
 } // namespace brevix

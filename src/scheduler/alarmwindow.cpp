@@ -125,7 +125,7 @@ bool AlarmWindow::event(QEvent *event)
 
 void AlarmWindow::onRepeat()
 {
-    m_repeat.openFromAlarmWindow(frameGeometry());
+    m_repeat.openFromAlarmWindow(frameGeometry(), frameGeometry().size() - size());
     // Whatever the repeat dialog ended with, the ring is over.
     accept();
 }

@@ -1,5 +1,7 @@
 #include "repeatdialog.h"
 
+#include "platform/qtplatform.h"
+
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -127,27 +129,32 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
     m_vscDelay->setGeometry(boxLeft + boxWidth, BoxTop, ScrollWidth, BoxHeight);
     const int unitLeft = boxLeft + boxWidth + ScrollWidth + 10;
     m_cboDelay->setGeometry(unitLeft, BoxTop, 100, BoxHeight);
-    m_frame->setGeometry(8, 2, unitLeft + 108, 52);
-    setFixedSize(m_frame->width() + 16, 96);
+    // Wider than its design only where the title would be cut.
+    const int dialogWidth = std::max(
+        unitLeft + 108 + 16, std::min(WidthForTitle(windowTitle()), m_screen.sizePixels().width()));
+    m_frame->setGeometry(8, 2, dialogWidth - 16, 52);
+    setFixedSize(dialogWidth, 96);
     m_cmdOK->move(width() / 2 - 88, 62);
     m_cmdCancel->move(width() / 2 + 7, 62);
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-void RepeatDialog::placeAt(QPoint topLeft)
+// move() places the frame of a window not yet created, or of one whose frame
+// the desktop has told. A window created but never shown has no frame yet,
+// and would get its client area there instead, under its title bar.
+void RepeatDialog::placeAt(QPoint frameTopLeft)
 {
-    move(topLeft);
+    move(frameTopLeft);
 }
 
-void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame)
+void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame, QSize alarmFrameExtra)
 {
     prepare(Mode::AlarmWindow, QStringLiteral("Repeat This Alarm Within:"), 142, 57, true);
     m_monthsOnly = false;
-    // Its outer size is known once the platform window exists.
-    if (!testAttribute(Qt::WA_WState_Created))
-        create();
-    const QSize own = frameGeometry().size();
+    QSize own = frameGeometry().size();
+    if (own == size())
+        own += alarmFrameExtra;
     int top = alarmFrame.top() + alarmFrame.height();
     if (top + own.height() > m_screen.sizePixels().height())
         top = alarmFrame.top() + alarmFrame.height() - own.height();
@@ -159,8 +166,8 @@ void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame)
 
 bool RepeatDialog::openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, bool onTop)
 {
-    prepare(Mode::Editor, QStringLiteral("Repeat This Alarm Every:"), 139, 60, onTop);
     setWindowTitle(QStringLiteral("Brevix - Alarm/Scheduler Settings - Repeat Alarm(s)"));
+    prepare(Mode::Editor, QStringLiteral("Repeat This Alarm Every:"), 139, 60, onTop);
     placeAt(editorTopLeft + QPoint(215, 253));
     m_monthsOnly = monthsOnly;
     const bool accepted = exec() == QDialog::Accepted;

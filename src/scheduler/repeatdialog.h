@@ -62,7 +62,9 @@ public:
 
     // From the alarm window's Repeat: placed under the alarm window (outer
     // rectangle, pixels), "5" and "Minutes", topmost; modal, returns when closed.
-    void openFromAlarmWindow(const QRect &alarmFrame);
+    // alarmFrameExtra, the alarm window's frame around its client area, stands
+    // for the dialog's own frame until the desktop has drawn one.
+    void openFromAlarmWindow(const QRect &alarmFrame, QSize alarmFrameExtra = {});
 
     // From the alarm editor, which has set count and unit of the selected lines
     // (setCountText, setUnit): placed 215, 253 pixels from the editor's top-left
@@ -88,7 +90,7 @@ protected:
 
 private:
     void prepare(Mode mode, const QString &label, int boxLeft, int boxWidth, bool onTop);
-    void placeAt(QPoint topLeft);
+    void placeAt(QPoint frameTopLeft);
     void onCountEdited(const QString &text);
     void onScrolled(int value);
     void onUnitChosen(int unit);

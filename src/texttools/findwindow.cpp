@@ -1,8 +1,8 @@
 #include "findwindow.h"
 
+#include "notepad/boxtext.h"
 #include "notepad/notepad.h"
 #include "platform/prompter.h"
-#include "widgets/boxtext.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 

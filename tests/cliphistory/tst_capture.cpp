@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "notepad/notepad.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace brevix;
@@ -30,6 +31,44 @@ struct Fixture {
     CaptureView view;
 };
 
+// A clipboard owner that goes through a list of offers, each for a number of
+// requests made to it, and takes the clipboard anew for each offer (a new stamp).
+class ScriptedOwner : public Clipboard
+{
+public:
+    struct Offer {
+        QString text;
+        bool secret;
+        int requests;
+    };
+    explicit ScriptedOwner(QList<Offer> offers)
+        : m_offers(std::move(offers))
+        , m_left(m_offers.first().requests)
+    {
+    }
+    QString text() const override { return m_offers[request()].text; }
+    void setText(const QString &) override { }
+    bool isSecret() const override { return m_offers[request()].secret; }
+    QByteArray offerStamp() const override { return QByteArray::number(request()); }
+
+    bool lastOffer() const { return m_at == m_offers.size() - 1; }
+    const Offer &offer(int i) const { return m_offers[i]; }
+    mutable QSet<int> seen; // the offers that answered since this was cleared
+
+private:
+    int request() const
+    {
+        const int at = m_at;
+        seen.insert(at);
+        if (--m_left <= 0 && m_at + 1 < m_offers.size())
+            m_left = m_offers[++m_at].requests;
+        return at;
+    }
+    QList<Offer> m_offers;
+    mutable int m_at = 0;
+    mutable int m_left;
+};
+
 } // namespace
 
 class TestCapture : public QObject
@@ -39,6 +78,9 @@ private slots:
     void entries();
     void skipRule();
     void secretText();
+    void racingOwner();
+    void lineEnds_data();
+    void lineEnds();
     void maxLength_data();
     void maxLength();
     void historyOff();
@@ -109,6 +151,83 @@ void TestCapture::secretText()
     QCOMPARE(f.beeper.beeps, 0);
 }
 
+// Secret and plain offers alternate, each standing for a few requests, so that
+// the offer changes at every point of a capture's reading. No secret may be
+// collected; every plain text that stood through one whole capture is.
+void TestCapture::racingOwner()
+{
+    const int secretSpans[] = { 1, 2, 3, 5, 7 };
+    const int plainSpans[] = { 1, 2, 4, 6, 9, 13 };
+    for (int secretSpan : secretSpans) {
+        for (int plainSpan : plainSpans) {
+            QList<ScriptedOwner::Offer> offers;
+            for (int i = 0; i < 40; ++i) {
+                offers.append({ QStringLiteral("secret %1").arg(i), true, secretSpan + i % 3 });
+                offers.append({ QStringLiteral("plain %1").arg(i), false, plainSpan + i % 2 });
+            }
+            ScriptedOwner owner(offers);
+            NotePad np;
+            np.settings.numberOfSheets = 2;
+            np.clipHistory.tab = 2;
+            np.clipHistory.bottom = true;
+            np.clipHistory.separator = QStringLiteral("|");
+            test::FakeBeeper beeper;
+            QStringList expected;
+            QSet<int> collected;
+            for (int capture = 0; !owner.lastOffer() || capture < 1000; ++capture) {
+                owner.seen.clear();
+                CaptureClipboard(np, owner, CaptureView {}, beeper);
+                if (owner.seen.size() != 1)
+                    continue;
+                const int at = *owner.seen.begin();
+                if (!owner.offer(at).secret && !collected.contains(at)) {
+                    collected.insert(at);
+                    expected << owner.offer(at).text;
+                }
+            }
+            const QString history = np.sheets[1].text;
+            QVERIFY2(!history.contains(QLatin1StringView("secret")), qPrintable(history));
+            QCOMPARE(history, expected.join(u'|'));
+            if (plainSpan >= 9)
+                QCOMPARE(expected.size(), 40);
+        }
+    }
+}
+
+void TestCapture::lineEnds_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("LF") << "a\nb\n"
+                        << "a\r\nb\r\n";
+    QTest::newRow("CR") << "a\rb"
+                        << "a\r\nb";
+    QTest::newRow("CR LF kept") << "a\r\nb"
+                                << "a\r\nb";
+    QTest::newRow("mixed") << "\r\r\n\n\r"
+                           << "\r\n\r\n\r\n\r\n";
+}
+
+// Texts from other programs often end lines in LF alone; the history holds
+// them with CR LF, as the sheets do, and a copy of its own lines stays out.
+void TestCapture::lineEnds()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, added);
+    Fixture f;
+    QVERIFY(f.copy(copied).added);
+    QCOMPARE(f.np.sheets[1].text, added);
+    QCOMPARE(f.np.sheets[1].selLength, added.size());
+    QVERIFY(!f.copy(copied).added); // the same clipboard text again
+
+    f.np.currentSheet = 1;
+    f.view = { f.np.sheets[1].text, true, true, true };
+    f.clipboard.content = QStringLiteral("x");
+    QVERIFY(f.copy(QString(copied).prepend(u'x')).added);
+    f.view.boxText = f.np.sheets[1].text;
+    QVERIFY(!f.copy(copied).added); // copied from the history sheet itself
+}
+
 void TestCapture::maxLength_data()
 {
     QTest::addColumn<bool>("bottom");
@@ -135,9 +254,9 @@ void TestCapture::maxLength_data()
     QTest::newRow("top: older entries cut") << false << "abcdef"
                                             << "xy"
                                             << "xy\r\nabcde" << 0 << 2;
-    QTest::newRow("bottom: within the limit, leading LF kept") << true << ""
-                                                               << "\nab"
-                                                               << "\nab" << 0 << 3;
+    QTest::newRow("bottom: within the limit, leading line end kept") << true << ""
+                                                                     << "\nab"
+                                                                     << "\r\nab" << 0 << 4;
 }
 
 void TestCapture::maxLength()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace brevix;
 using namespace brevix::convert;
 using brevix::test::FakeClock;
@@ -177,6 +179,7 @@ private slots:
     void neitherFile();
     void existingBackupKeepsTemporaryName();
     void writeFailureMovesNothing();
+    void specialFilesAreDamaged();
 };
 
 void TestConverter::configIsReadWhole()
@@ -629,6 +632,10 @@ void TestConverter::notePadDamage_data()
                                           << "#=0001" << alarms;
     QTest::newRow("count separator") << "#=0001-0001"
                                      << "#=0001+0001" << alarms;
+    QTest::newRow("count not digits") << "#=0001-0001"
+                                      << "#=1x00-0001" << alarms;
+    QTest::newRow("delayed count not digits") << "#=0001-0001"
+                                              << "#=0001-01 1" << alarms;
     QTest::newRow("count too long") << "#=0001-0001"
                                     << "#=0001-00010" << alarms;
     QTest::newRow("2002 alarms") << "#=0001-0001"
@@ -856,6 +863,24 @@ void TestConverter::writeFailureMovesNothing()
     QCOMPARE(m.caption, QStringLiteral("Convert Fatal Error!"));
     QCOMPARE(m.icon, MessageIcon::Warning);
     QCOMPARE(snapshot(f), before);
+}
+
+// A FIFO or a device in an old file's place is never read: it would wait or
+// never end. It is a damaged file.
+void TestConverter::specialFilesAreDamaged()
+{
+    Folder f;
+    QCOMPARE(::mkfifo(QFile::encodeName(f.file("Brevix.ini")).constData(), 0600), 0);
+    Run config;
+    config.in(f);
+    QCOMPARE(config.outcome, Outcome::ConfigCorrupt);
+
+    QVERIFY(QFile::remove(f.file("Brevix.ini")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), f.file("Brevix.txt")));
+    Run notes;
+    notes.in(f);
+    QCOMPARE(notes.outcome, Outcome::NotePadCorrupt);
+    QCOMPARE(f.names(), QStringList { "Brevix.txt" });
 }
 
 QTEST_GUILESS_MAIN(TestConverter)

@@ -16,6 +16,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace brevix;
 
 namespace
@@ -289,6 +291,20 @@ void TestAboutWindows::helpTopicsOfShippedFile()
         topics.begin(), topics.end(), [](const HelpTopic &t) { return t.context == 700; });
     QVERIFY(whatsNew != topics.end());
     QCOMPARE(whatsNew->title, QStringLiteral("What's New"));
+    // The shipped texts rename a tab the way the program does: from the pop-up menu.
+    const auto notepad = std::find_if(topics.begin(), topics.end(),
+        [](const HelpTopic &t) { return t.id == QLatin1StringView("notepad"); });
+    QVERIFY(notepad != topics.end());
+    QVERIFY(notepad->html.contains(QStringLiteral("Rename the\nSelected Tab...")));
+    QFile readMe(QStringLiteral(BREVIX_DATA_DIR "/ReadMe.txt"));
+    QVERIFY(readMe.open(QIODevice::ReadOnly));
+    const QString readMeText = QString::fromUtf8(readMe.readAll()).simplified();
+    QVERIFY(readMeText.contains(QStringLiteral("menu (right click on the tabs) renames a tab")));
+    for (const QString &text : { readMeText, notepad->html.simplified() })
+        QVERIFY2(!text.contains(QStringLiteral("ouble-click a tab"))
+                && !text.contains(QStringLiteral("Rename a tab with a double click")),
+            qPrintable(text));
+
     // Every link of the contents leads to a topic.
     const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
     for (const HelpTopic &t : topics)
@@ -366,6 +382,13 @@ void TestAboutWindows::helpUnreadableFile()
                 ->toPlainText()
                 .contains(QStringLiteral("Can NOT Be Read")));
     QVERIFY(!help.showContext(700));
+
+    // A FIFO in its place would hold the viewer for ever: it is not read.
+    QCOMPARE(
+        ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Brevix.hlp"))).constData(), 0600),
+        0);
+    QVERIFY(!help.showContext(700));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Brevix.hlp"))));
 
     // The file read again once it is there.
     QFile f(dir.filePath(QStringLiteral("Brevix.hlp")));

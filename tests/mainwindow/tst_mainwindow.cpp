@@ -1,5 +1,7 @@
+#include "fakeprintdevice.h"
 #include "fakes.h"
 
+#include "backups/restoredialog.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -12,14 +14,18 @@
 #include "mainwindow/trayicon.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
+#include "options/optionsdialog.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/datekeys.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +35,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +48,20 @@ using namespace brevix::test;
 namespace
 {
 
+// Font and colour dialogs that answer as the test says.
+struct FakeLookDialogs : LookDialogs {
+    std::optional<Colour> chooseColour(QWidget *, Colour, const QString &) override
+    {
+        return std::exchange(colour, std::nullopt);
+    }
+    std::optional<FontChoice> chooseFont(QWidget *, const FontChoice &, const QString &) override
+    {
+        return std::exchange(font, std::nullopt);
+    }
+    std::optional<Colour> colour;
+    std::optional<FontChoice> font;
+};
+
 // One main window with its dialogs, fakes for the outside world and a
 // NotePad stored in a folder of its own.
 struct Fixture {
@@ -52,7 +73,9 @@ struct Fixture {
         , window({ np, prompter, clock, clipboard, shell, beeper, screen },
               { &repeat, &about, &alarm, &summation, &help }, commandLine)
         , store(np, prompter, clock, screen, &window)
+        , options(np, store, prompter, beeper, looks)
     {
+        window.attachWindows({ &repeat, &about, &alarm, &summation, &help, &options });
         window.setStore(&store);
         window.shutdown().endProgram = [this] { ++ended; };
         store.setProgramDir(dir.path());
@@ -91,6 +114,8 @@ struct Fixture {
     HelpViewer help;
     MainWindow window;
     NotePadStore store;
+    FakeLookDialogs looks;
+    OptionsDialog options;
     int ended = 0;
 };
 
@@ -148,8 +173,15 @@ private slots:
     void logOffSavesWithoutQuestions();
     void clipboardHistory();
     void alarmRingsAndRepeats();
+    void alarmsOfOneMinuteRingOnce_data();
+    void alarmsOfOneMinuteRingOnce();
     void alwaysOnTopLeavesAlarmWindow();
     void sortCommand();
+    void statisticsCommand();
+    void printCommand();
+    void optionsCommands();
+    void optionsOkReachesTheWindow();
+    void restoreBackupFromTheFileMenu();
 };
 
 void TestMainWindow::menuTable_data()
@@ -181,7 +213,7 @@ void TestMainWindow::menuTable_data()
         { "mnuTrosItem", "So&rt Selected Lines by Reverse Alphabetical Order", "Ctrl+R", false },
         { "mnuFindItem", "&Find && Replace a Text in the Sheets...", "Ctrl+F", false },
         { "mnuNextItem", "Find &Next Occurrence", "F3", false },
-        { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", false },
+        { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", true },
         { "mnuSXItem", "Shift the Selected Ta&b to the Left", "Ctrl+B", false },
         { "mnuDXItem", "Shift the Selected Tab to the Ri&ght", "Ctrl+G", false },
         { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", false },
@@ -202,7 +234,7 @@ void TestMainWindow::menuTable_data()
         { "mnuBottomItem", "Add New Entries at the &Bottom of the History", "", true },
         { "mnuPSXItem", "Shift the Selected Tab to the &Left", "", false },
         { "mnuPDXItem", "Shift the Selected Tab to the &Right", "", false },
-        { "mnuTabOptionsItem", "Sh&ow NotePad Properties...", "", false },
+        { "mnuTabOptionsItem", "Sh&ow NotePad Properties...", "", true },
         { "mnuPStatItem", "Show NotePad S&tatistics...", "", false },
         { "mnuPPrintItem", "&Print the Contents of the Sheets...", "", false },
         { "mnuPNextItem", "Find &Next Occurrence", "", false },
@@ -965,6 +997,60 @@ void TestMainWindow::alarmRingsAndRepeats()
     QCOMPARE(f.beeper.beeps, beeps);
 }
 
+void TestMainWindow::alarmsOfOneMinuteRingOnce_data()
+{
+    QTest::addColumn<int>("alarms");
+    QTest::newRow("two") << 2;
+    QTest::newRow("four") << 4;
+}
+
+// Alarms due in one minute, the window shown: while each alarm window is
+// open the main window is activated (a start file's warning closing gives it
+// the focus) and the timer ticks. No tick rings inside a ring.
+void TestMainWindow::alarmsOfOneMinuteRingOnce()
+{
+    QFETCH(int, alarms);
+    Fixture f;
+    f.shell.result = false; // the first alarm's file cannot be started
+    QStringList files;
+    for (int i = 0; i < alarms; ++i) {
+        QString line = alarmline::NewAlarmLine(f.clock.now());
+        alarmline::SetMessage(line, QStringLiteral("Alarm %1").arg(i));
+        alarmline::SetShow(line, alarmline::MessageReference(QStringLiteral("Alarm %1").arg(i)));
+        if (i % 2 == 0) {
+            files << QStringLiteral("/nowhere/file%1").arg(i);
+            alarmline::SetStartFile(line, files.last());
+        }
+        f.np.alarms.ordinary() << line;
+    }
+    f.np.lastCheck = MinuteKey(f.clock.now()) - 1;
+    f.start();
+
+    int windows = 0;
+    QList<bool> hideWhileOpen;
+    std::function<void()> answer = [&] {
+        ++windows;
+        f.window.activationRefresh();
+        f.window.tick();
+        hideWhileOpen << f.item("mnuHideItem")->isEnabled();
+        QTimer::singleShot(0, &f.alarm, [&] {
+            if (windows < alarms)
+                WhenModal(&f.alarm, answer);
+            f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+    };
+    WhenModal(&f.alarm, answer);
+    f.window.tick();
+
+    QCOMPARE(windows, alarms);
+    QCOMPARE(hideWhileOpen, QList<bool>(alarms, false));
+    QCOMPARE(f.shell.opened, files);
+    for (const QString &line : f.np.alarms.ordinary())
+        QCOMPARE(alarmline::Counter(line), 1);
+    QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+}
+
 void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
 {
     Fixture f;
@@ -1025,6 +1111,323 @@ void TestMainWindow::sortCommand()
     f.item("mnuSommaItem")->trigger();
     QCOMPARE(found, QStringLiteral("2"));
     QVERIFY(f.item("mnuHideItem")->isEnabled());
+}
+
+namespace
+{
+// The statistics window and the print dialog on a Fixture's main window,
+// printing on a fake printer.
+struct TextWindows : PrinterSource {
+    explicit TextWindows(Fixture &f)
+        : statistics(f.np, f.store, f.clipboard)
+        , print(f.np, *this, f.prompter, f.beeper)
+    {
+        ProgramWindows windows { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help, &f.options };
+        windows.statistics = &statistics;
+        windows.print = &print;
+        f.window.attachWindows(windows);
+    }
+    std::unique_ptr<PrintDevice> defaultPrinter() override
+    {
+        auto device = std::make_unique<FakePrintDevice>();
+        printer = device.get();
+        return device;
+    }
+    std::unique_ptr<PrintDevice> pdfFile(const QString &) override { return nullptr; }
+
+    StatisticsWindow statistics;
+    PrintDialog print;
+    FakePrintDevice *printer = nullptr;
+};
+} // namespace
+
+void TestMainWindow::statisticsCommand()
+{
+    Fixture f;
+    TextWindows w(f);
+    f.np.places.statisticsLeft = 40 * 15;
+    f.np.places.statisticsTop = 30 * 15;
+    f.np.places.printLeft = 50 * 15;
+    f.np.places.printTop = 60 * 15;
+    f.start();
+    QCOMPARE(w.statistics.pos(), QPoint(40, 30));
+    QCOMPARE(w.print.pos(), QPoint(50, 60));
+    QVERIFY(f.item("mnuStatItem")->isEnabled());
+    f.window.menus().prepareTabMenu();
+    QVERIFY(f.item("mnuPStatItem")->isEnabled());
+
+    // The words typed are counted: the box goes into its sheet first.
+    QTest::keyClicks(f.box(), QStringLiteral("ab cd"));
+    int words = -1;
+    bool busy = false;
+    WhenModal(&w.statistics, [&] {
+        words = w.statistics.statistics().sheets[0].words;
+        busy = !f.item("mnuHideItem")->isEnabled();
+        // Another dialog command does nothing while this one is open.
+        f.item("mnuPPrintItem")->trigger();
+        QVERIFY(!w.print.isVisible());
+        QTest::mouseClick(
+            w.statistics.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    QTest::keyClick(f.box(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(words, 2);
+    QVERIFY(busy);
+    QVERIFY(!w.statistics.isVisible());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    QCOMPARE(f.window.focusWidget(), f.box());
+}
+
+void TestMainWindow::printCommand()
+{
+    Fixture f;
+    TextWindows w(f);
+    f.start();
+    QVERIFY(!f.item("mnuPrintItem")->isEnabled());
+    QTest::keyClicks(f.box(), QStringLiteral("Hello world"));
+    QVERIFY(f.item("mnuPrintItem")->isEnabled());
+    f.window.menus().prepareTabMenu();
+    QVERIFY(f.item("mnuPPrintItem")->isEnabled());
+
+    // With text selected the dialog offers and chooses Selected Text.
+    f.box()->setSelection(6, 5);
+    QVERIFY(f.item("mnuCopyItem")->isEnabled());
+    bool selectedChosen = false;
+    WhenModal(&w.print, [&] {
+        selectedChosen = w.print.range() == PrintRange::SelectedText;
+        QTest::mouseClick(
+            w.print.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    QTest::keyClick(f.box(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(selectedChosen);
+    QVERIFY(!w.print.isVisible());
+    QVERIFY(w.printer);
+    QCOMPARE(w.printer->lines, QStringList({ "", "", "from: -", "", "world" }));
+    QVERIFY(w.printer->ended);
+
+    // Without a selection: the current tab, whole.
+    f.box()->setSelection(0, 0);
+    PrintRange range = PrintRange::SelectedText;
+    WhenModal(&w.print, [&] {
+        range = w.print.range();
+        QTest::mouseClick(
+            w.print.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    f.item("mnuPrintItem")->trigger();
+    QCOMPARE(range, PrintRange::CurrentTab);
+    QCOMPARE(w.printer->lines, QStringList({ "", "", "-", "", "Hello world" }));
+    QCOMPARE(f.window.focusWidget(), f.box());
+}
+
+void TestMainWindow::optionsCommands()
+{
+    Fixture f;
+    ToolBarButton *button = f.window.menus().button(ButtonOptions);
+    // Before the first activation the main window is busy: nothing opens.
+    f.window.showOptions(false);
+    QVERIFY(!f.options.isVisible());
+    f.start();
+    QVERIFY(f.item("mnuOptionsItem")->isEnabled());
+    QVERIFY(button->isEnabled());
+
+    // Open: the button pressed, the main window busy, the current text flushed.
+    f.box()->setStoredText(QStringLiteral("typed"));
+    bool pressed = false, busy = false;
+    int page = -1;
+    const auto cancelWhenOpen = [&] {
+        WhenModal(&f.options, [&] {
+            pressed = button->isPressedDown();
+            busy = !f.item("mnuHideItem")->isEnabled();
+            page = f.options.page();
+            f.options.findChild<QPushButton *>(QStringLiteral("cmdQuit"))->click();
+        });
+    };
+    cancelWhenOpen();
+    f.item("mnuOptionsItem")->trigger();
+    QVERIFY(pressed);
+    QVERIFY(busy);
+    QCOMPARE(page, int(OptionsDialog::ProgramPage));
+    QCOMPARE(f.np.sheets[0].text, QStringLiteral("typed"));
+    QVERIFY(!button->isPressedDown());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+
+    // The tab strip's item opens it on the NotePad Properties page, once.
+    f.window.menus().prepareTabMenu();
+    QVERIFY(f.item("mnuTabOptionsItem")->isEnabled());
+    cancelWhenOpen();
+    f.item("mnuTabOptionsItem")->trigger();
+    QCOMPARE(page, int(OptionsDialog::NotePadPage));
+
+    // A press on the toolbar button opens it too; its place travels into the NotePad.
+    f.options.move(40, 30);
+    cancelWhenOpen();
+    QTest::mousePress(button, Qt::LeftButton);
+    QVERIFY(pressed);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(page, int(OptionsDialog::NotePadPage)); // the page it was left on
+    f.options.show();
+    f.options.move(50, 60);
+    QTRY_COMPARE(f.np.places.optionsLeft, 50.0 * 15);
+    QCOMPARE(f.np.places.optionsTop, 60.0 * 15);
+    f.options.hide();
+}
+
+void TestMainWindow::optionsOkReachesTheWindow()
+{
+    Fixture f;
+    f.np.sheets[3].text = QStringLiteral("fourth");
+    f.start();
+    f.window.showTab(4);
+    QCOMPARE(f.np.currentSheet, 3);
+    f.box()->setStoredText(QStringLiteral("fourth, edited"));
+    QTabBar *tabs = f.window.sheets().tabStrip()->tabBar();
+
+    // One more sheet, a caption, the current sheet's font and box, toolbar text off,
+    // always on top.
+    WhenModal(&f.options, [&] {
+        OptionsDialog &d = f.options;
+        d.findChild<QScrollBar *>(QStringLiteral("vscTabs"))
+            ->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        f.prompter.inputAnswers.push_back(QStringLiteral("Memo"));
+        d.renameSheet(); // the current sheet's line has the focus
+        d.findChild<QTabBar *>(QStringLiteral("tabOptions"))->setCurrentIndex(1);
+        f.looks.font = FontChoice { QStringLiteral("Liberation Serif"), 14, { true }, 0xFF0000 };
+        d.findChild<QPushButton *>(QStringLiteral("cmdFont"))->click();
+        d.findChild<QCheckBox *>(QStringLiteral("chkScrollBarX"))->click();
+        d.findChild<QCheckBox *>(QStringLiteral("chkToolbarText"))->click();
+        d.findChild<QCheckBox *>(QStringLiteral("chkOnTop"))->click();
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.item("mnuOptionsItem")->trigger();
+
+    QCOMPARE(tabs->count(), 8);
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Memo"));
+    QCOMPARE(tabs->tabText(7), QStringLiteral("-"));
+    QCOMPARE(f.np.sheets[3].text, QStringLiteral("fourth, edited"));
+    QVERIFY(f.saved());
+    QVERIFY(!f.np.modified);
+    QVERIFY(!f.item("mnu2TextItem")->isChecked());
+    QVERIFY(f.item("mnuTopItem")->isChecked());
+    QVERIFY(f.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f.options.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The tab strip was built anew: its first tab is shown.
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(f.np.currentSheet, 0);
+
+    // Back on the changed sheet: its new font, its sideways box, its text.
+    f.window.showTab(4);
+    QCOMPARE(f.box(), f.window.sheets().box(1));
+    QVERIFY(f.box()->isVisible());
+    QCOMPARE(f.box()->font().family(), QStringLiteral("Liberation Serif"));
+    QVERIFY(f.box()->font().bold());
+    QCOMPARE(f.box()->storedText(), QStringLiteral("fourth, edited"));
+
+    // OK without a new number keeps the current sheet and shows its box again.
+    f.box()->setStoredText(QStringLiteral("fourth, again"));
+    WhenModal(
+        &f.options, [&] { f.options.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); });
+    f.item("mnuOptionsItem")->trigger();
+    QCOMPARE(f.np.currentSheet, 3);
+    QCOMPARE(tabs->currentIndex(), 3);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("fourth, again"));
+    QVERIFY(f.item("mnuTopItem")->isChecked());
+}
+
+void TestMainWindow::restoreBackupFromTheFileMenu()
+{
+    Fixture f;
+    RestoreDialog restore(f.np, f.store, f.prompter, f.beeper);
+    ProgramWindows windows { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help };
+    windows.restore = &restore;
+    f.window.attachWindows(windows);
+    f.np.places.restoreLeft = 40 * 15;
+    f.np.places.restoreTop = 30 * 15;
+    f.start();
+    QCOMPARE(restore.pos(), QPoint(40, 30));
+    QAction *item = f.item("mnuRestoreItem");
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QVERIFY(!item->isEnabled());
+    const auto readIni = [&] {
+        QFile file(f.store.notePadPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // The first save has no file to keep; the second makes a backup.
+    QTest::keyClicks(f.box(), QStringLiteral("good"));
+    f.store.flushCurrentSheet();
+    f.store.saveNotePad();
+    QVERIFY(!item->isEnabled());
+    f.store.saveNotePad();
+    QVERIFY(item->isEnabled());
+
+    // A spoiled sheet, not saved yet: opening saves it into the ring first.
+    QTest::keyClicks(f.box(), QStringLiteral(" spoiled"));
+    QVERIFY(f.np.modified);
+    bool busy = false;
+    QByteArray savedOnOpening;
+    QStringList listed;
+    WhenModal(&restore, [&] {
+        busy = !f.window.isIdle() && !f.window.menus().button(ButtonHide)->isEnabled();
+        savedOnOpening = readIni();
+        listed = restore.entries();
+        f.prompter.answers = { Answer::Yes };
+        restore.findChild<QPushButton *>(QStringLiteral("cmdRestore"))->click();
+    });
+    item->trigger();
+    QVERIFY(busy);
+    QVERIFY(savedOnOpening.contains("good spoiled"));
+    QCOMPARE(listed.size(), 2);
+    QVERIFY(!restore.isVisible());
+    QVERIFY(f.window.isIdle());
+    QVERIFY(f.item("mnuSaveItem")->isChecked());
+    // The main window shows the restored sheet.
+    f.window.activationRefresh();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("good"));
+    QCOMPARE(f.window.focusWidget(), f.box());
+
+    // The next save makes it the NotePad file; the spoiled one is kept in
+    // the slot after the restored ring position.
+    f.item("mnuSaveItem")->trigger();
+    QVERIFY(!f.np.modified);
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, readIni()).ok);
+    QCOMPARE(saved.sheets[0].text, QStringLiteral("good"));
+    QFile kept(NotePadStore::backupPath(f.np.appDir, 2));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), savedOnOpening);
+
+    // Without changes the dialog opens without a save; Cancel changes nothing.
+    const QByteArray before = readIni();
+    WhenModal(&restore, [&] {
+        listed = restore.entries();
+        restore.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    });
+    item->trigger();
+    QCOMPARE(listed.size(), 2); // slots 01 and 02
+    QCOMPARE(readIni(), before);
+    QVERIFY(!f.np.modified);
+
+    // While another dialog holds the main window, the command does nothing.
+    bool opened = false;
+    WhenModal(&restore, [&] {
+        opened = true;
+        restore.reject();
+    });
+    f.window.setIdle(false);
+    item->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    f.window.setIdle(true);
+
+    // Each activation looks for backup files.
+    for (int slot = 0; slot < 6; ++slot)
+        QFile::remove(NotePadStore::backupPath(f.np.appDir, slot));
+    f.window.activationRefresh();
+    QVERIFY(!item->isEnabled());
+    QFile stray(f.np.appDir + QStringLiteral("Brevix.ini.Backup-77.log"));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    f.window.activationRefresh();
+    QVERIFY(item->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -74,6 +74,7 @@ private slots:
     void validVariants();
     void valuesBeforeTheBadLineStay();
     void oldWindows1252FileKeepsItsAccents();
+    void bytesAfterTheLastLineAreNotRead();
     void truncatedAnywhereIsCorrupt();
     void writeFailureIsReported();
     void writtenFileAlwaysReadsBack();
@@ -240,8 +241,8 @@ void TestNotePadFile::corruptFiles_data()
     const QString banner = QStringLiteral("            *   It Will");
     QTest::newRow("banner changed")
         << banner << "            *   It Will Be Read and Overwritten!           *";
-    QTest::newRow("header too short") << "[Brevix v"
-                                      << "[Brevix v3.01 by Quenbry - C:]";
+    QTest::newRow("header without a folder") << "[Brevix v"
+                                             << "[Brevix v3.01 by Quenbry - ]";
     QTest::newRow("header without maker") << "[Brevix v"
                                           << "[Brevix v3.01 by Somebody - /home/user]";
     QTest::newRow("header without bracket") << "[Brevix v"
@@ -358,6 +359,10 @@ void TestNotePadFile::validVariants_data()
                                      << "Separator=0000";
     QTest::newRow("negative window place") << "Brevix_Left="
                                            << "Brevix_Left=-3000";
+    QTest::newRow("program in the root folder") << "[Brevix v"
+                                                << "[Brevix v3.01 by Quenbry - /]";
+    QTest::newRow("program in a folder of two characters") << "[Brevix v"
+                                                           << "[Brevix v3.01 by Quenbry - /a]";
 }
 
 void TestNotePadFile::validVariants()
@@ -406,6 +411,18 @@ void TestNotePadFile::oldWindows1252FileKeepsItsAccents()
     QCOMPARE(loaded.sheets[0].caption, np.sheets[0].caption);
     QCOMPARE(loaded.sheets[0].text, np.sheets[0].text);
     QCOMPARE(loaded.clipHistory.separator, np.clipHistory.separator);
+}
+
+// Only the bytes the reader takes decide between UTF-8 and Windows-1252.
+void TestNotePadFile::bytesAfterTheLastLineAreNotRead()
+{
+    NotePad np;
+    np.sheets[0].text = QStringLiteral("déjà vu, 12 €");
+    const QByteArray file = SerializeNotePad(np, Dir) + "\r\n\xFF";
+    NotePad loaded;
+    const ReadResult r = ReadNotePad(loaded, file);
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    QCOMPARE(loaded.sheets[0].text, np.sheets[0].text);
 }
 
 void TestNotePadFile::truncatedAnywhereIsCorrupt()

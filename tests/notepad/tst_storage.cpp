@@ -14,6 +14,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 using namespace brevix;
 
 namespace
@@ -93,6 +95,9 @@ private slots:
     void corruptFileQuestions_data();
     void corruptFileQuestions();
     void corruptBackupGivesNo();
+    void linkedNotePadKeepsItsBackups();
+    void specialFileIsNeverReadOrReplaced_data();
+    void specialFileIsNeverReadOrReplaced();
     void historySheetClearedOnLoadOnly();
     void saveChangesNowAsksWhenUnchanged();
     void immutableFileReportsBothFailures();
@@ -102,6 +107,8 @@ private slots:
     void defaultsKeepTheUsersWork();
     void defaultLastBackup_data();
     void defaultLastBackup();
+    void placesHeldToTheScreens_data();
+    void placesHeldToTheScreens();
     void centring_data();
     void centring();
     void commandLine_data();
@@ -258,6 +265,101 @@ void TestStorage::corruptBackupGivesNo()
     QString missing = f.np.appDir + QStringLiteral("Brevix.ini.Backup-07.LOG");
     QCOMPARE(f.store.loadNotePad(missing), LoadOutcome::BackupCorrupt);
     QCOMPARE(missing, QStringLiteral("NO!"));
+}
+
+// Brevix.ini as a link to a file elsewhere: the ring keeps the file's old
+// versions, the link stays a link, and a corrupt file replaced on the user's
+// word is kept too.
+void TestStorage::linkedNotePadKeepsItsBackups()
+{
+    Folder f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString real = f.dir.path() + QStringLiteral("/elsewhere/real.ini");
+    NotePad old;
+    old.sheets[0].text = QStringLiteral("old notes");
+    writeFile(real, SerializeNotePad(old, f.store.programDir()));
+    QVERIFY(QFile::link(QStringLiteral("elsewhere/real.ini"), f.ini()));
+    const QByteArray oldBytes = readFile(real);
+
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].text = QStringLiteral("new notes");
+    f.store.saveNotePad();
+    QVERIFY(f.np.saveSucceeded);
+    QVERIFY(QFileInfo(f.ini()).isSymLink());
+    QVERIFY(!QFileInfo(f.backup(1)).isSymLink());
+    QCOMPARE(readFile(f.backup(1)), oldBytes);
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, readFile(real)).ok);
+    QCOMPARE(saved.sheets[0].text, QStringLiteral("new notes"));
+
+    QByteArray corrupt = readFile(real);
+    corrupt.replace("ScrollBarX=0", "ScrollBarX=7");
+    writeFile(real, corrupt);
+    f.prompter.answers = { Answer::Yes, Answer::Yes };
+    QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
+    QCOMPARE(readFile(f.backup(f.np.settings.lastBackup)), corrupt);
+    QVERIFY(QFileInfo(f.ini()).isSymLink());
+    QVERIFY(ReadNotePad(saved, readFile(real)).ok);
+}
+
+void TestStorage::specialFileIsNeverReadOrReplaced_data()
+{
+    QTest::addColumn<bool>("fifo"); // or a directory
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("FIFO, kept") << true << false << false;
+    QTest::newRow("FIFO, replaced") << true << false << true;
+    QTest::newRow("link to a FIFO, kept") << true << true << false;
+    QTest::newRow("link to a FIFO, replaced") << true << true << true;
+    QTest::newRow("directory, replaced") << false << false << true;
+    QTest::newRow("link to a directory, replaced") << false << true << true;
+}
+
+// A FIFO would hold the start for ever, a device never end. Such a Brevix.ini
+// gets the damaged file's questions; the defaults are then written in place
+// of a link to it, never over the thing itself.
+void TestStorage::specialFileIsNeverReadOrReplaced()
+{
+    QFETCH(bool, fifo);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, agree);
+    Folder f;
+    const QString special = f.dir.path() + QStringLiteral("/special");
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(special).constData(), 0600), 0);
+    else
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("special")));
+    if (throughLink)
+        QVERIFY(QFile::link(special, f.ini()));
+    else
+        QVERIFY(QFile::rename(special, f.ini()));
+    const QString thing = throughLink ? special : f.ini();
+    if (agree)
+        f.prompter.answers = { Answer::Yes, Answer::Yes };
+
+    const LoadOutcome outcome = f.load();
+    QVERIFY(!f.prompter.messages.isEmpty());
+    QCOMPARE(f.prompter.messages.at(0).text,
+        QStringLiteral("The File ") + f.ini()
+            + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"));
+    QCOMPARE(outcome, agree ? LoadOutcome::DefaultsApplied : LoadOutcome::EndProgram);
+    const QFileInfo after(thing);
+    QVERIFY(fifo ? !after.isFile() && after.exists() && !after.isDir() : after.isDir());
+    QVERIFY(!QFile::exists(f.backup(0)) && !QFile::exists(f.backup(1)));
+    if (!agree)
+        return;
+    if (throughLink) {
+        QVERIFY(f.np.saveSucceeded);
+        QVERIFY(!QFileInfo(f.ini()).isSymLink());
+        NotePad fresh;
+        QVERIFY(ReadNotePad(fresh, readFile(f.ini())).ok);
+    } else {
+        QVERIFY(!f.np.saveSucceeded);
+        QCOMPARE(f.prompter.messages.size(), 3);
+        QCOMPARE(f.prompter.messages.at(2).text,
+            saveFailure(f.ini(), QStringLiteral(" (Current NotePad)"))
+                + QStringLiteral("It is not a regular file."));
+    }
 }
 
 void TestStorage::historySheetClearedOnLoadOnly()
@@ -529,6 +631,50 @@ void TestStorage::defaultLastBackup()
     QCOMPARE(f.np.settings.numberOfBackups, 6);
 }
 
+void TestStorage::placesHeldToTheScreens_data()
+{
+    // In pixels; two screens side by side, 1920 x 1080 and 1280 x 1024.
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("held");
+    QTest::newRow("the default place") << QRect(1369, 28, 552, 401) << QRect(1369, 28, 552, 401);
+    QTest::newRow("on the second screen")
+        << QRect(2500, 600, 552, 401) << QRect(2500, 600, 552, 401);
+    QTest::newRow("across both") << QRect(1700, 100, 552, 401) << QRect(1700, 100, 552, 401);
+    QTest::newRow("absurd size") << QRect(0, 0, 2147483647 / 15, 2147483647 / 15)
+                                 << QRect(0, 0, 3200, 1080);
+    QTest::newRow("far to the left") << QRect(-90000, 200, 552, 401) << QRect(0, 200, 552, 401);
+    QTest::newRow("title bar above the screens")
+        << QRect(300, -20, 552, 401) << QRect(300, 0, 552, 401);
+    QTest::newRow("below the second screen")
+        << QRect(2500, 1050, 552, 401) << QRect(1369, 680, 552, 401);
+    QTest::newRow("only a corner showing")
+        << QRect(1900, 1070, 552, 401) << QRect(1369, 680, 552, 401);
+}
+
+// A place from the file leaves the window where the user can reach it.
+void TestStorage::placesHeldToTheScreens()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, held);
+    Folder f;
+    f.screen.screens = { QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024) };
+    NotePad content;
+    content.places.brevixLeft = stored.x() * 15.0;
+    content.places.brevixTop = stored.y() * 15.0;
+    content.places.brevixWidth = stored.width() * 15.0;
+    content.places.brevixHeight = stored.height() * 15.0;
+    content.places.findLeft = stored.x() * 15.0;
+    content.places.findTop = stored.y() * 15.0;
+    f.put(content);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    const WindowPlaces &p = f.np.places;
+    QCOMPARE(QRectF(p.brevixLeft, p.brevixTop, p.brevixWidth, p.brevixHeight),
+        QRectF(held.x() * 15.0, held.y() * 15.0, held.width() * 15.0, held.height() * 15.0));
+    // A dialog's title bar is on a screen too.
+    const QPoint dialog(int(p.findLeft / 15) + 20, int(p.findTop / 15) + 4);
+    QVERIFY(f.screen.screens[0].contains(dialog) || f.screen.screens[1].contains(dialog));
+}
+
 void TestStorage::centring_data()
 {
     QTest::addColumn<QSizeF>("window");
@@ -616,6 +762,15 @@ void TestStorage::damagedReadMeFails()
     QByteArray diz = readFile(appDir + QStringLiteral("FILE_ID.DIZ"));
     diz[0] = 'b';
     writeFile(appDir + QStringLiteral("FILE_ID.DIZ"), diz);
+    QVERIFY(!CheckFileId(appDir));
+
+    // A FIFO in a shipped file's place fails its check at once.
+    for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" }) {
+        QFile::remove(appDir + QLatin1String(name));
+        QCOMPARE(::mkfifo(QFile::encodeName(appDir + QLatin1String(name)).constData(), 0600), 0);
+    }
+    QVERIFY(!CheckReadMe(appDir).ok);
+    QVERIFY(!CheckHelpFile(appDir));
     QVERIFY(!CheckFileId(appDir));
 
     QCOMPARE(ReadMeCorruptMessage(appDir),

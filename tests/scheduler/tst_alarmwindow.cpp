@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,7 @@ private slots:
     void alarmModeOkRules_data();
     void alarmModeOkRules();
     void editorMode();
+    void titleReadsWhole();
     void editorOpensForLines();
     void editorOkRules_data();
     void editorOkRules();
@@ -311,7 +313,9 @@ void TestAlarmWindows::repeatPlacement()
         child<QPushButton>(dlg, "cmdCancel")->click();
     });
     const QSize own = w.repeat.size();
-    w.repeat.openFromAlarmWindow(alarm);
+    // The alarm window's frame, as the offscreen desktop draws it: the dialog
+    // is placed by it before it has a frame of its own.
+    w.repeat.openFromAlarmWindow(alarm, QSize(4, 4));
     const QSize outer = w.repeat.frameGeometry().size();
     QCOMPARE(w.repeat.size(), own); // keeps its size
     if (top < 0)
@@ -361,6 +365,43 @@ void TestAlarmWindows::alarmModeOkRules()
         QCOMPARE(focusName, focus);
         QCOMPARE(w.repeat.unit(), int(RepeatNever)); // the Cancel that followed
     }
+}
+
+namespace
+{
+// The room a title takes in a bold title bar font, without the buttons.
+int titleText(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title);
+}
+} // namespace
+
+// The title bar holds the whole caption; the buttons stay centred below.
+void TestAlarmWindows::titleReadsWhole()
+{
+    Windows w;
+    int width = 0, okRight = 0, cancelLeft = 0;
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        width = dlg->width();
+        okRight = child<QPushButton>(dlg, "cmdOK")->geometry().right();
+        cancelLeft = child<QPushButton>(dlg, "cmdCancel")->x();
+        child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    w.repeat.openFromEditor(QPoint(0, 0), false, false);
+    QVERIFY(width
+        >= titleText(QStringLiteral("Brevix - Alarm/Scheduler Settings - Repeat Alarm(s)")) + 60);
+    QVERIFY(okRight < width / 2 && cancelLeft > width / 2);
+
+    const QString caption = QStringLiteral("Brevix Alarm! - Repeat ") + QString(40, u'W');
+    w.repeat.setWindowTitle(caption);
+    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        width = dlg->width();
+        child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    w.repeat.openFromAlarmWindow(QRect(100, 100, 439, 151), QSize(4, 4));
+    QVERIFY(width >= titleText(caption) + 60);
 }
 
 void TestAlarmWindows::editorMode()

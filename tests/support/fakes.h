@@ -106,7 +106,12 @@ public:
     QSize sizePixels() const override { return size; }
     double twipsPerPixelX() const override { return twips; }
     double twipsPerPixelY() const override { return twips; }
+    QList<QRect> screensPixels() const override
+    {
+        return screens.isEmpty() ? Screen::screensPixels() : screens;
+    }
     QSize size { 1920, 1080 };
+    QList<QRect> screens; // empty: the primary screen alone
     double twips = 15;
 };
 

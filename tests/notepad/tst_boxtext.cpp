@@ -1,4 +1,4 @@
-#include "widgets/boxtext.h"
+#include "notepad/boxtext.h"
 
 #include <QTest>
 

@@ -7,7 +7,7 @@
 namespace brevix
 {
 
-// A text box holds its lines with a single line-feed break, the stored text
+// A sheet box holds its lines with a single line-feed break, the stored text
 // with CR LF; offsets count characters of the stored text.
 
 // Stored text -> box text: every CR LF, lone CR or lone LF is one break.

@@ -1,1 +1,0 @@
-brevix_sources(core boxtext.h boxtext.cpp)
