@@ -15,6 +15,7 @@
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/findwindow.h"
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
@@ -72,6 +73,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     QtLookDialogs lookDialogs;
     std::unique_ptr<OptionsDialog> options;
     std::unique_ptr<SummationWindow> summation;
+    std::unique_ptr<FindWindow> find;
     std::unique_ptr<HelpViewer> help;
     std::unique_ptr<RestoreDialog> restore;
     QtPrinterSource printers;
@@ -87,6 +89,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);
         summation = std::make_unique<SummationWindow>(screen);
         statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
+        find = std::make_unique<FindWindow>(np, prompter);
         help = std::make_unique<HelpViewer>();
         restore = std::make_unique<RestoreDialog>(np, store, prompter, beeper);
         if (readMe.ok)
@@ -97,7 +100,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
         main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
-            options.get(), restore.get(), statistics.get(), print.get() });
+            options.get(), restore.get(), statistics.get(), print.get(), find.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard

@@ -6,6 +6,7 @@
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/findcommands.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/optionslink.h"
 #include "mainwindow/otherwindows.h"
@@ -75,10 +76,15 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
     m_edit = new EditCommands(
         m_np, *m_sheets, *m_menus, *m_otherWindows, m_clock, m_prompter, m_beeper, *this);
+    m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
     m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
     m_client->installEventFilter(this);
+    connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
+    // The find window follows the main window into the tray and back.
+    connect(m_tray, &TrayIcon::windowHiding, m_find, [this] { m_find->followMainWindow(false); });
+    connect(m_tray, &TrayIcon::windowShowing, m_find, [this] { m_find->followMainWindow(true); });
 
     wireMenus();
     wireToolBar();
@@ -150,6 +156,9 @@ void MainWindow::wireMenus()
     on("mnuPasteItem", [this] { m_edit->edit(Edit::Paste); });
     on("mnuDeleteItem", [this] { m_edit->edit(Edit::Delete); });
     on("mnuSelectItem", [this] { m_edit->selectAll(); });
+    on("mnuFindItem", [this] { m_find->toggle(); });
+    for (const char *name : { "mnuNextItem", "mnuPNextItem" })
+        on(name, [this] { m_find->findNext(); });
     on("mnuSortItem", [this] { m_edit->sort(true); });
     on("mnuTrosItem", [this] { m_edit->sort(false); });
     for (const char *name : { "mnuSXItem", "mnuPSXItem" })
@@ -200,6 +209,9 @@ void MainWindow::wireToolBar()
     };
     on(ButtonSort, [this] { m_edit->sort(true); });
     on(ButtonTros, [this] { m_edit->sort(false); });
+    // Pressed while its window is open, it closes the window.
+    m_menus->button(ButtonFind)->setPressRunsWhenDown(true);
+    on(ButtonFind, [this] { m_find->toggle(); });
     on(ButtonSX, [this] { m_sheets->shiftSheet(-1); });
     on(ButtonDX, [this] { m_sheets->shiftSheet(+1); });
     on(ButtonHelp, [this] { showHelp(HelpTopic::Contents); });
@@ -237,7 +249,10 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.restore, { &WindowPlaces::restoreLeft, &WindowPlaces::restoreTop });
     w.add(m_windows.statistics, { &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop });
     w.add(m_windows.print, { &WindowPlaces::printLeft, &WindowPlaces::printTop });
+    w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
     m_edit->setSummationWindow(m_windows.summation);
+    m_find->setWindow(m_windows.find);
+    m_menus->setFindWindow(m_windows.find != nullptr);
 
     m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
     m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
@@ -297,6 +312,7 @@ void MainWindow::notePadReplaced()
         toggleAlwaysOnTop();
     applyPlace();
     m_otherWindows->applyPlaces();
+    m_find->notePadReplaced();
     layoutWindow();
 }
 

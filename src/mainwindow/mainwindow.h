@@ -22,6 +22,8 @@ class AlarmWindow;
 class Beeper;
 class Clipboard;
 class EditCommands;
+class FindCommands;
+class FindWindow;
 class HelpViewer;
 class Menus;
 class OptionsDialog;
@@ -60,6 +62,7 @@ struct ProgramWindows {
     RestoreDialog *restore = nullptr;
     StatisticsWindow *statistics = nullptr;
     PrintDialog *print = nullptr;
+    FindWindow *find = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -85,6 +88,7 @@ public:
     Menus &menus() const { return *m_menus; }
     Sheets &sheets() const { return *m_sheets; }
     EditCommands &editCommands() const { return *m_edit; }
+    FindCommands &find() const { return *m_find; }
     TrayIcon &tray() const { return *m_tray; }
     OtherWindows &otherWindows() const { return *m_otherWindows; }
     Shutdown &shutdown() const { return *m_shutdown; }
@@ -180,6 +184,7 @@ private:
     Sheets *m_sheets = nullptr;
     OtherWindows *m_otherWindows = nullptr;
     EditCommands *m_edit = nullptr;
+    FindCommands *m_find = nullptr;
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tmrAlarm = nullptr;

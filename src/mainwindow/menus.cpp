@@ -248,11 +248,15 @@ void Menus::setIdle(bool idle)
 void Menus::setFindAvailable(bool available)
 {
     m_findAvailable = available;
-    // Find waits for its window.
-    constexpr bool findWindow = false;
-    m_buttons[ButtonFind]->setEnabled(available && findWindow);
-    enableItems({ "mnuFindItem" }, available && findWindow);
+    m_buttons[ButtonFind]->setEnabled(available && m_findWindow);
+    enableItems({ "mnuFindItem" }, available && m_findWindow);
     enableItems({ "mnuPrintItem" }, available && m_printWindow);
+}
+
+void Menus::setFindWindow(bool attached)
+{
+    m_findWindow = attached;
+    setFindAvailable(m_findAvailable);
 }
 
 void Menus::setPrintWindow(bool attached)
@@ -275,6 +279,7 @@ void Menus::updateSelectionCommands(const SheetBox &box)
     const int selected = c.selectionEnd() - c.selectionStart();
     enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
     enableSelectionCommands(selected > 0);
+    emit selectionUpdated();
 }
 
 void Menus::enableSelectionCommands(bool enabled)

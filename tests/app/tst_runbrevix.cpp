@@ -126,11 +126,13 @@ void TestRunBrevix::startUp()
     hooks.firstShown = [&](MainWindow &w) {
         shown = true;
         caption = w.windowTitle();
-        // Wait for the first activation, which hides a "/M" start.
+        // Wait for the first activation, which hides a "/M" start; the bound
+        // only keeps a broken start from hanging the test, so it is generous
+        // enough for a machine under heavy load.
         auto *poll = new QTimer(&w);
         int rounds = 0;
         QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
-            if (w.isIdle() || ++rounds > 100) {
+            if (w.isIdle() || ++rounds > 3000) {
                 poll->stop();
                 windowShown = w.tray().windowShown();
                 picture = w.tray().picture();
