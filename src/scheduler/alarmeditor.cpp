@@ -995,6 +995,8 @@ void AlarmEditor::cutLines()
 void AlarmEditor::pasteFields()
 {
     const AlarmClipboard &c = m_clipboard;
+    if (!c.hasContent)
+        return;
     const bool delayed = m_shownList == Delayed;
     if (selectedRows().isEmpty()) {
         if (!CanPasteNew(m_model->rowCount())) {
