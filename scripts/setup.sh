@@ -2,7 +2,8 @@
 # Installs what building and testing Brevix needs, where it is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream)
+          fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

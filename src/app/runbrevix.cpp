@@ -2,6 +2,7 @@
 
 #include "app/singleinstance.h"
 
+#include "backups/restoredialog.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -9,10 +10,14 @@
 #include "mainwindow/trayicon.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
+#include "options/optionsdialog.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/findwindow.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 
 #include <QApplication>
@@ -65,15 +70,28 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<RepeatDialog> repeat;
     std::unique_ptr<AboutBox> about;
     std::unique_ptr<AlarmWindow> alarm;
+    QtLookDialogs lookDialogs;
+    std::unique_ptr<OptionsDialog> options;
     std::unique_ptr<SummationWindow> summation;
+    std::unique_ptr<FindWindow> find;
     std::unique_ptr<HelpViewer> help;
+    std::unique_ptr<RestoreDialog> restore;
+    QtPrinterSource printers;
+    std::unique_ptr<PrintDialog> print;
+    std::unique_ptr<StatisticsWindow> statistics;
     ReadMeCheck readMe;
     main.windowFactory = [&] {
         repeat = std::make_unique<RepeatDialog>(screen, beeper);
         about = std::make_unique<AboutBox>(clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
+        // The options dialog's sample boxes get the sample text as it is made.
+        options = std::make_unique<OptionsDialog>(np, store, prompter, beeper, lookDialogs);
+        print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);
         summation = std::make_unique<SummationWindow>(screen);
+        statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
+        find = std::make_unique<FindWindow>(np, prompter);
         help = std::make_unique<HelpViewer>();
+        restore = std::make_unique<RestoreDialog>(np, store, prompter, beeper);
         if (readMe.ok)
             about->setReadMeText(readMe.text);
         else
@@ -81,7 +99,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
-        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get() });
+        main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
+            options.get(), restore.get(), statistics.get(), print.get(), find.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard

@@ -1,1 +1,1 @@
-brevix_sources(core toolbarlayout.h toolbarlayout.cpp boxtext.h boxtext.cpp)
+brevix_sources(core toolbarlayout.h toolbarlayout.cpp)

@@ -1,10 +1,14 @@
 #include "mainwindow.h"
 
+#include "backups/backupring.h"
+#include "backups/restoredialog.h"
 #include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/findcommands.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/optionslink.h"
 #include "mainwindow/otherwindows.h"
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/sheets.h"
@@ -13,13 +17,17 @@
 #include "mainwindow/toolbarbutton.h"
 #include "mainwindow/trayicon.h"
 #include "notepad/startup.h"
+#include "options/optionsdialog.h"
 #include "platform/clipboard.h"
 #include "platform/filesystem.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
+#include "scheduler/alarmeditor.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/findreplace.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 #include "widgets/centring.h"
 #include "widgets/pictures.h"
@@ -69,9 +77,15 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
     m_edit = new EditCommands(
         m_np, *m_sheets, *m_menus, *m_otherWindows, m_clock, m_prompter, m_beeper, *this);
+    m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
+    m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
     m_client->installEventFilter(this);
+    connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
+    // The find window follows the main window into the tray and back.
+    connect(m_tray, &TrayIcon::windowHiding, m_find, [this] { m_find->followMainWindow(false); });
+    connect(m_tray, &TrayIcon::windowShowing, m_find, [this] { m_find->followMainWindow(true); });
 
     wireMenus();
     wireToolBar();
@@ -147,6 +161,9 @@ void MainWindow::wireMenus()
     on("mnuPasteItem", [this] { m_edit->edit(Edit::Paste); });
     on("mnuDeleteItem", [this] { m_edit->edit(Edit::Delete); });
     on("mnuSelectItem", [this] { m_edit->selectAll(); });
+    on("mnuFindItem", [this] { m_find->toggle(); });
+    for (const char *name : { "mnuNextItem", "mnuPNextItem" })
+        on(name, [this] { m_find->findNext(); });
     on("mnuSortItem", [this] { m_edit->sort(true); });
     on("mnuTrosItem", [this] { m_edit->sort(false); });
     for (const char *name : { "mnuSXItem", "mnuPSXItem" })
@@ -162,6 +179,18 @@ void MainWindow::wireMenus()
     on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
     on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
     on("mnuAboutItem", [this] { showAbout(); });
+    on("mnuAlarmItem", [this] {
+        // The check mark shows whether alarms are active; a click must not flip it.
+        m_menus->updateAlarmIndicator();
+        showAlarmEditor();
+    });
+    for (const char *name : { "mnuStatItem", "mnuPStatItem" })
+        on(name, [this] { showStatistics(); });
+    for (const char *name : { "mnuPrintItem", "mnuPPrintItem" })
+        on(name, [this] { showPrint(); });
+    on("mnuOptionsItem", [this] { showOptions(false); });
+    on("mnuTabOptionsItem", [this] { showOptions(true); });
+    on("mnuRestoreItem", [this] { showRestore(); });
     // The input box opens near the window's top left corner.
     on("mnuRenameTabItem",
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
@@ -185,19 +214,31 @@ void MainWindow::wireToolBar()
     };
     on(ButtonSort, [this] { m_edit->sort(true); });
     on(ButtonTros, [this] { m_edit->sort(false); });
+    // Pressed while its window is open, it closes the window.
+    m_menus->button(ButtonFind)->setPressRunsWhenDown(true);
+    on(ButtonFind, [this] { m_find->toggle(); });
     on(ButtonSX, [this] { m_sheets->shiftSheet(-1); });
     on(ButtonDX, [this] { m_sheets->shiftSheet(+1); });
     on(ButtonHelp, [this] { showHelp(HelpTopic::Contents); });
+    on(ButtonAlarm, [this] { showAlarmEditor(); });
     on(ButtonHide, [this] {
         m_sheets->focusBox();
         systemTray();
     });
     on(ButtonExit, [this] { m_shutdown->exitCommand(); });
+    on(ButtonOptions, [this] { showOptions(false); });
 }
 
 void MainWindow::attachWindows(const ProgramWindows &windows)
 {
     m_otherWindows->clear();
+    // The editor works with the repeat dialog it was made with.
+    if (m_alarmEditor && windows.repeat != m_windows.repeat) {
+        m_alarmEditor->deleteLater();
+        m_alarmEditor = nullptr;
+    }
+    if (m_windows.options && m_windows.options != windows.options)
+        m_windows.options->setHost(nullptr);
     m_windows = windows;
     // Every window of the program but the main window, once.
     OtherWindows &w = *m_otherWindows;
@@ -206,12 +247,28 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.alarm, {}, OtherWindows::OnTop::Always);
     w.add(m_windows.summation);
     w.add(m_windows.help);
+    w.add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
+    w.add(m_windows.options, { &WindowPlaces::optionsLeft, &WindowPlaces::optionsTop });
+    if (m_windows.options)
+        m_windows.options->setHost(m_optionsLink.get());
+    w.add(m_windows.restore, { &WindowPlaces::restoreLeft, &WindowPlaces::restoreTop });
+    w.add(m_windows.statistics, { &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop });
+    w.add(m_windows.print, { &WindowPlaces::printLeft, &WindowPlaces::printTop });
+    w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
     m_edit->setSummationWindow(m_windows.summation);
+    m_find->setWindow(m_windows.find);
+    m_menus->setFindWindow(m_windows.find != nullptr);
 
     m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
+    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
+    m_menus->enableItems({ "mnuStatItem" }, m_windows.statistics != nullptr);
+    m_menus->setPrintWindow(m_windows.print != nullptr);
     m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
+    m_menus->enableItems({ "mnuAlarmItem" }, m_windows.repeat != nullptr);
+    m_menus->button(ButtonAlarm)->setEnabled(m_windows.repeat != nullptr);
+    m_menus->setOptionsAvailable(m_windows.options != nullptr);
 }
 
 void MainWindow::ensureWindows()
@@ -251,7 +308,7 @@ void MainWindow::modifiedChanged(bool modified)
 
 void MainWindow::backupMade()
 {
-    // Restore waits for its window.
+    m_menus->enableItems({ "mnuRestoreItem" }, m_windows.restore != nullptr);
 }
 
 void MainWindow::notePadReplaced()
@@ -265,6 +322,7 @@ void MainWindow::notePadReplaced()
         toggleAlwaysOnTop();
     applyPlace();
     m_otherWindows->applyPlaces();
+    m_find->notePadReplaced();
     layoutWindow();
 }
 
@@ -357,7 +415,7 @@ void MainWindow::activationRefresh()
     m_menus->enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
     m_menus->updateSelectionCommands(*m_sheets->currentBox());
     m_menus->updateAlarmIndicator();
-    // Restore waits for its window; the backups are listed by it.
+    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
     m_tray->setToolTip(windowTitle());
     setIdle(true);
     m_menus->updateShiftCommands();
@@ -416,6 +474,84 @@ void MainWindow::showAbout()
 {
     if (m_windows.about)
         m_otherWindows->runModal(m_windows.about);
+}
+
+AlarmEditor *MainWindow::alarmEditor()
+{
+    if (!m_alarmEditor && m_windows.repeat) {
+        m_alarmEditor = new AlarmEditor(m_np, m_prompter, m_clock, *m_windows.repeat, this);
+        m_alarmEditor->saveNotePad = [this] {
+            if (m_store)
+                m_store->saveNotePad();
+        };
+        m_alarmEditor->setSuppressActivate = [this](bool on) { m_sheets->suppressActivate = on; };
+        m_otherWindows->add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
+    }
+    return m_alarmEditor;
+}
+
+void MainWindow::showAlarmEditor()
+{
+    if (!m_menus->isIdle() || !alarmEditor())
+        return;
+    ToolBarButton *toggle = m_menus->button(ButtonAlarm);
+    toggle->setPressedDown(true);
+    // No alarm rings meanwhile: the main window is busy while it is open.
+    m_otherWindows->runModal(m_alarmEditor);
+    toggle->setPressedDown(false);
+    m_menus->updateAlarmIndicator();
+}
+
+void MainWindow::showStatistics()
+{
+    if (m_windows.statistics)
+        m_otherWindows->runModal(m_windows.statistics);
+}
+
+void MainWindow::showPrint()
+{
+    PrintDialog *print = m_windows.print;
+    if (!print || !m_menus->isIdle())
+        return;
+    // Selected Text is offered exactly while Copy is.
+    const SheetBox *box = m_sheets->currentBox();
+    print->setSelectedText(m_menus->item("mnuCopyItem")->isEnabled()
+            ? box->storedText().mid(box->selStart(), box->selLength())
+            : QString());
+    m_otherWindows->runModal(print);
+}
+
+void MainWindow::showOptions(bool notePadPage)
+{
+    OptionsDialog *options = m_windows.options;
+    // While another dialog is open nothing happens at all.
+    if (!options || !m_menus->isIdle())
+        return;
+    if (notePadPage)
+        m_optionsLink->requestNotePadPage();
+    ToolBarButton *button = m_menus->button(ButtonOptions);
+    button->setPressedDown(true);
+    m_otherWindows->runModal(options);
+    button->setPressedDown(false);
+    // The toolbar settings may have changed.
+    layoutWindow();
+}
+
+bool MainWindow::restoreAvailable() const
+{
+    return m_windows.restore && AnyBackupExists(m_np.appDir);
+}
+
+void MainWindow::showRestore()
+{
+    if (!m_windows.restore)
+        return;
+    // The present state goes into the ring first, so that it can be
+    // brought back after a restore too.
+    m_otherWindows->runModal(m_windows.restore, [this] {
+        if (m_np.modified && m_store)
+            m_store->saveNotePad();
+    });
 }
 
 void MainWindow::showHelp(HelpTopic topic)

@@ -17,17 +17,25 @@ namespace brevix
 {
 
 class AboutBox;
+class AlarmEditor;
 class AlarmWindow;
 class Beeper;
 class Clipboard;
 class EditCommands;
+class FindCommands;
+class FindWindow;
 class HelpViewer;
 class Menus;
+class OptionsDialog;
+class OptionsLink;
 class OtherWindows;
+class PrintDialog;
 class RepeatDialog;
+class RestoreDialog;
 class Sheets;
 class Shell;
 class Shutdown;
+class StatisticsWindow;
 class SummationWindow;
 class TrayIcon;
 
@@ -50,6 +58,11 @@ struct ProgramWindows {
     AlarmWindow *alarm = nullptr; // a ringing alarm's message
     SummationWindow *summation = nullptr;
     HelpViewer *help = nullptr; // the viewer on Brevix.hlp
+    OptionsDialog *options = nullptr;
+    RestoreDialog *restore = nullptr;
+    StatisticsWindow *statistics = nullptr;
+    PrintDialog *print = nullptr;
+    FindWindow *find = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -76,6 +89,7 @@ public:
     Menus &menus() const { return *m_menus; }
     Sheets &sheets() const { return *m_sheets; }
     EditCommands &editCommands() const { return *m_edit; }
+    FindCommands &find() const { return *m_find; }
     TrayIcon &tray() const { return *m_tray; }
     OtherWindows &otherWindows() const { return *m_otherWindows; }
     Shutdown &shutdown() const { return *m_shutdown; }
@@ -112,6 +126,16 @@ public:
     enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
     void showHelp(HelpTopic topic);
     void showAbout();
+    // The alarm editor, through its toolbar toggle, which stays down while it is open.
+    void showAlarmEditor();
+    // Made on first use, then only shown and hidden; null without a repeat dialog.
+    AlarmEditor *alarmEditor();
+    void showStatistics();
+    void showPrint();
+    // The options dialog; notePadPage opens it on its NotePad Properties page.
+    void showOptions(bool notePadPage);
+    // The restore dialog, after a save when there are unsaved changes.
+    void showRestore();
     // A second start in the same folder asked for this one.
     void bringForward();
 
@@ -143,6 +167,8 @@ private:
     void storePlace();
     void applyPlace();
     ToolBarFlags toolBarFlags() const;
+    // A restore dialog and at least one backup file for it.
+    bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
 
     NotePad &m_np;
@@ -156,6 +182,7 @@ private:
     QString m_commandLine;
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
+    std::unique_ptr<OptionsLink> m_optionsLink;
 
     QWidget *m_client = nullptr;
     QFrame *m_fraMenu = nullptr;
@@ -163,9 +190,11 @@ private:
     Sheets *m_sheets = nullptr;
     OtherWindows *m_otherWindows = nullptr;
     EditCommands *m_edit = nullptr;
+    FindCommands *m_find = nullptr;
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tmrAlarm = nullptr;
+    AlarmEditor *m_alarmEditor = nullptr;
 
     bool m_loadStepPending = false;
     bool m_firstActivationDone = false;

@@ -249,12 +249,21 @@ void Menus::setIdle(bool idle)
 void Menus::setFindAvailable(bool available)
 {
     m_findAvailable = available;
-    // Find and print wait for their windows.
-    constexpr bool findWindow = false;
-    constexpr bool printWindow = false;
-    m_buttons[ButtonFind]->setEnabled(available && findWindow);
-    enableItems({ "mnuFindItem" }, available && findWindow);
-    enableItems({ "mnuPrintItem" }, available && printWindow);
+    m_buttons[ButtonFind]->setEnabled(available && m_findWindow);
+    enableItems({ "mnuFindItem" }, available && m_findWindow);
+    enableItems({ "mnuPrintItem" }, available && m_printWindow);
+}
+
+void Menus::setFindWindow(bool attached)
+{
+    m_findWindow = attached;
+    setFindAvailable(m_findAvailable);
+}
+
+void Menus::setPrintWindow(bool attached)
+{
+    m_printWindow = attached;
+    setFindAvailable(m_findAvailable);
 }
 
 void Menus::setExitPressed(bool pressed)
@@ -271,6 +280,7 @@ void Menus::updateSelectionCommands(const SheetBox &box)
     const int selected = c.selectionEnd() - c.selectionStart();
     enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
     enableSelectionCommands(selected > 0);
+    emit selectionUpdated();
 }
 
 void Menus::enableSelectionCommands(bool enabled)
@@ -312,8 +322,15 @@ void Menus::prepareTabMenu()
     item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
     item("mnuPNextItem")->setText(item("mnuNextItem")->text());
     item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
-    // Options and statistics wait for their windows.
-    enableItems({ "mnuTabOptionsItem", "mnuPStatItem" }, false);
+    enableItems({ "mnuTabOptionsItem" }, m_optionsAvailable);
+    item("mnuPStatItem")->setEnabled(item("mnuStatItem")->isEnabled());
+}
+
+void Menus::setOptionsAvailable(bool available)
+{
+    m_optionsAvailable = available;
+    enableItems({ "mnuOptionsItem", "mnuTabOptionsItem" }, available);
+    m_buttons[ButtonOptions]->setEnabled(available);
 }
 
 void Menus::prepareToolBarMenu()

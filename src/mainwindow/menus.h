@@ -46,12 +46,19 @@ public:
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
 
-    // Find and print have text to work on (their windows come later).
+    // The options dialog exists: its commands are enabled.
+    void setOptionsAvailable(bool available);
+
+    // Find and print have text to work on.
     bool findAvailable() const { return m_findAvailable; }
     void setFindAvailable(bool available);
+    // Each needs its window too.
+    void setFindWindow(bool attached);
+    void setPrintWindow(bool attached);
 
     void setExitPressed(bool pressed);
-    // The commands that need a selection follow the current box.
+    // The commands that need a selection follow the current box; then
+    // selectionUpdated() lets the find window's Replace follow it too.
     void updateSelectionCommands(const SheetBox &box);
     void enableSelectionCommands(bool enabled);
     // The shift commands, after the current sheet or the number of sheets changed.
@@ -70,6 +77,9 @@ public:
     bool ownsShortcut(const QKeyEvent *key) const;
     void setKeysToBox(bool toBox) { m_keysToBox = toBox; }
 
+signals:
+    void selectionUpdated();
+
 private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
         const QKeySequence &shortcut, bool checkable = false);
@@ -85,6 +95,9 @@ private:
     std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
     bool m_idle = false;
     bool m_findAvailable = false;
+    bool m_findWindow = false;
+    bool m_printWindow = false;
+    bool m_optionsAvailable = false;
     bool m_keysToBox = false;
     int m_buttonLook = -1; // the flags the buttons' pictures and captions show
 };

@@ -108,11 +108,13 @@ void OtherWindows::setAlwaysOnTop(bool on)
             SetStaysOnTop(e.window, on, false);
 }
 
-bool OtherWindows::runModal(QDialog *dialog)
+bool OtherWindows::runModal(QDialog *dialog, const std::function<void()> &first)
 {
     if (!m_menus.isIdle())
         return false;
     m_sheets.flush();
+    if (first)
+        first();
     m_menus.setIdle(false);
     dialog->exec();
     m_menus.setIdle(true);

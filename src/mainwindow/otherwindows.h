@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class QDialog;
@@ -53,8 +54,9 @@ public:
     void applyPlaces();
     void setAlwaysOnTop(bool on);
     // Shows dialog modally while the main window is busy, the current
-    // sheet flushed first; false when the main window was not idle.
-    bool runModal(QDialog *dialog);
+    // sheet flushed first and then `first` run (a dialog's own preparation,
+    // such as a save); false when the main window was not idle.
+    bool runModal(QDialog *dialog, const std::function<void()> &first = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

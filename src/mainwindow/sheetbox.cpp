@@ -1,7 +1,7 @@
 #include "sheetbox.h"
 
-#include "boxtext.h"
-#include "widgets/storedcolour.h"
+#include "notepad/boxtext.h"
+#include "widgets/textlook.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -109,21 +109,8 @@ void SheetBox::replaceSelection(const QString &text)
 
 void SheetBox::applyLook(const Sheet &sheet)
 {
-    QPalette p = palette();
-    const QPalette standard = QPalette();
-    const QColor back = StoredColour(sheet.backColor, standard);
-    const QColor fore = StoredColour(sheet.fontColor, standard);
-    for (auto group : { QPalette::Active, QPalette::Inactive }) {
-        p.setColor(group, QPalette::Base, back);
-        p.setColor(group, QPalette::Text, fore);
-    }
-    setPalette(p);
-    QFont f(sheet.fontName);
-    f.setPointSizeF(std::clamp<double>(sheet.fontSize, 1, 256));
-    f.setBold(sheet.fontEffects.bold);
-    f.setItalic(sheet.fontEffects.italic);
-    f.setStrikeOut(sheet.fontEffects.strikethrough);
-    f.setUnderline(sheet.fontEffects.underline);
+    ApplyLookColours(*this, sheet.backColor, sheet.fontColor);
+    const QFont f = LookFont(sheet.fontName, sheet.fontSize, sheet.fontEffects);
     setFont(f);
     // Tab stops every eight characters, as the columns of the summation count them.
     setTabStopDistance(QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')) * 8);

@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "texttools/findreplace.h"
 #include "texttools/sheetops.h"
+#include "widgets/textlook.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -81,14 +82,18 @@ void Sheets::rebuildTabs()
             bar->addTab(caption);
     }
     const TabsFont &tf = m_np.settings.tabsFont;
-    QFont f(tf.name);
-    f.setPointSizeF(std::clamp(tf.size, 1.0, 256.0));
-    f.setBold(tf.effects.bold);
-    f.setItalic(tf.effects.italic);
-    f.setStrikeOut(tf.effects.strikethrough);
-    f.setUnderline(tf.effects.underline);
-    bar->setFont(f);
+    bar->setFont(LookFont(tf.name, tf.size, tf.effects));
     bar->setCurrentIndex(std::clamp(m_np.currentSheet, 0, n - 1));
+}
+
+void Sheets::replaceTabs()
+{
+    QTabBar *bar = m_tabStrip->tabBar();
+    const QSignalBlocker blocker(bar);
+    while (bar->count() > 0)
+        bar->removeTab(bar->count() - 1);
+    rebuildTabs();
+    bar->setCurrentIndex(0);
 }
 
 void Sheets::flush()

@@ -40,6 +40,8 @@ public:
 
     // The tabs after the number of sheets, their captions or the tabs' font changed.
     void rebuildTabs();
+    // Every tab removed and one added per sheet, the first one selected.
+    void replaceTabs();
     // The current box holds the current sheet; until the first showing (and
     // after a load) it does not.
     bool boxLoaded() const { return m_boxLoaded; }

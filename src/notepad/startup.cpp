@@ -67,7 +67,7 @@ ReadMeCheck CheckReadMe(const QString &appDir)
     const ShippedFile f = readWhole(appDir + QStringLiteral("ReadMe.txt"), datasums::ReadMeLength);
     if (!f.read || !sumMatches(f.bytes, datasums::ReadMeSeed, datasums::ReadMeSum))
         return {};
-    return { true, IsValidUtf8(f.bytes) ? QString::fromUtf8(f.bytes) : DecodeWindows1252(f.bytes) };
+    return { true, DecodeFileText(f.bytes) };
 }
 
 bool CheckHelpFile(const QString &appDir)

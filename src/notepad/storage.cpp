@@ -210,6 +210,23 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
     return LoadOutcome::DefaultsApplied;
 }
 
+LoadOutcome NotePadStore::restoreBackup(QString &path)
+{
+    // Read into a copy, so that nothing of a bad file reaches memory; the copy
+    // keeps the run-time values a load keeps. Only backup names are read this
+    // way: any other path could end in the questions and defaults of a load.
+    NotePad restored = m_np;
+    NotePadStore reader(restored, m_prompter, m_clock, m_screen);
+    const bool isBackup = path.endsWith(QLatin1StringView("log"), Qt::CaseInsensitive);
+    if (!isBackup || reader.loadNotePad(path) != LoadOutcome::Loaded) {
+        path = QStringLiteral("NO!");
+        return LoadOutcome::BackupCorrupt;
+    }
+    m_np = std::move(restored);
+    m_view->notePadReplaced();
+    return LoadOutcome::Loaded;
+}
+
 void NotePadStore::saveNotePad()
 {
     m_np.saveSucceeded = true;

@@ -79,6 +79,9 @@ public:
     static QString backupPath(const QString &appDir, int slot);
 
     LoadOutcome loadNotePad(QString &path);
+    // A backup replaces the NotePad in memory only when it reads whole; a
+    // corrupt one leaves every value as it was and turns path into "NO!".
+    LoadOutcome restoreBackup(QString &path);
     void saveNotePad();
     // mnuSaveItem "&Save Changes NOW": asks first when nothing changed.
     void saveChangesNow();

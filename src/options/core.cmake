@@ -1,1 +1,1 @@
-brevix_sources(core autostart.h autostart.cpp)
+brevix_sources(core workingcopy.h workingcopy.cpp autostart.h autostart.cpp)

@@ -87,4 +87,9 @@ bool IsValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+QString DecodeFileText(QByteArrayView bytes)
+{
+    return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
 } // namespace brevix

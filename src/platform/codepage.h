@@ -17,4 +17,8 @@ QChar Windows1252Char(unsigned char code);
 // True when the whole of bytes is well-formed UTF-8.
 bool IsValidUtf8(QByteArrayView bytes);
 
+// A text file of either generation: UTF-8 when the whole is well-formed,
+// otherwise Windows-1252.
+QString DecodeFileText(QByteArrayView bytes);
+
 } // namespace brevix

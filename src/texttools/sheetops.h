@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notepad/ordinal.h"
+
 #include <QString>
 
 namespace brevix
@@ -7,9 +9,6 @@ namespace brevix
 
 struct NotePad;
 class Beeper;
-
-// "1-st", "2-nd", "3-rd", "4-th", "11-th" .. "13-th", "21-st", "111-st".
-QString Ordinal(int n);
 
 // Exchanges the current sheet with its neighbour in direction d (-1 left,
 // +1 right): captions, texts, looks, selections; the sheet references in

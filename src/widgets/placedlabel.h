@@ -17,4 +17,14 @@ inline QLabel *PlacedLabel(QWidget *parent, const QString &name, const QString &
     return l;
 }
 
+// A right-aligned label whose right edge stands at right, sized to its text.
+inline QLabel *PlacedLabelRightAt(
+    QWidget *parent, const QString &name, const QString &text, int right, int top)
+{
+    auto *l = PlacedLabel(parent, name, text, { 0, top });
+    l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    l->move(right - l->width(), top);
+    return l;
+}
+
 } // namespace brevix

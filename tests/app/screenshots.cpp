@@ -5,9 +5,13 @@
 #include "fakes.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
+#include "notepad/storage.h"
+#include "options/optionsdialog.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/printdialog.h"
+#include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 
 #include <QApplication>
@@ -15,8 +19,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace brevix;
@@ -85,11 +92,60 @@ int main(int argc, char **argv)
         QStringLiteral("1,234.5"), QStringLiteral("  617.25"), QStringLiteral("  383.25²") });
     save(&sum, QStringLiteral("summation.png"));
 
+    // The options dialog on each of its pages, over a NotePad of a few sheets.
+    QTemporaryDir notePadDir;
+    NotePad np;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(notePadDir.path());
+    store.applyDefaults(true);
+    np.sheets[0].caption = QStringLiteral("Memo");
+    np.sheets[1].caption = QStringLiteral("Work");
+    np.sheets[1].fontName = QStringLiteral("Liberation Serif");
+    np.sheets[1].fontSize = 12;
+    np.sheets[1].backColor = 0xE0FFFF;
+    np.sheets[2].caption = QStringLiteral("Shopping list");
+    np.currentSheet = 1;
+    np.clipHistory.tab = 3;
+    QtLookDialogs looks;
+    OptionsDialog options(np, store, prompter, beeper, looks);
+    options.show();
+    for (int page = 0; page < 3; ++page) {
+        options.findChild<QTabBar *>(QStringLiteral("tabOptions"))->setCurrentIndex(page);
+        save(&options, QStringLiteral("options-%1.png").arg(page + 1));
+    }
+    options.hide();
+
     HelpViewer help;
     help.setHelpFile(data + QStringLiteral("/Brevix.hlp"));
     help.showContext(700);
     save(&help, QStringLiteral("help.png"));
     help.showSearch(QStringLiteral("ala"));
     save(&help, QStringLiteral("help-index.png"));
+
+    // A NotePad of four sheets, saved into a folder of its own.
+    NotePad notes;
+    notes.settings.numberOfSheets = 4;
+    const QString captions[] = { QStringLiteral("Memo List"), QStringLiteral("Phone Numbers"),
+        QStringLiteral("Shopping"), QStringLiteral("Ideas") };
+    for (int i = 0; i < 4; ++i)
+        notes.sheets[size_t(i)].caption = captions[i];
+    notes.sheets[0].text = QStringLiteral("Call the dentist\r\nBook the train to Lyon\r\n");
+    notes.sheets[1].text = QStringLiteral("Anna 555 0101\r\nMarc 555 0102\r\nPostal office");
+    notes.sheets[3].text = QStringLiteral("A notes manager in the tray");
+    notes.currentSheet = 1;
+    QTemporaryDir folder;
+    NotePadStore notesStore(notes, prompter, clock, screen);
+    notesStore.setProgramDir(folder.path());
+    notesStore.saveNotePad();
+    StatisticsWindow statistics(notes, notesStore, clip);
+    save(&statistics, QStringLiteral("statistics.png"));
+    statistics.hide();
+
+    QtPrinterSource printers;
+    PrintDialog print(notes, printers, prompter, beeper);
+    print.setSelectedText(QStringLiteral("Marc 555 0102"));
+    save(&print, QStringLiteral("print.png"));
     return 0;
 }

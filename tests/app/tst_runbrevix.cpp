@@ -4,12 +4,23 @@
 #include "app/singleinstance.h"
 #include "help/aboutbox.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/sheetbox.h"
+#include "mainwindow/sheets.h"
+#include "mainwindow/tabstrip.h"
 #include "mainwindow/trayicon.h"
+#include "options/optionsdialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,7 +61,65 @@ private slots:
     void startUp();
     void helpSwitchShowsOnlyAboutBox();
     void secondStartBringsFirstForward();
+    void optionsSurviveARestart();
 };
+
+namespace
+{
+// A program folder with the shipped files, and fakes for the outside world.
+struct ProgramFolder {
+    ProgramFolder()
+    {
+        for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
+            QFile::copy(QStringLiteral(BREVIX_DATA_DIR "/") + QLatin1String(name),
+                dir.filePath(QLatin1String(name)));
+        hooks.prompter = &prompter;
+        hooks.clock = &clock;
+        hooks.clipboard = &clipboard;
+        hooks.shell = &shell;
+        hooks.beeper = &beeper;
+        hooks.screen = &screen;
+        hooks.programDir = dir.path();
+    }
+    QTemporaryDir dir;
+    WatchingPrompter prompter;
+    FakeClock clock;
+    FakeClipboard clipboard;
+    FakeShell shell;
+    FakeBeeper beeper;
+    FakeScreen screen;
+    StartupHooks hooks;
+};
+
+// Runs fn once the program's first activation has run.
+void WhenIdle(MainWindow &w, const std::function<void()> &fn)
+{
+    auto *poll = new QTimer(&w);
+    QObject::connect(poll, &QTimer::timeout, &w, [&w, fn, poll] {
+        if (!w.isIdle())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        fn();
+    });
+    poll->start(20);
+}
+
+// Runs fn on the modal dialog of type T once it is open.
+template <typename T> void WhenOpen(QObject *owner, const std::function<void(T &)> &fn)
+{
+    auto *poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, owner, [fn, poll] {
+        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        fn(*d);
+    });
+    poll->start(10);
+}
+} // namespace
 
 void TestRunBrevix::startUp_data()
 {
@@ -69,11 +138,11 @@ void TestRunBrevix::startUp()
     QFETCH(QString, commandLine);
     QFETCH(bool, hidden);
     QFETCH(bool, warned);
-    QTemporaryDir dir;
-    for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-        QVERIFY(QFile::copy(QStringLiteral(BREVIX_DATA_DIR "/") + QLatin1String(name),
-            dir.filePath(QLatin1String(name))));
-    WatchingPrompter prompter;
+    ProgramFolder folder;
+    QTemporaryDir &dir = folder.dir;
+    WatchingPrompter &prompter = folder.prompter;
+    StartupHooks &hooks = folder.hooks;
+    folder.clipboard.content = QStringLiteral("copied before the start");
     // While a start-up box is open no tick may run: it would build the other
     // windows, or ring, before the start-up's checks.
     bool tickedDuringStartUp = false;
@@ -81,20 +150,6 @@ void TestRunBrevix::startUp()
         if (MainWindow *m = mainWindow())
             tickedDuringStartUp |= m->findChild<QTimer *>(QStringLiteral("tmrAlarm"))->isActive();
     };
-    FakeClock clock;
-    FakeClipboard clipboard;
-    clipboard.content = QStringLiteral("copied before the start");
-    FakeShell shell;
-    FakeBeeper beeper;
-    FakeScreen screen;
-    StartupHooks hooks;
-    hooks.prompter = &prompter;
-    hooks.clock = &clock;
-    hooks.clipboard = &clipboard;
-    hooks.shell = &shell;
-    hooks.beeper = &beeper;
-    hooks.screen = &screen;
-    hooks.programDir = dir.path();
     bool shown = false;
     bool windowShown = true;
     int picture = 0;
@@ -103,11 +158,13 @@ void TestRunBrevix::startUp()
     hooks.firstShown = [&](MainWindow &w) {
         shown = true;
         caption = w.windowTitle();
-        // Wait for the first activation, which hides a "/M" start.
+        // Wait for the first activation, which hides a "/M" start; the bound
+        // only keeps a broken start from hanging the test, so it is generous
+        // enough for a machine under heavy load.
         auto *poll = new QTimer(&w);
         int rounds = 0;
         QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
-            if (w.isIdle() || ++rounds > 100) {
+            if (w.isIdle() || ++rounds > 3000) {
                 poll->stop();
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (auto *about = qobject_cast<AboutBox *>(top))
@@ -186,6 +243,71 @@ void TestRunBrevix::secondStartBringsFirstForward()
     SingleInstance second(dir.path());
     QVERIFY(!second.acquire());
     QTRY_COMPARE(broughtForward, 1);
+}
+
+void TestRunBrevix::optionsSurviveARestart()
+{
+    ProgramFolder folder;
+    FakePrompter &prompter = folder.prompter;
+    StartupHooks &hooks = folder.hooks;
+
+    // First run: nine sheets, the ninth renamed, the second in another font
+    // (through the real font dialog), the history in the ninth; OK, then the end.
+    bool applied = false;
+    hooks.firstShown = [&](MainWindow &w) {
+        WhenIdle(w, [&] {
+            WhenOpen<OptionsDialog>(&w, [&](OptionsDialog &d) {
+                auto *sheets = d.findChild<QScrollBar *>(QStringLiteral("vscTabs"));
+                sheets->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                sheets->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                auto *list = d.findChild<QListWidget *>(QStringLiteral("lstTabs"));
+                list->setCurrentRow(8, QItemSelectionModel::ClearAndSelect);
+                prompter.inputAnswers.push_back(QStringLiteral("Archive"));
+                d.renameSheet();
+                d.findChild<QComboBox *>(QStringLiteral("cboACBTab"))->setCurrentIndex(9);
+                d.findChild<QTabBar *>(QStringLiteral("tabOptions"))->setCurrentIndex(1);
+                list->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+                WhenOpen<QFontDialog>(&d, [](QFontDialog &font) {
+                    font.setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 14, QFont::Bold));
+                    font.accept();
+                });
+                d.findChild<QPushButton *>(QStringLiteral("cmdFont"))->click();
+                d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+                applied = true;
+            });
+            w.menus().item("mnuOptionsItem")->trigger();
+            QCoreApplication::exit(0);
+        });
+    };
+    QCOMPARE(RunBrevix(*qApp, { QStringLiteral("Brevix") }, hooks), 0);
+    QVERIFY(applied);
+
+    // Second run, from the saved Brevix.ini.
+    int tabs = 0;
+    QString ninth;
+    QFont second;
+    bool historyInNinth = false;
+    hooks.firstShown = [&](MainWindow &w) {
+        WhenIdle(w, [&] {
+            QTabBar *bar = w.sheets().tabStrip()->tabBar();
+            tabs = bar->count();
+            ninth = bar->tabText(8);
+            w.showTab(2);
+            second = w.sheets().currentBox()->font();
+            w.showTab(9);
+            w.menus().prepareTabMenu();
+            historyInNinth = w.menus().item("mnuCBHistoryItem")->isChecked();
+            QCoreApplication::exit(0);
+        });
+    };
+    QCOMPARE(RunBrevix(*qApp, { QStringLiteral("Brevix") }, hooks), 0);
+    QCOMPARE(tabs, 9);
+    QCOMPARE(ninth, QStringLiteral("Archive"));
+    QCOMPARE(second.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(second.pointSizeF(), 14.0);
+    QVERIFY(second.bold());
+    QVERIFY(historyInNinth);
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(TestRunBrevix)

@@ -1,4 +1,4 @@
-#include "mainwindow/boxtext.h"
+#include "notepad/boxtext.h"
 
 #include <QTest>
 

@@ -1,0 +1,52 @@
+// Opening the statistics window on a 64 MiB NotePad: the counting the user
+// waits for under the hourglass, against the limit of a few hundred ms.
+#include "texttools/statisticswindow.h"
+#include "benchtool.h"
+#include "notepad/notepad.h"
+#include "notepad/storage.h"
+#include "platform/clock.h"
+#include "platform/qtplatform.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+using namespace brevix;
+
+namespace
+{
+class SilentPrompter : public Prompter
+{
+public:
+    Answer ask(const Message &m) override { return m.defaultButton; }
+    std::optional<QString> input(const QString &, const QString &, const QString &d) override
+    {
+        return d;
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QByteArray text = benchtool::NeedleText("needle ", 4096, 11);
+    NotePad np;
+    np.settings.numberOfSheets = MaxSheets;
+    const qsizetype perSheet = text.size() / MaxSheets;
+    for (int i = 0; i < MaxSheets; ++i)
+        np.sheets[size_t(i)].text = QString::fromLatin1(text.mid(i * perSheet, perSheet));
+    std::printf("NotePad of %.1f MiB\n", text.size() / 1048576.0);
+
+    SilentPrompter prompter;
+    SystemClock clock;
+    QtScreen screen;
+    QtClipboard clipboard;
+    NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(dir.path());
+    StatisticsWindow window(np, store, clipboard);
+    window.show();
+    const double ours = benchtool::Best(5, [&] { window.activate(); });
+    std::printf("%-44s %9.1f ms  (limit 300 ms) %s\n", "Statistics window, 64 MiB", ours,
+        ours <= 300 ? "ok" : "SLOWER");
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "backupring.h"
+
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace brevix
+{
+
+namespace
+{
+// Matching as the desktop the program comes from does: case does not count.
+QFileInfoList matchingFiles(const QString &dir)
+{
+    return QDir(dir).entryInfoList({ BackupNamePattern }, QDir::Files | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+QString BackupEntry(const QDateTime &lastModified, const QString &fileName)
+{
+    return QLatin1Char(' ') + lastModified.toString(QStringLiteral("yyyy/MM/dd"))
+        + QStringLiteral("  ") + lastModified.toString(QStringLiteral("HH:mm:ss"))
+        + QStringLiteral("    ") + fileName;
+}
+
+QString BackupEntryFileName(const QString &entry)
+{
+    return entry.mid(BackupEntryNameStart);
+}
+
+QStringList ListBackups(const QString &dir)
+{
+    QStringList entries;
+    for (const QFileInfo &file : matchingFiles(dir))
+        entries << BackupEntry(file.lastModified(), file.fileName());
+    std::sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return entries;
+}
+
+bool AnyBackupExists(const QString &dir)
+{
+    return !matchingFiles(dir).isEmpty();
+}
+
+std::optional<QString> ReadBackupText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return DecodeFileText(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace brevix

@@ -1,0 +1,1 @@
+brevix_sources(core backupring.h backupring.cpp)

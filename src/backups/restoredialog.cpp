@@ -1,0 +1,416 @@
+#include "restoredialog.h"
+
+#include "backups/backupring.h"
+#include "notepad/notepad.h"
+#include "notepad/storage.h"
+#include "platform/prompter.h"
+#include "platform/shell.h"
+#include "widgets/storedcolour.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <utility>
+
+namespace brevix
+{
+
+namespace
+{
+// The system's menu colour, behind the file view.
+constexpr Colour MenuColour = static_cast<Colour>(0x80000004u);
+
+// A large backup enters the file view in pieces of about this many
+// characters, with the window's events handled in between.
+constexpr qsizetype FillPiece = qsizetype(1) << 18;
+
+constexpr QRect ViewPlace(8, 28, 541, 282);
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, int left)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(left, 330, 81, 25);
+    return b;
+}
+
+// Where a piece that starts at from ends: after the last line break within
+// the piece's size. A longer line goes in whole: laying a line out again
+// for each piece of it would cost far more than laying it out once.
+qsizetype pieceEnd(const QString &text, qsizetype from)
+{
+    const qsizetype end = from + FillPiece;
+    if (end >= text.size())
+        return text.size();
+    const qsizetype lineBreak = QStringView(text).sliced(from, end - from).lastIndexOf(u'\n');
+    if (lineBreak >= 0)
+        return from + lineBreak + 1;
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), end);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+} // namespace
+
+// A tool window: not shown in the task bar, and without a close box.
+RestoreDialog::RestoreDialog(
+    NotePad &notePad, NotePadStore &store, Prompter &prompter, Beeper &beeper, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_np(notePad)
+    , m_store(store)
+    , m_prompter(prompter)
+    , m_beeper(beeper)
+{
+    setObjectName(QStringLiteral("frmRestore"));
+    setWindowTitle(QStringLiteral("Brevix - Restore a Backup File"));
+    setModal(true);
+    setFixedSize(557, 376);
+
+    // One monospaced face for header, list and text, so the columns line up.
+    // Whole-pixel advances, so that the bold header keeps the list's pitch.
+    QFont mono(QStringLiteral("Courier New"), 9);
+    mono.setHintingPreference(QFont::PreferFullHinting);
+    QFont monoBold = mono;
+    monoBold.setBold(true);
+
+    m_lblBackup = new QLabel(columnHeader(), this);
+    m_lblBackup->setObjectName(QStringLiteral("lblBackup"));
+    m_lblBackup->setFont(monoBold);
+    m_lblBackup->setTextFormat(Qt::PlainText);
+
+    m_lstBackup = new QListWidget(this);
+    m_lstBackup->setObjectName(QStringLiteral("lstBackup"));
+    m_lstBackup->setFont(mono);
+    m_lstBackup->setGeometry(ViewPlace);
+    m_lstBackup->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstBackup->viewport()->installEventFilter(this);
+    // The header starts where the entries' text does, past frame and margin.
+    const int indent = m_lstBackup->frameWidth()
+        + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lstBackup) + 1;
+    m_lblBackup->setGeometry(ViewPlace.left() + indent, 8, ViewPlace.width() - indent, 18);
+
+    m_txtBackup = new QPlainTextEdit(this);
+    m_txtBackup->setObjectName(QStringLiteral("txtBackup"));
+    m_txtBackup->setFont(mono);
+    m_txtBackup->setGeometry(ViewPlace);
+    m_txtBackup->setReadOnly(true);
+    m_txtBackup->setUndoRedoEnabled(false);
+    m_txtBackup->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_txtBackup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtBackup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette menu = m_txtBackup->palette();
+    menu.setColor(QPalette::Base, StoredColour(MenuColour, menu));
+    m_txtBackup->setPalette(menu);
+    m_txtBackup->viewport()->installEventFilter(this);
+    m_txtBackup->hide();
+
+    m_optList = new QRadioButton(QStringLiteral("Show the &List of Backups."), this);
+    m_optList->setObjectName(QStringLiteral("optList"));
+    m_optList->setGeometry(8, 320, 190, 20);
+    m_optList->setChecked(true);
+    m_optFile = new QRadioButton(QStringLiteral("Show the Selected &Backup."), this);
+    m_optFile->setObjectName(QStringLiteral("optFile"));
+    m_optFile->setGeometry(8, 344, 190, 20);
+
+    m_cmdPrevious
+        = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("&Previous"), 204);
+    m_cmdNext = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral("&Next"), 292);
+    m_cmdRestore = makeButton(this, QStringLiteral("cmdRestore"), QStringLiteral("&Restore"), 380);
+    m_cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 468);
+    m_cmdPrevious->setEnabled(false);
+    m_cmdNext->setEnabled(false);
+    m_cmdRestore->setEnabled(false);
+    m_cmdRestore->setDefault(true);
+
+    connect(m_lstBackup, &QListWidget::currentRowChanged, this, &RestoreDialog::selectionChanged);
+    connect(m_optList, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showListView();
+    });
+    connect(m_optFile, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showFileView();
+    });
+    connect(m_cmdPrevious, &QPushButton::clicked, this, &RestoreDialog::previous);
+    connect(m_cmdNext, &QPushButton::clicked, this, &RestoreDialog::next);
+    connect(m_cmdRestore, &QPushButton::clicked, this, &RestoreDialog::restoreSelected);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &RestoreDialog::reject);
+
+    setTabOrder(m_lstBackup, m_txtBackup);
+    setTabOrder(m_txtBackup, m_optList);
+    setTabOrder(m_optList, m_optFile);
+    setTabOrder(m_optFile, m_cmdPrevious);
+    setTabOrder(m_cmdPrevious, m_cmdNext);
+    setTabOrder(m_cmdNext, m_cmdRestore);
+    setTabOrder(m_cmdRestore, m_cmdCancel);
+}
+
+RestoreDialog::~RestoreDialog()
+{
+    stopFilling();
+}
+
+QString RestoreDialog::columnHeader()
+{
+    return QStringLiteral(" Date        Time        Filename");
+}
+
+int RestoreDialog::selectedRow() const
+{
+    return m_lstBackup->currentRow();
+}
+
+void RestoreDialog::refresh()
+{
+    stopFilling();
+    m_txtBackup->clear();
+    m_textBoxFilled = false;
+    m_entries = ListBackups(m_np.appDir);
+    {
+        const QSignalBlocker quiet(m_lstBackup);
+        m_lstBackup->clear();
+        m_lstBackup->addItems(m_entries);
+        m_lstBackup->setCurrentRow(int(m_entries.size()) - 1);
+    }
+    selectionChanged();
+    m_cmdCancel->setFocus(Qt::OtherFocusReason);
+}
+
+void RestoreDialog::selectionChanged()
+{
+    stopFilling();
+    m_textBoxFilled = false;
+    m_selectedText.clear();
+    const int row = selectedRow();
+    if (row < 0) {
+        m_txtBackup->clear();
+        m_lblBackup->setText(columnHeader());
+        m_cmdPrevious->setEnabled(false);
+        m_cmdNext->setEnabled(false);
+        m_cmdRestore->setEnabled(false);
+        return;
+    }
+
+    const QString path = m_np.appDir + BackupEntryFileName(m_entries[row]);
+    // Reading a large backup takes a moment: the hourglass meanwhile.
+    const bool large = QFileInfo(path).size() > FillPiece;
+    if (large)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<QString> text = ReadBackupText(path);
+    if (large)
+        QApplication::restoreOverrideCursor();
+    if (!text) {
+        // The file went away or cannot be read: the list is made anew, once
+        // the list has finished its own handling of the change. A listed
+        // file that still cannot be read after that is shown empty, rather
+        // than listing again and again.
+        if (!m_retryingUnreadable) {
+            m_beeper.beep();
+            QTimer::singleShot(0, this, [this] {
+                m_retryingUnreadable = true;
+                refresh();
+                m_retryingUnreadable = false;
+            });
+        }
+        text = QString();
+    }
+    m_selectedText = std::move(*text);
+    showSelectedEntryOrHeader();
+    m_cmdPrevious->setEnabled(row > 0);
+    m_cmdNext->setEnabled(row < m_entries.size() - 1);
+    m_cmdRestore->setEnabled(true);
+    if (m_fileView)
+        fillTextBox();
+    else
+        m_txtBackup->clear();
+}
+
+void RestoreDialog::showSelectedEntryOrHeader()
+{
+    const int row = selectedRow();
+    m_lblBackup->setText(m_fileView && row >= 0 ? m_entries[row] : columnHeader());
+}
+
+void RestoreDialog::showListView()
+{
+    m_fileView = false;
+    stopFilling();
+    m_lstBackup->show();
+    m_txtBackup->hide();
+    showSelectedEntryOrHeader();
+    m_lstBackup->setFocus(Qt::OtherFocusReason);
+}
+
+void RestoreDialog::showFileView()
+{
+    m_fileView = true;
+    m_lstBackup->hide();
+    m_txtBackup->show();
+    showSelectedEntryOrHeader();
+    m_txtBackup->setFocus(Qt::OtherFocusReason);
+    fillTextBox();
+}
+
+void RestoreDialog::focusShownView()
+{
+    if (m_fileView)
+        m_txtBackup->setFocus(Qt::OtherFocusReason);
+    else
+        m_lstBackup->setFocus(Qt::OtherFocusReason);
+}
+
+void RestoreDialog::selectRow(int row)
+{
+    m_lstBackup->setCurrentRow(row);
+}
+
+void RestoreDialog::previous()
+{
+    const int row = selectedRow();
+    if (row <= 0) {
+        m_beeper.beep();
+        return;
+    }
+    // The button is about to be disabled: the focus goes where the user looks.
+    if (row == 1)
+        focusShownView();
+    selectRow(row - 1);
+}
+
+void RestoreDialog::next()
+{
+    const int row = selectedRow();
+    const int last = int(m_entries.size()) - 1;
+    if (row < 0 || row >= last) {
+        m_beeper.beep();
+        return;
+    }
+    if (row == last - 1)
+        focusShownView();
+    selectRow(row + 1);
+}
+
+void RestoreDialog::restoreSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    // Taken before the question: closing its box re-lists the backups.
+    const QString fileName = BackupEntryFileName(m_entries[row]);
+    const Answer a = m_prompter.ask(
+        { QStringLiteral("The Selected Backup File Will OVERWRITE the Current NotePad.")
+                + QStringLiteral("\r\n\r\n") + QStringLiteral("Do You Want to Continue?"),
+            WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
+    if (a != Answer::Yes)
+        return;
+    QString path = m_np.appDir + fileName;
+    if (m_store.restoreBackup(path) == LoadOutcome::Loaded) {
+        m_store.markModified();
+        accept();
+        return;
+    }
+    m_prompter.warn(QStringLiteral("The Selected Backup File Is CORRUPTED."));
+    refresh();
+}
+
+void RestoreDialog::fillTextBox()
+{
+    if (m_textBoxFilled || fileViewFilling())
+        return;
+    if (m_selectedText.size() <= FillPiece) {
+        m_txtBackup->setPlainText(m_selectedText);
+        m_textBoxFilled = true;
+        return;
+    }
+    // The busy pointer is up before the first piece goes in.
+    m_txtBackup->clear();
+    m_fillPos = 0;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QTimer::singleShot(0, this, &RestoreDialog::fillNextPiece);
+}
+
+void RestoreDialog::fillNextPiece()
+{
+    if (!fileViewFilling())
+        return;
+    const qsizetype end = pieceEnd(m_selectedText, m_fillPos);
+    QTextCursor cursor(m_txtBackup->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_selectedText.mid(m_fillPos, end - m_fillPos));
+    // Text put in at the box's caret pushes it along: the first piece
+    // would leave the view at its end instead of the file's top.
+    if (m_fillPos == 0)
+        m_txtBackup->moveCursor(QTextCursor::Start);
+    if (end < m_selectedText.size()) {
+        m_fillPos = end;
+        QTimer::singleShot(0, this, &RestoreDialog::fillNextPiece);
+        return;
+    }
+    stopFilling();
+    m_textBoxFilled = true;
+}
+
+void RestoreDialog::stopFilling()
+{
+    if (!fileViewFilling())
+        return;
+    m_fillPos = -1;
+    QApplication::restoreOverrideCursor();
+}
+
+bool RestoreDialog::event(QEvent *event)
+{
+    // Listed when shown, also where the desktop does not activate it, and
+    // again at every later activation; the one that follows the showing
+    // finds the list just made.
+    switch (event->type()) {
+    case QEvent::Show:
+        refresh();
+        m_listedForActivation = true;
+        break;
+    case QEvent::WindowActivate:
+        if (!std::exchange(m_listedForActivation, false))
+            refresh();
+        break;
+    case QEvent::WindowDeactivate:
+        m_listedForActivation = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(event);
+}
+
+bool RestoreDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_lstBackup->viewport()) {
+            m_optFile->setChecked(true);
+            return true;
+        }
+        if (watched == m_txtBackup->viewport()) {
+            m_optList->setChecked(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RestoreDialog::hideEvent(QHideEvent *event)
+{
+    // A closed dialog keeps no backup text; the next activation reads anew.
+    stopFilling();
+    m_txtBackup->clear();
+    m_selectedText.clear();
+    m_textBoxFilled = false;
+    QDialog::hideEvent(event);
+}
+
+} // namespace brevix

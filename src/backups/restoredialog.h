@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace brevix
+{
+
+class Beeper;
+class NotePadStore;
+class Prompter;
+struct NotePad;
+
+// The restore dialog frmRestore: the backups of the ring, oldest first, in a
+// list or one of them whole, and the restoring of one in place of the NotePad.
+class RestoreDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    RestoreDialog(NotePad &notePad, NotePadStore &store, Prompter &prompter, Beeper &beeper,
+        QWidget *parent = nullptr);
+    ~RestoreDialog() override;
+
+    // What each activation does: list the backups anew, select the newest and
+    // put the focus on Cancel.
+    void refresh();
+
+    QStringList entries() const { return m_entries; }
+    int selectedRow() const;
+    bool fileViewShown() const { return m_fileView; }
+    // The file view is still taking in a large backup, piece by piece.
+    bool fileViewFilling() const { return m_fillPos >= 0; }
+
+    static QString columnHeader();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void selectionChanged();
+    void showListView();
+    void showFileView();
+    void showSelectedEntryOrHeader();
+    void focusShownView();
+    void selectRow(int row);
+    void previous();
+    void next();
+    void restoreSelected();
+    void fillTextBox();
+    void fillNextPiece();
+    void stopFilling();
+
+    NotePad &m_np;
+    NotePadStore &m_store;
+    Prompter &m_prompter;
+    Beeper &m_beeper;
+
+    QStringList m_entries;
+    bool m_fileView = false;
+    QString m_selectedText; // the whole text of the selected backup
+    bool m_textBoxFilled = false; // txtBackup holds m_selectedText
+    qsizetype m_fillPos = -1; // next character to take in; -1 while not filling
+    bool m_retryingUnreadable = false;
+    bool m_listedForActivation = false; // shown and listed, not yet activated
+
+    QLabel *m_lblBackup;
+    QListWidget *m_lstBackup;
+    QPlainTextEdit *m_txtBackup;
+    QRadioButton *m_optList;
+    QRadioButton *m_optFile;
+    QPushButton *m_cmdPrevious;
+    QPushButton *m_cmdNext;
+    QPushButton *m_cmdRestore;
+    QPushButton *m_cmdCancel;
+};
+
+} // namespace brevix

@@ -1,0 +1,1 @@
+brevix_sources(ui restoredialog.h restoredialog.cpp)

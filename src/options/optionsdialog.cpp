@@ -1,0 +1,930 @@
+#include "optionsdialog.h"
+
+#include "notepad/boxtext.h"
+#include "notepad/ordinal.h"
+#include "notepad/startup.h"
+#include "notepad/storage.h"
+#include "platform/prompter.h"
+#include "platform/shell.h"
+#include "widgets/pictures.h"
+#include "widgets/placedlabel.h"
+#include "widgets/storedcolour.h"
+#include "widgets/textlook.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace brevix
+{
+
+namespace
+{
+constexpr int PageLeft = 208;
+constexpr int PageWidth = 396;
+constexpr int PageHeight = 350;
+constexpr int SampleTop = 84;
+
+// A box the user switches between on and off only; the program may show it grey.
+class TwoWayCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override
+    {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+template <typename T> T *Named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QCheckBox *PlacedCheck(QWidget *parent, const QString &name, const QString &text, QPoint at)
+{
+    auto *box = Named(new QCheckBox(text, parent), name);
+    box->move(at);
+    box->adjustSize();
+    return box;
+}
+
+Qt::CheckState CheckStateOf(Common value)
+{
+    return value == Common::On ? Qt::Checked
+        : value == Common::Off ? Qt::Unchecked
+                               : Qt::PartiallyChecked;
+}
+
+QString Crlf()
+{
+    return QStringLiteral("\r\n");
+}
+} // namespace
+
+// --- The platform's dialogs ---------------------------------------------------------------
+
+std::optional<Colour> QtLookDialogs::chooseColour(
+    QWidget *parent, Colour start, const QString &title)
+{
+    QColorDialog dialog(StoredColour(start, QPalette()), parent);
+    dialog.setWindowTitle(title);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ColourOf(dialog.selectedColor());
+}
+
+std::optional<FontChoice> QtLookDialogs::chooseFont(
+    QWidget *parent, const FontChoice &start, const QString &title)
+{
+    QFontDialog dialog(LookFont(start.name, start.size, start.effects), parent);
+    dialog.setWindowTitle(title);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // The size box takes 1 to 256 points.
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (qobject_cast<const QIntValidator *>(edit->validator()))
+            edit->setValidator(new QIntValidator(1, 256, edit));
+    // The colour of the text belongs to the effects, beside strikethrough and underline.
+    auto *colour = new QComboBox(&dialog);
+    colour->setObjectName(QStringLiteral("cboFontColour"));
+    static const std::pair<const char *, Colour> Colours[] = {
+        { "Black", 0x000000 },
+        { "Maroon", 0x000080 },
+        { "Green", 0x008000 },
+        { "Olive", 0x008080 },
+        { "Navy", 0x800000 },
+        { "Purple", 0x800080 },
+        { "Teal", 0x808000 },
+        { "Gray", 0x808080 },
+        { "Silver", 0xC0C0C0 },
+        { "Red", 0x0000FF },
+        { "Lime", 0x00FF00 },
+        { "Yellow", 0x00FFFF },
+        { "Blue", 0xFF0000 },
+        { "Fuchsia", 0xFF00FF },
+        { "Aqua", 0xFFFF00 },
+        { "White", 0xFFFFFF },
+    };
+    for (const auto &[name, value] : Colours) {
+        QPixmap swatch(16, 12);
+        swatch.fill(StoredColour(value, QPalette()));
+        colour->addItem(QIcon(swatch), QString::fromLatin1(name), value);
+    }
+    int at = colour->findData(start.colour);
+    if (at < 0) {
+        QPixmap swatch(16, 12);
+        swatch.fill(StoredColour(start.colour, dialog.palette()));
+        colour->insertItem(0, QIcon(swatch),
+            start.colour == SystemWindowText ? QStringLiteral("Window Text")
+                                             : QStringLiteral("Custom"),
+            start.colour);
+        at = 0;
+    }
+    colour->setCurrentIndex(at);
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        if (group->findChildren<QCheckBox *>().isEmpty() || !group->layout())
+            continue;
+        auto *row = new QHBoxLayout;
+        auto *label = new QLabel(QStringLiteral("Colo&r:"), group);
+        label->setBuddy(colour);
+        row->addWidget(label);
+        row->addWidget(colour, 1);
+        if (auto *box = qobject_cast<QBoxLayout *>(group->layout()))
+            box->addLayout(row);
+        break;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont f = dialog.selectedFont();
+    FontChoice chosen;
+    chosen.name = f.family();
+    chosen.size = std::clamp(f.pointSizeF(), 1.0, 256.0);
+    chosen.effects = { f.bold(), f.italic(), f.strikeOut(), f.underline() };
+    chosen.colour = Colour(colour->currentData().toInt());
+    return chosen;
+}
+
+// --- The window --------------------------------------------------------------------
+
+OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &prompter,
+    Beeper &beeper, LookDialogs &lookDialogs, OptionsHost *host, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_np(notePad)
+    , m_store(store)
+    , m_prompter(prompter)
+    , m_beeper(beeper)
+    , m_lookDialogs(lookDialogs)
+    , m_host(host ? host : &m_noHost)
+{
+    setObjectName(QStringLiteral("frmOpzioni"));
+    setWindowTitle(caption());
+    setWindowIcon(BrevixWindowIcon());
+    setModal(true);
+    setFixedSize(612, 432);
+
+    m_tabOptions = Named(new QTabBar(this), QStringLiteral("tabOptions"));
+    m_tabOptions->addTab(QStringLiteral("&Program Settings"));
+    m_tabOptions->addTab(QStringLiteral("&NotePad Properties"));
+    m_tabOptions->addTab(QStringLiteral("ClipBoard &History"));
+    m_tabOptions->setDrawBase(false);
+    m_tabOptions->setExpanding(false);
+    m_tabOptions->move(PageLeft, 8);
+    m_tabOptions->resize(PageWidth, m_tabOptions->sizeHint().height());
+
+    buildSheetFrame();
+    buildProgramPage();
+    buildNotePadPage();
+    buildHistoryPage();
+
+    m_cmdDefault = Named(new QPushButton(QStringLiteral("&Restore Default Settings"), this),
+        QStringLiteral("cmdDefault"));
+    m_cmdDefault->setGeometry(8, 396, 192, 27);
+    m_cmdOK = Named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
+    m_cmdOK->setGeometry(420, 396, 88, 27);
+    m_cmdOK->setDefault(true);
+    m_cmdQuit = Named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdQuit"));
+    m_cmdQuit->setGeometry(516, 396, 88, 27);
+
+    connect(m_tabOptions, &QTabBar::currentChanged, this, &OptionsDialog::showPage);
+    connect(m_cmdOK, &QPushButton::clicked, this, &OptionsDialog::ok);
+    connect(m_cmdQuit, &QPushButton::clicked, this, &OptionsDialog::reject);
+    connect(m_cmdDefault, &QPushButton::clicked, this, &OptionsDialog::restoreDefaults);
+
+    showPage(ProgramPage);
+}
+
+void OptionsDialog::buildSheetFrame()
+{
+    m_fraTabs = Named(new QGroupBox(this), QStringLiteral("fraTabs"));
+    m_fraTabs->setGeometry(8, 4, 192, 382);
+
+    m_lblTabsNumber = PlacedLabel(m_fraTabs, QStringLiteral("lblTabsNumber"),
+        QStringLiteral("Number of &Sheets:"), { 10, 22 });
+    m_txtTabs = Named(new QLineEdit(m_fraTabs), QStringLiteral("txtTabs"));
+    m_txtTabs->setReadOnly(true);
+    m_txtTabs->setAlignment(Qt::AlignRight);
+    m_txtTabs->setGeometry(136, 18, 30, 22);
+    m_lblTabsNumber->setBuddy(m_txtTabs);
+    m_vscTabs = Named(new QScrollBar(Qt::Vertical, m_fraTabs), QStringLiteral("vscTabs"));
+    m_vscTabs->setGeometry(166, 18, 16, 22);
+    // The number is 65 minus the value: the upper arrow adds a sheet.
+    m_vscTabs->setRange(1, MaxSheets);
+    m_vscTabs->setPageStep(1);
+    m_vscTabs->setFocusPolicy(Qt::StrongFocus);
+
+    m_lblTabsName = PlacedLabel(m_fraTabs, QStringLiteral("lblTabsName"),
+        QStringLiteral("Show Properties of the &Tab(s):"), { 10, 50 });
+    m_lstTabs = Named(new QListWidget(m_fraTabs), QStringLiteral("lstTabs"));
+    m_lstTabs->setGeometry(10, 68, 172, 254);
+    m_lstTabs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lblTabsName->setBuddy(m_lstTabs);
+    m_lblDoubleClick = PlacedLabel(m_fraTabs, QStringLiteral("lblDoubleClick"),
+        QStringLiteral("(Double Click to Rename)"), { 10, 326 });
+    m_cmdSelect = Named(
+        new QPushButton(QStringLiteral("Select &All"), m_fraTabs), QStringLiteral("cmdSelect"));
+    m_cmdSelect->setGeometry(10, 346, 172, 26);
+
+    m_txtTabs->installEventFilter(this);
+    m_lstTabs->installEventFilter(this);
+    connect(m_vscTabs, &QScrollBar::valueChanged, this, &OptionsDialog::onSheetsScrolled);
+    connect(
+        m_lstTabs, &QListWidget::itemSelectionChanged, this, &OptionsDialog::onSheetListClicked);
+    connect(m_lstTabs, &QListWidget::currentRowChanged, this, &OptionsDialog::onSheetListClicked);
+    connect(m_lstTabs, &QListWidget::itemDoubleClicked, this, &OptionsDialog::renameSheet);
+    connect(m_cmdSelect, &QPushButton::clicked, this, &OptionsDialog::selectAllSheets);
+}
+
+void OptionsDialog::buildProgramPage()
+{
+    const int top = m_tabOptions->y() + m_tabOptions->height() - 1;
+    m_fraProgram = Named(new QGroupBox(this), QStringLiteral("fraProgram"));
+    m_fraProgram->setGeometry(PageLeft, top, PageWidth, PageHeight - (top - 34));
+
+    m_optCloseHide
+        = Named(new QRadioButton(QStringLiteral("Windows Close Buttons Perform \"Hi&de Brevix\"."),
+                    m_fraProgram),
+            QStringLiteral("optCloseHide"));
+    m_optCloseHide->move(12, 16);
+    m_optCloseHide->adjustSize();
+    m_optCloseExit = Named(
+        new QRadioButton(
+            QStringLiteral("Windows Close Buttons Perform \"&Exit from Brevix\"."), m_fraProgram),
+        QStringLiteral("optCloseExit"));
+    m_optCloseExit->move(12, 38);
+    m_optCloseExit->adjustSize();
+    m_chkConferma = PlacedCheck(m_fraProgram, QStringLiteral("chkConferma"),
+        QStringLiteral("Confirm \"Exit &from Brevix\"."), { 12, 62 });
+
+    auto *lblStart = PlacedLabel(m_fraProgram, QStringLiteral("lblStart"),
+        QStringLiteral("Start with the Ta&b N.:"), { 12, 96 });
+    auto *lblRebuild = PlacedLabel(m_fraProgram, QStringLiteral("lblRebuild"),
+        QStringLiteral("Rebuild System Tray Icon E&very:"), { 12, 126 });
+    auto *lblBackup = PlacedLabel(m_fraProgram, QStringLiteral("lblBackup"),
+        QStringLiteral("Number of Bac&kups:"), { 12, 156 });
+    // The boxes stand in one column right of the widest label.
+    const int boxLeft = std::max(
+        { 212, lblStart->width() + 24, lblRebuild->width() + 24, lblBackup->width() + 24 });
+
+    m_cboStart = Named(new QComboBox(m_fraProgram), QStringLiteral("cboStart"));
+    m_cboStart->setGeometry(boxLeft, 92, PageWidth - 12 - boxLeft, 24);
+    lblStart->setBuddy(m_cboStart);
+
+    m_cboRebuild = Named(new QComboBox(m_fraProgram), QStringLiteral("cboRebuild"));
+    m_cboRebuild->addItems(RebuildTrayIconLines());
+    m_cboRebuild->setGeometry(boxLeft, 122, 130, 24);
+    lblRebuild->setBuddy(m_cboRebuild);
+
+    m_txtBackup = Named(new QLineEdit(m_fraProgram), QStringLiteral("txtBackup"));
+    m_txtBackup->setReadOnly(true);
+    m_txtBackup->setAlignment(Qt::AlignRight);
+    m_txtBackup->setGeometry(boxLeft, 152, 30, 22);
+    lblBackup->setBuddy(m_txtBackup);
+    m_vscBackup = Named(new QScrollBar(Qt::Vertical, m_fraProgram), QStringLiteral("vscBackup"));
+    m_vscBackup->setGeometry(boxLeft + 30, 152, 16, 22);
+    // The number is 100 minus the value.
+    m_vscBackup->setRange(1, 100);
+    m_vscBackup->setPageStep(1);
+    m_vscBackup->setFocusPolicy(Qt::StrongFocus);
+
+    m_chkToolbarBottom = PlacedCheck(m_fraProgram, QStringLiteral("chkToolbarBottom"),
+        QStringLiteral("Put the ToolBar at the Botto&m of the Window."), { 12, 188 });
+    m_chkToolbarPicture = PlacedCheck(m_fraProgram, QStringLiteral("chkToolbarPicture"),
+        QStringLiteral("Show Button Pict&ure."), { 12, 210 });
+    m_chkToolbarText = PlacedCheck(m_fraProgram, QStringLiteral("chkToolbarText"),
+        QStringLiteral("Show Button Te&xt."), { 12, 232 });
+    m_chkOnTop = PlacedCheck(
+        m_fraProgram, QStringLiteral("chkOnTop"), QStringLiteral("Al&ways on Top."), { 12, 260 });
+    // A setting of the desktop session, not of the NotePad: not in Brevix.ini.
+    m_chkLogIn = PlacedCheck(m_fraProgram, QStringLiteral("chkLogIn"),
+        QStringLiteral("Start Brevix Hidden When I &Log In."), { 12, 282 });
+
+    m_txtBackup->installEventFilter(this);
+    connect(m_vscBackup, &QScrollBar::valueChanged, this, &OptionsDialog::onBackupsScrolled);
+    connect(m_chkToolbarPicture, &QCheckBox::clicked, this, &OptionsDialog::updateToolBarBottom);
+    connect(m_chkToolbarText, &QCheckBox::clicked, this, &OptionsDialog::updateToolBarBottom);
+}
+
+void OptionsDialog::buildNotePadPage()
+{
+    m_fraNotePad = Named(new QGroupBox(this), QStringLiteral("fraNotePad"));
+    m_fraNotePad->setGeometry(m_fraProgram->geometry());
+
+    m_chkScrollBarX = Named(
+        new TwoWayCheckBox(
+            QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)."), m_fraNotePad),
+        QStringLiteral("chkScrollBarX"));
+    m_chkScrollBarX->move(12, 16);
+    m_chkScrollBarX->adjustSize();
+
+    const auto button = [this](const QString &name, const QString &text, int left, int width) {
+        auto *b = Named(new QPushButton(text, m_fraNotePad), name);
+        b->setGeometry(left, 44, width, 26);
+        return b;
+    };
+    m_cmdBackColour
+        = button(QStringLiteral("cmdBackColour"), QStringLiteral("Bac&kColor..."), 12, 90);
+    m_cmdFont = button(QStringLiteral("cmdFont"), QStringLiteral("&Font..."), 106, 82);
+    m_cmdFontColor
+        = button(QStringLiteral("cmdFontColor"), QStringLiteral("FontColo&r..."), 192, 94);
+    m_cmdTabsFont = button(QStringLiteral("cmdTabsFont"), QStringLiteral("Ta&bs Font..."), 290, 94);
+
+    // The boxes look like the sheet boxes: wrapping, scrolling sideways, and
+    // without scroll bars for a mixed selection.
+    const QString sample = ToBoxText(SampleText());
+    for (int i = 0; i < 3; ++i) {
+        auto *box = Named(new QPlainTextEdit(m_fraNotePad), QStringLiteral("txtEsempio%1").arg(i));
+        box->setGeometry(
+            12, SampleTop - 4, PageWidth - 24, m_fraNotePad->height() - SampleTop - 36);
+        box->setReadOnly(true);
+        box->setLineWrapMode(i == 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        box->setHorizontalScrollBarPolicy(i == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(i == 2 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        box->setPlainText(sample);
+        m_txtEsempio[size_t(i)] = box;
+    }
+
+    m_chkSortCase = Named(
+        new TwoWayCheckBox(
+            QStringLiteral("&Distinguish Upper and Lower Case while Sorting."), m_fraNotePad),
+        QStringLiteral("chkSortCase"));
+    m_chkSortCase->move(12, m_fraNotePad->height() - 28);
+    m_chkSortCase->adjustSize();
+
+    connect(m_chkScrollBarX, &QCheckBox::clicked, this, &OptionsDialog::onScrollBarBoxClicked);
+    connect(m_chkSortCase, &QCheckBox::clicked, this, &OptionsDialog::onSortCaseBoxClicked);
+    connect(m_cmdBackColour, &QPushButton::clicked, this, [this] { chooseColour(true); });
+    connect(m_cmdFontColor, &QPushButton::clicked, this, [this] { chooseColour(false); });
+    connect(m_cmdFont, &QPushButton::clicked, this, &OptionsDialog::chooseSheetFont);
+    connect(m_cmdTabsFont, &QPushButton::clicked, this, &OptionsDialog::chooseTabsFont);
+}
+
+void OptionsDialog::buildHistoryPage()
+{
+    m_fraClipBoard = Named(new QGroupBox(this), QStringLiteral("fraClipBoard"));
+    m_fraClipBoard->setGeometry(m_fraProgram->geometry());
+
+    auto *lblTabs = PlacedLabel(m_fraClipBoard, QStringLiteral("lblTabs"),
+        QStringLiteral("Store in the Ta&b:"), { 12, 22 });
+    m_cboACBTab = Named(new QComboBox(m_fraClipBoard), QStringLiteral("cboACBTab"));
+    m_cboACBTab->setGeometry(140, 18, PageWidth - 152, 24);
+    lblTabs->setBuddy(m_cboACBTab);
+
+    m_lblDivide = PlacedLabel(m_fraClipBoard, QStringLiteral("lblDivide"),
+        QStringLiteral("Separate &Entries with:"), { 12, 54 });
+    for (int i = 0; i < 2; ++i) {
+        auto *box = Named(new QPlainTextEdit(m_fraClipBoard), QStringLiteral("txtDivide%1").arg(i));
+        box->setGeometry(12, 72, PageWidth - 24, 150);
+        box->setLineWrapMode(i == 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        box->setHorizontalScrollBarPolicy(i == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setTabChangesFocus(true);
+        box->installEventFilter(this);
+        box->setVisible(i == 0);
+        connect(box, &QPlainTextEdit::textChanged, this, [this, i] { onSeparatorEdited(i); });
+        m_txtDivide[size_t(i)] = box;
+    }
+    m_lblDivide->setBuddy(m_txtDivide[0]);
+
+    m_lblMax = PlacedLabel(m_fraClipBoard, QStringLiteral("lblMax"),
+        QStringLiteral("&Max Length in Strokes (0 = NO Limits):"), { 12, 236 });
+    m_txtMax = Named(new QLineEdit(m_fraClipBoard), QStringLiteral("txtMax"));
+    m_txtMax->setMaxLength(5);
+    m_txtMax->setAlignment(Qt::AlignRight);
+    m_txtMax->setGeometry(PageWidth - 82, 232, 70, 22);
+    m_lblMax->setBuddy(m_txtMax);
+    m_txtMax->installEventFilter(this);
+
+    m_chkSuona = PlacedCheck(m_fraClipBoard, QStringLiteral("chkSuona"),
+        QStringLiteral("Soun&d When an Entry Is Added."), { 12, 264 });
+    m_chkClear = PlacedCheck(m_fraClipBoard, QStringLiteral("chkClear"),
+        QStringLiteral("Clea&r ClipBoard History on Startup."), { 12, 286 });
+    m_chkBottom = PlacedCheck(m_fraClipBoard, QStringLiteral("chkBottom"),
+        QStringLiteral("Add Ne&w Entries at the Bottom of the History."), { 12, 308 });
+
+    connect(m_cboACBTab, &QComboBox::currentIndexChanged, this, &OptionsDialog::onHistoryTabChosen);
+}
+
+// --- Activation ------------------------------------------------------------------
+
+void OptionsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The windows' always-on-top command shows the dialog again while OK runs.
+    if (!m_applying)
+        activate();
+}
+
+void OptionsDialog::activate()
+{
+    // The copies: nothing of the NotePad changes before OK.
+    m_copy = TakeOptionsCopy(m_np);
+    fillSheetLists();
+
+    const ProgramSettings &s = m_np.settings;
+    const int n = m_lstTabs->count();
+    {
+        const QSignalBlocker blocker(m_vscTabs);
+        m_vscTabs->setValue(MaxSheets + 1 - n);
+    }
+    onSheetsScrolled(m_vscTabs->value());
+
+    (s.closeHides ? m_optCloseHide : m_optCloseExit)->setChecked(true);
+    m_chkConferma->setChecked(s.confirmExit);
+    m_cboRebuild->setCurrentIndex(std::clamp(s.rebuildTrayIcon, 0, 60));
+    {
+        const QSignalBlocker blocker(m_vscBackup);
+        m_vscBackup->setValue(100 - std::clamp(s.numberOfBackups, 0, 99));
+    }
+    onBackupsScrolled(m_vscBackup->value());
+    m_chkToolbarBottom->setChecked(s.toolBarBottom);
+    m_chkToolbarPicture->setChecked(s.buttonPicture);
+    m_chkToolbarText->setChecked(s.buttonText);
+    updateToolBarBottom();
+    m_chkOnTop->setChecked(s.alwaysOnTop);
+    m_chkLogIn->setChecked(m_autostart.startsAtLogIn());
+
+    const ClipHistory &h = m_np.clipHistory;
+    m_txtMax->setText(QString::number(std::clamp(h.maxLength, 0, 65535)));
+    m_separator = h.separator.left(MaxSeparatorLength);
+    {
+        m_syncingSeparators = true;
+        for (QPlainTextEdit *box : m_txtDivide)
+            box->setPlainText(SeparatorToBox(m_separator));
+        m_syncingSeparators = false;
+    }
+    m_chkBottom->setChecked(h.bottom);
+    m_chkSuona->setChecked(h.sound);
+    m_chkClear->setChecked(h.clear);
+    onHistoryTabChosen();
+
+    if (m_host->takeNotePadPageRequest())
+        m_tabOptions->setCurrentIndex(NotePadPage);
+    showPage(m_tabOptions->currentIndex());
+    m_cmdQuit->setFocus(Qt::OtherFocusReason);
+}
+
+void OptionsDialog::fillSheetLists()
+{
+    const QSignalBlocker b1(m_lstTabs);
+    const QSignalBlocker b2(m_cboACBTab);
+    const QSignalBlocker b3(m_cboStart);
+    m_lstTabs->clear();
+    m_cboACBTab->clear();
+    m_cboStart->clear();
+    m_cboACBTab->addItem(HistoryOffLine);
+    m_cboStart->addItem(LatestTabLine);
+    const int n = std::clamp(m_np.settings.numberOfSheets, 1, MaxSheets);
+    for (int i = 0; i < n; ++i) {
+        const QString line = SheetListLine(i + 1, m_copy.sheets[size_t(i)].caption);
+        m_lstTabs->addItem(line);
+        m_cboACBTab->addItem(line);
+        m_cboStart->addItem(line);
+    }
+    const int current = std::clamp(m_np.currentSheet, 0, n - 1);
+    m_lstTabs->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
+    // A value beyond the sheets (a damaged file) shows the first line.
+    const int tab = m_np.clipHistory.tab;
+    m_cboACBTab->setCurrentIndex(tab >= 0 && tab <= n ? tab : 0);
+    const int start = m_np.settings.startingTab;
+    m_cboStart->setCurrentIndex(start >= 0 && start <= n ? start : 0);
+}
+
+// --- Pages ---------------------------------------------------------------------------
+
+void OptionsDialog::showPage(int page)
+{
+    m_page = std::clamp(page, int(ProgramPage), int(HistoryPage));
+    m_fraProgram->setVisible(m_page == ProgramPage);
+    m_fraNotePad->setVisible(m_page == NotePadPage);
+    m_fraClipBoard->setVisible(m_page == HistoryPage);
+    // The list chooses the sheets whose properties page 2 shows.
+    m_lblTabsName->setEnabled(m_page == NotePadPage);
+    if (m_page == NotePadPage)
+        showCommonLook();
+    else if (m_page == HistoryPage)
+        styleSeparatorBoxes();
+    updateSelectAll();
+}
+
+// --- The sheets ------------------------------------------------------------------------
+
+int OptionsDialog::sheetCount() const
+{
+    return m_lstTabs->count();
+}
+
+QList<int> OptionsDialog::selectedSheets() const
+{
+    QList<int> rows;
+    for (int i = 0; i < m_lstTabs->count(); ++i)
+        if (m_lstTabs->item(i)->isSelected())
+            rows << i;
+    return rows;
+}
+
+void OptionsDialog::onSheetsScrolled(int value)
+{
+    const int n = MaxSheets + 1 - value;
+    m_txtTabs->setText(TwoDigits(n));
+    // One line per step; a drag of several steps goes through each of them.
+    while (n > m_lstTabs->count()) {
+        const int slot = m_lstTabs->count();
+        const QString line = SheetListLine(slot + 1, m_copy.sheets[size_t(slot)].caption);
+        const QSignalBlocker b1(m_cboACBTab);
+        const QSignalBlocker b2(m_cboStart);
+        m_lstTabs->addItem(line);
+        m_cboACBTab->addItem(line);
+        m_cboStart->addItem(line);
+    }
+    while (n < m_lstTabs->count()) {
+        if (!removeLastSheet()) {
+            // The sheet stays: the scroll bar goes back to the number of lines.
+            m_vscTabs->setValue(MaxSheets + 1 - m_lstTabs->count());
+            return;
+        }
+    }
+    if (m_page == NotePadPage)
+        showCommonLook();
+    updateSelectAll();
+}
+
+bool OptionsDialog::removeLastSheet()
+{
+    const int slot = m_lstTabs->count() - 1;
+    if (!m_np.sheets[size_t(slot)].text.isEmpty()) {
+        const Answer a
+            = m_prompter.ask({ SheetNotEmptyQuestion(slot + 1, m_copy.sheets[size_t(slot)].caption),
+                OptionsWarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
+        if (a != Answer::Yes)
+            return false;
+    }
+    const bool focusLost = m_lstTabs->currentRow() == slot;
+    const bool historyLost = m_cboACBTab->currentIndex() == slot + 1;
+    const bool startLost = m_cboStart->currentIndex() == slot + 1;
+    {
+        const QSignalBlocker b1(m_lstTabs);
+        const QSignalBlocker b2(m_cboACBTab);
+        const QSignalBlocker b3(m_cboStart);
+        delete m_lstTabs->takeItem(slot);
+        m_cboACBTab->removeItem(slot + 1);
+        m_cboStart->removeItem(slot + 1);
+        if (focusLost || m_lstTabs->currentRow() < 0)
+            m_lstTabs->setCurrentRow(slot - 1, QItemSelectionModel::NoUpdate);
+    }
+    if (historyLost) {
+        m_prompter.ask({ HistoryDisabledMessage, OptionsWarningCaption, MessageIcon::Information,
+            MessageButtons::Ok, Answer::Ok });
+        const QSignalBlocker blocker(m_cboACBTab);
+        m_cboACBTab->setCurrentIndex(0);
+        onHistoryTabChosen();
+    }
+    if (startLost) {
+        m_prompter.ask({ StartingTabResetMessage, OptionsWarningCaption, MessageIcon::Information,
+            MessageButtons::Ok, Answer::Ok });
+        m_cboStart->setCurrentIndex(0);
+    }
+    return true;
+}
+
+void OptionsDialog::onSheetListClicked()
+{
+    if (m_page == NotePadPage)
+        showCommonLook();
+    updateSelectAll();
+}
+
+void OptionsDialog::updateSelectAll()
+{
+    m_cmdSelect->setEnabled(m_page == NotePadPage && selectedSheets().size() < m_lstTabs->count());
+}
+
+void OptionsDialog::selectAllSheets()
+{
+    {
+        const QSignalBlocker blocker(m_lstTabs);
+        m_lstTabs->selectAll();
+        m_lstTabs->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    }
+    onSheetListClicked();
+    m_lstTabs->setFocus(Qt::OtherFocusReason);
+}
+
+void OptionsDialog::renameSheet()
+{
+    const int row = m_lstTabs->currentRow();
+    if (row < 0)
+        return;
+    const int k = row + 1;
+    const std::optional<QString> answer
+        = m_prompter.inputAt(QStringLiteral("Insert New Caption (Max 64 Chars):"),
+            caption() + QStringLiteral(" - ") + Ordinal(k) + QStringLiteral(" Tab Caption"),
+            m_copy.sheets[size_t(row)].caption, frameGeometry().topLeft() + QPoint(28, 122));
+    bool tooLong = false;
+    const std::optional<QString> text = CaptionFromAnswer(answer, &tooLong);
+    if (tooLong)
+        m_beeper.beep();
+    if (!text)
+        return;
+    m_copy.sheets[size_t(row)].caption = *text;
+    const QString line = RenamedLine(m_lstTabs->item(row)->text(), *text);
+    m_lstTabs->item(row)->setText(line);
+    m_cboACBTab->setItemText(k, line);
+    m_cboStart->setItemText(k, line);
+}
+
+// --- The look of the sheets -------------------------------------------------------------
+
+void OptionsDialog::showCommonLook()
+{
+    const CommonLook look = CommonLookOf(m_copy, selectedSheets(), m_lstTabs->currentRow());
+    m_chkScrollBarX->setCheckState(CheckStateOf(look.scrollBarX));
+    m_chkSortCase->setCheckState(CheckStateOf(look.sortCases));
+    applyLookToSamples(look);
+    showSample(int(look.scrollBarX));
+}
+
+void OptionsDialog::applyLookToSamples(const CommonLook &look)
+{
+    m_sampleLook = look;
+    const QFont f = LookFont(look.fontName, look.fontSize, look.effects);
+    for (QPlainTextEdit *box : m_txtEsempio) {
+        ApplyLookColours(*box, look.backColor, look.fontColor);
+        box->setFont(f);
+    }
+}
+
+void OptionsDialog::showSample(int index)
+{
+    m_sampleShown = std::clamp(index, 0, 2);
+    for (int i = 0; i < 3; ++i)
+        m_txtEsempio[size_t(i)]->setVisible(i == m_sampleShown);
+}
+
+int OptionsDialog::shownSample() const
+{
+    return m_sampleShown;
+}
+
+void OptionsDialog::onScrollBarBoxClicked()
+{
+    const int value = m_chkScrollBarX->checkState() == Qt::Checked ? 1
+        : m_chkScrollBarX->checkState() == Qt::Unchecked           ? 0
+                                                                   : 2;
+    showSample(value);
+    if (value == 2)
+        return;
+    for (int i : selectedSheets())
+        m_copy.sheets[size_t(i)].scrollBarX = value;
+}
+
+void OptionsDialog::onSortCaseBoxClicked()
+{
+    if (m_chkSortCase->checkState() == Qt::PartiallyChecked)
+        return;
+    const bool on = m_chkSortCase->checkState() == Qt::Checked;
+    for (int i : selectedSheets())
+        m_copy.sheets[size_t(i)].sortCases = on;
+}
+
+void OptionsDialog::chooseColour(bool back)
+{
+    const QString title = QStringLiteral("Brevix - Change Modifiable Options of Brevix - ")
+        + (back ? QStringLiteral("BackColor") : QStringLiteral("FontColor"));
+    const std::optional<Colour> chosen = m_lookDialogs.chooseColour(
+        this, back ? m_sampleLook.backColor : m_sampleLook.fontColor, title);
+    if (!chosen)
+        return;
+    for (int i : selectedSheets())
+        (back ? m_copy.sheets[size_t(i)].backColor : m_copy.sheets[size_t(i)].fontColor) = *chosen;
+    showCommonLook();
+}
+
+void OptionsDialog::chooseSheetFont()
+{
+    const FontChoice start { m_sampleLook.fontName, m_sampleLook.fontSize, m_sampleLook.effects,
+        m_sampleLook.fontColor };
+    const std::optional<FontChoice> chosen = m_lookDialogs.chooseFont(
+        this, start, QStringLiteral("Brevix - Change Modifiable Options of Brevix - Font"));
+    if (!chosen)
+        return;
+    for (int i : selectedSheets()) {
+        SheetLook &look = m_copy.sheets[size_t(i)];
+        look.fontName = chosen->name;
+        look.fontColor = chosen->colour;
+        look.fontSize = float(std::clamp(chosen->size, 1.0, 256.0));
+        look.effects = chosen->effects;
+    }
+    showCommonLook();
+}
+
+void OptionsDialog::chooseTabsFont()
+{
+    const TabsFont &tf = m_copy.tabsFont;
+    const std::optional<FontChoice> chosen
+        = m_lookDialogs.chooseFont(this, { tf.name, tf.size, tf.effects, SystemWindowText },
+            QStringLiteral("Brevix - Change Modifiable Options of Brevix - Tabs Font"));
+    if (!chosen)
+        return;
+    // The tabs keep the colour of window text.
+    m_copy.tabsFont = { chosen->name, std::clamp(chosen->size, 1.0, 256.0), chosen->effects };
+}
+
+// --- Program settings -----------------------------------------------------------------
+
+void OptionsDialog::onBackupsScrolled(int value)
+{
+    m_txtBackup->setText(TwoDigits(100 - value));
+}
+
+void OptionsDialog::updateToolBarBottom()
+{
+    m_chkToolbarBottom->setEnabled(
+        m_chkToolbarPicture->isChecked() || m_chkToolbarText->isChecked());
+}
+
+// --- Clipboard history ------------------------------------------------------------------
+
+void OptionsDialog::onHistoryTabChosen()
+{
+    const bool on = m_cboACBTab->currentIndex() > 0;
+    for (QWidget *w : std::initializer_list<QWidget *> { m_lblMax, m_txtMax, m_lblDivide,
+             m_txtDivide[0], m_txtDivide[1], m_chkBottom, m_chkSuona, m_chkClear })
+        w->setEnabled(on);
+    styleSeparatorBoxes();
+}
+
+void OptionsDialog::styleSeparatorBoxes()
+{
+    const int tab = m_cboACBTab->currentIndex();
+    if (tab <= 0 || tab > MaxSheets)
+        return;
+    const SheetLook &look = m_copy.sheets[size_t(tab - 1)];
+    m_separatorShown = look.scrollBarX == 1 ? 1 : 0;
+    QPlainTextEdit *shown = m_txtDivide[size_t(m_separatorShown)];
+    m_txtDivide[size_t(1 - m_separatorShown)]->hide();
+    shown->show();
+    shown->setFont(LookFont(look.fontName, look.fontSize, look.effects));
+    ApplyLookColours(*shown, look.backColor, look.fontColor);
+    m_lblDivide->setBuddy(shown);
+}
+
+void OptionsDialog::onSeparatorEdited(int index)
+{
+    if (m_syncingSeparators)
+        return;
+    QPlainTextEdit *edited = m_txtDivide[size_t(index)];
+    bool dropped = false;
+    m_separator = SeparatorFromBox(edited->toPlainText(), &dropped);
+    const QString text = SeparatorToBox(m_separator);
+    m_syncingSeparators = true;
+    if (dropped) {
+        // Characters a stored separator cannot hold, or beyond its length, are refused.
+        m_beeper.beep();
+        const int caret = edited->textCursor().position();
+        edited->setPlainText(text);
+        QTextCursor c = edited->textCursor();
+        c.setPosition(std::min<int>(caret, int(text.size())));
+        edited->setTextCursor(c);
+    }
+    m_txtDivide[size_t(1 - index)]->setPlainText(text);
+    m_syncingSeparators = false;
+}
+
+int OptionsDialog::shownSeparatorBox() const
+{
+    return m_separatorShown;
+}
+
+void OptionsDialog::correctMaxLength()
+{
+    const MaxLengthText corrected = CorrectMaxLength(m_txtMax->text());
+    if (corrected.beep)
+        m_beeper.beep();
+    m_txtMax->setText(corrected.text);
+}
+
+// --- Keys and focus ------------------------------------------------------------------------
+
+void OptionsDialog::setOkDefault(bool isDefault)
+{
+    m_cmdOK->setDefault(isDefault);
+}
+
+bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool separatorBox = watched == m_txtDivide[0] || watched == m_txtDivide[1];
+    if (type == QEvent::FocusIn) {
+        // The two number boxes hand the keys to their scroll bars.
+        if (watched == m_txtTabs)
+            m_vscTabs->setFocus(Qt::OtherFocusReason);
+        else if (watched == m_txtBackup)
+            m_vscBackup->setFocus(Qt::OtherFocusReason);
+        else if (watched == m_txtMax)
+            QTimer::singleShot(0, m_txtMax, &QLineEdit::selectAll);
+        else if (separatorBox)
+            static_cast<QPlainTextEdit *>(watched)->selectAll();
+        // Enter renames in the list and breaks the line in a separator box.
+        if (watched == m_lstTabs || separatorBox)
+            setOkDefault(false);
+    } else if (type == QEvent::FocusOut) {
+        if (watched == m_lstTabs || separatorBox)
+            setOkDefault(true);
+        else if (watched == m_txtMax)
+            correctMaxLength();
+    } else if (type == QEvent::KeyPress && watched == m_lstTabs) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            renameSheet();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- OK, Cancel, defaults ---------------------------------------------------------------
+
+void OptionsDialog::ok()
+{
+    correctMaxLength();
+    OptionsChoice c;
+    c.numberOfSheets = m_lstTabs->count();
+    c.startingTab = std::max(m_cboStart->currentIndex(), 0);
+    c.closeHides = m_optCloseHide->isChecked();
+    c.confirmExit = m_chkConferma->isChecked();
+    c.rebuildTrayIcon = std::max(m_cboRebuild->currentIndex(), 0);
+    c.numberOfBackups = 100 - m_vscBackup->value();
+    c.toolBarBottom = m_chkToolbarBottom->isChecked();
+    c.buttonPicture = m_chkToolbarPicture->isChecked();
+    c.buttonText = m_chkToolbarText->isChecked();
+    c.historyTab = std::max(m_cboACBTab->currentIndex(), 0);
+    c.separator = m_separator;
+    c.historyBottom = m_chkBottom->isChecked();
+    c.historySound = m_chkSuona->isChecked();
+    c.historyClear = m_chkClear->isChecked();
+    c.maxLength = m_txtMax->text().toInt();
+
+    m_applying = true;
+    const bool rebuilt = ApplyOptions(m_np, m_copy, c);
+    m_host->applyTabs(rebuilt);
+    m_host->applyToolBarFlags();
+    m_np.settings.alwaysOnTop = m_chkOnTop->isChecked();
+    m_host->applyAlwaysOnTop(m_chkOnTop->isChecked());
+    // A failure is reported by the entry itself; the other settings still apply.
+    m_autostart.apply(m_chkLogIn->isChecked(), m_prompter);
+    m_host->showCurrentSheet();
+    m_store.saveNotePad();
+    m_applying = false;
+    accept();
+}
+
+void OptionsDialog::reject()
+{
+    // The copies are dropped; the next opening takes fresh ones.
+    QDialog::reject();
+}
+
+void OptionsDialog::restoreDefaults()
+{
+    const Answer all = m_prompter.ask(
+        { QStringLiteral("This Will Restore the Default Settings of Brevix.") + Crlf()
+                + QStringLiteral("Do You Want to Clear ALL the Tabs and Sheets and Alarms Too?"),
+            WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
+    const bool clearAll = all == Answer::Yes;
+    const Answer sure = m_prompter.ask({ clearAll
+            ? QStringLiteral("Do You REALLY Want to Delete the Current NotePad?")
+            : QStringLiteral("Do You REALLY Want to Restore the Default Settings of Brevix?"),
+        WarningCaption, MessageIcon::Critical, MessageButtons::YesNo, Answer::No });
+    if (sure != Answer::Yes)
+        return;
+    m_applying = true;
+    m_store.applyDefaults(clearAll);
+    m_host->showCurrentSheet();
+    m_store.saveNotePad();
+    m_applying = false;
+    // What the dialog shows is not applied.
+    accept();
+}
+
+} // namespace brevix

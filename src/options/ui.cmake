@@ -1,0 +1,1 @@
+brevix_sources(ui optionsdialog.h optionsdialog.cpp)

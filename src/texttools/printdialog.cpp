@@ -1,0 +1,478 @@
+#include "printdialog.h"
+
+#include "notepad/notepad.h"
+#include "platform/printdevice.h"
+#include "platform/prompter.h"
+#include "platform/qtprintdevice.h"
+#include "widgets/pictures.h"
+#include "widgets/placedlabel.h"
+#include "widgets/waitcursor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace brevix
+{
+
+namespace
+{
+constexpr int ClientWidth = 460;
+constexpr int ButtonWidth = 81;
+constexpr int ButtonHeight = 25;
+constexpr int MaxTabsList = 255;
+
+// A sheet of paper with lines of text, upright or on its side, in a 32 by 32 picture.
+QPixmap PagePicture(bool landscape)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF page = landscape ? QRectF(2.5, 6.5, 27, 20) : QRectF(6.5, 2.5, 20, 27);
+    const double fold = 6;
+    QPainterPath outline;
+    outline.moveTo(page.topLeft());
+    outline.lineTo(page.right() - fold, page.top());
+    outline.lineTo(page.right(), page.top() + fold);
+    outline.lineTo(page.bottomRight());
+    outline.lineTo(page.bottomLeft());
+    outline.closeSubpath();
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(Qt::white);
+    p.drawPath(outline);
+    p.setBrush(QColor(200, 200, 200));
+    p.drawPolygon(QPolygonF(
+        { QPointF(page.right() - fold, page.top()), QPointF(page.right() - fold, page.top() + fold),
+            QPointF(page.right(), page.top() + fold) }));
+    p.setPen(QPen(QColor(70, 100, 170), 1));
+    for (double y = page.top() + fold + 3; y < page.bottom() - 2; y += 3)
+        p.drawLine(QPointF(page.left() + 3, y), QPointF(page.right() - 3, y));
+    return pm;
+}
+
+// The printer of the printer frame, with a sheet coming out of it.
+QPixmap PrinterPicture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 2.5, 13, 10));
+    p.setBrush(QColor(170, 170, 175));
+    p.drawRoundedRect(QRectF(2.5, 11.5, 27, 12), 2, 2);
+    p.setBrush(QColor(90, 90, 95));
+    p.drawRect(QRectF(7.5, 19.5, 17, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8.5, 21.5, 15, 8));
+    p.setPen(QPen(QColor(70, 100, 170), 1));
+    for (double y = 24; y < 29; y += 2)
+        p.drawLine(QPointF(10.5, y), QPointF(21.5, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 190, 60));
+    p.drawEllipse(QPointF(25.5, 15.5), 1.6, 1.6);
+    return pm;
+}
+
+QLabel *PictureLabel(QWidget *parent, const QString &name, const QPixmap &pixmap, QRect at)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setPixmap(pixmap);
+    l->setGeometry(at);
+    return l;
+}
+
+QRadioButton *Option(QWidget *parent, const QString &name, const QString &caption, QPoint at)
+{
+    auto *o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    o->move(at);
+    o->adjustSize();
+    return o;
+}
+
+QGroupBox *Frame(QWidget *parent, const QString &name, const QString &title, QRect at)
+{
+    auto *f = new QGroupBox(title, parent);
+    f->setObjectName(name);
+    f->setGeometry(at);
+    return f;
+}
+
+// Tells whether a choice prints anything, without a printer: every line
+// fits and nothing fails.
+class CountingDevice : public PrintDevice
+{
+public:
+    QString deviceName() const override { return {}; }
+    QString port() const override { return {}; }
+    int orientation() const override { return Portrait; }
+    bool setOrientation(int) override { return true; }
+    int copies() const override { return 1; }
+    bool setFont(const QString &, double, const FontEffects &) override { return true; }
+    double textWidth(const QString &) const override { return 0; }
+    double pageWidth() const override { return 1; }
+    bool printLine(const QString &) override { return true; }
+    bool newPage() override { return true; }
+    bool endDocument() override { return true; }
+    QString errorText() const override { return {}; }
+};
+
+// A message during printing shows the ordinary pointer above the hourglass.
+class ArrowPrompter : public Prompter
+{
+public:
+    explicit ArrowPrompter(Prompter &inner)
+        : m_inner(inner)
+    {
+    }
+    Answer ask(const Message &message) override
+    {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const Answer a = m_inner.ask(message);
+        QApplication::restoreOverrideCursor();
+        return a;
+    }
+    std::optional<QString> input(
+        const QString &prompt, const QString &caption, const QString &defaultText) override
+    {
+        return m_inner.input(prompt, caption, defaultText);
+    }
+
+private:
+    Prompter &m_inner;
+};
+} // namespace
+
+std::unique_ptr<PrintDevice> QtPrinterSource::defaultPrinter()
+{
+    if (!QtPrintDevice::systemHasPrinter())
+        return nullptr;
+    return std::make_unique<QtPrintDevice>();
+}
+
+std::unique_ptr<PrintDevice> QtPrinterSource::pdfFile(const QString &path)
+{
+    return std::make_unique<QtPrintDevice>(path);
+}
+
+// A tool window with a title only: OK prints, Cancel and Esc leave.
+PrintDialog::PrintDialog(
+    NotePad &notePad, PrinterSource &printers, Prompter &prompter, Beeper &beeper, QWidget *parent)
+    : QDialog(parent,
+        Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_np(notePad)
+    , m_printers(printers)
+    , m_prompter(prompter)
+    , m_beeper(beeper)
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(QStringLiteral("Brevix - Print the Contents of the Sheets"));
+    setWindowIcon(BrevixWindowIcon());
+
+    // The printer.
+    QGroupBox *fraPrinter = Frame(this, QStringLiteral("fraPrinter"), QStringLiteral("Printer"),
+        { 8, 4, ClientWidth - 16, 112 });
+    PictureLabel(fraPrinter, QStringLiteral("imgPrinter0"), PrinterPicture(), { 12, 22, 32, 32 });
+    PictureLabel(fraPrinter, QStringLiteral("imgPrinter1"), PagePicture(false), { 12, 64, 32, 32 });
+    auto *linPrinter = new QFrame(fraPrinter);
+    linPrinter->setObjectName(QStringLiteral("linPrinter"));
+    linPrinter->setFrameShape(QFrame::VLine);
+    linPrinter->setFrameShadow(QFrame::Sunken);
+    linPrinter->setGeometry(50, 22, 2, 76);
+    const int namesRight = 120;
+    const int valuesLeft = 126;
+    const int valuesWidth = fraPrinter->width() - valuesLeft - 8;
+    auto name = [&](const char *objectName, const char *caption, int top) {
+        PlacedLabelRightAt(
+            fraPrinter, QLatin1String(objectName), QLatin1String(caption), namesRight, top);
+    };
+    auto value = [&](const char *objectName, int top) {
+        QLabel *l
+            = PlacedLabel(fraPrinter, QLatin1String(objectName), QString(), { valuesLeft, top });
+        l->setTextFormat(Qt::PlainText);
+        l->setFixedWidth(valuesWidth);
+        return l;
+    };
+    name("lblName", "Name:", 22);
+    m_lblDeviceName = value("lblDeviceName", 22);
+    name("lblWhere", "Where:", 40);
+    m_lblPrinterPort = value("lblPrinterPort", 40);
+    name("lblComment", "Comment:", 58);
+    QLabel *comment = value("lblPrinterComment", 58);
+    comment->setText(QStringLiteral("Check the Default Printer to Be Properly Configured (in the "
+                                    "System's Printer Settings) and Ready To Print."));
+    comment->setWordWrap(true);
+    comment->setFixedHeight(48);
+
+    // The range, with the division of the sheets inside it.
+    QGroupBox *fraRange = Frame(
+        this, QStringLiteral("fraRange"), QStringLiteral("Print Range"), { 8, 120, 280, 156 });
+    m_optRangeAll
+        = Option(fraRange, QStringLiteral("optRangeAll"), QStringLiteral("&All."), { 10, 20 });
+    m_optRangeCurrent = Option(
+        fraRange, QStringLiteral("optRangeCurrent"), QStringLiteral("C&urrent Tab."), { 10, 40 });
+    m_optRangeSelected = Option(fraRange, QStringLiteral("optRangeSelected"),
+        QStringLiteral("&Selected Text."), { 10, 60 });
+    m_optRangeTabs
+        = Option(fraRange, QStringLiteral("optRangeTabs"), QStringLiteral("&Tabs*:"), { 10, 82 });
+    m_txtTabs = new QLineEdit(fraRange);
+    m_txtTabs->setObjectName(QStringLiteral("txtTabs"));
+    m_txtTabs->setMaxLength(MaxTabsList);
+    const int tabsLeft = m_optRangeTabs->geometry().right() + 6;
+    m_txtTabs->setGeometry(tabsLeft, 80, fraRange->width() - tabsLeft - 10, 21);
+    m_txtTabs->installEventFilter(this);
+    const char *help[] = { "*: Type Tab Number or Its Caption or",
+        "a Numerical Interval, Divided by a", "Comma (e.g.: Memo, 4-7, 1, 9)." };
+    for (int i = 0; i < 3; ++i)
+        PlacedLabel(fraRange, QStringLiteral("lblIstruzioni%1").arg(i), QLatin1String(help[i]),
+            { 12, 106 + 13 * i });
+    auto *fraDivision = new QGroupBox(fraRange);
+    fraDivision->setObjectName(QStringLiteral("fraDivision"));
+    fraDivision->setGeometry(146, 12, 124, 58);
+    m_optContinuo = Option(
+        fraDivision, QStringLiteral("optContinuo"), QStringLiteral("Cont&inuous."), { 8, 8 });
+    m_optDivide = Option(
+        fraDivision, QStringLiteral("optDivide"), QStringLiteral("&1 Tab/Page."), { 8, 30 });
+
+    // The orientation; its picture flips it.
+    QGroupBox *fraOrientazione = Frame(this, QStringLiteral("fraOrientazione"),
+        QStringLiteral("Orientation"), { 296, 120, ClientWidth - 304, 76 });
+    m_imgPortrait = PictureLabel(
+        fraOrientazione, QStringLiteral("imgPortrait"), PagePicture(false), { 10, 26, 32, 32 });
+    m_imgLandscape = PictureLabel(
+        fraOrientazione, QStringLiteral("imgLandscape"), PagePicture(true), { 10, 26, 32, 32 });
+    for (QLabel *img : { m_imgPortrait, m_imgLandscape }) {
+        img->setCursor(Qt::PointingHandCursor);
+        img->installEventFilter(this);
+    }
+    m_optPortrait = Option(fraOrientazione, QStringLiteral("optOrientationPortrait"),
+        QStringLiteral("&Portrait."), { 50, 22 });
+    m_optLandscape = Option(fraOrientazione, QStringLiteral("optOrientationLandscape"),
+        QStringLiteral("&Landscape."), { 50, 44 });
+
+    // The copies: the scroll bar's upper arrow raises their number.
+    QGroupBox *fraCopie = Frame(this, QStringLiteral("fraCopie"), QStringLiteral("Copies"),
+        { 296, 200, ClientWidth - 304, 76 });
+    QLabel *lblCopies = PlacedLabel(
+        fraCopie, QStringLiteral("lblCopies"), QStringLiteral("&Number of Copies:"), { 10, 20 });
+    m_txtCopie = new QLineEdit(fraCopie);
+    m_txtCopie->setObjectName(QStringLiteral("txtCopie"));
+    m_txtCopie->setReadOnly(true);
+    m_txtCopie->setAlignment(Qt::AlignCenter);
+    m_txtCopie->setGeometry(10, 42, 30, 23);
+    QPalette face = m_txtCopie->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    m_txtCopie->setPalette(face);
+    m_txtCopie->installEventFilter(this);
+    m_vscCopie = new QScrollBar(Qt::Vertical, fraCopie);
+    m_vscCopie->setObjectName(QStringLiteral("vscCopie"));
+    m_vscCopie->setRange(1, 99);
+    m_vscCopie->setPageStep(10);
+    m_vscCopie->setFocusPolicy(Qt::StrongFocus);
+    m_vscCopie->setGeometry(40, 40, 17, 27);
+    lblCopies->setBuddy(m_vscCopie);
+    m_imgCopie0 = PictureLabel(
+        fraCopie, QStringLiteral("imgCopie0"), PagePicture(false), { 80, 34, 32, 32 });
+    m_imgCopie1 = PictureLabel(
+        fraCopie, QStringLiteral("imgCopie1"), PagePicture(false), { 72, 40, 32, 32 });
+    m_imgCopie1->raise();
+
+    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    const int buttonTop = 286;
+    m_cmdOK->setGeometry(
+        ClientWidth - 8 - 2 * ButtonWidth - 10, buttonTop, ButtonWidth, ButtonHeight);
+    m_cmdCancel->setGeometry(ClientWidth - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    setFixedSize(ClientWidth, buttonTop + ButtonHeight + 10);
+
+    // Tab order as the controls read.
+    QWidget *order[] = { m_optRangeAll, m_optRangeCurrent, m_optRangeSelected, m_optRangeTabs,
+        m_txtTabs, m_optContinuo, m_optDivide, m_optPortrait, m_optLandscape, m_vscCopie, m_cmdOK,
+        m_cmdCancel };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const std::pair<QRadioButton *, PrintRange> ranges[] = { { m_optRangeAll, PrintRange::All },
+        { m_optRangeCurrent, PrintRange::CurrentTab },
+        { m_optRangeSelected, PrintRange::SelectedText }, { m_optRangeTabs, PrintRange::Tabs } };
+    for (const auto &[option, range] : ranges)
+        connect(option, &QRadioButton::toggled, this, [this, range = range](bool on) {
+            if (on)
+                chooseRange(range);
+        });
+    connect(m_optRangeTabs, &QRadioButton::clicked, this, [this] { m_txtTabs->setFocus(); });
+    connect(m_optDivide, &QRadioButton::toggled, this,
+        [this](bool on) { m_np.places.printDivide = on; });
+    connect(m_optPortrait, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chooseOrientation(PrintDevice::Portrait);
+    });
+    connect(m_optLandscape, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chooseOrientation(PrintDevice::Landscape);
+    });
+    connect(m_vscCopie, &QScrollBar::valueChanged, this, &PrintDialog::onCopiesScrolled);
+    connect(m_cmdOK, &QPushButton::clicked, this, &PrintDialog::print);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    chooseRange(PrintRange::CurrentTab);
+    chooseOrientation(PrintDevice::Portrait);
+    m_vscCopie->setValue(99);
+    onCopiesScrolled(99);
+}
+
+void PrintDialog::activate()
+{
+    m_device = m_printers.defaultPrinter();
+    m_lblDeviceName->setText(
+        m_device ? m_device->deviceName() : QStringLiteral("No Printer Was Found."));
+    m_lblPrinterPort->setText(
+        m_device ? m_device->port() : QStringLiteral("OK Prints into a PDF File."));
+
+    const bool selection = !m_selectedText.isEmpty();
+    m_optRangeSelected->setEnabled(selection);
+    chooseRange(selection ? PrintRange::SelectedText : PrintRange::CurrentTab);
+    (m_np.places.printDivide ? m_optDivide : m_optContinuo)->setChecked(true);
+
+    chooseOrientation(m_device && m_device->orientation() == PrintDevice::Landscape
+            ? PrintDevice::Landscape
+            : PrintDevice::Portrait);
+    const int copies = m_device ? std::clamp(m_device->copies(), 1, 99) : 1;
+    m_vscCopie->setValue(100 - copies);
+    onCopiesScrolled(m_vscCopie->value());
+
+    m_cmdCancel->setFocus();
+}
+
+void PrintDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        activate();
+}
+
+void PrintDialog::chooseRange(PrintRange range)
+{
+    m_range = range;
+    QRadioButton *options[]
+        = { m_optRangeAll, m_optRangeCurrent, m_optRangeSelected, m_optRangeTabs };
+    options[int(range)]->setChecked(true);
+    // The division applies where more than one sheet can print.
+    const bool division = range == PrintRange::All || range == PrintRange::Tabs;
+    m_optContinuo->setEnabled(division);
+    m_optDivide->setEnabled(division);
+}
+
+void PrintDialog::chooseOrientation(int orientation)
+{
+    m_orientation = orientation;
+    const bool portrait = orientation != PrintDevice::Landscape;
+    (portrait ? m_optPortrait : m_optLandscape)->setChecked(true);
+    m_imgPortrait->setVisible(portrait);
+    m_imgLandscape->setVisible(!portrait);
+}
+
+void PrintDialog::onCopiesScrolled(int value)
+{
+    m_copies = 100 - value;
+    m_txtCopie->setText(QStringLiteral("%1").arg(m_copies, 2, 10, QLatin1Char('0')));
+    m_imgCopie0->setVisible(m_copies != 1);
+}
+
+bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_txtTabs) {
+            chooseRange(PrintRange::Tabs);
+            QTimer::singleShot(0, m_txtTabs, &QLineEdit::selectAll);
+        } else if (watched == m_txtCopie) {
+            m_vscCopie->setFocus();
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease
+        || event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_imgPortrait)
+            chooseOrientation(PrintDevice::Landscape);
+        else if (watched == m_imgLandscape)
+            chooseOrientation(PrintDevice::Portrait);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+PrintChoice PrintDialog::choice() const
+{
+    PrintChoice c;
+    c.range = m_range;
+    c.tabsList = m_txtTabs->text();
+    c.divisionEnabled = m_optDivide->isEnabled();
+    c.onePerPage = m_np.places.printDivide;
+    c.copies = m_copies;
+    c.orientation = m_orientation;
+    return c;
+}
+
+QString PrintDialog::askPdfFileName()
+{
+    QFileDialog dialog(this, QStringLiteral("Brevix - Print into a PDF File"),
+        QDir::home().filePath(QStringLiteral("Brevix.pdf")), QStringLiteral("PDF Files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("dlgPdfFile"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void PrintDialog::print()
+{
+    const PrintChoice c = choice();
+    // A long NotePad prints under the hourglass.
+    const auto printOn = [&](PrintDevice &device) {
+        const WaitCursor hourglass;
+        ArrowPrompter prompter(m_prompter);
+        PrintJob job(m_np, device, m_beeper);
+        job.selectedText = m_selectedText;
+        return PrintSheets(job, c, device, prompter);
+    };
+    PrintDevice *device = m_device.get();
+    std::unique_ptr<PrintDevice> pdf;
+    if (!device) {
+        // Without a printer the file is asked for only when something will print.
+        CountingDevice counting;
+        if (printOn(counting) == PrintOutcome::NothingToPrint)
+            return;
+        const QString path = askPdfFileName();
+        if (path.isEmpty())
+            return;
+        pdf = m_printers.pdfFile(path);
+        device = pdf.get();
+        if (!device)
+            return;
+    }
+    const PrintOutcome outcome = printOn(*device);
+    if (outcome == PrintOutcome::Printed)
+        accept();
+    else if (outcome == PrintOutcome::Failed)
+        reject();
+}
+
+} // namespace brevix

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/printdevice.h"
+#include "texttools/printlayout.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace brevix
+{
+
+class Beeper;
+class Prompter;
+class PrintDevice;
+struct NotePad;
+
+// Where the print dialog prints.
+class PrinterSource
+{
+public:
+    virtual ~PrinterSource() = default;
+    // The system's default printer, or null where the system has none.
+    virtual std::unique_ptr<PrintDevice> defaultPrinter() = 0;
+    // A PDF file, for a system without a printer.
+    virtual std::unique_ptr<PrintDevice> pdfFile(const QString &path) = 0;
+};
+
+// The system's printers through QPrinter.
+class QtPrinterSource : public PrinterSource
+{
+public:
+    std::unique_ptr<PrintDevice> defaultPrinter() override;
+    std::unique_ptr<PrintDevice> pdfFile(const QString &path) override;
+};
+
+// The print dialog frmPrint: which sheets, how divided, which orientation
+// and how many copies; OK prints them through the print layout.
+class PrintDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PrintDialog(NotePad &notePad, PrinterSource &printers, Prompter &prompter, Beeper &beeper,
+        QWidget *parent = nullptr);
+
+    // The selection of the current box, set before each opening; empty when
+    // nothing is selected (Selected Text is then not offered).
+    void setSelectedText(const QString &text) { m_selectedText = text; }
+
+    // Reads the printer and sets the choices up; runs each time the dialog is shown.
+    void activate();
+
+    PrintRange range() const { return m_range; }
+    int orientation() const { return m_orientation; }
+    int copies() const { return m_copies; }
+    bool hasPrinter() const { return m_device != nullptr; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void chooseRange(PrintRange range);
+    void chooseOrientation(int orientation);
+    void onCopiesScrolled(int value);
+    void print();
+    QString askPdfFileName();
+    PrintChoice choice() const;
+
+    NotePad &m_np;
+    PrinterSource &m_printers;
+    Prompter &m_prompter;
+    Beeper &m_beeper;
+    std::unique_ptr<PrintDevice> m_device; // the printer, null where there is none
+    QString m_selectedText;
+    PrintRange m_range = PrintRange::CurrentTab;
+    int m_orientation = 1;
+    int m_copies = 1;
+
+    QLabel *m_lblDeviceName;
+    QLabel *m_lblPrinterPort;
+    QRadioButton *m_optRangeAll;
+    QRadioButton *m_optRangeCurrent;
+    QRadioButton *m_optRangeSelected;
+    QRadioButton *m_optRangeTabs;
+    QLineEdit *m_txtTabs;
+    QRadioButton *m_optContinuo;
+    QRadioButton *m_optDivide;
+    QRadioButton *m_optPortrait;
+    QRadioButton *m_optLandscape;
+    QLabel *m_imgPortrait;
+    QLabel *m_imgLandscape;
+    QLineEdit *m_txtCopie;
+    QScrollBar *m_vscCopie;
+    QLabel *m_imgCopie0;
+    QLabel *m_imgCopie1;
+    QPushButton *m_cmdOK;
+    QPushButton *m_cmdCancel;
+};
+
+} // namespace brevix
