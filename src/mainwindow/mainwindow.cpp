@@ -326,20 +326,41 @@ void MainWindow::notePadReplaced()
     layoutWindow();
 }
 
-// The defaults centre the About box by its real outer size, so it is made
-// for them if it is not there yet; the windows not made here keep their
-// design sizes.
+// The defaults centre each window by its real outer size, so the windows
+// are made for them if they are not there yet; the alarm editor, made on
+// first use, keeps its design size until then.
 QSizeF MainWindow::windowSize(PlacedWindow window) const
 {
-    if (window == PlacedWindow::About) {
-        const_cast<MainWindow *>(this)->buildWindows();
-        if (m_windows.about) {
-            const QSize outer = OuterSize(*m_windows.about);
-            return { outer.width() * m_screen.twipsPerPixelX(),
-                outer.height() * m_screen.twipsPerPixelY() };
-        }
+    const_cast<MainWindow *>(this)->buildWindows();
+    const QWidget *w = nullptr;
+    switch (window) {
+    case PlacedWindow::Alarm:
+        w = m_alarmEditor;
+        break;
+    case PlacedWindow::About:
+        w = m_windows.about;
+        break;
+    case PlacedWindow::Options:
+        w = m_windows.options;
+        break;
+    case PlacedWindow::Print:
+        w = m_windows.print;
+        break;
+    case PlacedWindow::Restore:
+        w = m_windows.restore;
+        break;
+    case PlacedWindow::Statistics:
+        w = m_windows.statistics;
+        break;
+    case PlacedWindow::Find:
+        w = m_windows.find;
+        break;
     }
-    return NotePadView::windowSize(window);
+    if (!w)
+        return NotePadView::windowSize(window);
+    const QSize outer = OuterSize(*w);
+    return { outer.width() * m_screen.twipsPerPixelX(),
+        outer.height() * m_screen.twipsPerPixelY() };
 }
 
 // Nine button widths and the margins: the toolbar's captions read whole.

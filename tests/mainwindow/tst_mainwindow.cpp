@@ -23,6 +23,7 @@
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
+#include "widgets/centring.h"
 
 #include <QAction>
 #include <QApplication>
@@ -431,18 +432,25 @@ void TestMainWindow::absurdPlaceFromTheFile()
     QVERIFY(QRect(0, 0, 1920, 1080).contains(f.window.pos() + QPoint(20, 4)));
 }
 
-// At the first start the defaults centre the About box over the main window
-// by its real outer size and keep all of it on a 1280-pixel screen.
+// At the first start the defaults centre the About box and the options
+// dialog over the main window by their real outer sizes, and keep all of
+// them on a 1280-pixel screen.
 void TestMainWindow::defaultAboutPlaceKeepsItOnScreen()
 {
     Fixture f;
     f.screen.size = QSize(1280, 1024);
     f.store.applyDefaults(true);
-    const QRect about(int(f.np.places.aboutLeft / 15), int(f.np.places.aboutTop / 15),
-        f.about.width(), f.about.height());
-    QVERIFY2(about.right() + 8 <= 1280, qPrintable(QString::number(about.right())));
-    QVERIFY(about.left() >= 0 && about.top() >= 0);
-    QVERIFY(about.bottom() <= 1024);
+    const struct {
+        QWidget *window;
+        double left, top;
+    } placed[] = { { &f.about, f.np.places.aboutLeft, f.np.places.aboutTop },
+        { &f.options, f.np.places.optionsLeft, f.np.places.optionsTop } };
+    for (const auto &p : placed) {
+        const QRect outer(QPoint(int(p.left / 15), int(p.top / 15)), OuterSize(*p.window));
+        QVERIFY2(outer.right() <= 1280, qPrintable(p.window->objectName()));
+        QVERIFY(outer.left() >= 0 && outer.top() >= 0);
+        QVERIFY(outer.bottom() <= 1024);
+    }
 }
 
 void TestMainWindow::tempFilesCleanedUp()
