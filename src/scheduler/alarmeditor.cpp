@@ -734,7 +734,8 @@ void AlarmEditor::setCounterCaption(const QString &caption)
 {
     m_lblCounter->setText(caption);
     m_lblCounter->adjustSize();
-    m_cmdReset->move(m_lblCounter->width() + 264, m_lblCounter->y() - 5);
+    // Two pixels after the count, wherever a wider desktop font has put it.
+    m_cmdReset->move(m_lblCounter->x() + m_lblCounter->width() + 2, m_lblCounter->y() - 5);
     m_cmdReset->setEnabled(caption != NoCounter && caption != QLatin1String(" 0 "));
 }
 

@@ -489,7 +489,10 @@ void TestAlarmEditor::fieldsShown()
     QCOMPARE(shown, items);
     QCOMPARE(e.get<QLabel>("lblCounter")->text(), counter);
     QCOMPARE(e.button("cmdReset")->isEnabled(), counter != QLatin1String(" 0 "));
-    QCOMPARE(e.button("cmdReset")->x(), e.get<QLabel>("lblCounter")->width() + 264);
+    // Width + 264 at the design place of the count (262); two pixels after
+    // the count wherever a wider desktop font has moved it.
+    const QLabel *count = e.get<QLabel>("lblCounter");
+    QCOMPARE(e.button("cmdReset")->x(), count->x() + count->width() + 2);
     QCOMPARE(e.button("cmdDelay")->text(), delay);
     QCOMPARE(e.box("txtMessaggio")->isEnabled(), items.last() == 1);
     // Showing the fields wrote nothing.
