@@ -15,6 +15,7 @@
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "texttools/findwindow.h"
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
@@ -72,6 +73,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     QtLookDialogs lookDialogs;
     std::unique_ptr<OptionsDialog> options;
     std::unique_ptr<SummationWindow> summation;
+    std::unique_ptr<FindWindow> find;
     std::unique_ptr<HelpViewer> help;
     std::unique_ptr<RestoreDialog> restore;
     QtPrinterSource printers;
@@ -87,6 +89,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);
         summation = std::make_unique<SummationWindow>(screen);
         statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
+        find = std::make_unique<FindWindow>(np, prompter);
         help = std::make_unique<HelpViewer>();
         restore = std::make_unique<RestoreDialog>(np, store, prompter, beeper);
         if (readMe.ok)
@@ -97,7 +100,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
         main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
-            options.get(), restore.get(), statistics.get(), print.get() });
+            options.get(), restore.get(), statistics.get(), print.get(), find.get() });
     };
 
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard
@@ -119,6 +122,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     readMe = CheckReadMe(np.appDir);
     if (!readMe.ok)
         prompter.warn(ReadMeCorruptMessage(np.appDir));
+    if (about && readMe.ok)
+        about->setReadMeText(readMe.text);
 
     // "/?" shows only the About box and ends, reading no NotePad.
     if (which == CommandLineSwitch::Help) {
@@ -147,14 +152,19 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
 
     instance.listen([&main] { main.bringForward(); });
 
-    // Log-off and shut-down save without asking.
+    // Log-off and shut-down save without asking. The session may still go
+    // on (a checkpoint, a log-off cancelled elsewhere): the program ends only
+    // when the application quits.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
-        [&main](QSessionManager &) { main.shutdown().endFromDesktop(CloseReason::LogOff); });
+        [&main](QSessionManager &) { main.shutdown().saveForSession(); });
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &main, [&main] { main.shutdown().quitting(); });
     if (hooks.firstShown)
         QObject::connect(
             &main, &MainWindow::firstShown, &main, [&main, &hooks] { hooks.firstShown(main); });
+
+    // Start-up is complete: from here on the timer ticks.
+    main.startTicking();
 
     // The main window comes up active; the first activation enables its commands.
     main.show();

@@ -1,6 +1,7 @@
 #include "backupring.h"
 
 #include "platform/codepage.h"
+#include "platform/filesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,13 +52,12 @@ bool AnyBackupExists(const QString &dir)
 
 std::optional<QString> ReadBackupText(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, up to its size: a FIFO or a device in a backup's
+    // name would hold or never end the view.
+    const FileImage file = ReadRegularFile(path);
+    if (!file.read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return DecodeFileText(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return DecodeFileText(file.bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace brevix

@@ -13,6 +13,7 @@ struct Offer {
     QString text;
     bool secret = true;
     bool certain = false; // text and mark come from one offer
+    QByteArray stamp;
 };
 
 // The text and its secret mark are two requests to the clipboard's owner,
@@ -27,6 +28,7 @@ Offer ReadOffer(const Clipboard &clipboard)
     const bool secretAfter = clipboard.isSecret();
     o.secret = secretBefore || secretAfter;
     o.certain = secretBefore == secretAfter && clipboard.offerStamp() == stamp;
+    o.stamp = stamp;
     return o;
 }
 
@@ -58,12 +60,25 @@ CaptureResult CaptureClipboard(
     if (h.tab == 0)
         return r;
     const Offer offer = ReadOffer(clipboard);
-    if (offer.text.isEmpty() || offer.text == np.lastClipText)
+    if (offer.text.isEmpty() || offer.text == np.lastClipText || !offer.certain) {
+        np.pendingClipText.clear();
+        np.pendingClipStamp.clear();
+        // An offer that changed while it was read is read again next tick.
+        r.unsettled = !offer.text.isEmpty() && offer.text != np.lastClipText;
         return r;
-    if (!offer.certain) {
+    }
+    // Where the clipboard names its offers, a new one is taken at the second
+    // reading, a tick later: the change notices that came in between tell
+    // whether the first reading saw one offer and not parts of two.
+    if (!offer.secret && !offer.stamp.isEmpty()
+        && (offer.text != np.pendingClipText || offer.stamp != np.pendingClipStamp)) {
+        np.pendingClipText = offer.text;
+        np.pendingClipStamp = offer.stamp;
         r.unsettled = true;
         return r;
     }
+    np.pendingClipText.clear();
+    np.pendingClipStamp.clear();
     np.lastClipText = offer.text;
     // A password manager's secret stays out of the sheet and out of the file.
     if (offer.secret)

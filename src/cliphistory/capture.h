@@ -30,6 +30,8 @@ struct CaptureResult {
 // One capture of the clipboard into the history sheet. A text the clipboard
 // marks as secret is never added, nor one that may belong to another offer
 // than the mark read with it: that one is looked at again at the next tick.
+// Where the clipboard stamps its offers, a text is added when two captures
+// in a row read it with the same stamp.
 // Lone LF and CR characters are added as CR LF, the sheets' line end.
 CaptureResult CaptureClipboard(
     NotePad &notePad, const Clipboard &clipboard, const CaptureView &view, Beeper &beeper);

@@ -6,6 +6,7 @@
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/findcommands.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/optionslink.h"
 #include "mainwindow/otherwindows.h"
@@ -21,12 +22,14 @@
 #include "platform/filesystem.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
+#include "scheduler/alarmeditor.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/findreplace.h"
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
+#include "widgets/centring.h"
 #include "widgets/pictures.h"
 
 #include <QAction>
@@ -74,10 +77,15 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
     m_edit = new EditCommands(
         m_np, *m_sheets, *m_menus, *m_otherWindows, m_clock, m_prompter, m_beeper, *this);
+    m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
     m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
     m_client->installEventFilter(this);
+    connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
+    // The find window follows the main window into the tray and back.
+    connect(m_tray, &TrayIcon::windowHiding, m_find, [this] { m_find->followMainWindow(false); });
+    connect(m_tray, &TrayIcon::windowShowing, m_find, [this] { m_find->followMainWindow(true); });
 
     wireMenus();
     wireToolBar();
@@ -113,6 +121,10 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
     m_sheets->rebuildTabs();
     layoutWindow();
+}
+
+void MainWindow::startTicking()
+{
     m_tmrAlarm->start();
 }
 
@@ -154,6 +166,9 @@ void MainWindow::wireMenus()
     on("mnuPasteItem", [this] { m_edit->edit(Edit::Paste); });
     on("mnuDeleteItem", [this] { m_edit->edit(Edit::Delete); });
     on("mnuSelectItem", [this] { m_edit->selectAll(); });
+    on("mnuFindItem", [this] { m_find->toggle(); });
+    for (const char *name : { "mnuNextItem", "mnuPNextItem" })
+        on(name, [this] { m_find->findNext(); });
     on("mnuSortItem", [this] { m_edit->sort(true); });
     on("mnuTrosItem", [this] { m_edit->sort(false); });
     for (const char *name : { "mnuSXItem", "mnuPSXItem" })
@@ -169,6 +184,11 @@ void MainWindow::wireMenus()
     on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
     on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
     on("mnuAboutItem", [this] { showAbout(); });
+    on("mnuAlarmItem", [this] {
+        // The check mark shows whether alarms are active; a click must not flip it.
+        m_menus->updateAlarmIndicator();
+        showAlarmEditor();
+    });
     for (const char *name : { "mnuStatItem", "mnuPStatItem" })
         on(name, [this] { showStatistics(); });
     for (const char *name : { "mnuPrintItem", "mnuPPrintItem" })
@@ -199,9 +219,13 @@ void MainWindow::wireToolBar()
     };
     on(ButtonSort, [this] { m_edit->sort(true); });
     on(ButtonTros, [this] { m_edit->sort(false); });
+    // Pressed while its window is open, it closes the window.
+    m_menus->button(ButtonFind)->setPressRunsWhenDown(true);
+    on(ButtonFind, [this] { m_find->toggle(); });
     on(ButtonSX, [this] { m_sheets->shiftSheet(-1); });
     on(ButtonDX, [this] { m_sheets->shiftSheet(+1); });
     on(ButtonHelp, [this] { showHelp(HelpTopic::Contents); });
+    on(ButtonAlarm, [this] { showAlarmEditor(); });
     on(ButtonHide, [this] {
         m_sheets->focusBox();
         systemTray();
@@ -213,6 +237,11 @@ void MainWindow::wireToolBar()
 void MainWindow::attachWindows(const ProgramWindows &windows)
 {
     m_otherWindows->clear();
+    // The editor works with the repeat dialog it was made with.
+    if (m_alarmEditor && windows.repeat != m_windows.repeat) {
+        m_alarmEditor->deleteLater();
+        m_alarmEditor = nullptr;
+    }
     if (m_windows.options && m_windows.options != windows.options)
         m_windows.options->setHost(nullptr);
     m_windows = windows;
@@ -223,13 +252,17 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     w.add(m_windows.alarm, {}, OtherWindows::OnTop::Always);
     w.add(m_windows.summation);
     w.add(m_windows.help);
+    w.add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
     w.add(m_windows.options, { &WindowPlaces::optionsLeft, &WindowPlaces::optionsTop });
     if (m_windows.options)
         m_windows.options->setHost(m_optionsLink.get());
     w.add(m_windows.restore, { &WindowPlaces::restoreLeft, &WindowPlaces::restoreTop });
     w.add(m_windows.statistics, { &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop });
     w.add(m_windows.print, { &WindowPlaces::printLeft, &WindowPlaces::printTop });
+    w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
     m_edit->setSummationWindow(m_windows.summation);
+    m_find->setWindow(m_windows.find);
+    m_menus->setFindWindow(m_windows.find != nullptr);
 
     m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
     m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
@@ -238,12 +271,19 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
+    m_menus->enableItems({ "mnuAlarmItem" }, m_windows.repeat != nullptr);
+    m_menus->button(ButtonAlarm)->setEnabled(m_windows.repeat != nullptr);
     m_menus->setOptionsAvailable(m_windows.options != nullptr);
 }
 
 void MainWindow::ensureWindows()
 {
     finishLoadStep();
+    buildWindows();
+}
+
+void MainWindow::buildWindows()
+{
     if (!m_windows.alarm && windowFactory)
         std::exchange(windowFactory, nullptr)();
 }
@@ -287,7 +327,51 @@ void MainWindow::notePadReplaced()
         toggleAlwaysOnTop();
     applyPlace();
     m_otherWindows->applyPlaces();
+    m_find->notePadReplaced();
     layoutWindow();
+}
+
+// The defaults centre each window by its real outer size, so the windows
+// are made for them if they are not there yet; the alarm editor, made on
+// first use, keeps its design size until then.
+QSizeF MainWindow::windowSize(PlacedWindow window) const
+{
+    const_cast<MainWindow *>(this)->buildWindows();
+    const QWidget *w = nullptr;
+    switch (window) {
+    case PlacedWindow::Alarm:
+        w = m_alarmEditor;
+        break;
+    case PlacedWindow::About:
+        w = m_windows.about;
+        break;
+    case PlacedWindow::Options:
+        w = m_windows.options;
+        break;
+    case PlacedWindow::Print:
+        w = m_windows.print;
+        break;
+    case PlacedWindow::Restore:
+        w = m_windows.restore;
+        break;
+    case PlacedWindow::Statistics:
+        w = m_windows.statistics;
+        break;
+    case PlacedWindow::Find:
+        w = m_windows.find;
+        break;
+    }
+    if (!w)
+        return NotePadView::windowSize(window);
+    const QSize outer = OuterSize(*w);
+    return { outer.width() * m_screen.twipsPerPixelX(),
+        outer.height() * m_screen.twipsPerPixelY() };
+}
+
+// Nine button widths and the margins: the toolbar's captions read whole.
+int MainWindow::defaultMainWidth() const
+{
+    return std::max(NotePadView::defaultMainWidth(), 9 * m_menus->captionButtonWidth() + 22);
 }
 
 void MainWindow::showCurrentSheet()
@@ -416,6 +500,32 @@ void MainWindow::showAbout()
 {
     if (m_windows.about)
         m_otherWindows->runModal(m_windows.about);
+}
+
+AlarmEditor *MainWindow::alarmEditor()
+{
+    if (!m_alarmEditor && m_windows.repeat) {
+        m_alarmEditor = new AlarmEditor(m_np, m_prompter, m_clock, *m_windows.repeat, this);
+        m_alarmEditor->saveNotePad = [this] {
+            if (m_store)
+                m_store->saveNotePad();
+        };
+        m_alarmEditor->setSuppressActivate = [this](bool on) { m_sheets->suppressActivate = on; };
+        m_otherWindows->add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
+    }
+    return m_alarmEditor;
+}
+
+void MainWindow::showAlarmEditor()
+{
+    if (!m_menus->isIdle() || !alarmEditor())
+        return;
+    ToolBarButton *toggle = m_menus->button(ButtonAlarm);
+    toggle->setPressedDown(true);
+    // No alarm rings meanwhile: the main window is busy while it is open.
+    m_otherWindows->runModal(m_alarmEditor);
+    toggle->setPressedDown(false);
+    m_menus->updateAlarmIndicator();
 }
 
 void MainWindow::showStatistics()

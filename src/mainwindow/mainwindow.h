@@ -17,10 +17,13 @@ namespace brevix
 {
 
 class AboutBox;
+class AlarmEditor;
 class AlarmWindow;
 class Beeper;
 class Clipboard;
 class EditCommands;
+class FindCommands;
+class FindWindow;
 class HelpViewer;
 class Menus;
 class OptionsDialog;
@@ -59,6 +62,7 @@ struct ProgramWindows {
     RestoreDialog *restore = nullptr;
     StatisticsWindow *statistics = nullptr;
     PrintDialog *print = nullptr;
+    FindWindow *find = nullptr;
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
@@ -80,10 +84,12 @@ public:
     void attachWindows(const ProgramWindows &windows);
     std::function<void()> windowFactory;
     void ensureWindows();
+    void buildWindows();
 
     Menus &menus() const { return *m_menus; }
     Sheets &sheets() const { return *m_sheets; }
     EditCommands &editCommands() const { return *m_edit; }
+    FindCommands &find() const { return *m_find; }
     TrayIcon &tray() const { return *m_tray; }
     OtherWindows &otherWindows() const { return *m_otherWindows; }
     Shutdown &shutdown() const { return *m_shutdown; }
@@ -95,6 +101,8 @@ public:
     void backupMade() override;
     void notePadReplaced() override;
     void showCurrentSheet() override;
+    QSizeF windowSize(PlacedWindow window) const override;
+    int defaultMainWidth() const override;
 
     // AlarmEffects
     bool isIdle() const override;
@@ -118,6 +126,10 @@ public:
     enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
     void showHelp(HelpTopic topic);
     void showAbout();
+    // The alarm editor, through its toolbar toggle, which stays down while it is open.
+    void showAlarmEditor();
+    // Made on first use, then only shown and hidden; null without a repeat dialog.
+    AlarmEditor *alarmEditor();
     void showStatistics();
     void showPrint();
     // The options dialog; notePadPage opens it on its NotePad Properties page.
@@ -133,6 +145,9 @@ public:
     // at the next minute (a clipboard change or showing the window wakes it).
     void planNextTick();
     void wakeTimer();
+    // Start-up is complete: the timer starts. No tick builds windows or rings
+    // while start-up is still asking its questions.
+    void startTicking();
 
     // The next activation refreshes nothing (the help viewer takes it).
     bool skipNextActivate = false;
@@ -179,11 +194,13 @@ private:
     Sheets *m_sheets = nullptr;
     OtherWindows *m_otherWindows = nullptr;
     EditCommands *m_edit = nullptr;
+    FindCommands *m_find = nullptr;
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tmrAlarm = nullptr;
     bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
     bool m_timerSleeping = false; // tmrAlarm waits for the next minute, not 666 ms
+    AlarmEditor *m_alarmEditor = nullptr;
 
     bool m_loadStepPending = false;
     bool m_firstActivationDone = false;

@@ -5,6 +5,7 @@
 #include "widgets/pictures.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -248,11 +249,15 @@ void Menus::setIdle(bool idle)
 void Menus::setFindAvailable(bool available)
 {
     m_findAvailable = available;
-    // Find waits for its window.
-    constexpr bool findWindow = false;
-    m_buttons[ButtonFind]->setEnabled(available && findWindow);
-    enableItems({ "mnuFindItem" }, available && findWindow);
+    m_buttons[ButtonFind]->setEnabled(available && m_findWindow);
+    enableItems({ "mnuFindItem" }, available && m_findWindow);
     enableItems({ "mnuPrintItem" }, available && m_printWindow);
+}
+
+void Menus::setFindWindow(bool attached)
+{
+    m_findWindow = attached;
+    setFindAvailable(m_findAvailable);
 }
 
 void Menus::setPrintWindow(bool attached)
@@ -275,6 +280,7 @@ void Menus::updateSelectionCommands(const SheetBox &box)
     const int selected = c.selectionEnd() - c.selectionStart();
     enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
     enableSelectionCommands(selected > 0);
+    emit selectionUpdated();
 }
 
 void Menus::enableSelectionCommands(bool enabled)
@@ -332,6 +338,21 @@ void Menus::prepareToolBarMenu()
     item("mnu2BottomItem")->setChecked(m_np.settings.toolBarBottom);
     item("mnu2PictureItem")->setChecked(m_np.settings.buttonPicture);
     item("mnu2TextItem")->setChecked(m_np.settings.buttonText);
+}
+
+int Menus::captionButtonWidth() const
+{
+    int widest = 0;
+    const auto &specs = ButtonSpecs();
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        const QFontMetrics metrics(m_buttons[size_t(i)]->font());
+        QString caption = QString::fromLatin1(specs[size_t(i)].caption);
+        caption.remove(u'&');
+        // The shift buttons are half as wide as the others.
+        const int half = i == ButtonSX || i == ButtonDX ? 2 : 1;
+        widest = std::max(widest, metrics.horizontalAdvance(caption) * half);
+    }
+    return widest + 12; // the button's frame and margins
 }
 
 void Menus::layOutButtons(const MainLayout &layout, const ToolBarFlags &flags)

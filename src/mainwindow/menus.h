@@ -49,14 +49,16 @@ public:
     // The options dialog exists: its commands are enabled.
     void setOptionsAvailable(bool available);
 
-    // Find and print have text to work on (their windows come later).
+    // Find and print have text to work on.
     bool findAvailable() const { return m_findAvailable; }
     void setFindAvailable(bool available);
-    // Print needs its window too.
+    // Each needs its window too.
+    void setFindWindow(bool attached);
     void setPrintWindow(bool attached);
 
     void setExitPressed(bool pressed);
-    // The commands that need a selection follow the current box.
+    // The commands that need a selection follow the current box; then
+    // selectionUpdated() lets the find window's Replace follow it too.
     void updateSelectionCommands(const SheetBox &box);
     void enableSelectionCommands(bool enabled);
     // The shift commands, after the current sheet or the number of sheets changed.
@@ -66,12 +68,17 @@ public:
     void prepareTabMenu();
     void prepareToolBarMenu();
     // The buttons' pictures, captions and rectangles for the toolbar flags.
+    // The button width at which every caption reads whole by the buttons' font.
+    int captionButtonWidth() const;
     void layOutButtons(const MainLayout &layout, const ToolBarFlags &flags);
 
     // An enabled item takes its key before the sheet box sees it, except
     // while a command hands a key to the box itself.
     bool ownsShortcut(const QKeyEvent *key) const;
     void setKeysToBox(bool toBox) { m_keysToBox = toBox; }
+
+signals:
+    void selectionUpdated();
 
 private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
@@ -88,6 +95,7 @@ private:
     std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
     bool m_idle = false;
     bool m_findAvailable = false;
+    bool m_findWindow = false;
     bool m_printWindow = false;
     bool m_optionsAvailable = false;
     bool m_keysToBox = false;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,19 @@ void SetStaysOnTop(QWidget *w, bool on, bool show)
     if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
     const bool visible = w->isVisible();
+    if (w->windowHandle()) {
+        // In place: setting the flag on the widget would hide the window
+        // and make it anew, and the keyboard focus would be lost.
+        const Qt::WindowFlags flags = w->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+        w->overrideWindowFlags(flags);
+        w->windowHandle()->setFlags(flags);
+        if (!visible && show) {
+            w->setAttribute(Qt::WA_ShowWithoutActivating);
+            w->show();
+            w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
+        return;
+    }
     const QRect place = w->geometry();
     w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
     w->setGeometry(place);
@@ -74,8 +88,8 @@ void OtherWindows::applyPlace(const Entry &e)
     const double ty = m_screen.twipsPerPixelY();
     const double left = m_np.places.*e.place.left;
     const double top = m_np.places.*e.place.top;
-    // Nothing stored yet: the window keeps the place it has.
-    if (tx > 0 && ty > 0 && (left != 0 || top != 0))
+    // 0, 0 is a place like any other: the screen's top left corner.
+    if (tx > 0 && ty > 0)
         e.window->move(int(std::lround(left / tx)), int(std::lround(top / ty)));
 }
 

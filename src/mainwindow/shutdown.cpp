@@ -62,6 +62,14 @@ void Shutdown::endFromDesktop(CloseReason reason)
     finalSteps();
 }
 
+void Shutdown::saveForSession()
+{
+    if (m_ending || !m_store)
+        return;
+    m_sheets.flush();
+    m_store->saveNotePad();
+}
+
 void Shutdown::quitting()
 {
     // The event loop has ended already: save and tidy up, end nothing more.

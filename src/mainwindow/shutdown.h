@@ -39,6 +39,10 @@ public:
     bool closeRequested();
     // Log-off or the task manager: save without questions and end.
     void endFromDesktop(CloseReason reason);
+    // The session asks for the program's data (a log-off, which another
+    // program may still cancel, or a checkpoint): save without questions and
+    // go on; the end comes with quitting() when the session really ends.
+    void saveForSession();
     // The application is quitting by a way of its own (its event loop ended).
     void quitting();
 

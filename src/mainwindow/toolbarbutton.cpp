@@ -27,7 +27,7 @@ bool ToolBarButton::event(QEvent *e)
         }
     }
     if (e->type() == QEvent::Shortcut) {
-        if (isEnabled() && !(m_twoState && isChecked()))
+        if (isEnabled() && !(m_twoState && isChecked() && !m_pressRunsWhenDown))
             emit commandRequested();
         return true;
     }
@@ -42,7 +42,7 @@ void ToolBarButton::mousePressEvent(QMouseEvent *e)
     }
     if (e->button() != Qt::LeftButton)
         return;
-    if (m_twoState && isChecked())
+    if (m_twoState && isChecked() && !m_pressRunsWhenDown)
         return; // already pressed: its window is open
     emit commandRequested();
 }

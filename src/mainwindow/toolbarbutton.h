@@ -15,6 +15,9 @@ public:
     ToolBarButton(const QString &name, bool twoState, QWidget *parent = nullptr);
 
     bool isTwoState() const { return m_twoState; }
+    // A two-state button whose press runs its command also while it is
+    // pressed: a toggle, whose command releases it.
+    void setPressRunsWhenDown(bool runs) { m_pressRunsWhenDown = runs; }
     // Shown pressed (two-state buttons).
     bool isPressedDown() const { return isChecked(); }
     void setPressedDown(bool down) { setChecked(down); }
@@ -33,6 +36,7 @@ protected:
 
 private:
     bool m_twoState;
+    bool m_pressRunsWhenDown = false;
 };
 
 } // namespace brevix

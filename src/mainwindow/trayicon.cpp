@@ -80,6 +80,7 @@ void TrayIcon::setPicture(int picture)
 void TrayIcon::toggleWindow()
 {
     if (m_windowShown) {
+        emit windowHiding();
         m_windowShown = false;
         if (m_np.modified && m_store) {
             m_sheets.flush();
@@ -93,6 +94,7 @@ void TrayIcon::toggleWindow()
         else
             m_window.showMinimized();
     } else {
+        emit windowShowing();
         m_windowShown = true;
         setPicture(PictureTrayShown);
         if (m_window.isMinimized())
@@ -133,6 +135,7 @@ void TrayIcon::restoredFromTaskBar()
 {
     if (m_available || m_window.isMinimized() || m_windowShown || !m_window.isVisible())
         return;
+    emit windowShowing();
     m_windowShown = true;
     setPicture(PictureTrayShown);
 }

@@ -55,6 +55,12 @@ public:
     // The window came back from the task bar by the desktop's own means.
     void restoredFromTaskBar();
 
+signals:
+    // Before the main window hides, and before it shows again (also when
+    // the desktop brings it back from the task bar).
+    void windowHiding();
+    void windowShowing();
+
 private:
     void setPicture(int picture);
     void toggleGuarded();

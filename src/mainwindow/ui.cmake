@@ -2,4 +2,4 @@ brevix_sources(ui mainwindow.h mainwindow.cpp menus.h menus.cpp sheets.h sheets.
                editcommands.h editcommands.cpp trayicon.h trayicon.cpp
                otherwindows.h otherwindows.cpp shutdown.h shutdown.cpp optionslink.h optionslink.cpp
                sheetbox.h sheetbox.cpp tabstrip.h tabstrip.cpp
-               toolbarbutton.h toolbarbutton.cpp)
+               toolbarbutton.h toolbarbutton.cpp findcommands.h findcommands.cpp)

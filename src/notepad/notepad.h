@@ -2,6 +2,7 @@
 
 #include "platform/fonteffects.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -189,6 +190,10 @@ struct NotePad {
     int currentSheet = 0;
     bool modified = false;
     QString lastClipText;
+    // A clipboard text read once, waiting for a second reading of the same
+    // offer (same stamp) at the next tick before it is taken.
+    QString pendingClipText;
+    QByteArray pendingClipStamp;
     bool saveSucceeded = true;
     bool trayIconShown = false;
     bool exitRequested = false;

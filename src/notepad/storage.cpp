@@ -43,9 +43,10 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
     const double px = screen.twipsPerPixelX();
     const double py = screen.twipsPerPixelY();
     const QSize screenPixels = screen.sizePixels();
-    w.brevixWidth = 552 * px;
+    const int width = std::max(552, sizes.defaultMainWidth());
+    w.brevixWidth = width * px;
     w.brevixHeight = 401 * py;
-    w.brevixLeft = (screenPixels.width() - 552 + 1) * px;
+    w.brevixLeft = (screenPixels.width() - width + 1) * px;
     w.brevixTop = 28 * py;
 
     const ScreenTwips screenTwips { screenPixels.width() * px, screenPixels.height() * py, px, py };
@@ -172,7 +173,9 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             const ClipHistory &h = m_np.clipHistory;
             if (!isBackup && h.tab > 0 && h.clear)
                 m_np.sheets[size_t(h.tab - 1)].setText({});
-            KeepPlacesReachable(m_np.places, m_screen, *m_view);
+            // Design sizes are enough to keep a title bar on a screen, and
+            // need no window made before its time.
+            KeepPlacesReachable(m_np.places, m_screen, m_noView);
             m_view->notePadReplaced();
             return LoadOutcome::Loaded;
         }

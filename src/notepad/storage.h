@@ -45,6 +45,9 @@ public:
     virtual void showCurrentSheet() { }
     // Outer size of a window in twips, for centring it.
     virtual QSizeF windowSize(PlacedWindow w) const;
+    // The main window's default outer width in pixels: 552, or more where
+    // the desktop's font needs it for the toolbar's captions.
+    virtual int defaultMainWidth() const { return 552; }
 };
 
 // The main window at its default size and place (552 x 401 pixels, its right

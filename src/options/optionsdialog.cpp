@@ -76,11 +76,6 @@ Qt::CheckState CheckStateOf(Common value)
                                : Qt::PartiallyChecked;
 }
 
-Colour ColourOf(const QColor &c)
-{
-    return Colour(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
 QString Crlf()
 {
     return QStringLiteral("\r\n");

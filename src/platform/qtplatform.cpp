@@ -99,7 +99,7 @@ Answer QtPrompter::ask(const Message &message)
     QString text = message.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(
-        iconOf(message.icon), message.caption, text, buttonsOf(message.buttons), m_parent);
+        iconOf(message.icon), message.caption, text, buttonsOf(message.buttons), shownParent());
     box.setDefaultButton(toStandard(message.defaultButton));
     box.setEscapeButton(toStandard(escapeAnswer(message.buttons)));
     const int result = box.exec();
@@ -135,7 +135,7 @@ void FitTitle(QInputDialog &box)
 std::optional<QString> QtPrompter::input(
     const QString &prompt, const QString &caption, const QString &defaultText)
 {
-    QInputDialog box(m_parent);
+    QInputDialog box(shownParent());
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
@@ -145,10 +145,18 @@ std::optional<QString> QtPrompter::input(
     return box.textValue();
 }
 
+// A box over a window not shown yet would create that window's native window
+// early, before the desktop has framed it: its first place would then be
+// taken for its client area, not its frame. Such a box stands alone.
+QWidget *QtPrompter::shownParent() const
+{
+    return m_parent && m_parent->isVisible() ? m_parent : nullptr;
+}
+
 std::optional<QString> QtPrompter::inputAt(
     const QString &prompt, const QString &caption, const QString &defaultText, QPoint topLeft)
 {
-    QInputDialog box(m_parent);
+    QInputDialog box(shownParent());
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);

@@ -31,6 +31,7 @@ public:
         const QString &prompt, const QString &caption, const QString &defaultText) override;
 
 private:
+    QWidget *shownParent() const;
     QWidget *m_parent;
 };
 

@@ -25,6 +25,28 @@ constexpr QPoint BoxPlace(52, 10);
 
 } // namespace
 
+QFont AlarmStyleFont(const AlarmStyle &style, double pointSize)
+{
+    QFont font(style.fontName);
+    font.setPointSizeF(pointSize);
+    font.setBold(style.effects.bold);
+    font.setItalic(style.effects.italic);
+    font.setStrikeOut(style.effects.strikethrough);
+    font.setUnderline(style.effects.underline);
+    return font;
+}
+
+void ApplyAlarmStyle(QWidget &box, const AlarmStyle &style, double pointSize)
+{
+    box.setFont(AlarmStyleFont(style, pointSize));
+    // System colours come from the window's palette, which the box's own changes never reach.
+    const QPalette &system = box.window()->palette();
+    QPalette pal = box.palette();
+    pal.setColor(QPalette::Base, StoredColour(style.backColor, system));
+    pal.setColor(QPalette::Text, StoredColour(style.fontColor, system));
+    box.setPalette(pal);
+}
+
 // A tool window: not shown in the task bar, even without a parent window.
 AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     : QDialog(parent,
@@ -70,17 +92,7 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
     m_cmdRepeat->setEnabled(request.repeatEnabled);
 
     const AlarmStyle &style = request.style;
-    QFont font(style.fontName);
-    font.setPointSizeF(style.fontSize > 0 ? style.fontSize : 9);
-    font.setBold(style.effects.bold);
-    font.setItalic(style.effects.italic);
-    font.setStrikeOut(style.effects.strikethrough);
-    font.setUnderline(style.effects.underline);
-    m_txtMessaggio->setFont(font);
-    QPalette pal = m_txtMessaggio->palette();
-    pal.setColor(QPalette::Base, StoredColour(style.backColor, palette()));
-    pal.setColor(QPalette::Text, StoredColour(style.fontColor, palette()));
-    m_txtMessaggio->setPalette(pal);
+    ApplyAlarmStyle(*m_txtMessaggio, style, style.fontSize > 0 ? style.fontSize : 9);
 
     m_txtMessaggio->setPlainText(
         QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -4,6 +4,7 @@
 #include "scheduler/ringing.h"
 
 #include <QDialog>
+#include <QFont>
 
 class QLabel;
 class QTextEdit;
@@ -14,6 +15,11 @@ namespace brevix
 
 class RepeatDialog;
 class Screen;
+
+// Gives a text box the look of the alarm window's text at pointSize: the
+// style's font, effects and colours.
+void ApplyAlarmStyle(QWidget &box, const AlarmStyle &style, double pointSize);
+QFont AlarmStyleFont(const AlarmStyle &style, double pointSize);
 
 // The alarm message window frmMessaggio. Topmost for the whole run, whatever
 // Always on Top says: the main window leaves alone every window whose "Tag"

@@ -40,6 +40,12 @@ void Information(Prompter &prompter, const QString &text, const QString &caption
     prompter.ask({ text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok });
 }
 
+void Busy(const FindWork &work, bool busy)
+{
+    if (work.busy)
+        work.busy(busy);
+}
+
 int SheetCount(const NotePad &np)
 {
     return std::clamp(np.settings.numberOfSheets, 1, MaxSheets);
@@ -354,12 +360,15 @@ bool FindMatch(const NotePad &np, const QString &findText, const FindOptions &o,
 }
 
 FindNextResult FindNext(NotePad &np, const QString &findText, const FindOptions &options, int caret,
-    FindState &state, Prompter &prompter)
+    FindState &state, Prompter &prompter, const FindWork &work)
 {
     FindNextResult r;
     int s = np.currentSheet + 1;
     int p = caret;
-    if (!FindMatch(np, findText, options, state.replaceReady, s, p)) {
+    Busy(work, true);
+    const bool found = FindMatch(np, findText, options, state.replaceReady, s, p);
+    Busy(work, false);
+    if (!found) {
         state.replaceReady = false;
         Information(prompter, NoMatch, FindNextCaption);
         return r;
@@ -424,8 +433,9 @@ int CountMatches(
 }
 
 int CountAll(const NotePad &np, const QString &findText, const FindOptions &options, int caret,
-    const QString &selected, FindState &state, Prompter &prompter)
+    const QString &selected, FindState &state, Prompter &prompter, const FindWork &work)
 {
+    Busy(work, true);
     int s = np.currentSheet + 1;
     int p = caret;
     int count = 0;
@@ -436,6 +446,7 @@ int CountAll(const NotePad &np, const QString &findText, const FindOptions &opti
     }
     state.replaceReady = SelectionMatches(selected, findText, options.matchCase);
     state.sheetTouched = true;
+    Busy(work, false);
     QString text = NoMatch;
     if (count > 0)
         text = QString::number(count) + QStringLiteral(" Occurrence")
@@ -812,7 +823,8 @@ int ReplaceMatches(NotePad &np, const QString &findText, const QString &replaceT
 }
 
 int ReplaceAll(NotePad &np, const QString &findText, const QString &replaceText,
-    const FindOptions &options, int caret, FindState &state, Prompter &prompter)
+    const FindOptions &options, int caret, FindState &state, Prompter &prompter,
+    const FindWork &work)
 {
     const bool contained = options.matchCase ? replaceText.contains(findText)
                                              : FoldCase(replaceText).contains(FoldCase(findText));
@@ -826,9 +838,13 @@ int ReplaceAll(NotePad &np, const QString &findText, const QString &replaceText,
             MessageIcon::Question, MessageButtons::YesNo, Answer::No })
         != Answer::Yes)
         return -1;
+    Busy(work, true);
     state.replaceReady = false;
     const int count = ReplaceMatches(np, findText, replaceText, options, caret);
     state.replaceReady = false;
+    if (count > 0 && work.replaced)
+        work.replaced(count);
+    Busy(work, false);
     QString text = NoMatch;
     if (count > 0)
         text = QString::number(count) + QStringLiteral(" Replacement")

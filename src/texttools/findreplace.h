@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace brevix
 {
 
@@ -41,6 +43,16 @@ QString NextItemCaption(const QString &findText);
 bool FindMatch(const NotePad &notePad, const QString &findText, const FindOptions &options,
     bool replaceReady, int &sheet, int &pos);
 
+// What a window does around the long work of a search; either may be empty.
+struct FindWork {
+    // The hourglass pointers on (true) while the sheets are searched, off
+    // (false) before any message.
+    std::function<void(bool)> busy;
+    // Replace All has changed the sheets (the count, above 0): the window
+    // shows them before the message tells the count.
+    std::function<void(int)> replaced;
+};
+
 struct FindNextResult {
     enum Outcome { NotFound, CycleComplete, Found };
     Outcome outcome = NotFound;
@@ -55,19 +67,21 @@ struct FindNextResult {
 // Messages: "NO Matching Text Was Found." and "Brevix Has Performed the
 // Requested Search.".
 FindNextResult FindNext(NotePad &notePad, const QString &findText, const FindOptions &options,
-    int caret, FindState &state, Prompter &prompter);
+    int caret, FindState &state, Prompter &prompter, const FindWork &work = {});
 
 // Count All from the caret: the count, also shown as its message. selected
 // is the current box's selected text (for the selection rule at the end).
 int CountAll(const NotePad &notePad, const QString &findText, const FindOptions &options, int caret,
-    const QString &selected, FindState &state, Prompter &prompter);
+    const QString &selected, FindState &state, Prompter &prompter, const FindWork &work = {});
 
 // Replace All from the caret, after its refusal and its question: the number
 // of replacements made (-1 when refused or declined). The caller marks the
 // NotePad modified and disables Undo when above 0, and puts the current
-// sheet's Text into the box when it differs.
+// sheet's Text into the box when it differs (in work.replaced, so that the
+// sheets show the changes before the message).
 int ReplaceAll(NotePad &notePad, const QString &findText, const QString &replaceText,
-    const FindOptions &options, int caret, FindState &state, Prompter &prompter);
+    const FindOptions &options, int caret, FindState &state, Prompter &prompter,
+    const FindWork &work = {});
 
 // The counting and replacing loops alone, without messages or state.
 int CountMatches(const NotePad &notePad, const QString &findText, const FindOptions &options,

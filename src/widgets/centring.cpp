@@ -8,6 +8,15 @@
 namespace brevix
 {
 
+QSize OuterSize(const QWidget &window)
+{
+    const QSize framed = window.frameGeometry().size();
+    if (framed != window.size())
+        return framed;
+    // A thin border and a title bar.
+    return window.size() + QSize(8, 31);
+}
+
 void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen)
 {
     const QSize px = screen.sizePixels();

@@ -57,4 +57,9 @@ QColor StoredColour(Colour colour, const QPalette &palette)
     return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
 }
 
+Colour ColourOf(const QColor &c)
+{
+    return Colour(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
 } // namespace brevix

@@ -29,6 +29,30 @@
 using namespace brevix;
 using namespace brevix::test;
 
+namespace
+{
+// Runs onAsk while each box is up, as the user would leave it open.
+class WatchingPrompter : public FakePrompter
+{
+public:
+    Answer ask(const Message &message) override
+    {
+        if (onAsk)
+            onAsk();
+        return FakePrompter::ask(message);
+    }
+    std::function<void()> onAsk;
+};
+
+MainWindow *mainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<MainWindow *>(w))
+            return m;
+    return nullptr;
+}
+} // namespace
+
 // The whole start-up, run as the program runs it, and the one-copy-per-folder rule.
 class TestRunBrevix : public QObject
 {
@@ -61,7 +85,7 @@ struct ProgramFolder {
         hooks.programDir = dir.path();
     }
     QTemporaryDir dir;
-    FakePrompter prompter;
+    WatchingPrompter prompter;
     FakeClock clock;
     FakeClipboard clipboard;
     FakeShell shell;
@@ -119,22 +143,35 @@ void TestRunBrevix::startUp()
     QFETCH(bool, warned);
     ProgramFolder folder;
     QTemporaryDir &dir = folder.dir;
-    FakePrompter &prompter = folder.prompter;
+    WatchingPrompter &prompter = folder.prompter;
     StartupHooks &hooks = folder.hooks;
     folder.clipboard.content = QStringLiteral("copied before the start");
+    // While a start-up box is open no tick may run: it would build the other
+    // windows, or ring, before the start-up's checks.
+    bool tickedDuringStartUp = false;
+    prompter.onAsk = [&] {
+        if (MainWindow *m = mainWindow())
+            tickedDuringStartUp |= m->findChild<QTimer *>(QStringLiteral("tmrAlarm"))->isActive();
+    };
     bool shown = false;
     bool windowShown = true;
     int picture = 0;
     QString caption;
+    QString aboutText;
     hooks.firstShown = [&](MainWindow &w) {
         shown = true;
         caption = w.windowTitle();
-        // Wait for the first activation, which hides a "/M" start.
+        // Wait for the first activation, which hides a "/M" start; the bound
+        // only keeps a broken start from hanging the test, so it is generous
+        // enough for a machine under heavy load.
         auto *poll = new QTimer(&w);
         int rounds = 0;
         QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
-            if (w.isIdle() || ++rounds > 100) {
+            if (w.isIdle() || ++rounds > 3000) {
                 poll->stop();
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *about = qobject_cast<AboutBox *>(top))
+                        aboutText = about->readMeText();
                 windowShown = w.tray().windowShown();
                 picture = w.tray().picture();
                 QCoreApplication::exit(0);
@@ -157,6 +194,8 @@ void TestRunBrevix::startUp()
     // The shipped files pass their checks; the first start saves the defaults.
     QCOMPARE(prompter.messages.size(), warned ? 1 : 0);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Brevix.ini"))));
+    QVERIFY(!tickedDuringStartUp);
+    QVERIFY2(aboutText.startsWith(QStringLiteral("Brevix v")), qPrintable(aboutText.left(80)));
 }
 
 void TestRunBrevix::clipboardAtStart_data()

@@ -1,6 +1,8 @@
 #include "backups/backupring.h"
 #include "ring.h"
 
+#include <sys/stat.h>
+
 using namespace brevix;
 using brevix::test::CompareNotePads;
 using brevix::test::ReadBytes;
@@ -125,6 +127,9 @@ void TestBackupRing::readsTheWholeText()
     QVERIFY(read.has_value());
     QCOMPARE(*read, text);
     QVERIFY(!ReadBackupText(dir.filePath(name(1))).has_value());
+    // A FIFO in a backup's name is not read: it would wait for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(name(2))).constData(), 0600), 0);
+    QVERIFY(!ReadBackupText(dir.filePath(name(2))).has_value());
 }
 
 void TestBackupRing::restoreReplacesTheNotePad()

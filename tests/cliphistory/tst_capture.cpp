@@ -154,11 +154,12 @@ void TestCapture::secretText()
 
 // Secret and plain offers alternate, each standing for a few requests, so that
 // the offer changes at every point of a capture's reading. No secret may be
-// collected; every plain text that stood through one whole capture is.
+// collected; every plain text that stood through two whole captures in a
+// row is.
 void TestCapture::racingOwner()
 {
     const int secretSpans[] = { 1, 2, 3, 5, 7 };
-    const int plainSpans[] = { 1, 2, 4, 6, 9, 13 };
+    const int plainSpans[] = { 1, 2, 4, 6, 9, 14 };
     for (int secretSpan : secretSpans) {
         for (int plainSpan : plainSpans) {
             QList<ScriptedOwner::Offer> offers;
@@ -175,21 +176,22 @@ void TestCapture::racingOwner()
             test::FakeBeeper beeper;
             QStringList expected;
             QSet<int> collected;
+            int before = -1; // the one offer the capture before saw alone, or -1
             for (int capture = 0; !owner.lastOffer() || capture < 1000; ++capture) {
                 owner.seen.clear();
                 CaptureClipboard(np, owner, CaptureView {}, beeper);
-                if (owner.seen.size() != 1)
-                    continue;
-                const int at = *owner.seen.begin();
-                if (!owner.offer(at).secret && !collected.contains(at)) {
-                    collected.insert(at);
-                    expected << owner.offer(at).text;
+                const int alone = owner.seen.size() == 1 ? *owner.seen.begin() : -1;
+                if (alone >= 0 && alone == before && !owner.offer(alone).secret
+                    && !collected.contains(alone)) {
+                    collected.insert(alone);
+                    expected << owner.offer(alone).text;
                 }
+                before = collected.contains(alone) ? -1 : alone;
             }
             const QString history = np.sheets[1].text();
             QVERIFY2(!history.contains(QLatin1StringView("secret")), qPrintable(history));
             QCOMPARE(history, expected.join(u'|'));
-            if (plainSpan >= 9)
+            if (plainSpan >= 14)
                 QCOMPARE(expected.size(), 40);
         }
     }

@@ -15,6 +15,7 @@
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
 #include "options/optionsdialog.h"
+#include "scheduler/alarmeditor.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/datekeys.h"
@@ -22,12 +23,14 @@
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
+#include "widgets/centring.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +44,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 using namespace brevix;
 using namespace brevix::test;
@@ -127,6 +131,27 @@ QString Line(const QString &head, int sheet)
     return head + line.mid(head.size());
 }
 
+// Counts the events of one type a watched object gets.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int &count)
+        : m_type(type)
+        , m_count(count)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int &m_count;
+};
+
 // Runs fn once w is the modal window on top; modal windows are shown from
 // inside the call under test.
 void WhenModal(QWidget *w, const std::function<void()> &fn)
@@ -154,6 +179,8 @@ private slots:
     void showingKeepsSheetText();
     void tempFilesCleanedUp();
     void placesTravelThroughTheNotePad();
+    void defaultAboutPlaceKeepsItOnScreen();
+    void absurdPlaceFromTheFile();
     void findAndPrintAvailability();
     void selectionDependentItems();
     void editCommands();
@@ -165,12 +192,14 @@ private slots:
     void toolbarWidths_data();
     void toolbarWidths();
     void toolbarFlags();
+    void captionsReadWholeAtTheDefaultSize();
     void popUpMenus();
     void hideSavesOnlyWhenModified();
     void trayClicks();
     void closeHidesExitEnds();
     void exitCancelled();
     void logOffSavesWithoutQuestions();
+    void sessionSaveEndsNothing();
     void clipboardHistory();
     void clipboardReadOnlyAfterItsChanges();
     void hiddenWithNothingToWatchSleepsUntilTheMinute();
@@ -178,6 +207,7 @@ private slots:
     void alarmsOfOneMinuteRingOnce_data();
     void alarmsOfOneMinuteRingOnce();
     void alwaysOnTopLeavesAlarmWindow();
+    void alarmMadeInTheEditorRings();
     void sortCommand();
     void statisticsCommand();
     void printCommand();
@@ -218,7 +248,7 @@ void TestMainWindow::menuTable_data()
         { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", true },
         { "mnuSXItem", "Shift the Selected Ta&b to the Left", "Ctrl+B", false },
         { "mnuDXItem", "Shift the Selected Tab to the Ri&ght", "Ctrl+G", false },
-        { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", false },
+        { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", true },
         { "mnuDateItem", "Insert Current &Date", "Ctrl+D", true },
         { "mnuDateRevItem", "Insert Current Date (&Upset)", "Ctrl+U", true },
         { "mnuTimeItem", "Insert Current &Time", "Ctrl+T", true },
@@ -375,6 +405,54 @@ void TestMainWindow::placesTravelThroughTheNotePad()
     QCOMPARE(f.np.places.brevixTop, 60.0 * 15);
     QCOMPARE(f.np.places.brevixWidth, 710.0 * 15);
     QCOMPARE(f.np.places.brevixHeight, 450.0 * 15);
+
+    // The screen's top left corner is a place too.
+    f.np.places.aboutLeft = 0;
+    f.np.places.aboutTop = 0;
+    f.window.notePadReplaced();
+    QCOMPARE(f.about.pos(), QPoint(0, 0));
+}
+
+// A file's absurd size and place give a window the screen can show, its
+// title bar on the screen.
+void TestMainWindow::absurdPlaceFromTheFile()
+{
+    Fixture f;
+    NotePad seed = f.np;
+    seed.places.brevixWidth = 2147483647;
+    seed.places.brevixHeight = 2147483647;
+    seed.places.brevixLeft = -2147483647;
+    seed.places.brevixTop = 2147483647;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SerializeNotePad(seed, f.dir.path()));
+    file.close();
+    QString path = f.store.notePadPath();
+    QCOMPARE(f.store.loadNotePad(path), LoadOutcome::Loaded);
+    f.start();
+    QVERIFY(f.window.width() <= 1920 && f.window.height() <= 1080);
+    QVERIFY(QRect(0, 0, 1920, 1080).contains(f.window.pos() + QPoint(20, 4)));
+}
+
+// At the first start the defaults centre the About box and the options
+// dialog over the main window by their real outer sizes, and keep all of
+// them on a 1280-pixel screen.
+void TestMainWindow::defaultAboutPlaceKeepsItOnScreen()
+{
+    Fixture f;
+    f.screen.size = QSize(1280, 1024);
+    f.store.applyDefaults(true);
+    const struct {
+        QWidget *window;
+        double left, top;
+    } placed[] = { { &f.about, f.np.places.aboutLeft, f.np.places.aboutTop },
+        { &f.options, f.np.places.optionsLeft, f.np.places.optionsTop } };
+    for (const auto &p : placed) {
+        const QRect outer(QPoint(int(p.left / 15), int(p.top / 15)), OuterSize(*p.window));
+        QVERIFY2(outer.right() <= 1280, qPrintable(p.window->objectName()));
+        QVERIFY(outer.left() >= 0 && outer.top() >= 0);
+        QVERIFY(outer.bottom() <= 1024);
+    }
 }
 
 void TestMainWindow::tempFilesCleanedUp()
@@ -657,6 +735,24 @@ void TestMainWindow::toolbarWidths()
     QCOMPARE(f.window.menus().button(ButtonExit)->geometry().right() + 1, W - 8);
 }
 
+// At its default size the window is wide enough for every button's caption,
+// and stands where the defaults put it: its right border one pixel past the
+// screen's edge.
+void TestMainWindow::captionsReadWholeAtTheDefaultSize()
+{
+    Fixture f;
+    f.start();
+    const WindowPlaces &p = f.np.places;
+    QVERIFY(p.brevixWidth >= 552 * 15);
+    QCOMPARE(p.brevixLeft + p.brevixWidth, (1920 + 1) * 15.0);
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        const ToolBarButton *b = f.window.menus().button(ToolButton(i));
+        const QString caption = QString(b->text()).remove(u'&');
+        QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(caption) + 6 <= b->width(),
+            qPrintable(caption));
+    }
+}
+
 void TestMainWindow::toolbarFlags()
 {
     Fixture f;
@@ -896,6 +992,32 @@ void TestMainWindow::logOffSavesWithoutQuestions()
     QCOMPARE(back.sheets[0].text(), QStringLiteral("late edit"));
 }
 
+// The session's request for data saves and leaves the program running; it
+// ends when the application quits.
+void TestMainWindow::sessionSaveEndsNothing()
+{
+    Fixture f;
+    f.start();
+    QTest::keyClicks(f.box(), QStringLiteral("late edit"));
+    QSignalSpy ending(&f.window.shutdown(), &Shutdown::ending);
+    f.window.shutdown().saveForSession();
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.ended, 0);
+    QCOMPARE(ending.count(), 0);
+    QVERIFY(!f.window.shutdown().isEnding());
+    NotePad back;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ReadNotePad(back, file.readAll()).ok);
+    QCOMPARE(back.sheets[0].text(), QStringLiteral("late edit"));
+    QVERIFY(!f.np.modified);
+
+    QTest::keyClicks(f.box(), QStringLiteral(" and more"));
+    f.window.shutdown().quitting();
+    QCOMPARE(ending.count(), 1);
+    QVERIFY(!f.np.modified); // saved once more on the way out
+}
+
 void TestMainWindow::clipboardHistory()
 {
     Fixture f;
@@ -1074,6 +1196,102 @@ void TestMainWindow::alarmRingsAndRepeats()
     QCOMPARE(f.beeper.beeps, beeps);
 }
 
+void TestMainWindow::alarmMadeInTheEditorRings()
+{
+    Fixture f;
+    // Busy before the first activation: the command opens nothing.
+    f.item("mnuAlarmItem")->trigger();
+    QVERIFY(!f.window.findChild<AlarmEditor *>());
+    f.start();
+    f.box()->setPlainText(QStringLiteral("typed"));
+
+    // Through the menu: the toggle goes down, the program is busy, and a
+    // tick while the editor is open checks nothing.
+    bool busy = false, down = false;
+    int beepsWhileOpen = -1;
+    const auto whenEditorUp = [](const std::function<void(AlarmEditor *)> &act) {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            auto *e = qobject_cast<AlarmEditor *>(QApplication::activeModalWidget());
+            if (!e)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(e);
+        });
+        poll->start(10);
+    };
+    whenEditorUp([&](AlarmEditor *e) {
+        busy = !f.item("mnuHideItem")->isEnabled();
+        down = f.window.menus().button(ButtonAlarm)->isPressedDown();
+        e->findChild<QAbstractButton *>(QStringLiteral("cmdAAdd"))->click();
+        // The next minute, with a message.
+        e->findChild<QComboBox *>(QStringLiteral("cboMinuti"))->setCurrentIndex(32);
+        e->findChild<QLineEdit *>(QStringLiteral("txtMessaggio"))->setText(QStringLiteral("Tea"));
+        f.window.tick();
+        beepsWhileOpen = f.beeper.beeps;
+        e->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.item("mnuAlarmItem")->trigger();
+    QVERIFY(busy && down);
+    QCOMPARE(beepsWhileOpen, 0);
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("typed"));
+    QVERIFY(!f.window.menus().button(ButtonAlarm)->isPressedDown());
+    QVERIFY(f.item("mnuHideItem")->isEnabled());
+    QVERIFY(f.item("mnuAlarmItem")->isChecked());
+    QCOMPARE(f.np.alarms.ordinary().size(), 1);
+    const QString line = f.np.alarms.ordinary()[0];
+    QCOMPARE(line.left(45), alarmline::NewAlarmLine(f.clock.now().addSecs(60)).left(45));
+
+    // OK saved it.
+    const auto stored = [&f] {
+        NotePad back;
+        QFile file(f.store.notePadPath());
+        if (!file.open(QIODevice::ReadOnly) || !ReadNotePad(back, file.readAll()).ok)
+            return QStringList();
+        return back.alarms.ordinary();
+    };
+    QCOMPARE(stored(), QStringList { line });
+
+    // At 14:31 it rings, and the ring is counted in the file.
+    QString text;
+    WhenModal(&f.alarm, [&] {
+        text = f.alarm.findChild<QTextEdit *>(QStringLiteral("txtMessaggio"))->toPlainText();
+        f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.clock.advanceMinutes(1);
+    f.window.tick();
+    QCOMPARE(text.trimmed(), QStringLiteral("Tea"));
+    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(stored().size(), 1);
+    QCOMPARE(alarmline::Counter(stored().first()), 1);
+
+    // Made once: the toolbar toggle opens the same editor again. An alarm
+    // due while it is open rings once it has closed.
+    QString later = alarmline::NewAlarmLine(f.clock.now().addSecs(60));
+    alarmline::SetMessage(later, QStringLiteral("Later"));
+    f.np.alarms.ordinary() << later;
+    AlarmEditor *first = f.window.alarmEditor();
+    AlarmEditor *seen = nullptr;
+    whenEditorUp([&](AlarmEditor *e) {
+        seen = e;
+        f.clock.advanceMinutes(2);
+        f.window.tick();
+        beepsWhileOpen = f.beeper.beeps;
+        e->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"))->click();
+    });
+    const int beepsBefore = f.beeper.beeps;
+    QTest::mouseClick(f.window.menus().button(ButtonAlarm), Qt::LeftButton);
+    QTRY_VERIFY(seen);
+    QTRY_VERIFY(!first->isVisible());
+    QCOMPARE(seen, first);
+    QCOMPARE(beepsWhileOpen, beepsBefore);
+    WhenModal(
+        &f.alarm, [&] { f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); });
+    f.window.tick();
+    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary().last()), 1);
+}
+
 void TestMainWindow::alarmsOfOneMinuteRingOnce_data()
 {
     QTest::addColumn<int>("alarms");
@@ -1133,10 +1351,23 @@ void TestMainWindow::alwaysOnTopLeavesAlarmWindow()
     Fixture f;
     f.start();
     QVERIFY(f.alarm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The window stays as it is, the keyboard in its sheet: typing goes on.
+    f.box()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.box());
+    const WId id = f.window.winId();
+    int hidden = 0;
+    EventCounter hides(QEvent::Hide, hidden);
+    f.window.installEventFilter(&hides);
     f.item("mnuTopItem")->trigger();
     QVERIFY(f.item("mnuTopItem")->isChecked());
     QVERIFY(f.np.settings.alwaysOnTop);
     QVERIFY(f.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(f.window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(hidden, 0);
+    QCOMPARE(f.window.winId(), id);
+    QCOMPARE(QApplication::focusWidget(), f.box());
+    QTest::keyClicks(f.box(), QStringLiteral("on"));
+    QCOMPARE(f.box()->toPlainText(), QStringLiteral("on"));
     QVERIFY(f.about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(f.window.isVisible());
     f.item("mnuTopItem")->trigger();

@@ -77,7 +77,7 @@ void TestOtherWindows::placeAppliedAndStored()
     QCOMPARE(f.np.places.findTop, 60.0 * 15);
     dialog.hide();
 
-    // A load brings its place; a NotePad with none stored leaves the window where it is.
+    // A load brings its place, the screen's top left corner too.
     f.np.places.findLeft = 100 * 15;
     f.np.places.findTop = 80 * 15;
     f.windows.applyPlaces();
@@ -85,7 +85,7 @@ void TestOtherWindows::placeAppliedAndStored()
     f.np.places.findLeft = 0;
     f.np.places.findTop = 0;
     f.windows.applyPlaces();
-    QCOMPARE(dialog.pos(), QPoint(100, 80));
+    QCOMPARE(dialog.pos(), QPoint(0, 0));
 
     // Once the list is cleared the window's moves are its own.
     f.windows.clear();

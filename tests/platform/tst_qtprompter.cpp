@@ -13,6 +13,7 @@ class TestQtPrompter : public QObject
     Q_OBJECT
 private slots:
     void inputBoxTitleReadsWhole();
+    void boxLeavesAnUnshownWindowUncreated();
 };
 
 // "Brevix - Change the 12th Tab Caption" reads whole in the box's title bar.
@@ -38,6 +39,31 @@ void TestQtPrompter::inputBoxTitleReadsWhole()
         QVERIFY(!answer);
         QVERIFY2(width >= text + 60, qPrintable(QString::number(width)));
     }
+}
+
+// A start-up box before the main window shows must not create its native
+// window: the desktop would then take the stored frame place for the client's.
+void TestQtPrompter::boxLeavesAnUnshownWindowUncreated()
+{
+    QWidget main;
+    QtPrompter prompter(&main);
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+    });
+    prompter.warn(QStringLiteral("Incorrect Command Line Parameters."));
+    QVERIFY(!main.testAttribute(Qt::WA_WState_Created));
+
+    // Over the shown window, the box is its child.
+    main.show();
+    QWidget *parent = nullptr;
+    QTimer::singleShot(0, [&parent] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        parent = QApplication::activeModalWidget()->parentWidget();
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+    });
+    prompter.warn(QStringLiteral("x"));
+    QCOMPARE(parent, &main);
 }
 
 QTEST_MAIN(TestQtPrompter)

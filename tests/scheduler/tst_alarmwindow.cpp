@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "modal.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
@@ -21,24 +22,6 @@ using namespace brevix;
 
 namespace
 {
-// Runs act on the modal window called name once it is up, outside the timer's
-// own slot so that act may open a further modal window.
-void onModal(const QString &name, std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != name || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QMetaObject::invokeMethod(
-            qApp, [w, act] { act(w); }, Qt::QueuedConnection);
-    });
-    timer->start();
-}
-
 template <typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
@@ -216,7 +199,7 @@ void TestAlarmWindows::okEscapeAndCloseMakeNoRepeat()
     Windows w;
     w.repeat.resetChoice();
     QWidget *focused = nullptr;
-    onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+    test::OnModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
         focused = QApplication::focusWidget();
         switch (how) {
         case 0:
@@ -249,8 +232,8 @@ void TestAlarmWindows::repeatChoosesDelay()
     QString label, count, caption, selected;
     int unit = -2;
     bool onTop = false;
-    onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
-        onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
             label = child<QLabel>(dlg, "lblDelay")->text();
             // The label is never cut off by the box beside it.
             QVERIFY(child<QLabel>(dlg, "lblDelay")->width()
@@ -284,8 +267,8 @@ void TestAlarmWindows::repeatChoosesDelay()
 void TestAlarmWindows::repeatThenCancelMakesNoRepeat()
 {
     Windows w;
-    onModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
-        onModal(QStringLiteral("frmDelay"),
+    test::OnModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        test::OnModal(QStringLiteral("frmDelay"),
             [&](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
         child<QPushButton>(win, "cmdRepeat")->click();
     });
@@ -308,7 +291,7 @@ void TestAlarmWindows::repeatPlacement()
     QFETCH(int, top);
     Windows w;
     QPoint at;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         at = dlg->frameGeometry().topLeft();
         child<QPushButton>(dlg, "cmdCancel")->click();
     });
@@ -346,7 +329,7 @@ void TestAlarmWindows::alarmModeOkRules()
     Windows w;
     bool stayed = false;
     QString focusName;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         child<QLineEdit>(dlg, "txtDelay")->setText(count);
         child<QComboBox>(dlg, "cboDelay")->setCurrentIndex(unit);
         child<QPushButton>(dlg, "cmdOK")->click();
@@ -383,7 +366,7 @@ void TestAlarmWindows::titleReadsWhole()
 {
     Windows w;
     int width = 0, okRight = 0, cancelLeft = 0;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         width = dlg->width();
         okRight = child<QPushButton>(dlg, "cmdOK")->geometry().right();
         cancelLeft = child<QPushButton>(dlg, "cmdCancel")->x();
@@ -396,7 +379,7 @@ void TestAlarmWindows::titleReadsWhole()
 
     const QString caption = QStringLiteral("Brevix Alarm! - Repeat ") + QString(40, u'W');
     w.repeat.setWindowTitle(caption);
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         width = dlg->width();
         child<QPushButton>(dlg, "cmdCancel")->click();
     });
@@ -413,7 +396,7 @@ void TestAlarmWindows::editorMode()
     int unitOnOpen = -2, unitAfterDays = -2;
     bool onTop = true, monthsOnlyWhileOpen = false;
     QPoint at;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         caption = dlg->windowTitle();
         label = child<QLabel>(dlg, "lblDelay")->text();
         at = dlg->frameGeometry().topLeft();
@@ -437,7 +420,7 @@ void TestAlarmWindows::editorMode()
     QCOMPARE(w.repeat.count(), 3);
 
     // Topmost with Always on Top; Cancel from the editor changes nothing.
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         onTop = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         child<QComboBox>(dlg, "cboDelay")->setCurrentIndex(RepeatHours);
         child<QPushButton>(dlg, "cmdCancel")->click();
@@ -463,7 +446,7 @@ void TestAlarmWindows::editorOpensForLines()
     // Differing counts show "****"; a weekday line moves Days to Months at once.
     QString shownCount;
     int shownUnit = -2;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         shownCount = child<QLineEdit>(dlg, "txtDelay")->text();
         shownUnit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
         child<QPushButton>(dlg, "cmdOK")->click();
@@ -480,7 +463,7 @@ void TestAlarmWindows::editorOpensForLines()
     SetDay(everyDay, u"ALL");
     QStringList inexact { everyDay };
     bool opened = false;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         opened = true;
         child<QPushButton>(dlg, "cmdCancel")->click();
     });
@@ -516,7 +499,7 @@ void TestAlarmWindows::editorOkRules()
     w.repeat.setUnit(unit);
     bool stayed = false;
     QWidget *focus = nullptr;
-    onModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         child<QPushButton>(dlg, "cmdOK")->click();
         stayed = dlg->isVisible();
         focus = QApplication::focusWidget();

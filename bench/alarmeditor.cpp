@@ -1,0 +1,155 @@
+// The alarm editor with full lists: opening on 2,001 + 2,001 lines, and one
+// year typed into all 2,001 selected lines, each against filling a plain
+// QListWidget with the same lines in the same run.
+//   bench_alarmeditor [--shot file.png]   also draws the editor with a mixed selection
+#include "scheduler/alarmeditor.h"
+#include "benchtool.h"
+#include "notepad/notepad.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+#include "scheduler/alarmline.h"
+#include "scheduler/repeatdialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace brevix;
+
+namespace
+{
+
+class NoPrompter : public Prompter
+{
+public:
+    Answer ask(const Message &m) override { return m.defaultButton; }
+    std::optional<QString> input(const QString &, const QString &, const QString &d) override
+    {
+        return d;
+    }
+};
+
+class FixedClock : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 3, 2), QTime(9, 41)); }
+};
+
+class NoBeeper : public Beeper
+{
+public:
+    void beep() override { }
+};
+
+class BenchScreen : public Screen
+{
+public:
+    QSize sizePixels() const override { return { 1920, 1080 }; }
+    double twipsPerPixelX() const override { return 15; }
+    double twipsPerPixelY() const override { return 15; }
+};
+
+// Lines of every kind: years, months, weekdays with orders, messages and files.
+QStringList Lines(bool delayed)
+{
+    QStringList lines;
+    const QDateTime base(QDate(2026, 3, 2), QTime(9, 41));
+    for (int i = 0; i < MaxAlarmLines; ++i) {
+        QString l = alarmline::NewAlarmLine(base.addSecs(qint64(i) * 3917 * 60));
+        if (i % 3 == 1)
+            alarmline::SetOffAfterRing(l, true);
+        if (!delayed && i % 5 == 2)
+            alarmline::SetStatusOn(l, false);
+        if (!delayed && i % 7 == 3) {
+            alarmline::SetDay(l, alarmline::WeekdayName(i % 7 + 1));
+            alarmline::SetOrder(l, alarmline::OrderValue(i % 10 + 1));
+        }
+        alarmline::SetMessage(l, QStringLiteral("Reminder number %1 for the week").arg(i));
+        if (i % 4 == 0)
+            alarmline::SetStartFile(l, QStringLiteral("/home/user/notes/plan-%1.txt").arg(i));
+        if (delayed) {
+            alarmline::MakeDelayed(l);
+            alarmline::BlankCounter(l);
+        } else {
+            alarmline::SetCounter(l, i * 7);
+            if (i % 6 == 0)
+                alarmline::SetRepeat(l, i % 30 + 1, QChar(u'1' + i % 6));
+        }
+        lines << l;
+    }
+    return lines;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    NotePad np;
+    np.settings.numberOfSheets = 7;
+    const QStringList captions = { QStringLiteral("Notes"), QStringLiteral("Work"),
+        QStringLiteral("Home"), QStringLiteral("Ideas"), QStringLiteral("Shopping"),
+        QStringLiteral("Travel"), QStringLiteral("Diary") };
+    for (int n = 0; n < 7; ++n)
+        np.sheets[size_t(n)].caption = captions[n];
+    np.alarms.ordinary() = Lines(false);
+    np.alarms.delayed() = Lines(true);
+    np.appDir = QDir::currentPath() + QLatin1Char('/');
+
+    NoPrompter prompter;
+    FixedClock clock;
+    NoBeeper beeper;
+    BenchScreen screen;
+    RepeatDialog repeat(screen, beeper);
+    AlarmEditor editor(np, prompter, clock, repeat);
+
+    const int shot = app.arguments().indexOf(QStringLiteral("--shot"));
+    if (shot > 0 && shot + 1 < argc) {
+        editor.show();
+        QApplication::processEvents();
+        editor.selectRows({ 2, 3, 5, 6 }, 2);
+        QApplication::processEvents();
+        editor.grab().save(app.arguments()[shot + 1]);
+        return 0;
+    }
+
+    const QStringList plain = np.alarms.ordinary();
+    const auto fillPlain = [&] {
+        QListWidget w;
+        w.setFont(QFont(QStringLiteral("Courier New"), 9));
+        w.addItems(plain);
+        w.show();
+        QApplication::processEvents();
+    };
+    const double plainFill = benchtool::Best(5, fillPlain);
+
+    const double open = benchtool::Best(5, [&] {
+        editor.show();
+        QApplication::processEvents();
+        editor.hide();
+    });
+    benchtool::Report(
+        "open on 2,001 + 2,001 lines", open, "QListWidget fill, 2,001", plainFill, 2.0);
+
+    editor.show();
+    QApplication::processEvents();
+    editor.findChild<QAbstractButton *>(QStringLiteral("cmdASelect"))->click();
+    auto *year = editor.findChild<QLineEdit *>(QStringLiteral("txtAnno"));
+    int y = 2030;
+    const double change = benchtool::Best(5, [&] {
+        year->setText(QString::number(y++));
+        QApplication::processEvents();
+    });
+    benchtool::Report(
+        "year of 2,001 selected lines", change, "QListWidget fill, 2,001", plainFill, 3.0);
+    if (editor.selectedRows().size() != MaxAlarmLines
+        || !editor.shownLines().first().mid(8, 4).startsWith(QStringLiteral("20")))
+        std::printf("unexpected: selection or year lost\n");
+    return 0;
+}

@@ -1,0 +1,1273 @@
+#include "alarmeditor.h"
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "scheduler/alarmline.h"
+#include "scheduler/alarmwindow.h"
+#include "scheduler/editorfields.h"
+#include "scheduler/repeatdialog.h"
+#include "widgets/pictures.h"
+#include "widgets/placedlabel.h"
+#include "widgets/storedcolour.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFrame>
+#include <QHash>
+#include <QIntValidator>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace brevix
+{
+
+using namespace alarmline;
+
+// The shown list: the lines as they stand, drawn as they are. Changes in
+// place report only the rows they touched.
+class AlarmListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_lines.size())
+            return {};
+        return m_lines[index.row()];
+    }
+
+    const QStringList &lines() const { return m_lines; }
+    void setLines(QStringList lines)
+    {
+        SortLines(lines);
+        beginResetModel();
+        m_lines = std::move(lines);
+        endResetModel();
+    }
+    int insertLine(const QString &line)
+    {
+        const auto it = std::upper_bound(m_lines.begin(), m_lines.end(), line, LineLess);
+        const int row = int(it - m_lines.begin());
+        beginInsertRows({}, row, row);
+        m_lines.insert(row, line);
+        endInsertRows();
+        return row;
+    }
+    // rows ascending.
+    void removeLines(const QList<int> &rows)
+    {
+        for (qsizetype i = rows.size() - 1; i >= 0;) {
+            // Runs of neighbouring rows go in one step.
+            qsizetype j = i;
+            while (j > 0 && rows[j - 1] == rows[j] - 1)
+                --j;
+            beginRemoveRows({}, rows[j], rows[i]);
+            m_lines.remove(rows[j], rows[i] - rows[j] + 1);
+            endRemoveRows();
+            i = j - 1;
+        }
+    }
+    void modify(const QList<int> &rows, const std::function<void(int, QString &)> &write)
+    {
+        int first = -1, last = -1;
+        for (int r : rows) {
+            QString line = m_lines[r];
+            write(r, line);
+            if (line == m_lines[r])
+                continue;
+            m_lines[r] = line;
+            first = first < 0 ? r : std::min(first, r);
+            last = std::max(last, r);
+        }
+        if (first >= 0)
+            emit dataChanged(index(first), index(last), { Qt::DisplayRole });
+    }
+
+private:
+    QStringList m_lines;
+};
+
+namespace
+{
+
+constexpr int VisibleRows = 8;
+constexpr int Margin = 8;
+constexpr int RowGap = 6;
+constexpr int ButtonHeight = 25;
+constexpr int CommandHeight = 40;
+
+const QString Title = QStringLiteral("Brevix - Alarm/Scheduler Settings");
+
+QFont CourierFont(bool bold)
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(9.75);
+    f.setBold(bold);
+    return f;
+}
+
+// The pictures of the list commands, drawn on a 16 by 16 grid.
+QIcon CommandPicture(char which)
+{
+    QPixmap pix(16, 16);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    const auto page = [&](QRectF r) {
+        p.setBrush(Qt::white);
+        p.drawRect(r);
+        for (double y = r.top() + 3; y < r.bottom() - 1; y += 2.5)
+            p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+    };
+    switch (which) {
+    case 'u': // scissors
+        p.drawEllipse(QRectF(2, 10, 4, 4));
+        p.drawEllipse(QRectF(10, 10, 4, 4));
+        p.drawLine(QPointF(5, 10), QPointF(11, 2));
+        p.drawLine(QPointF(11, 10), QPointF(5, 2));
+        break;
+    case 'c': // two pages
+        page(QRectF(1.5, 1.5, 8, 10));
+        page(QRectF(6.5, 4.5, 8, 10));
+        break;
+    case 'p': // a page on a board
+        p.setBrush(QColor(190, 140, 70));
+        p.drawRect(QRectF(1.5, 2.5, 10, 12));
+        page(QRectF(6.5, 5.5, 8, 9));
+        break;
+    case 'l': // every line marked
+        p.setBrush(QColor(50, 90, 200));
+        for (int y : { 2, 7, 12 })
+            p.drawRect(QRectF(1.5, y + 0.5, 13, 3));
+        break;
+    case 'a': // a plus
+        p.setPen(QPen(QColor(20, 130, 40), 3));
+        p.drawLine(QPointF(8, 2), QPointF(8, 14));
+        p.drawLine(QPointF(2, 8), QPointF(14, 8));
+        break;
+    case 'v': // a cross
+        p.setPen(QPen(QColor(190, 30, 30), 3));
+        p.drawLine(QPointF(3, 3), QPointF(13, 13));
+        p.drawLine(QPointF(13, 3), QPointF(3, 13));
+        break;
+    }
+    return QIcon(pix);
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
+    const QString &tip = {}, char picture = 0)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    if (picture)
+        b->setIcon(CommandPicture(picture));
+    b->resize(std::max(b->sizeHint().width(), 72), ButtonHeight);
+    return b;
+}
+
+// The list commands: a picture over the caption, so that the row stays as
+// wide as the list.
+QToolButton *MakeCommand(
+    QWidget *parent, const char *name, const QString &caption, const QString &tip, char picture)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolTip(tip);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(picture ? CommandPicture(picture) : QIcon());
+    b->setIconSize(QSize(16, 16));
+    b->resize(b->sizeHint().width() + 8, CommandHeight);
+    return b;
+}
+
+QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setMaxVisibleItems(16);
+    c->resize(c->sizeHint().width(), c->sizeHint().height());
+    return c;
+}
+
+QLineEdit *MakeBox(QWidget *parent, const char *name, int maxLength)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setMaxLength(maxLength);
+    return t;
+}
+
+// Places widgets from left to right at y, gap pixels apart; returns the right edge.
+int PlaceRow(int x, int y, std::initializer_list<QWidget *> widgets, int gap = 4)
+{
+    for (QWidget *w : widgets) {
+        w->move(x, y + (ButtonHeight - w->height()) / 2);
+        x += w->width() + gap;
+    }
+    return x - gap;
+}
+
+} // namespace
+
+AlarmEditor::AlarmEditor(
+    NotePad &notePad, Prompter &prompter, Clock &clock, RepeatDialog &repeat, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_np(notePad)
+    , m_prompter(prompter)
+    , m_clock(clock)
+    , m_repeat(repeat)
+{
+    setObjectName(QStringLiteral("frmAlarm"));
+    setWindowTitle(Title);
+    buildControls();
+    layoutControls();
+    enableFieldControls(false);
+    m_cmdASelect->setEnabled(false);
+    m_cmdAAdd->setEnabled(false);
+    m_cmdAPaste->setEnabled(false);
+    updateTipoPicture(false);
+}
+
+AlarmEditor::~AlarmEditor() = default;
+
+void AlarmEditor::buildControls()
+{
+    m_lblLista = new QLabel(ListHeader, this);
+    m_lblLista->setObjectName(QStringLiteral("lblLista"));
+    m_lblLista->setFont(CourierFont(true));
+
+    m_model = new AlarmListModel(this);
+    m_lstAlarm = new QListView(this);
+    m_lstAlarm->setObjectName(QStringLiteral("lstAlarm"));
+    m_lstAlarm->setFont(CourierFont(false));
+    m_lstAlarm->setModel(m_model);
+    m_lstAlarm->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lstAlarm->setUniformItemSizes(true);
+    m_lstAlarm->setWordWrap(false);
+    m_lstAlarm->setTextElideMode(Qt::ElideNone);
+    m_lstAlarm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lstAlarm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_lstAlarm->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_lstAlarm->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { listClick(); });
+
+    m_fraNascondi = new QFrame(this);
+    m_fraNascondi->setObjectName(QStringLiteral("fraNascondi"));
+    m_fraNascondi->setFrameShape(QFrame::NoFrame);
+    m_fraNascondi->setAutoFillBackground(true);
+    m_fraNascondi->installEventFilter(this);
+
+    m_cmdACut = MakeCommand(this, "cmdACut", QStringLiteral("C&ut"),
+        QStringLiteral(" Cut (Copy & Remove) the Selected Alarm(s) "), 'u');
+    m_cmdACopy = MakeCommand(this, "cmdACopy", QStringLiteral("Co&py"),
+        QStringLiteral(" Copy the Selected Alarm(s) "), 'c');
+    m_cmdAPaste = MakeCommand(this, "cmdAPaste", QStringLiteral("Pas&te"),
+        QStringLiteral(" Paste the Copied Alarm "), 'p');
+    m_cmdASelect = MakeCommand(this, "cmdASelect", QStringLiteral("Se&lect All"),
+        QStringLiteral(" Select All the List "), 'l');
+    m_cmdAAdd = MakeCommand(this, "cmdAAdd", QStringLiteral("&Add"),
+        QStringLiteral(" Add One Alarm to the List "), 'a');
+    m_cmdARemove = MakeCommand(this, "cmdARemove", QStringLiteral("Remo&ve"),
+        QStringLiteral(" Remove the Selected Alarm(s) from the List "), 'v');
+    m_cmdTipo = MakeCommand(this, "cmdTipo", QStringLiteral("E&xhibit Delayed Alarms"),
+        QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "), 0);
+    m_cmdTipo->setCheckable(true);
+
+    m_chkStatus = new QCheckBox(QStringLiteral("Set Alarm O&N."), this);
+    m_chkStatus->setObjectName(QStringLiteral("chkStatus"));
+    m_chkOFFAfter = new QCheckBox(QStringLiteral("Set O&FF After the Ring."), this);
+    m_chkOFFAfter->setObjectName(QStringLiteral("chkOFFAfter"));
+    for (QCheckBox *c : { m_chkStatus, m_chkOFFAfter })
+        c->adjustSize();
+
+    m_lblContatore
+        = PlacedLabel(this, QStringLiteral("lblContatore"), QStringLiteral("Counter:"), {});
+    m_lblCounter = PlacedLabel(this, QStringLiteral("lblCounter"), NoCounter, {});
+    QFont bold = m_lblCounter->font();
+    bold.setBold(true);
+    m_lblCounter->setFont(bold);
+    m_cmdReset = MakeButton(this, "cmdReset", QStringLiteral("&Reset"));
+    m_cmdReset->resize(56, ButtonHeight);
+    m_cmdDelay = MakeButton(this, "cmdDelay", RepeatButtonPlain);
+    m_cmdDelay->resize(
+        m_cmdDelay->fontMetrics().horizontalAdvance(QStringLiteral("Repeat Every 9999 Minutes..."))
+            + 24,
+        ButtonHeight);
+
+    m_lblAnno = PlacedLabel(this, QStringLiteral("lblAnno"), QStringLiteral("&Y.M.:"), {});
+    m_txtAnno = MakeBox(this, "txtAnno", 4);
+    m_txtAnno->resize(m_txtAnno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12,
+        m_txtAnno->sizeHint().height());
+    m_cboMese = MakeList(this, "cboMese", MonthItems());
+    m_lblGiorno = PlacedLabel(this, QStringLiteral("lblGiorno"), QStringLiteral("&Day:"), {});
+    m_cboGiorno = MakeList(this, "cboGiorno", DayItems());
+    m_cboOrdine = MakeList(this, "cboOrdine", OrderItems());
+    m_lblOra = PlacedLabel(this, QStringLiteral("lblOra"), QStringLiteral("T&ime:"), {});
+    m_cboOra = MakeList(this, "cboOra", HourItems());
+    m_lblDuPunti = PlacedLabel(this, QStringLiteral("lblDuPunti"), QStringLiteral(":"), {});
+    m_cboMinuti = MakeList(this, "cboMinuti", MinuteItems());
+
+    m_lblFile = PlacedLabel(this, QStringLiteral("lblFile"), QStringLiteral("&Start:"), {});
+    m_txtFile = MakeBox(this, "txtFile", MaxTailText);
+    m_cmdBrowse = MakeButton(this, "cmdBrowse", QStringLiteral("&Browse..."));
+    m_lblShow = PlacedLabel(this, QStringLiteral("lblShow"), QStringLiteral("Sho&w:"), {});
+    m_cboShow = MakeList(this, "cboShow", { ShowNothingItem, ShowMessageItem });
+    m_lblMessaggio
+        = PlacedLabel(this, QStringLiteral("lblMessaggio"), QStringLiteral("&Message:"), {});
+    m_txtMessaggio = MakeBox(this, "txtMessaggio", MaxTailText);
+    QFont sans(QStringLiteral("MS Sans Serif"));
+    sans.setPointSizeF(8.25);
+    sans.setBold(true);
+    m_txtMessaggio->setFont(sans);
+
+    m_lblAnno->setBuddy(m_txtAnno);
+    m_lblGiorno->setBuddy(m_cboGiorno);
+    m_lblOra->setBuddy(m_cboOra);
+    m_lblFile->setBuddy(m_txtFile);
+    m_lblShow->setBuddy(m_cboShow);
+    m_lblMessaggio->setBuddy(m_txtMessaggio);
+
+    m_cmdBCol = MakeButton(this, "cmdBCol", QStringLiteral("BackColor&..."));
+    m_cmdFont = MakeButton(this, "cmdFont", QStringLiteral("Font&..."));
+    m_cmdFontColor = MakeButton(this, "cmdFontColor", QStringLiteral("FontColor&..."));
+    m_cmdOK = MakeButton(this, "cmdOK", QStringLiteral("&OK"));
+    m_cmdOK->setDefault(true);
+    m_cmdAnnulla = MakeButton(this, "cmdAnnulla", QStringLiteral("&Cancel"));
+
+    for (QLineEdit *t : { m_txtAnno, m_txtFile, m_txtMessaggio })
+        t->installEventFilter(this);
+
+    connect(m_chkStatus, &QCheckBox::stateChanged, this, [this] { onStatusChanged(); });
+    connect(m_chkOFFAfter, &QCheckBox::stateChanged, this, [this] { onOffAfterChanged(); });
+    connect(m_txtAnno, &QLineEdit::textChanged, this, &AlarmEditor::onYearChanged);
+    connect(m_cboMese, &QComboBox::currentIndexChanged, this, [this] { onMonthChosen(); });
+    connect(m_cboGiorno, &QComboBox::currentIndexChanged, this, [this] { onDayChosen(); });
+    connect(m_cboOrdine, &QComboBox::currentIndexChanged, this, [this] { onOrderChosen(); });
+    connect(m_cboOra, &QComboBox::currentIndexChanged, this, [this] { onHourChosen(); });
+    connect(m_cboMinuti, &QComboBox::currentIndexChanged, this, [this] { onMinuteChosen(); });
+    connect(m_txtFile, &QLineEdit::textChanged, this, &AlarmEditor::onStartFileChanged);
+    connect(m_cboShow, &QComboBox::currentIndexChanged, this, [this] { onShowChosen(); });
+    connect(m_txtMessaggio, &QLineEdit::textChanged, this, &AlarmEditor::onMessageChanged);
+
+    connect(m_cmdAAdd, &QToolButton::clicked, this, &AlarmEditor::addLine);
+    connect(m_cmdACopy, &QToolButton::clicked, this, &AlarmEditor::copyFields);
+    connect(m_cmdACut, &QToolButton::clicked, this, &AlarmEditor::cutLines);
+    connect(m_cmdAPaste, &QToolButton::clicked, this, &AlarmEditor::pasteFields);
+    connect(m_cmdARemove, &QToolButton::clicked, this, &AlarmEditor::removeLines);
+    connect(m_cmdASelect, &QToolButton::clicked, this, &AlarmEditor::selectAllLines);
+    connect(m_cmdReset, &QPushButton::clicked, this, &AlarmEditor::resetCounters);
+    connect(m_cmdDelay, &QPushButton::clicked, this, &AlarmEditor::openRepeat);
+    connect(m_cmdTipo, &QToolButton::toggled, this, &AlarmEditor::toggleView);
+    connect(m_cmdOK, &QPushButton::clicked, this, &AlarmEditor::confirm);
+    connect(m_cmdAnnulla, &QPushButton::clicked, this, &AlarmEditor::reject);
+    connect(m_cmdBCol, &QPushButton::clicked, this, [this] { chooseColour(true); });
+    connect(m_cmdFontColor, &QPushButton::clicked, this, [this] { chooseColour(false); });
+    connect(m_cmdFont, &QPushButton::clicked, this, &AlarmEditor::chooseFont);
+    connect(m_cmdBrowse, &QPushButton::clicked, this, &AlarmEditor::browse);
+}
+
+void AlarmEditor::layoutControls()
+{
+    // The list shows eight lines and the fields up to the repeat setting;
+    // the rest of a line lies past its right edge.
+    const QFontMetrics fm(m_lstAlarm->font());
+    const int frame = m_lstAlarm->frameWidth();
+    const int textMargin
+        = m_lstAlarm->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lstAlarm) + 1;
+    const int scrollWidth = m_lstAlarm->verticalScrollBar()->sizeHint().width();
+    m_model->setLines({ EmptyAlarmLine() });
+    const int rowHeight = std::max(m_lstAlarm->sizeHintForRow(0), fm.height());
+    m_model->setLines({});
+    const int listWidth = fm.horizontalAdvance(QString(70, QLatin1Char('M')))
+        + 2 * (frame + textMargin) + scrollWidth;
+    m_lblLista->move(Margin + frame + textMargin, Margin);
+    m_lblLista->adjustSize();
+    const int listTop = m_lblLista->geometry().bottom() + 2;
+    m_lstAlarm->setGeometry(Margin, listTop, listWidth, VisibleRows * rowHeight + 2 * frame);
+    m_fraNascondi->setGeometry(Margin + listWidth - frame - scrollWidth, listTop + frame,
+        scrollWidth, m_lstAlarm->height() - 2 * frame);
+    m_fraNascondi->raise();
+
+    // The list commands share the list's width.
+    int y = m_lstAlarm->geometry().bottom() + RowGap;
+    const std::initializer_list<QToolButton *> commands
+        = { m_cmdACut, m_cmdACopy, m_cmdAPaste, m_cmdASelect, m_cmdAAdd, m_cmdARemove, m_cmdTipo };
+    constexpr int CommandGap = 4;
+    int natural = -CommandGap;
+    for (QToolButton *b : commands)
+        natural += b->width() + CommandGap;
+    const int extra = std::max(0, listWidth - natural) / int(commands.size());
+    int x = Margin;
+    for (QToolButton *b : commands) {
+        b->setGeometry(x, y, b->width() + extra, CommandHeight);
+        x += b->width() + CommandGap;
+    }
+    int right = std::max(x - CommandGap - 1, m_lstAlarm->geometry().right());
+
+    y += CommandHeight + 2 * RowGap;
+    m_chkStatus->move(Margin, y + 2);
+    m_chkOFFAfter->move(Margin, y + ButtonHeight + 2);
+    const int counterLeft = std::max(200, m_chkOFFAfter->geometry().right() + 16);
+    m_lblContatore->move(counterLeft, y + 5);
+    m_lblCounter->move(counterLeft + 62, y + 5);
+    setCounterCaption(NoCounter);
+
+    y += 2 * ButtonHeight + RowGap;
+    const int fieldLeft = Margin
+        + std::max(
+            { m_lblAnno->width(), m_lblFile->width(), m_lblShow->width(), m_lblMessaggio->width() })
+        + 8;
+    m_lblAnno->move(Margin, y + 5);
+    int r = PlaceRow(fieldLeft, y, { m_txtAnno, m_cboMese });
+    r = PlaceRow(r + 14, y, { m_lblGiorno, m_cboGiorno, m_cboOrdine });
+    r = PlaceRow(r + 14, y, { m_lblOra, m_cboOra, m_lblDuPunti, m_cboMinuti });
+    right = std::max(right, r);
+
+    const int width = right + Margin;
+    m_cmdDelay->move(right - m_cmdDelay->width(), m_chkStatus->y() - 2);
+
+    y += ButtonHeight + RowGap;
+    m_lblFile->move(Margin, y + 5);
+    m_cmdBrowse->move(right - m_cmdBrowse->width(), y);
+    m_txtFile->setGeometry(fieldLeft, y + (ButtonHeight - m_txtFile->sizeHint().height()) / 2,
+        m_cmdBrowse->x() - 6 - fieldLeft, m_txtFile->sizeHint().height());
+
+    y += ButtonHeight + RowGap;
+    m_lblShow->move(Margin, y + 5);
+    m_cboShow->setGeometry(fieldLeft, y, right - fieldLeft, m_cboShow->height());
+
+    y += ButtonHeight + RowGap;
+    m_lblMessaggio->move(Margin, y + 5);
+    m_txtMessaggio->setGeometry(fieldLeft, y, right - fieldLeft, ButtonHeight);
+
+    y += ButtonHeight + 2 * RowGap;
+    PlaceRow(Margin, y, { m_cmdBCol, m_cmdFont, m_cmdFontColor });
+    m_cmdAnnulla->move(right - m_cmdAnnulla->width(), y);
+    m_cmdOK->move(m_cmdAnnulla->x() - 6 - m_cmdOK->width(), y);
+
+    setFixedSize(width, y + ButtonHeight + Margin);
+}
+
+// --- Opening ---------------------------------------------------------------------------------
+
+void AlarmEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    keepOnScreen();
+    activate();
+}
+
+void AlarmEditor::keepOnScreen()
+{
+    // A place stored for a smaller window or another screen must not hide
+    // part of the editor.
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect room = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        move(pos() + QPoint(x - frame.left(), y - frame.top()));
+}
+
+void AlarmEditor::activate()
+{
+    m_listBusy = false;
+    m_viewRevert = false;
+    applyMessageLook(m_np.alarmStyle);
+    m_editStyle = m_np.alarmStyle;
+    updateTipoPicture(!m_np.alarms.delayed().isEmpty());
+
+    QStringList captions;
+    for (int n = 0; n < m_np.settings.numberOfSheets && n < MaxSheets; ++n)
+        captions << m_np.sheets[size_t(n)].caption;
+    {
+        const QSignalBlocker block(m_cboShow);
+        m_cboShow->clear();
+        m_cboShow->addItems(ShowItems(captions));
+        m_cboShow->setCurrentIndex(-1);
+    }
+    BringLinesUpToDate(m_np.alarms, captions);
+    m_editTable = m_np.alarms;
+    {
+        const QSignalBlocker block(m_cmdTipo);
+        m_cmdTipo->setChecked(m_shownList == Delayed);
+    }
+    showList(m_shownList);
+    m_cmdAPaste->setEnabled(m_clipboard.hasContent);
+}
+
+void AlarmEditor::showList(int list)
+{
+    m_shownList = list;
+    m_listBusy = true;
+    m_model->setLines(m_editTable.columns[size_t(list)]);
+    m_listBusy = false;
+    const int n = m_model->rowCount();
+    enableFieldControls(n > 0);
+    m_cmdAAdd->setEnabled(list == Ordinary && CanAdd(n));
+    if (n > 0) {
+        setListSelection({ 0 }, 0);
+        listClick();
+    } else {
+        enableFieldControls(false);
+        m_cmdASelect->setEnabled(false);
+    }
+    updateHideStrip();
+    focusList();
+}
+
+// --- The list and the fields -----------------------------------------------------------------
+
+QStringList AlarmEditor::shownLines() const
+{
+    return m_model->lines();
+}
+
+QList<int> AlarmEditor::selectedRows() const
+{
+    QList<int> rows;
+    for (const QItemSelectionRange &range : m_lstAlarm->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows << r;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int AlarmEditor::currentRow() const
+{
+    return m_lstAlarm->currentIndex().row();
+}
+
+void AlarmEditor::selectRows(const QList<int> &rows, int current)
+{
+    setListSelection(rows, current);
+    listClick();
+}
+
+void AlarmEditor::setListSelection(const QList<int> &rows, int current)
+{
+    const bool busy = std::exchange(m_listBusy, true);
+    QItemSelection selection;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        selection.select(m_model->index(rows[i]), m_model->index(rows[j]));
+        i = j + 1;
+    }
+    QItemSelectionModel *sm = m_lstAlarm->selectionModel();
+    if (current >= 0)
+        sm->setCurrentIndex(m_model->index(current), QItemSelectionModel::NoUpdate);
+    sm->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (current >= 0)
+        m_lstAlarm->scrollTo(m_model->index(current));
+    m_listBusy = busy;
+}
+
+void AlarmEditor::updateHideStrip()
+{
+    m_fraNascondi->setVisible(m_model->rowCount() <= VisibleRows);
+}
+
+void AlarmEditor::updateTipoPicture(bool delayedLines)
+{
+    m_tipoPicture = delayedLines ? PictureDelayed : PictureNoDelayed;
+    m_cmdTipo->setIcon(BrevixPicture(m_tipoPicture));
+}
+
+void AlarmEditor::focusList()
+{
+    m_lstAlarm->setFocus();
+}
+
+void AlarmEditor::enableFieldControls(bool e)
+{
+    if (m_shownList == Delayed) {
+        // Delayed lines have no status, order, repeat or counter to edit.
+        setCheck(m_chkStatus, Qt::PartiallyChecked);
+        m_chkStatus->setEnabled(false);
+        setCheck(m_chkOFFAfter, Qt::PartiallyChecked);
+        m_chkOFFAfter->setEnabled(false);
+        {
+            const QSignalBlocker block(m_cboOrdine);
+            m_cboOrdine->setCurrentIndex(-1);
+        }
+        m_cboOrdine->setEnabled(false);
+        m_cmdDelay->setText(RepeatButtonPlain);
+        m_cmdDelay->setEnabled(false);
+        m_lblContatore->setEnabled(false);
+        m_lblCounter->setEnabled(false);
+        setCounterCaption(NoCounter);
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 m_chkStatus, m_cboOrdine, m_cmdDelay, m_lblContatore, m_lblCounter })
+            w->setEnabled(e);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *> { m_lblAnno, m_txtAnno, m_cboMese,
+             m_lblGiorno, m_cboGiorno, m_lblOra, m_cboOra, m_lblDuPunti, m_cboMinuti, m_cmdBrowse,
+             m_lblFile, m_txtFile, m_lblShow, m_cboShow, m_cmdACut, m_cmdACopy, m_cmdARemove })
+        w->setEnabled(e);
+    if (e)
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_chkOFFAfter, m_lblMessaggio, m_txtMessaggio, m_cmdReset })
+        w->setEnabled(false);
+    // Nothing is selected, so the handlers these changes run write nothing.
+    setCheck(m_chkStatus, Qt::Unchecked);
+    setCheck(m_chkOFFAfter, Qt::Unchecked);
+    for (QLineEdit *t : { m_txtAnno, m_txtFile, m_txtMessaggio })
+        t->clear();
+    for (QComboBox *c : { m_cboMese, m_cboGiorno, m_cboOrdine, m_cboOra, m_cboMinuti, m_cboShow }) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(-1);
+    }
+    setCounterCaption(NoCounter);
+    m_cmdDelay->setText(RepeatButtonPlain);
+}
+
+void AlarmEditor::listClick()
+{
+    if (m_listBusy)
+        return;
+    const QList<int> rows = selectedRows();
+    const int n = m_model->rowCount();
+    const bool e = !rows.isEmpty();
+    enableFieldControls(e);
+    m_cmdASelect->setEnabled(n > 0 && rows.size() < n);
+    if (e)
+        showFields(rows);
+}
+
+void AlarmEditor::showFields(const QList<int> &rows)
+{
+    const QStringList &lines = m_model->lines();
+    const auto common = [&](int pos, int width) { return CommonField(lines, rows, pos, width); };
+    const bool ordinary = m_shownList == Ordinary;
+
+    if (ordinary) {
+        const auto status = common(1, 3);
+        if (status == QLatin1String(" ON")) {
+            setCheck(m_chkStatus, Qt::Checked);
+        } else if (status == QLatin1String("OFF")) {
+            setCheck(m_chkStatus, Qt::Unchecked);
+            setCheck(m_chkOFFAfter, Qt::Unchecked);
+        } else {
+            setCheck(m_chkStatus, Qt::PartiallyChecked);
+        }
+        const auto offAfter = common(4, 4);
+        if (offAfter == QLatin1String("/OFF"))
+            setCheck(m_chkOFFAfter, Qt::Checked);
+        else if (offAfter == QLatin1String("    "))
+            setCheck(m_chkOFFAfter, Qt::Unchecked);
+        else if (!offAfter)
+            setCheck(m_chkOFFAfter, Qt::PartiallyChecked);
+        // A grey status leaves the off-after box to the lines that are on.
+        m_chkOFFAfter->setEnabled(m_chkStatus->checkState() != Qt::Unchecked);
+    }
+
+    const auto year = common(9, 4);
+    m_txtAnno->setText(year ? QString(*year).remove(QLatin1Char(' ')) : MixedYear);
+    const auto month = common(15, 9);
+    setItem(m_cboMese, month ? MonthIndexOf(*month) : -1);
+    const auto day = common(25, 5);
+    setItem(m_cboGiorno, day ? DayIndexOf(*day) : -1);
+    if (ordinary) {
+        const auto order = common(30, 4);
+        setItem(m_cboOrdine, order ? OrderIndexOf(*order) : -1);
+    }
+    const auto hour = CommonHourText(lines, rows);
+    setItem(m_cboOra, hour ? HourIndexOf(*hour) : -1);
+    const auto minute = common(39, 3);
+    setItem(m_cboMinuti, minute ? MinuteIndexOf(*minute) : -1);
+    const auto file = CommonStartFile(lines, rows);
+    m_txtFile->setText(file ? *file : MixedText);
+    const auto show = common(47, 12);
+    setItem(m_cboShow, show ? ShowIndexOf(*show, m_cboShow->count()) : -1);
+    const auto message = CommonMessage(lines, rows);
+    m_txtMessaggio->setText(message ? *message : MixedText);
+    if (ordinary) {
+        setCounterCaption(CounterCaption(common(60, 7)));
+        m_cmdDelay->setText(RepeatButtonCaption(common(77, 4), common(81, 1)));
+    }
+}
+
+void AlarmEditor::setCounterCaption(const QString &caption)
+{
+    m_lblCounter->setText(caption);
+    m_lblCounter->adjustSize();
+    // Two pixels after the count, wherever a wider desktop font has put it.
+    m_cmdReset->move(m_lblCounter->x() + m_lblCounter->width() + 2, m_lblCounter->y() - 5);
+    m_cmdReset->setEnabled(caption != NoCounter && caption != QLatin1String(" 0 "));
+}
+
+void AlarmEditor::writeSelected(const std::function<void(QString &)> &write)
+{
+    m_model->modify(selectedRows(), [&write](int, QString &line) { write(line); });
+}
+
+int AlarmEditor::presentYear() const
+{
+    return m_clock.now().date().year();
+}
+
+void AlarmEditor::setItem(QComboBox *box, int index)
+{
+    {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(index < box->count() ? index : -1);
+    }
+    if (box == m_cboMese)
+        onMonthChosen();
+    else if (box == m_cboGiorno)
+        onDayChosen();
+    else if (box == m_cboOrdine)
+        onOrderChosen();
+    else if (box == m_cboOra)
+        onHourChosen();
+    else if (box == m_cboMinuti)
+        onMinuteChosen();
+    else if (box == m_cboShow)
+        onShowChosen();
+}
+
+void AlarmEditor::setCheck(QCheckBox *box, Qt::CheckState state)
+{
+    // Only the program sets the grey state; a click leaves it for good.
+    if (state == Qt::PartiallyChecked)
+        box->setTristate(true);
+    box->setCheckState(state);
+}
+
+// --- Field handlers --------------------------------------------------------------------------
+
+void AlarmEditor::onStatusChanged()
+{
+    const Qt::CheckState state = m_chkStatus->checkState();
+    if (state != Qt::PartiallyChecked)
+        m_chkStatus->setTristate(false);
+    if (state == Qt::PartiallyChecked) {
+        m_chkOFFAfter->setEnabled(m_shownList == Ordinary && m_chkStatus->isEnabled());
+        return;
+    }
+    if (state == Qt::Checked) {
+        m_chkOFFAfter->setEnabled(true);
+        writeSelected([](QString &l) { SetStatusOn(l, true); });
+        return;
+    }
+    m_chkOFFAfter->setEnabled(false);
+    setCheck(m_chkOFFAfter, Qt::Unchecked);
+    // The lines still on lose their off-after mark before they go off.
+    writeSelected([](QString &l) {
+        SetOffAfterRing(l, false);
+        SetStatusOn(l, false);
+    });
+}
+
+void AlarmEditor::onOffAfterChanged()
+{
+    const Qt::CheckState state = m_chkOFFAfter->checkState();
+    if (state != Qt::PartiallyChecked)
+        m_chkOFFAfter->setTristate(false);
+    if (state == Qt::PartiallyChecked)
+        return;
+    const bool off = state == Qt::Checked;
+    writeSelected([off](QString &l) { SetOffAfterRing(l, off); });
+}
+
+void AlarmEditor::onYearChanged(const QString &text)
+{
+    if (text == MixedYear)
+        return;
+    // A delayed line needs an exact year.
+    if (m_shownList == Delayed && ReadsAsZero(text)) {
+        m_txtAnno->setText(QString::number(presentYear()).rightJustified(4, QLatin1Char('0')));
+        return;
+    }
+    const QString field = YearFieldFor(text, presentYear());
+    writeSelected([&field](QString &l) { SetYear(l, field); });
+}
+
+void AlarmEditor::onMonthChosen()
+{
+    const int index = m_cboMese->currentIndex();
+    if (index < 0)
+        return;
+    if (m_shownList == Delayed && index == 0)
+        return setItem(m_cboMese, m_clock.now().date().month());
+    writeSelected([index](QString &l) { SetMonth(l, index); });
+}
+
+void AlarmEditor::onDayChosen()
+{
+    const int index = m_cboGiorno->currentIndex();
+    if (index < 0)
+        return;
+    if (index == 0 || IsDayOfMonthItem(index))
+        setItem(m_cboOrdine, 0);
+    if (m_shownList == Delayed && (index == 0 || IsWeekdayItem(index)))
+        return setItem(m_cboGiorno, m_clock.now().date().day() + FirstDayOfMonthItem - 1);
+    const QString field = DayFieldOf(index);
+    writeSelected([&field](QString &l) { SetDay(l, field); });
+}
+
+void AlarmEditor::onOrderChosen()
+{
+    const int index = m_cboOrdine->currentIndex();
+    if (index < 0)
+        return;
+    const QString value = OrderValue(index);
+    // Only a weekday has an order.
+    writeSelected([&value](QString &l) {
+        if (WeekdayNumber(l) > 0)
+            SetOrder(l, value);
+    });
+    const int day = m_cboGiorno->currentIndex();
+    if (day == 0 || IsDayOfMonthItem(day)) {
+        const QSignalBlocker block(m_cboOrdine);
+        m_cboOrdine->setCurrentIndex(-1);
+    }
+}
+
+void AlarmEditor::onHourChosen()
+{
+    const int index = m_cboOra->currentIndex();
+    if (index < 0)
+        return;
+    if (m_shownList == Delayed && index == 0)
+        return setItem(m_cboOra, m_clock.now().time().hour() + 1);
+    writeSelected([index](QString &l) { SetHour(l, HourOf(index)); });
+}
+
+void AlarmEditor::onMinuteChosen()
+{
+    const int index = m_cboMinuti->currentIndex();
+    if (index < 0)
+        return;
+    if (m_shownList == Delayed && index == 0)
+        return setItem(m_cboMinuti, m_clock.now().time().minute() + 1);
+    writeSelected([index](QString &l) { SetMinute(l, MinuteOf(index)); });
+}
+
+void AlarmEditor::onStartFileChanged(const QString &text)
+{
+    if (text == MixedText)
+        return;
+    writeSelected([&text](QString &l) { SetStartFile(l, text); });
+}
+
+void AlarmEditor::onShowChosen()
+{
+    const int index = m_cboShow->currentIndex();
+    m_lblMessaggio->setEnabled(index == 1);
+    m_txtMessaggio->setEnabled(index == 1);
+    if (index < 0)
+        return;
+    if (index == 1) {
+        writeSelected([](QString &l) { SetShow(l, MessageReference(alarmline::Message(l))); });
+        return;
+    }
+    const QString show = m_cboShow->itemText(index).left(12);
+    writeSelected([&show](QString &l) { SetShow(l, show); });
+}
+
+void AlarmEditor::onMessageChanged(const QString &text)
+{
+    if (text == MixedText)
+        return;
+    writeSelected([&text](QString &l) { SetMessage(l, text); });
+}
+
+bool AlarmEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_fraNascondi && event->type() == QEvent::MouseButtonPress) {
+        focusList();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // Getting the focus selects the whole text, however the focus came.
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    if (watched == m_txtAnno && event->type() == QEvent::FocusOut) {
+        // The box shows the year as written; an untouched mixed box stays
+        // so, since showing one line's year would give it to them all.
+        const QList<int> rows = selectedRows();
+        if (!rows.isEmpty() && m_txtAnno->text() != MixedYear) {
+            const QSignalBlocker block(m_txtAnno);
+            m_txtAnno->setText(Field(m_model->lines()[rows.last()], 9, 4).remove(QLatin1Char(' ')));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+void AlarmEditor::addLine()
+{
+    m_listBusy = true;
+    enableFieldControls(true);
+    const QString line = NewAlarmLine(m_clock.now());
+    m_model->insertLine(line);
+    const int n = m_model->rowCount();
+    m_cmdAAdd->setEnabled(CanAdd(n));
+    m_cmdARemove->setEnabled(true);
+    // Earlier lines still exactly as Add made them are selected with it.
+    QList<int> same;
+    const QStringList &lines = m_model->lines();
+    for (int r = 0; r < n; ++r)
+        if (SameAsNewLine(lines[r], line))
+            same << r;
+    setListSelection(same, same.first());
+    m_listBusy = false;
+    listClick();
+    updateHideStrip();
+    focusList();
+}
+
+void AlarmEditor::copyFields()
+{
+    const QList<int> rows = selectedRows();
+    const QStringList &lines = m_model->lines();
+    AlarmClipboard c;
+    c.hasContent = true;
+    c.status = m_chkStatus->checkState();
+    c.offAfter = m_chkOFFAfter->checkState();
+    c.year = m_txtAnno->text();
+    c.month = m_cboMese->currentIndex();
+    c.day = m_cboGiorno->currentIndex();
+    c.hour = m_cboOra->currentIndex();
+    c.minute = m_cboMinuti->currentIndex();
+    c.startFile = m_txtFile->text();
+    c.show = m_cboShow->currentIndex();
+    c.message = m_txtMessaggio->text();
+    c.repeatCount = CommonField(lines, rows, 77, 4).value_or(QString());
+    c.repeatUnit = CommonField(lines, rows, 81, 1).value_or(QString());
+    c.order = m_cboOrdine->currentIndex();
+    m_clipboard = c;
+    m_cmdAPaste->setEnabled(true);
+    focusList();
+}
+
+void AlarmEditor::cutLines()
+{
+    copyFields();
+    removeLines();
+}
+
+void AlarmEditor::pasteFields()
+{
+    const AlarmClipboard &c = m_clipboard;
+    if (!c.hasContent)
+        return;
+    const bool delayed = m_shownList == Delayed;
+    if (selectedRows().isEmpty()) {
+        if (!CanPasteNew(m_model->rowCount())) {
+            m_prompter.warn(TooManyAlarms);
+            return;
+        }
+        enableFieldControls(true);
+        const QString empty = EmptyAlarmLine();
+        m_model->insertLine(empty);
+        const int n = m_model->rowCount();
+        m_cmdAAdd->setEnabled(!delayed && CanAdd(n));
+        m_cmdARemove->setEnabled(true);
+        QList<int> same;
+        for (int r = 0; r < n; ++r)
+            if (m_model->lines()[r] == empty)
+                same << r;
+        selectRows(same, same.last());
+    }
+
+    if (delayed) {
+        writeSelected([](QString &l) {
+            MakeDelayed(l);
+            BlankCounter(l);
+        });
+    } else {
+        if (c.status != Qt::PartiallyChecked) {
+            setCheck(m_chkStatus, c.status);
+            onStatusChanged();
+        }
+        if (c.offAfter != Qt::PartiallyChecked) {
+            setCheck(m_chkOFFAfter, c.offAfter);
+            onOffAfterChanged();
+        }
+        if (!c.repeatCount.isEmpty()) {
+            const int count = NumericValue(c.repeatCount);
+            const QChar unit = c.repeatUnit.isEmpty() ? QChar() : c.repeatUnit[0];
+            writeSelected([count, unit](QString &l) {
+                SetRepeat(l, count, unit.isNull() ? alarmline::RepeatUnit(l) : unit);
+            });
+        }
+    }
+    const auto pasteText = [this](QLineEdit *box, const QString &text, QStringView marker,
+                               void (AlarmEditor::*handler)(const QString &)) {
+        if (text == marker)
+            return;
+        {
+            const QSignalBlocker block(box);
+            box->setText(text);
+        }
+        (this->*handler)(box->text());
+    };
+    const auto pasteItem = [this](QComboBox *box, int index) {
+        if (index >= 0)
+            setItem(box, index);
+    };
+    pasteText(m_txtAnno, c.year, MixedYear, &AlarmEditor::onYearChanged);
+    pasteItem(m_cboMese, c.month);
+    pasteItem(m_cboGiorno, c.day);
+    if (!delayed)
+        pasteItem(m_cboOrdine, c.order);
+    pasteItem(m_cboOra, c.hour);
+    pasteItem(m_cboMinuti, c.minute);
+    pasteText(m_txtFile, c.startFile, MixedText, &AlarmEditor::onStartFileChanged);
+    pasteItem(m_cboShow, c.show);
+    pasteText(m_txtMessaggio, c.message, MixedText, &AlarmEditor::onMessageChanged);
+
+    if (delayed)
+        updateTipoPicture(true);
+    listClick();
+    updateHideStrip();
+    focusList();
+}
+
+void AlarmEditor::removeLines()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return focusList();
+    const Answer a = m_prompter.ask({ RemoveQuestion(int(rows.size())), WarningCaption,
+        MessageIcon::Question, MessageButtons::YesNo, Answer::No });
+    if (a == Answer::Yes) {
+        const int noted = std::max(currentRow(), 0);
+        m_listBusy = true;
+        m_model->removeLines(rows);
+        m_listBusy = false;
+        const int n = m_model->rowCount();
+        if (n > 0) {
+            const int row = std::min(noted, n - 1);
+            selectRows({ row }, row);
+        } else {
+            if (m_shownList == Delayed)
+                updateTipoPicture(false);
+            enableFieldControls(false);
+            m_cmdASelect->setEnabled(false);
+        }
+        m_cmdAAdd->setEnabled(m_shownList == Ordinary && CanAdd(n));
+        updateHideStrip();
+    }
+    focusList();
+}
+
+void AlarmEditor::selectAllLines()
+{
+    const int n = m_model->rowCount();
+    if (n == 0)
+        return;
+    m_listBusy = true;
+    QItemSelectionModel *sm = m_lstAlarm->selectionModel();
+    sm->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
+    sm->select(QItemSelection(m_model->index(0), m_model->index(n - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    m_listBusy = false;
+    m_cmdASelect->setEnabled(false);
+    listClick();
+    focusList();
+}
+
+void AlarmEditor::resetCounters()
+{
+    const int n = int(selectedRows().size());
+    const Answer a = m_prompter.ask({ ResetQuestion(n), WarningCaption, MessageIcon::Question,
+        MessageButtons::YesNo, Answer::No });
+    if (a != Answer::Yes)
+        return;
+    writeSelected([](QString &l) { SetCounter(l, 0); });
+    setCounterCaption(QStringLiteral(" 0 "));
+}
+
+void AlarmEditor::openRepeat()
+{
+    const QList<int> rows = selectedRows();
+    QStringList selected;
+    for (int r : rows)
+        selected << m_model->lines()[r];
+    if (setSuppressActivate)
+        setSuppressActivate(true);
+    const QList<int> changed
+        = m_repeat.openForLines(selected, pos(), m_np.settings.alwaysOnTop, m_prompter);
+    QList<int> changedRows;
+    QHash<int, QString> newLines;
+    for (int i : changed) {
+        changedRows << rows[i];
+        newLines.insert(rows[i], selected[i]);
+    }
+    m_model->modify(changedRows, [&newLines](int row, QString &l) { l = newLines.value(row); });
+    listClick();
+    QCoreApplication::processEvents();
+    if (setSuppressActivate)
+        setSuppressActivate(false);
+}
+
+void AlarmEditor::toggleView(bool)
+{
+    if (m_viewRevert) {
+        m_viewRevert = false;
+        return;
+    }
+    const int shown = m_shownList;
+    if (checkAndStore(shown)) {
+        showList(shown == Ordinary ? Delayed : Ordinary);
+        return;
+    }
+    m_viewRevert = true;
+    m_cmdTipo->setChecked(shown == Delayed);
+    focusList();
+}
+
+bool AlarmEditor::checkAndStore(int list)
+{
+    const QStringList lines = m_model->lines();
+    const QDateTime now = m_clock.now();
+    for (int r = 0; r < lines.size(); ++r) {
+        const QString fault = EditedLineFault(lines[r], now);
+        if (fault.isEmpty())
+            continue;
+        selectRows({ r }, r);
+        m_prompter.warn(fault);
+        focusList();
+        return false;
+    }
+    m_editTable.columns[size_t(list)] = lines;
+    return true;
+}
+
+void AlarmEditor::confirm()
+{
+    if (!checkAndStore(m_shownList))
+        return;
+    m_np.alarms = m_editTable;
+    m_np.alarmStyle = m_editStyle;
+    if (saveNotePad)
+        saveNotePad();
+    m_editTable = {};
+    accept();
+}
+
+void AlarmEditor::reject()
+{
+    m_editTable = {};
+    m_editStyle = m_np.alarmStyle;
+    QDialog::reject();
+}
+
+// --- The look of the alarm window ------------------------------------------------------------
+
+void AlarmEditor::applyMessageLook(const AlarmStyle &style)
+{
+    // The box keeps its own size; the alarm window uses the stored one.
+    ApplyAlarmStyle(*m_txtMessaggio, style, 8.25);
+}
+
+void AlarmEditor::chooseColour(bool back)
+{
+    QColorDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgColour"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(
+        Title + (back ? QStringLiteral(" - BackColor") : QStringLiteral(" - FontColor")));
+    Colour &colour = back ? m_editStyle.backColor : m_editStyle.fontColor;
+    dialog.setCurrentColor(StoredColour(colour, palette()));
+    dialog.move(mapToGlobal(QPoint(4, 65)));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    colour = ColourOf(dialog.selectedColor());
+    applyMessageLook(m_editStyle);
+}
+
+void AlarmEditor::chooseFont()
+{
+    QFontDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgFont"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(Title + QStringLiteral(" - Font"));
+    dialog.setCurrentFont(
+        AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0)));
+    // The sizes a box can take: 1 to 256 points.
+    for (QIntValidator *sizes : dialog.findChildren<QIntValidator *>())
+        sizes->setRange(1, 256);
+    dialog.move(mapToGlobal(QPoint(-13, -40)));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QFont chosen = dialog.selectedFont();
+    m_editStyle.fontName = chosen.family();
+    if (chosen.pointSizeF() > 0)
+        m_editStyle.fontSize = std::clamp(chosen.pointSizeF(), 1.0, 256.0);
+    m_editStyle.effects
+        = { chosen.bold(), chosen.italic(), chosen.strikeOut(), chosen.underline() };
+    applyMessageLook(m_editStyle);
+}
+
+void AlarmEditor::browse()
+{
+    QFileDialog dialog(this, Title + QStringLiteral(" - Browse"));
+    dialog.setObjectName(QStringLiteral("dlgBrowse"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("All Files (*)"));
+    // From the named file's folder when there is one, else from the program's.
+    const QFileInfo start(m_txtFile->text().trimmed());
+    if (!m_txtFile->text().trimmed().isEmpty() && start.absoluteDir().exists()) {
+        dialog.setDirectory(start.absoluteDir());
+        if (start.isFile())
+            dialog.selectFile(start.fileName());
+    } else {
+        dialog.setDirectory(m_np.appDir.isEmpty() ? QDir::currentPath() : m_np.appDir);
+    }
+    dialog.move(mapToGlobal(QPoint(7, 128)));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        m_txtFile->setText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+    m_txtFile->setFocus();
+}
+
+} // namespace brevix

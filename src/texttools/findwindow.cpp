@@ -1,0 +1,369 @@
+#include "findwindow.h"
+
+#include "notepad/boxtext.h"
+#include "notepad/notepad.h"
+#include "platform/prompter.h"
+#include "widgets/pictures.h"
+#include "widgets/placedlabel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <utility>
+
+namespace brevix
+{
+
+namespace
+{
+constexpr int ButtonWidth = 81;
+constexpr int ButtonHeight = 25;
+constexpr int ButtonGap = 4;
+constexpr int Margin = 8;
+constexpr int BoxWidth = 206;
+constexpr int BoxHeight = 46;
+constexpr int FrameTop = 4;
+constexpr int FrameHeight = 150;
+constexpr int OptionLeft = 10 + BoxWidth + 14;
+
+QPlainTextEdit *TextBox(QWidget *parent, const QString &name, QPoint at)
+{
+    auto *t = new QPlainTextEdit(parent);
+    t->setObjectName(name);
+    t->setGeometry(QRect(at, QSize(BoxWidth, BoxHeight)));
+    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control, as in the rest of the window.
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+QCheckBox *OptionBox(QWidget *parent, const QString &name, const QString &caption, int top)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    c->move(OptionLeft, top);
+    c->adjustSize();
+    return c;
+}
+} // namespace
+
+// A tool window: not in the task bar, no control box, no minimise or
+// maximise button, a fixed size.
+FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
+    : QDialog(parent,
+        Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_np(notePad)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("frmTrova"));
+    setWindowTitle(QStringLiteral("Brevix - Find & Replace a Text in the Sheets"));
+    setWindowIcon(BrevixWindowIcon());
+    setModal(false);
+
+    m_fraOpzioni = new QGroupBox(this);
+    m_fraOpzioni->setObjectName(QStringLiteral("fraOpzioni"));
+
+    m_lblTrova = PlacedLabel(
+        m_fraOpzioni, QStringLiteral("lblTrova"), QStringLiteral("Fi&nd What:"), { 10, 10 });
+    m_txtTrova = TextBox(m_fraOpzioni, QStringLiteral("txtTrova"), { 10, 27 });
+    m_lblTrova->setBuddy(m_txtTrova);
+    m_lblSostituisci = PlacedLabel(m_fraOpzioni, QStringLiteral("lblSostituisci"),
+        QStringLiteral("Re&place With:"), { 10, 79 });
+    m_txtSostituisci = TextBox(m_fraOpzioni, QStringLiteral("txtSostituisci"), { 10, 96 });
+    m_lblSostituisci->setBuddy(m_txtSostituisci);
+
+    m_chkDifferenze = OptionBox(
+        m_fraOpzioni, QStringLiteral("chkDifferenze"), QStringLiteral("&Match Case."), 27);
+    m_chkParola = OptionBox(
+        m_fraOpzioni, QStringLiteral("chkParola"), QStringLiteral("Match &Whole Word."), 53);
+    m_chkDirezione = OptionBox(
+        m_fraOpzioni, QStringLiteral("chkDirezione"), QStringLiteral("Search &Backward."), 96);
+    m_chkDove = OptionBox(
+        m_fraOpzioni, QStringLiteral("chkDove"), QStringLiteral("&Search in All the Sheets."), 122);
+
+    // The frame as wide as the longest option caption needs in the desktop's font.
+    int frameWidth = OptionLeft;
+    for (QCheckBox *c : { m_chkDifferenze, m_chkParola, m_chkDirezione, m_chkDove })
+        frameWidth = std::max(frameWidth, c->geometry().right() + 1 + 10);
+    m_fraOpzioni->setGeometry(Margin, FrameTop, frameWidth, FrameHeight);
+
+    const int left = Margin + frameWidth + Margin;
+    int top = FrameTop + 6;
+    auto button = [&](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setGeometry(left, top, ButtonWidth, ButtonHeight);
+        top += ButtonHeight + ButtonGap;
+        return b;
+    };
+    m_cmdTrova = button(QStringLiteral("cmdTrova"), QStringLiteral("&Find Next"));
+    m_cmdCount = button(QStringLiteral("cmdCount"), QStringLiteral("C&ount All"));
+    m_cmdSostituisci = button(QStringLiteral("cmdSostituisci"), QStringLiteral("&Replace"));
+    m_cmdTutto = button(QStringLiteral("cmdTutto"), QStringLiteral("Replace &All"));
+    m_cmdAnnulla = button(QStringLiteral("cmdAnnulla"), QStringLiteral("&Cancel"));
+    m_cmdTrova->setDefault(true);
+    setFixedSize(left + ButtonWidth + Margin, FrameTop + FrameHeight + Margin);
+
+    for (QPlainTextEdit *t : { m_txtTrova, m_txtSostituisci })
+        t->installEventFilter(this);
+    connect(m_txtTrova, &QPlainTextEdit::textChanged, this, &FindWindow::findTextChanged);
+    connect(m_txtSostituisci, &QPlainTextEdit::textChanged, this,
+        [this] { m_np.replaceText = FromBoxText(m_txtSostituisci->toPlainText()); });
+    const std::array<QCheckBox *, 4> boxes { m_chkDifferenze, m_chkDirezione, m_chkDove,
+        m_chkParola };
+    for (int i = 0; i < 4; ++i)
+        connect(boxes[size_t(i)], &QCheckBox::toggled, this,
+            [this, i](bool on) { optionClicked(i, on); });
+    connect(m_cmdTrova, &QPushButton::clicked, this, &FindWindow::findNext);
+    connect(m_cmdCount, &QPushButton::clicked, this, &FindWindow::countAll);
+    connect(m_cmdSostituisci, &QPushButton::clicked, this, &FindWindow::replace);
+    connect(m_cmdTutto, &QPushButton::clicked, this, &FindWindow::replaceAll);
+    connect(m_cmdAnnulla, &QPushButton::clicked, this, &FindWindow::cancel);
+
+    setReplaceReady(false);
+    takeNotePad();
+    enableForFindText();
+}
+
+void FindWindow::setHost(FindHost *host)
+{
+    m_host = host;
+    if (m_host)
+        m_host->setNextItem(NextItemCaption(m_np.findText), !m_np.findText.isEmpty());
+}
+
+FindOptions FindWindow::options() const
+{
+    const auto &o = m_np.places.findOptions;
+    return { o[0], o[1], o[2], o[3] };
+}
+
+void FindWindow::setReplaceReady(bool ready)
+{
+    m_state.replaceReady = ready;
+    m_cmdSostituisci->setEnabled(ready);
+}
+
+void FindWindow::enableForFindText()
+{
+    const bool any = !m_np.findText.isEmpty();
+    for (QPushButton *b : { m_cmdCount, m_cmdTrova, m_cmdTutto })
+        b->setEnabled(any);
+    if (m_host)
+        m_host->setNextItem(NextItemCaption(m_np.findText), any);
+}
+
+void FindWindow::applySelectionRule()
+{
+    // An empty selection is never the text sought: Replace would insert the
+    // replacement at the caret. Folding keeps lengths, so a selection of
+    // another length is no match.
+    const QString &find = m_np.findText;
+    bool ready = false;
+    if (m_host) {
+        const QString selected = m_host->selectedText();
+        ready = !selected.isEmpty() && selected.size() == find.size()
+            && SelectionMatches(selected, find, options().matchCase);
+    }
+    setReplaceReady(ready);
+}
+
+void FindWindow::findTextChanged()
+{
+    m_np.findText = FromBoxText(m_txtTrova->toPlainText());
+    applySelectionRule();
+    enableForFindText();
+    if (m_host)
+        m_host->setSheetTouched(true);
+}
+
+void FindWindow::optionClicked(int which, bool on)
+{
+    m_np.places.findOptions[size_t(which)] = on;
+    if (m_host)
+        m_host->setSheetTouched(true);
+    if (which == 0)
+        applySelectionRule();
+}
+
+void FindWindow::takeNotePad()
+{
+    if (FromBoxText(m_txtTrova->toPlainText()) != m_np.findText)
+        m_txtTrova->setPlainText(ToBoxText(m_np.findText));
+    if (FromBoxText(m_txtSostituisci->toPlainText()) != m_np.replaceText)
+        m_txtSostituisci->setPlainText(ToBoxText(m_np.replaceText));
+    const WindowPlaces &p = m_np.places;
+    m_chkDifferenze->setChecked(p.findOptions[0]);
+    m_chkDirezione->setChecked(p.findOptions[1]);
+    m_chkDove->setChecked(p.findOptions[2]);
+    m_chkParola->setChecked(p.findOptions[3]);
+}
+
+void FindWindow::activationRefresh()
+{
+    m_justShown = false;
+    enableForFindText();
+    applySelectionRule();
+}
+
+void FindWindow::setBusy(bool busy)
+{
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+    if (m_host)
+        m_host->setBusy(busy);
+}
+
+FindWork FindWindow::work()
+{
+    return { [this](bool busy) { setBusy(busy); }, {} };
+}
+
+void FindWindow::takeSheetTouched()
+{
+    m_state.sheetTouched = m_host->sheetTouched();
+}
+
+void FindWindow::giveSheetTouched()
+{
+    m_host->setSheetTouched(m_state.sheetTouched);
+}
+
+void FindWindow::findNext()
+{
+    if (!m_host)
+        return;
+    m_host->flushCurrentSheet();
+    takeSheetTouched();
+    const FindNextResult r = FindNext(
+        m_np, m_np.findText, options(), m_host->selectionStart(), m_state, m_prompter, work());
+    setReplaceReady(m_state.replaceReady);
+    if (r.outcome == FindNextResult::Found) {
+        if (r.sheet == m_np.currentSheet)
+            m_host->setSelection(r.pos, r.length);
+        m_host->showTab(r.sheet + 1);
+        m_host->focusBox();
+        // The selection is the match, whatever showing the sheet told the rule.
+        setReplaceReady(true);
+    }
+    giveSheetTouched();
+}
+
+void FindWindow::countAll()
+{
+    if (!m_host)
+        return;
+    m_host->flushCurrentSheet();
+    takeSheetTouched();
+    CountAll(m_np, m_np.findText, options(), m_host->selectionStart(), m_host->selectedText(),
+        m_state, m_prompter, work());
+    applySelectionRule();
+    giveSheetTouched();
+}
+
+void FindWindow::replace()
+{
+    if (!m_host || !m_state.replaceReady)
+        return;
+    m_host->replaceSelection(m_np.replaceText);
+    m_host->disableUndo();
+    // The caret now stands after the new text: the next match is sought from there.
+    applySelectionRule();
+    findNext();
+}
+
+void FindWindow::replaceAll()
+{
+    if (!m_host)
+        return;
+    m_host->flushCurrentSheet();
+    const int caret = m_host->selectionStart();
+    FindWork w = work();
+    w.replaced = [this](int) {
+        setReplaceReady(false);
+        m_cmdTutto->setEnabled(false);
+        m_host->showSheetText();
+        m_host->markModified();
+        m_host->disableUndo();
+    };
+    const int count = ReplaceAll(
+        m_np, m_np.findText, m_np.replaceText, options(), caret, m_state, m_prompter, w);
+    if (count >= 0) {
+        // Until the window is activated again or the search text changes.
+        setReplaceReady(false);
+        m_cmdTutto->setEnabled(false);
+    }
+}
+
+void FindWindow::cancel()
+{
+    if (m_host)
+        m_host->findToggleOff();
+    else
+        hide();
+}
+
+void FindWindow::reject()
+{
+    cancel();
+}
+
+void FindWindow::closeEvent(QCloseEvent *event)
+{
+    // Closed by the desktop: the toggle goes off as with Cancel.
+    event->ignore();
+    cancel();
+}
+
+bool FindWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate) {
+        // A command's message box takes the activation a while: coming back
+        // from it is no activation of the window (Replace All stays off).
+        m_messageAway = QApplication::activeModalWidget() != nullptr;
+    } else if (event->type() == QEvent::WindowActivate && !std::exchange(m_messageAway, false)) {
+        // Once the events pending at the activation have run.
+        QMetaObject::invokeMethod(this, &FindWindow::activationRefresh, Qt::QueuedConnection);
+    }
+    return QDialog::event(event);
+}
+
+bool FindWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QPlainTextEdit *>(watched);
+    const QEvent::Type type = event->type();
+    if (box && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
+        // A pop-up menu or another window taking the focus a while is no
+        // move from one control to another; showing the window is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool away = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+        if (type == QEvent::FocusIn) {
+            // Typing replaces the whole text; Enter starts a new line in it.
+            if (!away || std::exchange(m_justShown, false))
+                box->selectAll();
+            if (reason != Qt::PopupFocusReason)
+                m_cmdTrova->setDefault(false);
+        } else if (!away) {
+            m_cmdTrova->setDefault(true);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FindWindow::showEvent(QShowEvent *event)
+{
+    m_justShown = true;
+    QDialog::showEvent(event);
+}
+
+} // namespace brevix

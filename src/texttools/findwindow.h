@@ -1,0 +1,124 @@
+#pragma once
+
+#include "texttools/findreplace.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace brevix
+{
+
+struct NotePad;
+class Prompter;
+
+// What the find window needs of the main window: the current sheet's box,
+// Show tab, and the items and flags the main window owns. Texts and offsets
+// are in the stored form (CR LF).
+class FindHost
+{
+public:
+    virtual ~FindHost() = default;
+    // The box's text into the current sheet, so that the search sees the edits.
+    virtual void flushCurrentSheet() = 0;
+    // The current box's caret (the start of its selection) and selected text.
+    virtual int selectionStart() const = 0;
+    virtual QString selectedText() const = 0;
+    virtual void setSelection(int start, int length) = 0;
+    // Replaces the box's selection, leaving the caret after the new text; the
+    // box's change handling marks the NotePad modified and the sheet touched.
+    virtual void replaceSelection(const QString &text) = 0;
+    // The current sheet's Text into its box, after Replace All changed it.
+    virtual void showSheetText() = 0;
+    // Show tab n (1-based): the sheet with its stored selection.
+    virtual void showTab(int sheet) = 0;
+    // The keyboard focus to the current box; nothing when it cannot take it.
+    virtual void focusBox() = 0;
+    virtual void markModified() = 0;
+    virtual void disableUndo() = 0;
+    // mnuNextItem: its caption and whether it is enabled.
+    virtual void setNextItem(const QString &caption, bool enabled) = 0;
+    // The hourglass pointer on the main window.
+    virtual void setBusy(bool busy) = 0;
+    // Turns the Find toggle off, which hides this window.
+    virtual void findToggleOff() = 0;
+    // SheetTouched: the user has moved in a sheet since the last search.
+    virtual bool sheetTouched() const = 0;
+    virtual void setSheetTouched(bool touched) = 0;
+};
+
+// frmTrova: finds, counts and replaces a text across the sheets. Modeless:
+// it stays open beside the main window, which shows and hides it.
+class FindWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent = nullptr);
+
+    void setHost(FindHost *host);
+
+    // The commands of its buttons; Find Next also runs from the main window.
+    void findNext();
+    void countAll();
+    void replace();
+    void replaceAll();
+    void cancel();
+
+    // The selection of the current sheet changed: Replace is enabled exactly
+    // when the selection is the text sought.
+    void applySelectionRule();
+    // The NotePad's values were replaced (loaded, defaults): the texts and
+    // the options are taken from it (the main window places the window).
+    void takeNotePad();
+    // What the window does each time it becomes the active window.
+    void activationRefresh();
+
+    bool replaceReady() const { return m_state.replaceReady; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    FindOptions options() const;
+    void setReplaceReady(bool ready);
+    void enableForFindText();
+    void findTextChanged();
+    void optionClicked(int which, bool on);
+    void setBusy(bool busy);
+    FindWork work();
+    // SheetTouched travels between the main window's flag and the search state.
+    void takeSheetTouched();
+    void giveSheetTouched();
+
+    NotePad &m_np;
+    Prompter &m_prompter;
+    FindHost *m_host = nullptr;
+    FindState m_state;
+    bool m_justShown = false; // the next focus on a text box selects its text
+    bool m_messageAway = false; // a message box has the activation
+
+    QGroupBox *m_fraOpzioni;
+    QLabel *m_lblTrova;
+    QPlainTextEdit *m_txtTrova;
+    QLabel *m_lblSostituisci;
+    QPlainTextEdit *m_txtSostituisci;
+    QCheckBox *m_chkDifferenze;
+    QCheckBox *m_chkParola;
+    QCheckBox *m_chkDirezione;
+    QCheckBox *m_chkDove;
+    QPushButton *m_cmdTrova;
+    QPushButton *m_cmdCount;
+    QPushButton *m_cmdSostituisci;
+    QPushButton *m_cmdTutto;
+    QPushButton *m_cmdAnnulla;
+};
+
+} // namespace brevix

@@ -1,0 +1,305 @@
+#include "fakes.h"
+
+#include "mainwindow/findcommands.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/sheetbox.h"
+#include "mainwindow/sheets.h"
+#include "mainwindow/shutdown.h"
+#include "mainwindow/tabstrip.h"
+#include "mainwindow/toolbarbutton.h"
+#include "mainwindow/trayicon.h"
+#include "notepad/storage.h"
+#include "texttools/findwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brevix;
+using namespace brevix::test;
+
+namespace
+{
+
+// Notes the main window's pointer at every message.
+class WatchingPrompter : public FakePrompter
+{
+public:
+    Answer ask(const Message &message) override
+    {
+        if (window)
+            pointers << window->cursor().shape();
+        return FakePrompter::ask(message);
+    }
+    QWidget *window = nullptr;
+    QList<Qt::CursorShape> pointers;
+};
+
+// The main window with its find window, on a NotePad stored in dir.
+struct Fixture {
+    explicit Fixture(const QString &dir, const QStringList &texts = {})
+        : find(np, prompter)
+        , window({ np, prompter, clock, clipboard, shell, beeper, screen }, { .find = &find }, {})
+        , store(np, prompter, clock, screen, &window)
+    {
+        prompter.window = &window;
+        window.setStore(&store);
+        window.shutdown().endProgram = [] {};
+        store.setProgramDir(dir);
+        QString path = store.notePadPath();
+        if (texts.isEmpty()) {
+            store.loadNotePad(path);
+        } else {
+            store.applyDefaults(true);
+            for (int i = 0; i < texts.size(); ++i)
+                np.sheets[size_t(i)].setText(texts[i]);
+        }
+        np.modified = false;
+        np.justLoaded = true;
+        window.notePadReplaced();
+        window.show();
+        window.activationRefresh();
+    }
+
+    QAction *item(const char *name) const
+    {
+        return window.findChild<QAction *>(QLatin1String(name));
+    }
+    SheetBox *box() const { return window.sheets().currentBox(); }
+    ToolBarButton *findButton() const { return window.menus().button(ButtonFind); }
+    QPushButton *button(const char *name) const
+    {
+        return find.findChild<QPushButton *>(QLatin1String(name));
+    }
+    void seek(const QString &text, const QString &replacement = {})
+    {
+        find.findChild<QPlainTextEdit *>(QStringLiteral("txtTrova"))->setPlainText(text);
+        find.findChild<QPlainTextEdit *>(QStringLiteral("txtSostituisci"))
+            ->setPlainText(replacement);
+    }
+    void pressFind() const { QTest::mousePress(findButton(), Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    NotePad np;
+    WatchingPrompter prompter;
+    FakeClock clock;
+    FakeClipboard clipboard;
+    FakeShell shell;
+    FakeBeeper beeper;
+    FakeScreen screen;
+    FindWindow find;
+    MainWindow window;
+    NotePadStore store;
+};
+
+} // namespace
+
+class TestFindCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void toggleShowsAndHides();
+    void findNextWithTheWindowHidden();
+    void replaceFollowsTheSheetSelection();
+    void replaceAndReplaceAllThroughTheSheets();
+    void followsIntoTheTrayAndBack();
+    void placeAndOptionsSurviveARestart();
+};
+
+void TestFindCommands::toggleShowsAndHides()
+{
+    QTemporaryDir dir;
+    // Nothing to look for in an empty NotePad.
+    {
+        Fixture empty(dir.path(), { QString() });
+        QVERIFY(!empty.findButton()->isEnabled());
+        QVERIFY(!empty.item("mnuFindItem")->isEnabled());
+    }
+    Fixture f(dir.path(), { QStringLiteral("some text") });
+    QVERIFY(f.findButton()->isEnabled());
+    QVERIFY(f.item("mnuFindItem")->isEnabled());
+    QVERIFY(!f.find.isVisible());
+
+    f.pressFind();
+    QVERIFY(f.find.isVisible());
+    QVERIFY(f.findButton()->isPressedDown());
+    QVERIFY(f.item("mnuFindItem")->isChecked());
+    // A press on the button that is down closes the window again.
+    f.pressFind();
+    QVERIFY(!f.find.isVisible());
+    QVERIFY(!f.findButton()->isPressedDown());
+    QVERIFY(!f.item("mnuFindItem")->isChecked());
+    QTRY_VERIFY(f.box()->hasFocus());
+
+    // The menu item does the same, and the window's Cancel turns the toggle off.
+    f.item("mnuFindItem")->trigger();
+    QVERIFY(f.find.isVisible());
+    QVERIFY(f.item("mnuFindItem")->isChecked());
+    // A match found takes the sheet's keyboard focus there; the find window
+    // stays the active one, so that Enter goes on finding.
+    QTRY_VERIFY(f.find.isActiveWindow());
+    f.seek(QStringLiteral("text"));
+    f.box()->setSelection(0, 0);
+    auto *option = f.find.findChild<QCheckBox *>(QStringLiteral("chkParola"));
+    option->setFocus();
+    QTRY_VERIFY(f.button("cmdTrova")->isDefault());
+    QTest::keyClick(option, Qt::Key_Return);
+    QCOMPARE(f.box()->selStart(), 5);
+    QCOMPARE(f.window.focusWidget(), f.box());
+    QVERIFY(f.find.isActiveWindow());
+    f.button("cmdAnnulla")->click();
+    QVERIFY(!f.find.isVisible());
+    QVERIFY(!f.findButton()->isPressedDown());
+    QVERIFY(!f.item("mnuFindItem")->isChecked());
+}
+
+void TestFindCommands::findNextWithTheWindowHidden()
+{
+    QTemporaryDir dir;
+    Fixture f(dir.path(), { QStringLiteral("cat cat cat") });
+    QCOMPARE(f.item("mnuNextItem")->text(), QStringLiteral("Find &Next Occurrence"));
+    QVERIFY(!f.item("mnuNextItem")->isEnabled());
+    f.item("mnuFindItem")->trigger();
+    f.seek(QStringLiteral("cat"));
+    QCOMPARE(f.item("mnuNextItem")->text(), QStringLiteral("Find &Next Occurrence of \"cat\""));
+    QVERIFY(f.item("mnuNextItem")->isEnabled());
+    f.item("mnuFindItem")->trigger();
+    QVERIFY(!f.find.isVisible());
+
+    f.box()->setFocus();
+    QTest::keyClick(f.box(), Qt::Key_F3);
+    QCOMPARE(f.box()->selStart(), 0);
+    QCOMPARE(f.box()->selLength(), 3);
+    QTest::keyClick(f.box(), Qt::Key_F3);
+    QCOMPARE(f.box()->selStart(), 4);
+    // The pop-up twin takes the caption as the menu opens, and runs the same.
+    f.window.menus().prepareTabMenu();
+    QCOMPARE(f.item("mnuPNextItem")->text(), f.item("mnuNextItem")->text());
+    QVERIFY(f.item("mnuPNextItem")->isEnabled());
+    f.item("mnuPNextItem")->trigger();
+    QCOMPARE(f.box()->selStart(), 8);
+
+    // Moved to the start of a match, the caret is no longer on the last
+    // match found: that match is found, not skipped.
+    f.box()->setSelection(4, 0);
+    QTest::keyClick(f.box(), Qt::Key_F3);
+    QCOMPARE(f.box()->selStart(), 4);
+    QCOMPARE(f.box()->selLength(), 3);
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("cat cat cat"));
+}
+
+void TestFindCommands::replaceFollowsTheSheetSelection()
+{
+    QTemporaryDir dir;
+    Fixture f(dir.path(), { QStringLiteral("Cat and cat") });
+    f.item("mnuFindItem")->trigger();
+    f.seek(QStringLiteral("cat"));
+    QPushButton *replace = f.button("cmdSostituisci");
+    f.box()->setSelection(0, 3);
+    QVERIFY(replace->isEnabled());
+    f.box()->setSelection(1, 3);
+    QVERIFY(!replace->isEnabled());
+    f.box()->setSelection(8, 3);
+    QVERIFY(replace->isEnabled());
+    f.box()->setSelection(8, 0);
+    QVERIFY(!replace->isEnabled());
+    // Closed, the window leaves Replace as it was.
+    f.box()->setSelection(0, 3);
+    f.item("mnuFindItem")->trigger();
+    f.box()->setSelection(2, 0);
+    QVERIFY(replace->isEnabled());
+}
+
+void TestFindCommands::replaceAndReplaceAllThroughTheSheets()
+{
+    QTemporaryDir dir;
+    Fixture f(dir.path(), { QStringLiteral("a cat, a cat"), QStringLiteral("one cat") });
+    f.item("mnuFindItem")->trigger();
+    f.seek(QStringLiteral("cat"), QStringLiteral("dog"));
+    f.button("cmdTrova")->click();
+    QCOMPARE(f.box()->selStart(), 2);
+    QTest::keyClicks(f.box(), QStringLiteral("x")); // an edit that Undo could take back
+    f.box()->setSelection(7, 0);
+    f.button("cmdTrova")->click();
+    QCOMPARE(f.box()->selStart(), 7);
+    QVERIFY(f.item("mnuUndoItem")->isEnabled());
+    f.button("cmdSostituisci")->click();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("a x, a dog"));
+    QVERIFY(f.item("mnuSaveItem")->isChecked());
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    // The next match lies on the next sheet.
+    QCOMPARE(f.np.currentSheet, 1);
+    QCOMPARE(f.window.sheets().tabStrip()->tabBar()->currentIndex(), 1);
+    QCOMPARE(f.box()->selStart(), 4);
+    QCOMPARE(f.box()->selLength(), 3);
+
+    f.store.saveNotePad();
+    f.seek(QStringLiteral("a"), QStringLiteral("the"));
+    f.prompter.answers = { Answer::Yes };
+    f.button("cmdTutto")->click();
+    QCOMPARE(f.prompter.messages.last().text, QStringLiteral("3 Replacements Was Performed."));
+    QCOMPARE(f.prompter.pointers, (QList<Qt::CursorShape> { Qt::ArrowCursor, Qt::ArrowCursor }));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("the x, the dog"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("one cthet"));
+    QCOMPARE(f.box()->storedText(), f.np.sheets[1].text());
+    QVERIFY(f.item("mnuSaveItem")->isChecked());
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    f.window.sheets().showTab(1);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("the x, the dog"));
+}
+
+void TestFindCommands::followsIntoTheTrayAndBack()
+{
+    QTemporaryDir dir;
+    Fixture f(dir.path(), { QStringLiteral("text") });
+    f.item("mnuFindItem")->trigger();
+    f.window.systemTray();
+    QVERIFY(!f.window.tray().windowShown());
+    QVERIFY(!f.find.isVisible());
+    QVERIFY(f.findButton()->isPressedDown());
+    f.window.systemTray();
+    QVERIFY(f.find.isVisible());
+    // Closed, it stays closed when the main window comes back.
+    f.item("mnuFindItem")->trigger();
+    f.window.systemTray();
+    f.window.systemTray();
+    QVERIFY(f.window.tray().windowShown());
+    QVERIFY(!f.find.isVisible());
+}
+
+void TestFindCommands::placeAndOptionsSurviveARestart()
+{
+    QTemporaryDir dir;
+    QPoint place;
+    {
+        Fixture f(dir.path(), { QStringLiteral("text") });
+        f.item("mnuFindItem")->trigger();
+        f.find.move(140, 70);
+        QTRY_COMPARE(f.np.places.findLeft, f.find.x() * 15.0);
+        place = f.find.pos();
+        f.find.findChild<QCheckBox *>(QStringLiteral("chkDirezione"))->click();
+        f.find.findChild<QCheckBox *>(QStringLiteral("chkDove"))->click();
+        f.seek(QStringLiteral("not kept"));
+        f.store.saveNotePad();
+    }
+    Fixture f(dir.path());
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("text"));
+    QCOMPARE(f.find.pos(), place);
+    auto checked = [&f](const char *name) {
+        return f.find.findChild<QCheckBox *>(QLatin1String(name))->isChecked();
+    };
+    QVERIFY(!checked("chkDifferenze"));
+    QVERIFY(checked("chkDirezione"));
+    QVERIFY(!checked("chkDove"));
+    QVERIFY(!checked("chkParola"));
+    QVERIFY(f.np.findText.isEmpty());
+    QVERIFY(!f.item("mnuNextItem")->isEnabled());
+}
+
+QTEST_MAIN(TestFindCommands)
+#include "tst_findcommands.moc"
