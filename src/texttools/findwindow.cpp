@@ -61,7 +61,7 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     : QDialog(parent,
         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_np(notePad)
-    , m_prompter(prompter)
+    , m_prompter(prompter, m_messageAway)
 {
     setObjectName(QStringLiteral("frmTrova"));
     setWindowTitle(QStringLiteral("Brevix - Find & Replace a Text in the Sheets"));
@@ -325,13 +325,34 @@ void FindWindow::closeEvent(QCloseEvent *event)
     cancel();
 }
 
+Answer FindWindow::OwnMessages::ask(const Message &message)
+{
+    m_open = true;
+    const Answer answer = m_to.ask(message);
+    m_open = false;
+    // The activation back from the box may still be on its way.
+    m_away = true;
+    return answer;
+}
+
+std::optional<QString> FindWindow::OwnMessages::input(
+    const QString &prompt, const QString &caption, const QString &defaultText)
+{
+    m_open = true;
+    std::optional<QString> text = m_to.input(prompt, caption, defaultText);
+    m_open = false;
+    m_away = true;
+    return text;
+}
+
 bool FindWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
         // A command's message box takes the activation a while: coming back
         // from it is no activation of the window (Replace All stays off).
         m_messageAway = QApplication::activeModalWidget() != nullptr;
-    } else if (event->type() == QEvent::WindowActivate && !std::exchange(m_messageAway, false)) {
+    } else if (event->type() == QEvent::WindowActivate && !m_prompter.isOpen()
+        && !std::exchange(m_messageAway, false)) {
         // Once the events pending at the activation have run.
         QMetaObject::invokeMethod(this, &FindWindow::activationRefresh, Qt::QueuedConnection);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/prompter.h"
 #include "texttools/findreplace.h"
 
 #include <QDialog>
@@ -98,12 +99,33 @@ private:
     void takeSheetTouched();
     void giveSheetTouched();
 
+    // The window's messages pass through here, so that the activation that
+    // comes back from one of its boxes is known not to be the user's.
+    class OwnMessages : public Prompter
+    {
+    public:
+        OwnMessages(Prompter &to, bool &away)
+            : m_to(to)
+            , m_away(away)
+        {
+        }
+        Answer ask(const Message &message) override;
+        std::optional<QString> input(
+            const QString &prompt, const QString &caption, const QString &defaultText) override;
+        bool isOpen() const { return m_open; }
+
+    private:
+        Prompter &m_to;
+        bool &m_away;
+        bool m_open = false;
+    };
+
     NotePad &m_np;
-    Prompter &m_prompter;
+    bool m_messageAway = false; // a message box has the activation
+    OwnMessages m_prompter;
     FindHost *m_host = nullptr;
     FindState m_state;
     bool m_justShown = false; // the next focus on a text box selects its text
-    bool m_messageAway = false; // a message box has the activation
 
     QGroupBox *m_fraOpzioni;
     QLabel *m_lblTrova;
