@@ -16,6 +16,25 @@
 namespace brevix
 {
 
+namespace
+{
+// Each dialog whose place the NotePad keeps, with its two stored values.
+struct DialogPlace {
+    PlacedWindow window;
+    double WindowPlaces::*left;
+    double WindowPlaces::*top;
+};
+constexpr DialogPlace DialogPlaces[] = {
+    { PlacedWindow::Alarm, &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop },
+    { PlacedWindow::About, &WindowPlaces::aboutLeft, &WindowPlaces::aboutTop },
+    { PlacedWindow::Options, &WindowPlaces::optionsLeft, &WindowPlaces::optionsTop },
+    { PlacedWindow::Print, &WindowPlaces::printLeft, &WindowPlaces::printTop },
+    { PlacedWindow::Restore, &WindowPlaces::restoreLeft, &WindowPlaces::restoreTop },
+    { PlacedWindow::Statistics, &WindowPlaces::statisticsLeft, &WindowPlaces::statisticsTop },
+    { PlacedWindow::Find, &WindowPlaces::findLeft, &WindowPlaces::findTop },
+};
+} // namespace
+
 QSizeF NotePadView::windowSize(PlacedWindow w) const
 {
     // Design sizes of the dialogs, in twips, for a build without windows.
@@ -51,18 +70,11 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
 
     const ScreenTwips screenTwips { screenPixels.width() * px, screenPixels.height() * py, px, py };
     const QRectF mainRect(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
-    auto centre = [&](PlacedWindow which, double &left, double &top) {
-        const QPointF at = CentreForm(sizes.windowSize(which), &mainRect, screenTwips);
-        left = at.x();
-        top = at.y();
-    };
-    centre(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
-    centre(PlacedWindow::About, w.aboutLeft, w.aboutTop);
-    centre(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
-    centre(PlacedWindow::Print, w.printLeft, w.printTop);
-    centre(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
-    centre(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
-    centre(PlacedWindow::Find, w.findLeft, w.findTop);
+    for (const DialogPlace &d : DialogPlaces) {
+        const QPointF at = CentreForm(sizes.windowSize(d.window), &mainRect, screenTwips);
+        w.*d.left = at.x();
+        w.*d.top = at.y();
+    }
 }
 
 // Sizes and places read from a file: held to this desktop's screens, so an
@@ -80,19 +92,12 @@ void KeepPlacesReachable(WindowPlaces &w, const Screen &screen, const NotePadVie
     w.brevixTop = main.top();
     w.brevixWidth = main.width();
     w.brevixHeight = main.height();
-    auto hold = [&](PlacedWindow which, double &left, double &top) {
-        const QRectF r
-            = ReachablePlace(QRectF(QPointF(left, top), sizes.windowSize(which)), screens, px, py);
-        left = r.left();
-        top = r.top();
-    };
-    hold(PlacedWindow::Alarm, w.alarmLeft, w.alarmTop);
-    hold(PlacedWindow::About, w.aboutLeft, w.aboutTop);
-    hold(PlacedWindow::Options, w.optionsLeft, w.optionsTop);
-    hold(PlacedWindow::Print, w.printLeft, w.printTop);
-    hold(PlacedWindow::Restore, w.restoreLeft, w.restoreTop);
-    hold(PlacedWindow::Statistics, w.statisticsLeft, w.statisticsTop);
-    hold(PlacedWindow::Find, w.findLeft, w.findTop);
+    for (const DialogPlace &d : DialogPlaces) {
+        const QRectF r = ReachablePlace(
+            QRectF(QPointF(w.*d.left, w.*d.top), sizes.windowSize(d.window)), screens, px, py);
+        w.*d.left = r.left();
+        w.*d.top = r.top();
+    }
 }
 
 NotePadStore::NotePadStore(
