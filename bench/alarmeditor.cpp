@@ -3,6 +3,7 @@
 // QListWidget with the same lines in the same run.
 //   bench_alarmeditor [--shot file.png]   also draws the editor with a mixed selection
 #include "scheduler/alarmeditor.h"
+#include "benchfakes.h"
 #include "benchtool.h"
 #include "notepad/notepad.h"
 #include "platform/clock.h"
@@ -21,31 +22,10 @@
 #include <QPushButton>
 
 using namespace brevix;
+using namespace benchtool;
 
 namespace
 {
-
-class NoPrompter : public Prompter
-{
-public:
-    Answer ask(const Message &m) override { return m.defaultButton; }
-    std::optional<QString> input(const QString &, const QString &, const QString &d) override
-    {
-        return d;
-    }
-};
-
-class FixedClock : public Clock
-{
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 3, 2), QTime(9, 41)); }
-};
-
-class NoBeeper : public Beeper
-{
-public:
-    void beep() override { }
-};
 
 class BenchScreen : public Screen
 {

@@ -5,6 +5,7 @@
 //   bench_notepadio            run the benchmark
 //   bench_notepadio --load F   (child) load F and exit
 //   bench_notepadio --keep X   run it and keep the written file
+#include "benchfakes.h"
 #include "benchtool.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
@@ -22,35 +23,14 @@
 #include <cstdio>
 
 using namespace brevix;
+using namespace benchtool;
 
 namespace
 {
 
-class SilentPrompter : public Prompter
-{
-public:
-    Answer ask(const Message &m) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        return m.defaultButton;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &d) override
-    {
-        return d;
-    }
-};
-
-class FixedScreen : public Screen
-{
-public:
-    QSize sizePixels() const override { return { 1920, 1080 }; }
-    double twipsPerPixelX() const override { return 15; }
-    double twipsPerPixelY() const override { return 15; }
-};
-
 struct Store {
     NotePad np;
-    SilentPrompter prompter;
+    NoPrompter prompter { true };
     SystemClock clock;
     FixedScreen screen;
     NotePadStore store { np, prompter, clock, screen };

@@ -5,6 +5,7 @@
 //
 //   bench_restoreview [MiB of the long line, 4 by default]
 #include "backups/restoredialog.h"
+#include "benchfakes.h"
 #include "benchtool.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
@@ -18,31 +19,10 @@
 #include <QTimer>
 
 using namespace brevix;
+using namespace benchtool;
 
 namespace
 {
-class NoPrompter : public Prompter
-{
-public:
-    Answer ask(const Message &m) override { return m.defaultButton; }
-    std::optional<QString> input(const QString &, const QString &, const QString &d) override
-    {
-        return d;
-    }
-};
-class NoBeeper : public Beeper
-{
-public:
-    void beep() override { }
-};
-class FixedScreen : public Screen
-{
-public:
-    QSize sizePixels() const override { return { 1920, 1080 }; }
-    double twipsPerPixelX() const override { return 15; }
-    double twipsPerPixelY() const override { return 15; }
-};
-
 void measure(const char *what, const QByteArray &bytes)
 {
     QTemporaryDir dir;

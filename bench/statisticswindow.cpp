@@ -1,6 +1,7 @@
 // Opening the statistics window on a 64 MiB NotePad: the counting the user
 // waits for under the hourglass, against the limit of a few hundred ms.
 #include "texttools/statisticswindow.h"
+#include "benchfakes.h"
 #include "benchtool.h"
 #include "notepad/notepad.h"
 #include "notepad/storage.h"
@@ -11,19 +12,7 @@
 #include <QTemporaryDir>
 
 using namespace brevix;
-
-namespace
-{
-class SilentPrompter : public Prompter
-{
-public:
-    Answer ask(const Message &m) override { return m.defaultButton; }
-    std::optional<QString> input(const QString &, const QString &, const QString &d) override
-    {
-        return d;
-    }
-};
-} // namespace
+using namespace benchtool;
 
 int main(int argc, char **argv)
 {
@@ -37,7 +26,7 @@ int main(int argc, char **argv)
         np.sheets[size_t(i)].setText(QString::fromLatin1(text.mid(i * perSheet, perSheet)));
     std::printf("NotePad of %.1f MiB\n", text.size() / 1048576.0);
 
-    SilentPrompter prompter;
+    NoPrompter prompter;
     SystemClock clock;
     QtScreen screen;
     QtClipboard clipboard;
