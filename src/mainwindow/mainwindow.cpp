@@ -32,6 +32,7 @@
 #include "widgets/centring.h"
 #include "widgets/pictures.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -424,7 +425,9 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::activationRefresh()
 {
-    ensureWindows();
+    // The other windows may still be on their way: attaching them brings
+    // the commands that use them up to date.
+    finishLoadStep();
     if (m_sheets->suppressActivate)
         return;
     if (skipNextActivate) {
@@ -664,7 +667,15 @@ bool MainWindow::event(QEvent *event)
     if (event->type() == QEvent::Paint && !m_firstPaintDone) {
         m_firstPaintDone = true;
         emit firstShown();
-        QTimer::singleShot(0, this, &MainWindow::ensureWindows);
+        // The other windows and the tray icon come once the event loop has
+        // run dry, so that nothing delays the first showing; whatever needs
+        // them sooner makes them itself.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(QAbstractEventDispatcher::instance(),
+            &QAbstractEventDispatcher::aboutToBlock, this, [this, once] {
+                disconnect(*once);
+                QTimer::singleShot(0, this, &MainWindow::ensureWindows);
+            });
     }
     return result;
 }

@@ -79,8 +79,8 @@ public:
 
     void setStore(NotePadStore *store);
     // The other windows. Start-up makes them once the main window has been
-    // painted, so that it shows at once; windowFactory makes them earlier
-    // where they are needed before (the first activation, a tick).
+    // painted and the event loop has run dry, so that it shows at once;
+    // windowFactory makes them earlier where they are needed before (a tick).
     void attachWindows(const ProgramWindows &windows);
     std::function<void()> windowFactory;
     void ensureWindows();

@@ -69,9 +69,11 @@ struct NotUtf8 {
 class Reader
 {
 public:
-    Reader(QByteArrayView file, bool utf8, const std::function<void(qsizetype)> &consumed)
+    Reader(QByteArrayView file, const std::shared_ptr<const char> &owner, bool utf8,
+        const std::function<void(qsizetype)> &consumed)
         : m_data(file.data())
         , m_size(file.size())
+        , m_owner(owner)
         , m_utf8(utf8)
         , m_consumed(consumed)
     {
@@ -137,14 +139,18 @@ public:
             = QByteArray(EndOfTab.data(), EndOfTab.size()) + nn.toLatin1() + "\r\n";
         if (std::memcmp(m_data + textEnd, tail.constData(), 17) != 0)
             throw Corrupt { QStringLiteral("missing end mark of a sheet") };
-        // The sheets' bytes are copied one after another into a block of
-        // their own: the file may change on disk while they are kept.
-        if (!m_block)
-            m_block = AllocateBulk(m_size);
-        char *const at = m_block.get() + m_blockUsed;
-        std::memcpy(at, m_data + textStart, size_t(textEnd - textStart));
-        m_blockUsed += textEnd - textStart;
-        text.setEncoded(m_block, at, textEnd - textStart, length, m_utf8);
+        if (m_owner) {
+            text.setEncoded(m_owner, m_data + textStart, textEnd - textStart, length, m_utf8);
+        } else {
+            // The sheets' bytes are copied one after another into a block of
+            // their own: the file may change on disk while they are kept.
+            if (!m_block)
+                m_block = AllocateBulk(m_size);
+            char *const at = m_block.get() + m_blockUsed;
+            std::memcpy(at, m_data + textStart, size_t(textEnd - textStart));
+            m_blockUsed += textEnd - textStart;
+            text.setEncoded(m_block, at, textEnd - textStart, length, m_utf8);
+        }
         m_pos = textEnd + 17;
         if (m_consumed)
             m_consumed(m_pos);
@@ -153,7 +159,8 @@ public:
 private:
     const char *m_data;
     qsizetype m_size;
-    std::shared_ptr<char> m_block; // where the sheets' bytes are kept
+    std::shared_ptr<const char> m_owner; // holds the file's bytes, which the sheets keep
+    std::shared_ptr<char> m_block; // where the sheets' bytes are kept otherwise
     qsizetype m_blockUsed = 0;
     qsizetype m_pos = 0;
     bool m_utf8;
@@ -664,11 +671,17 @@ QString OneLineValue(const QString &value, const QString &whenEmpty)
 ReadResult ReadNotePad(
     NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
 {
+    return ReadNotePad(np, file, {}, consumed);
+}
+
+ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::shared_ptr<const char> &owner,
+    const std::function<void(qsizetype)> &consumed)
+{
     // A file is UTF-8 when all the bytes the reader takes are; otherwise it is
     // Windows-1252. The first pass decodes as UTF-8 and finds out on the way;
     // what follows the last line is not read and does not count.
     for (bool utf8 : { true, false }) {
-        Reader reader(file, utf8, consumed);
+        Reader reader(file, owner, utf8, consumed);
         try {
             read(np, reader);
         } catch (const NotUtf8 &) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -31,6 +32,10 @@ struct ReadResult {
 // file the reader no longer needs.
 ReadResult ReadNotePad(
     NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed = {});
+// The same, where owner holds the bytes of file and keeps them unchanged for
+// as long as it lives: the sheets keep their text there instead of in a copy.
+ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::shared_ptr<const char> &owner,
+    const std::function<void(qsizetype)> &consumed = {});
 
 // Writes the whole layout of Brevix.ini to out (UTF-8). programDir is the
 // directory as the header line shows it. progress, when set, is called after

@@ -155,23 +155,16 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
     if (opened) {
         ReadResult result;
         {
-            // Mapping keeps the peak memory of a large NotePad near the file
-            // size plus its texts; a file that cannot be mapped is read whole.
+            // The file is read once into memory of its own, where the sheets
+            // then keep their bytes: no second copy, and a later change on
+            // disk cannot reach them.
             const qint64 size = file.size();
-            uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-            if (mapped) {
-                // Pages already read are given back as the reader goes.
-                result = ReadNotePad(m_np,
-                    QByteArrayView(reinterpret_cast<const char *>(mapped), size),
-                    [mapped](qsizetype done) { ReleaseMappedPages(mapped, done); });
-                file.unmap(mapped);
-            } else {
-                QByteArray bytes;
-                if (!ReadUpTo(file, size, bytes))
-                    opened = false;
-                else
-                    result = ReadNotePad(m_np, bytes);
-            }
+            std::shared_ptr<char> bytes = AllocateBulk(size);
+            const qint64 read = ReadInto(file, bytes.get(), size);
+            if (read < 0)
+                opened = false;
+            else
+                result = ReadNotePad(m_np, QByteArrayView(bytes.get(), read), bytes);
         }
         file.close();
         if (opened && result.ok) {

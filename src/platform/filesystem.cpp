@@ -91,21 +91,29 @@ OpenOutcome OpenRegularFile(QFile &file, QString *error)
 #endif
 }
 
+qint64 ReadInto(QFile &file, char *to, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(to + done, size - done);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break; // shorter now than when opened
+        done += n;
+    }
+    return done;
+}
+
 bool ReadUpTo(QFile &file, qint64 size, QByteArray &bytes)
 {
     bytes.clear();
     if (size <= 0)
         return true;
     bytes.resize(qsizetype(size));
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = file.read(bytes.data() + done, size - done);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break; // shorter now than when opened
-        done += n;
-    }
+    const qint64 done = ReadInto(file, bytes.data(), size);
+    if (done < 0)
+        return false;
     bytes.truncate(qsizetype(done));
     return true;
 }
@@ -156,20 +164,6 @@ FileResult KeepFileAs(const QString &source, const QString &target)
         }
     }
     return { false, false, QString::fromLocal8Bit(std::strerror(err)) };
-#endif
-}
-
-void ReleaseMappedPages(const uchar *base, qint64 length)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(base)
-    Q_UNUSED(length)
-#else
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<quintptr>(base);
-    const quintptr end = (start + static_cast<quintptr>(length)) & ~(page - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
 #endif
 }
 

@@ -32,6 +32,8 @@ OpenOutcome OpenRegularFile(QFile &file, QString *error = nullptr);
 // Reads an open file up to `size` bytes, its size when opened, so a file that
 // grows meanwhile is not followed. False on a read error.
 bool ReadUpTo(QFile &file, qint64 size, QByteArray &bytes);
+// The same into `to`, room for `size` bytes: how many were read, -1 on an error.
+qint64 ReadInto(QFile &file, char *to, qint64 size);
 
 // A regular file read whole as above; bytes are set only when Opened.
 struct FileImage {
@@ -48,10 +50,6 @@ QString SaveTargetOf(const QString &path);
 // Makes target a second name of source (a hard link) or, where the file system
 // has none, a copy that keeps source's modification time. Target must not exist.
 FileResult KeepFileAs(const QString &source, const QString &target);
-
-// Tells the system that the pages of a read-only file mapping up to `length`
-// bytes from `base` are not needed any more (they are read again on access).
-void ReleaseMappedPages(const uchar *base, qint64 length);
 
 // Memory for many megabytes of bytes that are written once, in order: where
 // the system can, of large pages, so that filling it takes few page faults.
