@@ -164,9 +164,12 @@ void TestRunBrevix::startUp()
         // Wait for the first activation, which hides a "/M" start; the bound
         // only keeps a broken start from hanging the test, so it is generous
         // enough for a machine under heavy load.
+        // The poll keeps its own count and the window's address: the locals
+        // of this function are gone when it fires.
         auto *poll = new QTimer(&w);
-        int rounds = 0;
-        QObject::connect(poll, &QTimer::timeout, &w, [&, poll] {
+        MainWindow *window = &w;
+        QObject::connect(poll, &QTimer::timeout, window, [&, poll, window, rounds = 0]() mutable {
+            MainWindow &w = *window;
             if (w.isIdle() || ++rounds > 3000) {
                 poll->stop();
                 for (QWidget *top : QApplication::topLevelWidgets())
