@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,18 +23,6 @@ public:
     int backups = 0, replaced = 0;
     QList<bool> checkMarks;
 };
-
-inline QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 inline bool SetModified(const QString &path, const QDateTime &when)
 {

@@ -5,6 +5,7 @@
 #include "notepad/storage.h"
 #include "notepad/windowplaces.h"
 #include "samples.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,21 +18,15 @@
 #include <sys/stat.h>
 
 using namespace brevix;
+using brevix::test::ReadBytes;
+using brevix::test::WriteBytes;
 
 namespace
 {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
+    QVERIFY(WriteBytes(path, bytes));
 }
 
 bool run(const QString &program, const QStringList &args)
@@ -134,7 +129,7 @@ void TestStorage::firstStartSavesDefaultsWithoutBackup()
 
     // What was saved loads back as the seven empty sheets.
     NotePad again;
-    QVERIFY(ReadNotePad(again, readFile(f.ini())).ok);
+    QVERIFY(ReadNotePad(again, ReadBytes(f.ini())).ok);
     QCOMPARE(again.settings.numberOfSheets, 7);
     QCOMPARE(again.lastCheck, MinuteKey(f.clock.now()) - 1);
 }
@@ -161,7 +156,7 @@ void TestStorage::ringTurns()
     old.settings.lastBackup = last;
     old.sheets[0].setText(QStringLiteral("the old text"));
     f.put(old);
-    const QByteArray oldBytes = readFile(f.ini());
+    const QByteArray oldBytes = ReadBytes(f.ini());
     writeFile(f.backup(expected), "an older backup");
     QCOMPARE(f.load(), LoadOutcome::Loaded);
 
@@ -174,9 +169,9 @@ void TestStorage::ringTurns()
     QCOMPARE(f.view.checkMarks, (QList<bool> { true, false }));
     QCOMPARE(f.view.backups, 1);
     QCOMPARE(f.np.settings.lastBackup, expected);
-    QCOMPARE(readFile(f.backup(expected)), oldBytes);
+    QCOMPARE(ReadBytes(f.backup(expected)), oldBytes);
     NotePad saved;
-    QVERIFY(ReadNotePad(saved, readFile(f.ini())).ok);
+    QVERIFY(ReadNotePad(saved, ReadBytes(f.ini())).ok);
     QCOMPARE(saved.settings.lastBackup, expected);
     QCOMPARE(saved.sheets[0].text(), QStringLiteral("the new text"));
 
@@ -184,7 +179,7 @@ void TestStorage::ringTurns()
     f.np.sheets[0].setText(QStringLiteral("newer still"));
     f.store.saveNotePad();
     if (ringSize > 1)
-        QCOMPARE(readFile(f.backup(expected)), oldBytes);
+        QCOMPARE(ReadBytes(f.backup(expected)), oldBytes);
 
     // Once the saves' deletions are done, the oldest backup is gone and
     // nothing else is: no name they used in between is left.
@@ -195,7 +190,7 @@ void TestStorage::ringTurns()
     expectedNames.removeDuplicates();
     expectedNames.sort();
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files, QDir::Name), expectedNames);
-    QVERIFY(readFile(f.backup(expected)) != "an older backup");
+    QVERIFY(ReadBytes(f.backup(expected)) != "an older backup");
 }
 
 void TestStorage::noBackupsTouchesNoSlot()
@@ -255,16 +250,16 @@ void TestStorage::corruptFileQuestions()
     }
     if (!replaced) {
         QCOMPARE(outcome, LoadOutcome::EndProgram);
-        QCOMPARE(readFile(f.ini()), corrupt);
+        QCOMPARE(ReadBytes(f.ini()), corrupt);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1);
         return;
     }
     QCOMPARE(outcome, LoadOutcome::DefaultsApplied);
     // The corrupt file went into the ring, not away.
     QCOMPARE(f.np.settings.lastBackup, 3);
-    QCOMPARE(readFile(f.backup(3)), corrupt);
+    QCOMPARE(ReadBytes(f.backup(3)), corrupt);
     NotePad fresh;
-    QVERIFY(ReadNotePad(fresh, readFile(f.ini())).ok);
+    QVERIFY(ReadNotePad(fresh, ReadBytes(f.ini())).ok);
 }
 
 void TestStorage::corruptBackupGivesNo()
@@ -292,7 +287,7 @@ void TestStorage::linkedNotePadKeepsItsBackups()
     old.sheets[0].setText(QStringLiteral("old notes"));
     writeFile(real, SerializeNotePad(old, f.store.programDir()));
     QVERIFY(QFile::link(QStringLiteral("elsewhere/real.ini"), f.ini()));
-    const QByteArray oldBytes = readFile(real);
+    const QByteArray oldBytes = ReadBytes(real);
 
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     f.np.sheets[0].setText(QStringLiteral("new notes"));
@@ -300,19 +295,19 @@ void TestStorage::linkedNotePadKeepsItsBackups()
     QVERIFY(f.np.saveSucceeded);
     QVERIFY(QFileInfo(f.ini()).isSymLink());
     QVERIFY(!QFileInfo(f.backup(1)).isSymLink());
-    QCOMPARE(readFile(f.backup(1)), oldBytes);
+    QCOMPARE(ReadBytes(f.backup(1)), oldBytes);
     NotePad saved;
-    QVERIFY(ReadNotePad(saved, readFile(real)).ok);
+    QVERIFY(ReadNotePad(saved, ReadBytes(real)).ok);
     QCOMPARE(saved.sheets[0].text(), QStringLiteral("new notes"));
 
-    QByteArray corrupt = readFile(real);
+    QByteArray corrupt = ReadBytes(real);
     corrupt.replace("ScrollBarX=0", "ScrollBarX=7");
     writeFile(real, corrupt);
     f.prompter.answers = { Answer::Yes, Answer::Yes };
     QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
-    QCOMPARE(readFile(f.backup(f.np.settings.lastBackup)), corrupt);
+    QCOMPARE(ReadBytes(f.backup(f.np.settings.lastBackup)), corrupt);
     QVERIFY(QFileInfo(f.ini()).isSymLink());
-    QVERIFY(ReadNotePad(saved, readFile(real)).ok);
+    QVERIFY(ReadNotePad(saved, ReadBytes(real)).ok);
 }
 
 void TestStorage::specialFileIsNeverReadOrReplaced_data()
@@ -365,7 +360,7 @@ void TestStorage::specialFileIsNeverReadOrReplaced()
         QVERIFY(f.np.saveSucceeded);
         QVERIFY(!QFileInfo(f.ini()).isSymLink());
         NotePad fresh;
-        QVERIFY(ReadNotePad(fresh, readFile(f.ini())).ok);
+        QVERIFY(ReadNotePad(fresh, ReadBytes(f.ini())).ok);
     } else {
         QVERIFY(!f.np.saveSucceeded);
         QCOMPARE(f.prompter.messages.size(), 3);
@@ -383,7 +378,7 @@ void TestStorage::historySheetClearedOnLoadOnly()
     old.clipHistory.clear = true;
     old.sheets[1].setText(QStringLiteral("copied before"));
     f.put(old);
-    writeFile(f.backup(0), readFile(f.ini()));
+    writeFile(f.backup(0), ReadBytes(f.ini()));
 
     QString backup = f.backup(0);
     QCOMPARE(f.store.loadNotePad(backup), LoadOutcome::Loaded);
@@ -397,7 +392,7 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     Folder f;
     f.put(NotePad {});
     QCOMPARE(f.load(), LoadOutcome::Loaded);
-    const QByteArray before = readFile(f.ini());
+    const QByteArray before = ReadBytes(f.ini());
 
     f.prompter.answers.push_back(Answer::No);
     f.store.saveChangesNow();
@@ -415,7 +410,7 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     f.prompter.answers.push_back(Answer::Yes);
     f.store.saveChangesNow();
     QCOMPARE(f.view.flushes, 1);
-    QCOMPARE(readFile(f.backup(1)), before);
+    QCOMPARE(ReadBytes(f.backup(1)), before);
 
     f.store.markModified();
     f.store.saveChangesNow();
@@ -428,7 +423,7 @@ void TestStorage::immutableFileReportsBothFailures()
     Folder f;
     f.put(NotePad {});
     QCOMPARE(f.load(), LoadOutcome::Loaded);
-    const QByteArray before = readFile(f.ini());
+    const QByteArray before = ReadBytes(f.ini());
     if (!run(QStringLiteral("chattr"), { QStringLiteral("+i"), f.ini() }))
         QSKIP("chattr +i is not possible here, so a read-only file cannot be made for root");
     f.store.markModified();
@@ -448,7 +443,7 @@ void TestStorage::immutableFileReportsBothFailures()
     QVERIFY(!f.np.saveSucceeded);
     QVERIFY(f.np.modified);
     QCOMPARE(f.np.settings.lastBackup, 0);
-    QCOMPARE(readFile(f.ini()), before);
+    QCOMPARE(ReadBytes(f.ini()), before);
 }
 
 void TestStorage::fullFileSystemLeavesOldFileWhole()
@@ -470,7 +465,7 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     NotePad old;
     old.sheets[0].setText(QStringLiteral("keep me\r\n"));
     writeFile(ini, SerializeNotePad(old, store.programDir()));
-    const QByteArray before = readFile(ini);
+    const QByteArray before = ReadBytes(ini);
     {
         QFile filler(mountPoint.path() + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -488,10 +483,10 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.messages.at(0).text.startsWith(
         saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
-    QCOMPARE(readFile(ini), before);
+    QCOMPARE(ReadBytes(ini), before);
     // The ring kept the old file too, and no temporary file is left behind.
     store.finishDeletions();
-    QCOMPARE(readFile(store.backupPath(np.appDir, 1)), before);
+    QCOMPARE(ReadBytes(store.backupPath(np.appDir, 1)), before);
     QStringList names = QDir(mountPoint.path()).entryList(QDir::Files);
     names.sort();
     QCOMPARE(names,
@@ -505,12 +500,12 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
     NotePad old;
     old.sheets[0].setText(QStringLiteral("the old version\r\n").repeated(50000));
     f.put(old);
-    const QByteArray before = readFile(f.ini());
+    const QByteArray before = ReadBytes(f.ini());
 
     // The complete save, for reference.
     QCOMPARE(
         QProcess::execute(QStringLiteral(SAVE_CHILD), { f.dir.path(), QStringLiteral("0") }), 0);
-    const QByteArray after = readFile(f.ini());
+    const QByteArray after = ReadBytes(f.ini());
     NotePad saved;
     QVERIFY(ReadNotePad(saved, after).ok);
     QVERIFY(saved.sheets[0].text().startsWith(QStringLiteral("the new version")));
@@ -522,7 +517,7 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
         writeFile(f.ini(), before);
         const int code = QProcess::execute(
             QStringLiteral(SAVE_CHILD), { f.dir.path(), QString::number(step) });
-        const QByteArray now = readFile(f.ini());
+        const QByteArray now = ReadBytes(f.ini());
         if (code == 0)
             break;
         QCOMPARE(code, 9);
@@ -541,7 +536,7 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
         QThread::usleep(static_cast<unsigned long>(round * 1500));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished();
-        const QByteArray now = readFile(f.ini());
+        const QByteArray now = ReadBytes(f.ini());
         QVERIFY(now == before || now == after);
     }
 }
@@ -763,7 +758,7 @@ void TestStorage::damagedReadMeFails()
     QVERIFY(CheckReadMe(appDir).ok);
 
     // One letter changed: same length, another sum.
-    QByteArray text = readFile(appDir + QStringLiteral("ReadMe.txt"));
+    QByteArray text = ReadBytes(appDir + QStringLiteral("ReadMe.txt"));
     text[10] = char(text[10] + 1);
     writeFile(appDir + QStringLiteral("ReadMe.txt"), text);
     QVERIFY(!CheckReadMe(appDir).ok);
@@ -771,9 +766,9 @@ void TestStorage::damagedReadMeFails()
     QVERIFY(!CheckReadMe(appDir).ok);
 
     writeFile(appDir + QStringLiteral("Brevix.hlp"),
-        readFile(shipped + QStringLiteral("Brevix.hlp")) + ' ');
+        ReadBytes(shipped + QStringLiteral("Brevix.hlp")) + ' ');
     QVERIFY(!CheckHelpFile(appDir));
-    QByteArray diz = readFile(appDir + QStringLiteral("FILE_ID.DIZ"));
+    QByteArray diz = ReadBytes(appDir + QStringLiteral("FILE_ID.DIZ"));
     diz[0] = 'b';
     writeFile(appDir + QStringLiteral("FILE_ID.DIZ"), diz);
     QVERIFY(!CheckFileId(appDir));

@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "options/autostart.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,25 +10,19 @@
 #include <QtTest>
 
 using namespace brevix;
+using brevix::test::ReadBytes;
+using brevix::test::WriteBytes;
 
 namespace
 {
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void WriteAll(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    QVERIFY(WriteBytes(path, bytes));
 }
 
 QString ExecLineOf(const QString &path)
 {
-    for (const QString &line : QString::fromUtf8(ReadAll(path)).split(u'\n'))
+    for (const QString &line : QString::fromUtf8(ReadBytes(path)).split(u'\n'))
         if (line.startsWith(u"Exec="))
             return line.mid(5);
     return {};
@@ -128,12 +123,12 @@ void TestAutostart::tickWritesAValidEntryAndUntickRemovesIt()
     validate.start(QStringLiteral("desktop-file-validate"), { d.entryPath() });
     QVERIFY2(validate.waitForFinished(), "desktop-file-validate is missing: run scripts/setup.sh");
     QVERIFY2(validate.exitCode() == 0 && validate.readAll().isEmpty(),
-        qPrintable(ReadAll(d.entryPath())));
+        qPrintable(ReadBytes(d.entryPath())));
 
     // Ticked again, the entry is left as it is.
-    const QByteArray written = ReadAll(d.entryPath());
+    const QByteArray written = ReadBytes(d.entryPath());
     QVERIFY(entry.apply(true, prompter));
-    QCOMPARE(ReadAll(d.entryPath()), written);
+    QCOMPARE(ReadBytes(d.entryPath()), written);
 
     QVERIFY(entry.apply(false, prompter));
     QVERIFY(!QFile::exists(d.entryPath()));
@@ -192,7 +187,7 @@ void TestAutostart::foreignEntryIsReportedNotOverwritten()
     test::FakePrompter prompter;
 
     QVERIFY(!entry.apply(true, prompter));
-    QCOMPARE(ReadAll(d.entryPath()), foreign);
+    QCOMPARE(ReadBytes(d.entryPath()), foreign);
     QCOMPARE(prompter.messages.size(), 1);
     const Message &m = prompter.messages.first();
     QCOMPARE(m.text,
@@ -204,7 +199,7 @@ void TestAutostart::foreignEntryIsReportedNotOverwritten()
 
     // Unticked, it is not this Brevix's to remove.
     QVERIFY(entry.apply(false, prompter));
-    QCOMPARE(ReadAll(d.entryPath()), foreign);
+    QCOMPARE(ReadBytes(d.entryPath()), foreign);
     QCOMPARE(prompter.messages.size(), 1);
 }
 
@@ -215,11 +210,11 @@ void TestAutostart::anotherCopysEntryIsTakenOverOnlyByTicking()
     const AutostartEntry entry(d.folder(), d.program());
     test::FakePrompter prompter;
     QVERIFY(other.apply(true, prompter));
-    const QByteArray othersEntry = ReadAll(d.entryPath());
+    const QByteArray othersEntry = ReadBytes(d.entryPath());
 
     QCOMPARE(entry.state(), AutostartEntry::State::OtherBrevix);
     QVERIFY(entry.apply(false, prompter));
-    QCOMPARE(ReadAll(d.entryPath()), othersEntry);
+    QCOMPARE(ReadBytes(d.entryPath()), othersEntry);
 
     QVERIFY(entry.apply(true, prompter));
     QCOMPARE(entry.state(), AutostartEntry::State::StartsThisBrevix);
