@@ -334,7 +334,7 @@ QString convertedLine(QString l, int column, int version)
 
 void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
 {
-    NotePad &np = c.np;
+    NotePadDocument &np = c.np;
     check(f.line() == u"[Alarm]");
     QString l = f.line();
     if (l.startsWith(QLatin1StringView("LastCheck="))) {
@@ -368,7 +368,7 @@ void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
 
 void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
 {
-    NotePad &np = c.np;
+    NotePadDocument &np = c.np;
     ProgramSettings &s = np.settings;
 
     const QString header = f.line();
@@ -544,7 +544,7 @@ bool ReadOldNotePad(Conversion &c, QByteArrayView file, std::int64_t presentKey)
 
 void FinishConversion(Conversion &c)
 {
-    NotePad &np = c.np;
+    NotePadDocument &np = c.np;
     const int sheets = np.settings.numberOfSheets;
     if (np.clipHistory.clear)
         for (int i = 0; i < MaxSheets; ++i)
@@ -601,7 +601,6 @@ Outcome RunConverter(
     const QString appDir = dir.endsWith(separator) ? dir : dir + separator;
 
     Conversion c;
-    c.np.appDir = appDir;
     for (QStringList &column : c.np.alarms.columns)
         column.clear();
 

@@ -33,7 +33,7 @@ struct Appearance {
 
 // The NotePad being built, and what the old files say beside it.
 struct Conversion {
-    NotePad np;
+    NotePadDocument np;
     int version = -1; // 241 for v2.41; 125 for a header without one; -1 without a file
     QString notePadFileName = QStringLiteral("Brevix.txt");
     Appearance appearance;

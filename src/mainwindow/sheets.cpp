@@ -52,8 +52,6 @@ void Sheets::markModified()
 {
     if (m_store)
         m_store->markModified();
-    else
-        m_np.modified = true;
 }
 
 SheetBox *Sheets::currentBox() const
@@ -263,7 +261,7 @@ void Sheets::onBoxChanged(SheetBox *b)
         return;
     // Once marked, a further comparison of the whole text tells nothing new.
     QAction *undo = m_menus.item("mnuUndoItem");
-    if (!(m_np.modified && undo->isEnabled()) && b->storedText() != m_np.current().text()) {
+    if (!(m_np.session.modified && undo->isEnabled()) && b->storedText() != m_np.current().text()) {
         markModified();
         undo->setEnabled(true);
     }

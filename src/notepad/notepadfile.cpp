@@ -255,7 +255,7 @@ QString twoDigits(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
-void readAlarmLine(NotePad &np, int column, const QString &l)
+void readAlarmLine(NotePadDocument &np, int column, const QString &l)
 {
     if (l.size() < 81)
         throw Corrupt { QStringLiteral("alarm line too short") };
@@ -268,7 +268,7 @@ void readAlarmLine(NotePad &np, int column, const QString &l)
     np.alarms.columns[size_t(column)].append(l);
 }
 
-void read(NotePad &np, Reader &r)
+void read(NotePadDocument &np, Reader &r)
 {
     for (const char *b : Banner)
         r.expectLine(QString::fromLatin1(b), "banner");
@@ -557,7 +557,7 @@ private:
     bool m_failed = false;
 };
 
-void write(const NotePad &np, const QString &programDir, Writer &w)
+void write(const NotePadDocument &np, const QString &programDir, Writer &w)
 {
     for (const char *b : Banner)
         w.line(b);
@@ -669,13 +669,13 @@ QString OneLineValue(const QString &value, const QString &whenEmpty)
 }
 
 ReadResult ReadNotePad(
-    NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
+    NotePadDocument &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
 {
     return ReadNotePad(np, file, {}, consumed);
 }
 
-ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::shared_ptr<const char> &owner,
-    const std::function<void(qsizetype)> &consumed)
+ReadResult ReadNotePad(NotePadDocument &np, QByteArrayView file,
+    const std::shared_ptr<const char> &owner, const std::function<void(qsizetype)> &consumed)
 {
     // A file is UTF-8 when all the bytes the reader takes are; otherwise it is
     // Windows-1252. The first pass decodes as UTF-8 and finds out on the way;
@@ -693,13 +693,11 @@ ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::shared_ptr<c
         }
         break;
     }
-    np.lastTickKey = np.lastCheck;
-    np.justLoaded = true;
     return { true, {} };
 }
 
-bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out, QString *error,
-    const std::function<void()> &progress)
+bool WriteNotePad(const NotePadDocument &np, const QString &programDir, QIODevice &out,
+    QString *error, const std::function<void()> &progress)
 {
     Writer w(out, progress);
     write(np, programDir, w);
@@ -711,7 +709,7 @@ bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out, 
     return true;
 }
 
-QByteArray SerializeNotePad(const NotePad &np, const QString &programDir)
+QByteArray SerializeNotePad(const NotePadDocument &np, const QString &programDir)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -428,7 +428,7 @@ void TestConverter::notePadIsReadWhole()
     Conversion c;
     c.version = 243;
     QVERIFY(ReadOldNotePad(c, bytesOf(old.text()), PresentKey));
-    const NotePad &np = c.np;
+    const NotePadDocument &np = c.np;
     QCOMPARE(np.settings.numberOfSheets, 2);
     QCOMPARE(np.settings.numberOfBackups, 5);
     QCOMPARE(np.settings.lastBackup, 3);

@@ -79,7 +79,7 @@ struct Fixture {
         store.setProgramDir(dir.path());
         dialog.setAutostartEntry(logIn());
         store.applyDefaults(true);
-        np.modified = false;
+        np.session.modified = false;
         host.path = store.notePadPath();
     }
 
@@ -745,7 +745,7 @@ void TestOptionsDialog::okAppliesEverySetting()
             QStringLiteral("on top 1"), QStringLiteral("sheet") }));
     QVERIFY(!f.host.savedBeforeSheet);
     QVERIFY(QFile::exists(f.store.notePadPath()));
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
 }
 

@@ -80,7 +80,6 @@ void TestSheetOps::shiftRight()
     QVERIFY(ShiftSheet(np, +1, beeper));
     QCOMPARE(beeper.beeps, 0);
     QCOMPARE(np.currentSheet, 3);
-    QVERIFY(np.modified);
     QCOMPARE(np.sheets[3], oldThird);
     QCOMPARE(np.sheets[2], oldFourth);
     QCOMPARE(np.settings.startingTab, 4);
@@ -116,7 +115,6 @@ void TestSheetOps::shiftBeyondTheEnds()
     QVERIFY(!ShiftSheet(np, +1, beeper));
     QVERIFY(!ShiftSheet(np, 2, beeper));
     QCOMPARE(beeper.beeps, 3);
-    QVERIFY(!np.modified);
     QCOMPARE(np.sheets, before.sheets);
 }
 
