@@ -281,9 +281,10 @@ void readConfig(Conversion &c, OldFile &f)
         check(f.line().startsWith(QLatin1StringView("tbrBrevix_Placeholder_Width=")));
         l = f.line();
     }
-    c.scrollBarX = flagOf(valueOf(l, QLatin1StringView("txtBrevix_ScrollBarX="), 1)[0]) ? 1 : 0;
+    c.look.scrollBarX
+        = flagOf(valueOf(l, QLatin1StringView("txtBrevix_ScrollBarX="), 1)[0]) ? 1 : 0;
 
-    Appearance &a = c.appearance;
+    SheetLook &a = c.look;
     a.backColor = decimalColour(keyed(f, "txtBrevix_BackColor=", AtLeastOne));
     a.fontName = keyed(f, "txtBrevix_Font_Name=", AtLeastOne);
     const double size = decimalValue(keyed(f, "txtBrevix_Font_Size=", AtLeastOne));
@@ -503,20 +504,20 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
 void ApplyConfigDefaults(Conversion &c, const Screen &screen)
 {
     ProgramSettings &s = c.np.settings;
+    const ProgramSettings defaults;
     c.version = -1;
     c.notePadFileName = QStringLiteral("Brevix.txt");
-    s.rebuildTrayIcon = 0;
-    c.sortCases = false;
-    s.closeHides = true;
-    s.confirmExit = true;
-    c.scrollBarX = 0;
-    s.alwaysOnTop = false;
-    c.appearance = Appearance {};
+    s.rebuildTrayIcon = defaults.rebuildTrayIcon;
+    c.sortCases = Sheet {}.sortCases;
+    s.closeHides = defaults.closeHides;
+    s.confirmExit = defaults.confirmExit;
+    s.alwaysOnTop = defaults.alwaysOnTop;
+    c.look = SheetLook {};
 
     // The windows as the program's defaults place them.
     WindowPlaces &w = c.np.places;
     PlaceWindowsByDefault(w, screen, NotePadView {});
-    w.findOptions = { false, false, true, false };
+    w.findOptions = WindowPlaces {}.findOptions;
     w.printDivide = false;
 }
 
@@ -557,15 +558,10 @@ void FinishConversion(Conversion &c)
             np.clipHistory.tab = i + 1;
     np.clipHistory.bottom = false;
 
-    const Appearance &a = c.appearance;
+    const SheetLook &a = c.look;
     for (int i = 0; i < sheets; ++i) {
         Sheet &sh = np.sheets[size_t(i)];
-        sh.fontName = a.fontName;
-        sh.fontSize = a.fontSize;
-        sh.fontEffects = a.effects;
-        sh.backColor = a.backColor;
-        sh.fontColor = a.fontColor;
-        sh.scrollBarX = c.scrollBarX;
+        sh.look = a;
         sh.sortCases = c.sortCases;
         sh.selStart = 0;
         sh.selLength = 0;
@@ -576,10 +572,11 @@ void FinishConversion(Conversion &c)
     np.alarmStyle.backColor = a.backColor;
     np.alarmStyle.fontColor = a.fontColor;
 
-    np.settings.tabsFont = TabsFont {};
-    np.settings.toolBarBottom = true;
-    np.settings.buttonPicture = true;
-    np.settings.buttonText = true;
+    const ProgramSettings defaults;
+    np.settings.tabsFont = defaults.tabsFont;
+    np.settings.toolBarBottom = defaults.toolBarBottom;
+    np.settings.buttonPicture = defaults.buttonPicture;
+    np.settings.buttonText = defaults.buttonText;
 }
 
 QByteArray ConvertedFile(const Conversion &c, const QString &programDir)

@@ -56,7 +56,7 @@ void Sheets::markModified()
 
 SheetBox *Sheets::currentBox() const
 {
-    return m_boxes[size_t(m_np.current().scrollBarX == 1 ? 1 : 0)];
+    return m_boxes[size_t(m_np.current().look.scrollBarX == 1 ? 1 : 0)];
 }
 
 void Sheets::focusBox()
@@ -223,7 +223,7 @@ void Sheets::toggleScrollBar()
     // keeps its text exactly as the first box gives it back.
     flush();
     takeSelection();
-    m_np.current().scrollBarX = 1 - m_np.current().scrollBarX;
+    m_np.current().look.scrollBarX = 1 - m_np.current().look.scrollBarX;
     markModified();
     m_boxLoaded = false;
     selectSheet();

@@ -133,6 +133,17 @@ private:
     bool m_utf8 = true;
 };
 
+// How a sheet is shown: its font, colours and the box it is shown in.
+struct SheetLook {
+    QString fontName = QStringLiteral("Courier New");
+    float fontSize = 9; // points, 1..256
+    FontEffects effects;
+    Colour backColor = SystemWindowBackground;
+    Colour fontColor = SystemWindowText;
+    int scrollBarX = 0; // 0: word-wrapping box, 1: box with both scroll bars
+    bool operator==(const SheetLook &) const = default;
+};
+
 struct Sheet {
     QString caption = QStringLiteral("-"); // 1..64 characters
     // The contents; lines end with CR LF.
@@ -142,12 +153,7 @@ struct Sheet {
     qsizetype textLength() const { return m_text.size(); } // without decoding it
     SheetText &storedText() { return m_text; }
     const SheetText &storedText() const { return m_text; }
-    Colour backColor = SystemWindowBackground;
-    Colour fontColor = SystemWindowText;
-    FontEffects fontEffects;
-    QString fontName = QStringLiteral("Courier New");
-    float fontSize = 9; // points, 1..256
-    int scrollBarX = 0; // 0: word-wrapping box, 1: box with both scroll bars
+    SheetLook look;
     std::int32_t selStart = 0;
     std::int32_t selLength = 0;
     bool sortCases = false;

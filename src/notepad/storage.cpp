@@ -1,5 +1,6 @@
 #include "storage.h"
 
+#include "defaults.h"
 #include "notepad/minutekey.h"
 #include "notepad/windowplaces.h"
 #include "notepadfile.h"
@@ -372,57 +373,12 @@ void NotePadStore::saveChangesNow()
 void NotePadStore::applyDefaults(bool clearAll)
 {
     NotePad &np = m_np;
-    ProgramSettings &s = np.settings;
+    ApplyDefaultSettings(np, clearAll, MinuteKey(m_clock.now()));
     if (clearAll) {
-        s.numberOfSheets = 7;
-        np.currentSheet = 0;
-        np.lastCheck = MinuteKey(m_clock.now()) - 1;
-        for (QStringList &column : np.alarms.columns)
-            column.clear();
-        for (int i = 0; i < MaxSheets; ++i) {
-            if (i < 7)
-                np.sheets[size_t(i)].caption = QStringLiteral("-");
-            np.sheets[size_t(i)].setText({});
-        }
         np.session.findText.clear();
         np.session.replaceText.clear();
     }
-    s.alwaysOnTop = false;
-    s.closeHides = true;
-    s.confirmExit = true;
-    s.numberOfBackups = 6;
-    if (s.lastBackup > 5)
-        s.lastBackup = 5;
-    s.rebuildTrayIcon = 0;
-    s.startingTab = 0;
-    s.toolBarBottom = true;
-    s.buttonPicture = true;
-    s.buttonText = true;
-    s.tabsFont = TabsFont {};
-    np.alarmStyle = AlarmStyle {};
-    const QString separator = DefaultSeparator();
-    np.clipHistory.bottom = false;
-    np.clipHistory.sound = true;
-    np.clipHistory.clear = false;
-    np.clipHistory.tab = 0;
-    np.clipHistory.maxLength = 0;
-    np.clipHistory.separator = separator;
-    for (Sheet &sheet : np.sheets) {
-        sheet.backColor = SystemWindowBackground;
-        sheet.fontColor = SystemWindowText;
-        sheet.fontEffects = FontEffects {};
-        sheet.fontName = QStringLiteral("Courier New");
-        sheet.fontSize = 9;
-        sheet.scrollBarX = 0;
-        sheet.sortCases = false;
-        sheet.selStart = 0;
-        sheet.selLength = 0;
-    }
-
     PlaceWindowsByDefault(np.places, m_screen, *m_view);
-    WindowPlaces &w = np.places;
-    w.findOptions = { false, false, true, false };
-    w.printDivide = true;
     np.session.lastTickKey = np.lastCheck;
     np.session.trayMinuteCount = 0;
     m_view->notePadReplaced();

@@ -598,8 +598,8 @@ void TestMainWindow::shiftSheetRight()
         f.np.sheets[size_t(i)].caption = QStringLiteral("Tab %1").arg(i + 1);
         f.np.sheets[size_t(i)].setText(QStringLiteral("text %1").arg(i + 1));
     }
-    f.np.sheets[2].scrollBarX = 1;
-    f.np.sheets[2].fontSize = 14;
+    f.np.sheets[2].look.scrollBarX = 1;
+    f.np.sheets[2].look.fontSize = 14;
     f.np.settings.startingTab = 3;
     f.np.clipHistory.tab = 4;
     f.np.alarms.ordinary() = { Line(QStringLiteral(" ON"), 3), Line(QStringLiteral(" ON"), 4),
@@ -680,7 +680,7 @@ void TestMainWindow::scrollBarToggleKeepsTextAndSelection()
     QTest::keyClicks(f.box(), QStringLiteral("x"));
     f.box()->setSelection(14, 3);
     f.item("mnuHScrollBarItem")->trigger();
-    QCOMPARE(f.np.sheets[0].scrollBarX, 1);
+    QCOMPARE(f.np.sheets[0].look.scrollBarX, 1);
     QCOMPARE(f.window.sheets().currentBox(), f.window.sheets().box(1));
     QVERIFY(f.window.sheets().box(1)->isVisible());
     QVERIFY(!f.window.sheets().box(0)->isVisible());
