@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         np.sheets[size_t(n)].caption = captions[n];
     np.alarms.ordinary() = Lines(false);
     np.alarms.delayed() = Lines(true);
-    np.appDir = QDir::currentPath() + QLatin1Char('/');
+    np.session.appDir = QDir::currentPath() + QLatin1Char('/');
 
     NoPrompter prompter;
     FixedClock clock;

@@ -70,7 +70,7 @@ void Run(const char *name, const QString &text, int sheets)
         original[size_t(i)] = text.mid(i * part, i == sheets - 1 ? -1 : part);
         np.sheets[size_t(i)].setText(original[size_t(i)]);
     }
-    np.justLoaded = true;
+    np.session.justLoaded = true;
     window.show();
     window.activationRefresh(); // the current sheet into its box: not timed
     window.find().toggle();

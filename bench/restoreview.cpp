@@ -33,7 +33,7 @@ void measure(const char *what, const QByteArray &bytes)
     NoBeeper beeper;
     NotePadStore store(np, prompter, clock, screen);
     store.setProgramDir(dir.path());
-    QFile file(NotePadStore::backupPath(np.appDir, 0));
+    QFile file(NotePadStore::backupPath(np.session.appDir, 0));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the backup");
     file.close();

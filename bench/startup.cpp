@@ -154,7 +154,7 @@ int writeNotePad(const QString &dir, const QString &kind)
         np.lastCheck = MinuteKey(QDateTime::currentDateTime());
     }
     store.saveNotePad();
-    return np.saveSucceeded ? 0 : 1;
+    return np.session.saveSucceeded ? 0 : 1;
 }
 
 double median(QList<double> v)

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NotePad loaded;
     if (!ReadNotePad(loaded, convert::ConvertedFile(c, QStringLiteral("/fuzz"))).ok)
         std::abort();
-    if (loaded.sheets[0].fontName
-            != OneLineValue(c.appearance.fontName, QStringLiteral("Courier New"))
-        || std::abs(loaded.sheets[0].fontSize - c.appearance.fontSize) > 0.0006f
+    if (loaded.sheets[0].look.fontName
+            != OneLineValue(c.look.fontName, QStringLiteral("Courier New"))
+        || std::abs(loaded.sheets[0].look.fontSize - c.look.fontSize) > 0.0006f
         || loaded.settings.closeHides != c.np.settings.closeHides
         || loaded.places.findOptions != c.np.places.findOptions)
         std::abort();

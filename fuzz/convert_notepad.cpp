@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < c.np.settings.numberOfSheets; ++i) {
         Sheet expected = c.np.sheets[size_t(i)];
         expected.caption = OneLineValue(expected.caption, QStringLiteral("-"));
-        expected.fontName = OneLineValue(expected.fontName, QStringLiteral("Courier New"));
+        expected.look.fontName
+            = OneLineValue(expected.look.fontName, QStringLiteral("Courier New"));
         if (loaded.sheets[size_t(i)] != expected)
             std::abort();
     }

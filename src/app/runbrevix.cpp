@@ -37,10 +37,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     const QString programDir
         = hooks.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.programDir;
 
-    // Nothing has asked to exit and there is no tray icon yet.
+    // A fresh session: nothing modified, nothing asked to exit, no tray icon yet.
     NotePad np;
-    np.exitRequested = false;
-    np.trayIconShown = false;
 
     // A second copy on the same Brevix.ini would overwrite this one's saves.
     SingleInstance instance(programDir);
@@ -95,23 +93,22 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         if (readMe.ok)
             about->setReadMeText(readMe.text);
         else
-            about->setReadMeWarning(ReadMeWarningText(np.appDir));
-        help->setHelpFile(np.appDir + QStringLiteral("Brevix.hlp"));
+            about->setReadMeWarning(ReadMeWarningText(np.session.appDir));
+        help->setHelpFile(np.session.appDir + QStringLiteral("Brevix.hlp"));
         // The main window registers them in its list of other windows; the
         // alarm window stays above everything for the whole run.
         main.attachWindows({ repeat.get(), about.get(), alarm.get(), summation.get(), help.get(),
             options.get(), restore.get(), statistics.get(), print.get(), find.get() });
     };
 
-    // AppDir, a fresh backup count, nothing modified yet, and the clipboard
-    // as it is now, so that only what is copied from here on enters the history.
+    // AppDir, a fresh backup count, and the clipboard as it is now, so that
+    // only what is copied from here on enters the history.
     store.setProgramDir(programDir);
     np.settings.lastBackup = 0;
-    np.modified = false;
     // Where the clipboard tells of its changes, a text on it now is simply
     // never told of; it is read after the load, and only for a history.
     if (!clipboard.reportsChanges())
-        np.lastClipText = clipboard.text();
+        np.session.lastClipText = clipboard.text();
 
     // The caption names the folder the NotePad lives in.
     main.setWindowTitle(MainWindowCaption(store.programDir()));
@@ -119,9 +116,9 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     // A wrong command line and a damaged ReadMe are reported; the program still starts.
     if (which == CommandLineSwitch::Wrong)
         prompter.warn(IncorrectCommandLineMessage());
-    readMe = CheckReadMe(np.appDir);
+    readMe = CheckReadMe(np.session.appDir);
     if (!readMe.ok)
-        prompter.warn(ReadMeCorruptMessage(np.appDir));
+        prompter.warn(ReadMeCorruptMessage(np.session.appDir));
     if (about && readMe.ok)
         about->setReadMeText(readMe.text);
 
@@ -135,10 +132,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     }
 
     // A damaged help text or FILE_ID.DIZ is reported; the program still starts.
-    if (!CheckHelpFile(np.appDir))
-        prompter.warn(HelpCorruptMessage(np.appDir));
-    if (!CheckFileId(np.appDir))
-        prompter.warn(FileIdCorruptMessage(np.appDir));
+    if (!CheckHelpFile(np.session.appDir))
+        prompter.warn(HelpCorruptMessage(np.session.appDir));
+    if (!CheckFileId(np.session.appDir))
+        prompter.warn(FileIdCorruptMessage(np.session.appDir));
 
     // The NotePad, or the defaults; a corrupt NotePad the user keeps ends the program.
     QString path = store.notePadPath();
@@ -148,7 +145,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     }
 
     if (clipboard.reportsChanges() && np.clipHistory.tab != 0)
-        np.lastClipText = clipboard.text();
+        np.session.lastClipText = clipboard.text();
 
     instance.listen([&main] { main.bringForward(); });
 

@@ -172,7 +172,7 @@ void RestoreDialog::refresh()
     stopFilling();
     m_txtBackup->clear();
     m_textBoxFilled = false;
-    m_entries = ListBackups(m_np.appDir);
+    m_entries = ListBackups(m_np.session.appDir);
     {
         const QSignalBlocker quiet(m_lstBackup);
         m_lstBackup->clear();
@@ -198,7 +198,7 @@ void RestoreDialog::selectionChanged()
         return;
     }
 
-    const QString path = m_np.appDir + BackupEntryFileName(m_entries[row]);
+    const QString path = m_np.session.appDir + BackupEntryFileName(m_entries[row]);
     // Reading a large backup takes a moment: the hourglass meanwhile.
     const bool large = QFileInfo(path).size() > FillPiece;
     if (large)
@@ -310,7 +310,7 @@ void RestoreDialog::restoreSelected()
             WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
     if (a != Answer::Yes)
         return;
-    QString path = m_np.appDir + fileName;
+    QString path = m_np.session.appDir + fileName;
     if (m_store.restoreBackup(path) == LoadOutcome::Loaded) {
         m_store.markModified();
         accept();

@@ -60,26 +60,27 @@ CaptureResult CaptureClipboard(
     if (h.tab == 0)
         return r;
     const Offer offer = ReadOffer(clipboard);
-    if (offer.text.isEmpty() || offer.text == np.lastClipText || !offer.certain) {
-        np.pendingClipText.clear();
-        np.pendingClipStamp.clear();
+    if (offer.text.isEmpty() || offer.text == np.session.lastClipText || !offer.certain) {
+        np.session.pendingClipText.clear();
+        np.session.pendingClipStamp.clear();
         // An offer that changed while it was read is read again next tick.
-        r.unsettled = !offer.text.isEmpty() && offer.text != np.lastClipText;
+        r.unsettled = !offer.text.isEmpty() && offer.text != np.session.lastClipText;
         return r;
     }
     // Where the clipboard names its offers, a new one is taken at the second
     // reading, a tick later: the change notices that came in between tell
     // whether the first reading saw one offer and not parts of two.
     if (!offer.secret && !offer.stamp.isEmpty()
-        && (offer.text != np.pendingClipText || offer.stamp != np.pendingClipStamp)) {
-        np.pendingClipText = offer.text;
-        np.pendingClipStamp = offer.stamp;
+        && (offer.text != np.session.pendingClipText
+            || offer.stamp != np.session.pendingClipStamp)) {
+        np.session.pendingClipText = offer.text;
+        np.session.pendingClipStamp = offer.stamp;
         r.unsettled = true;
         return r;
     }
-    np.pendingClipText.clear();
-    np.pendingClipStamp.clear();
-    np.lastClipText = offer.text;
+    np.session.pendingClipText.clear();
+    np.session.pendingClipStamp.clear();
+    np.session.lastClipText = offer.text;
     // A password manager's secret stays out of the sheet and out of the file.
     if (offer.secret)
         return r;
@@ -138,7 +139,6 @@ CaptureResult CaptureClipboard(
         r.selStart = sheet.selStart;
         r.selLength = sheet.selLength;
     }
-    np.modified = true;
     return r;
 }
 

@@ -18,7 +18,8 @@ struct CaptureView {
 };
 
 struct CaptureResult {
-    bool added = false; // an entry went into the history sheet (NotePad marked modified)
+    bool added
+        = false; // an entry went into the history sheet (the caller marks the NotePad modified)
     bool unsettled = false; // the offer changed while it was read: read it again next tick
     bool showInBox
         = false; // the history sheet is current: put boxText and the selection into the box

@@ -281,9 +281,10 @@ void readConfig(Conversion &c, OldFile &f)
         check(f.line().startsWith(QLatin1StringView("tbrBrevix_Placeholder_Width=")));
         l = f.line();
     }
-    c.scrollBarX = flagOf(valueOf(l, QLatin1StringView("txtBrevix_ScrollBarX="), 1)[0]) ? 1 : 0;
+    c.look.scrollBarX
+        = flagOf(valueOf(l, QLatin1StringView("txtBrevix_ScrollBarX="), 1)[0]) ? 1 : 0;
 
-    Appearance &a = c.appearance;
+    SheetLook &a = c.look;
     a.backColor = decimalColour(keyed(f, "txtBrevix_BackColor=", AtLeastOne));
     a.fontName = keyed(f, "txtBrevix_Font_Name=", AtLeastOne);
     const double size = decimalValue(keyed(f, "txtBrevix_Font_Size=", AtLeastOne));
@@ -334,7 +335,7 @@ QString convertedLine(QString l, int column, int version)
 
 void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
 {
-    NotePad &np = c.np;
+    NotePadDocument &np = c.np;
     check(f.line() == u"[Alarm]");
     QString l = f.line();
     if (l.startsWith(QLatin1StringView("LastCheck="))) {
@@ -368,7 +369,7 @@ void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
 
 void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
 {
-    NotePad &np = c.np;
+    NotePadDocument &np = c.np;
     ProgramSettings &s = np.settings;
 
     const QString header = f.line();
@@ -503,20 +504,20 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
 void ApplyConfigDefaults(Conversion &c, const Screen &screen)
 {
     ProgramSettings &s = c.np.settings;
+    const ProgramSettings defaults;
     c.version = -1;
     c.notePadFileName = QStringLiteral("Brevix.txt");
-    s.rebuildTrayIcon = 0;
-    c.sortCases = false;
-    s.closeHides = true;
-    s.confirmExit = true;
-    c.scrollBarX = 0;
-    s.alwaysOnTop = false;
-    c.appearance = Appearance {};
+    s.rebuildTrayIcon = defaults.rebuildTrayIcon;
+    c.sortCases = Sheet {}.sortCases;
+    s.closeHides = defaults.closeHides;
+    s.confirmExit = defaults.confirmExit;
+    s.alwaysOnTop = defaults.alwaysOnTop;
+    c.look = SheetLook {};
 
     // The windows as the program's defaults place them.
     WindowPlaces &w = c.np.places;
     PlaceWindowsByDefault(w, screen, NotePadView {});
-    w.findOptions = { false, false, true, false };
+    w.findOptions = WindowPlaces {}.findOptions;
     w.printDivide = false;
 }
 
@@ -544,7 +545,7 @@ bool ReadOldNotePad(Conversion &c, QByteArrayView file, std::int64_t presentKey)
 
 void FinishConversion(Conversion &c)
 {
-    NotePad &np = c.np;
+    NotePadDocument &np = c.np;
     const int sheets = np.settings.numberOfSheets;
     if (np.clipHistory.clear)
         for (int i = 0; i < MaxSheets; ++i)
@@ -557,15 +558,10 @@ void FinishConversion(Conversion &c)
             np.clipHistory.tab = i + 1;
     np.clipHistory.bottom = false;
 
-    const Appearance &a = c.appearance;
+    const SheetLook &a = c.look;
     for (int i = 0; i < sheets; ++i) {
         Sheet &sh = np.sheets[size_t(i)];
-        sh.fontName = a.fontName;
-        sh.fontSize = a.fontSize;
-        sh.fontEffects = a.effects;
-        sh.backColor = a.backColor;
-        sh.fontColor = a.fontColor;
-        sh.scrollBarX = c.scrollBarX;
+        sh.look = a;
         sh.sortCases = c.sortCases;
         sh.selStart = 0;
         sh.selLength = 0;
@@ -576,10 +572,11 @@ void FinishConversion(Conversion &c)
     np.alarmStyle.backColor = a.backColor;
     np.alarmStyle.fontColor = a.fontColor;
 
-    np.settings.tabsFont = TabsFont {};
-    np.settings.toolBarBottom = true;
-    np.settings.buttonPicture = true;
-    np.settings.buttonText = true;
+    const ProgramSettings defaults;
+    np.settings.tabsFont = defaults.tabsFont;
+    np.settings.toolBarBottom = defaults.toolBarBottom;
+    np.settings.buttonPicture = defaults.buttonPicture;
+    np.settings.buttonText = defaults.buttonText;
 }
 
 QByteArray ConvertedFile(const Conversion &c, const QString &programDir)
@@ -601,7 +598,6 @@ Outcome RunConverter(
     const QString appDir = dir.endsWith(separator) ? dir : dir + separator;
 
     Conversion c;
-    c.np.appDir = appDir;
     for (QStringList &column : c.np.alarms.columns)
         column.clear();
 

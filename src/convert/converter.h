@@ -21,23 +21,12 @@ class Screen;
 namespace convert
 {
 
-// The sheets' look in the previous generation: one for all of them.
-struct Appearance {
-    QString fontName = QStringLiteral("Courier New");
-    float fontSize = 9;
-    FontEffects effects;
-    Colour backColor = SystemWindowBackground;
-    Colour fontColor = SystemWindowText;
-    bool operator==(const Appearance &) const = default;
-};
-
 // The NotePad being built, and what the old files say beside it.
 struct Conversion {
-    NotePad np;
+    NotePadDocument np;
     int version = -1; // 241 for v2.41; 125 for a header without one; -1 without a file
     QString notePadFileName = QStringLiteral("Brevix.txt");
-    Appearance appearance;
-    int scrollBarX = 0;
+    SheetLook look; // the previous generation had one look for all sheets
     bool sortCases = false;
     // Sheets that collected the clipboard history; the NotePad has one such sheet.
     std::array<bool, MaxSheets> historyFlags {};

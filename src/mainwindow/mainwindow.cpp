@@ -150,7 +150,7 @@ void MainWindow::wireMenus()
     using Edit = EditCommands::Edit;
     on("mnuSaveItem", [this] {
         // The check mark shows Modified; a click must not flip it.
-        m_menus->item("mnuSaveItem")->setChecked(m_np.modified);
+        m_menus->item("mnuSaveItem")->setChecked(m_np.session.modified);
         if (m_store)
             m_store->saveChangesNow();
     });
@@ -319,11 +319,11 @@ void MainWindow::backupMade()
 
 void MainWindow::notePadReplaced()
 {
-    if (m_np.justLoaded)
+    if (m_np.session.justLoaded)
         m_sheets->forgetBox(); // the box's text is not the loaded sheet's
     m_sheets->rebuildTabs();
     m_menus->prepareToolBarMenu();
-    m_menus->item("mnuSaveItem")->setChecked(m_np.modified);
+    m_menus->item("mnuSaveItem")->setChecked(m_np.session.modified);
     if (m_menus->item("mnuTopItem")->isChecked() != m_np.settings.alwaysOnTop)
         toggleAlwaysOnTop();
     applyPlace();
@@ -435,10 +435,10 @@ void MainWindow::activationRefresh()
         return;
     }
     QCoreApplication::processEvents();
-    if (m_np.justLoaded) {
+    if (m_np.session.justLoaded) {
         // Selecting the sheet fills its box: the loaded text goes in once.
         showTab(m_np.currentSheet + 1);
-        m_np.justLoaded = false;
+        m_np.session.justLoaded = false;
     }
     m_menus->setFindAvailable(AnySheetHasText(m_np));
     m_menus->enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
@@ -495,7 +495,7 @@ void MainWindow::toggleAlwaysOnTop()
     const bool on = top->isChecked();
     m_np.settings.alwaysOnTop = on;
     // The main window shows too, unless it has not been shown since a load.
-    SetStaysOnTop(this, on, !m_np.justLoaded && m_tray->windowShown());
+    SetStaysOnTop(this, on, !m_np.session.justLoaded && m_tray->windowShown());
     m_otherWindows->setAlwaysOnTop(on);
 }
 
@@ -568,7 +568,7 @@ void MainWindow::showOptions(bool notePadPage)
 
 bool MainWindow::restoreAvailable() const
 {
-    return m_windows.restore && AnyBackupExists(m_np.appDir);
+    return m_windows.restore && AnyBackupExists(m_np.session.appDir);
 }
 
 void MainWindow::showRestore()
@@ -578,7 +578,7 @@ void MainWindow::showRestore()
     // The present state goes into the ring first, so that it can be
     // brought back after a restore too.
     m_otherWindows->runModal(m_windows.restore, [this] {
-        if (m_np.modified && m_store)
+        if (m_np.session.modified && m_store)
             m_store->saveNotePad();
     });
 }
@@ -728,7 +728,7 @@ void MainWindow::tick()
         m_clipboardChanged = false;
         clip = m_clipboard.text();
     }
-    if (!clip.isEmpty() && clip != m_np.lastClipText) {
+    if (!clip.isEmpty() && clip != m_np.session.lastClipText) {
         SheetBox *b = m_sheets->currentBox();
         const bool loaded = m_sheets->boxLoaded();
         const CaptureView view { loaded ? b->storedText() : m_np.current().text(), b->hasFocus(),

@@ -312,7 +312,7 @@ void Menus::updateAlarmIndicator()
 void Menus::prepareTabMenu()
 {
     const Sheet &s = m_np.current();
-    item("mnuHScrollBarItem")->setChecked(s.scrollBarX == 1);
+    item("mnuHScrollBarItem")->setChecked(s.look.scrollBarX == 1);
     item("mnuCasesItem")->setChecked(s.sortCases);
     item("mnuStartingItem")->setChecked(m_np.settings.startingTab == m_np.currentSheet + 1);
     item("mnuCBHistoryItem")->setChecked(m_np.clipHistory.tab == m_np.currentSheet + 1);

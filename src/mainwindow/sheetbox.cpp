@@ -109,8 +109,8 @@ void SheetBox::replaceSelection(const QString &text)
 
 void SheetBox::applyLook(const Sheet &sheet)
 {
-    ApplyLookColours(*this, sheet.backColor, sheet.fontColor);
-    const QFont f = LookFont(sheet.fontName, sheet.fontSize, sheet.fontEffects);
+    ApplyLookColours(*this, sheet.look.backColor, sheet.look.fontColor);
+    const QFont f = LookFont(sheet.look.fontName, sheet.look.fontSize, sheet.look.effects);
     setFont(f);
     // Tab stops every eight characters, as the columns of the summation count them.
     setTabStopDistance(QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')) * 8);

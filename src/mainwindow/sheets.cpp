@@ -52,13 +52,11 @@ void Sheets::markModified()
 {
     if (m_store)
         m_store->markModified();
-    else
-        m_np.modified = true;
 }
 
 SheetBox *Sheets::currentBox() const
 {
-    return m_boxes[size_t(m_np.current().scrollBarX == 1 ? 1 : 0)];
+    return m_boxes[size_t(m_np.current().look.scrollBarX == 1 ? 1 : 0)];
 }
 
 void Sheets::focusBox()
@@ -225,7 +223,7 @@ void Sheets::toggleScrollBar()
     // keeps its text exactly as the first box gives it back.
     flush();
     takeSelection();
-    m_np.current().scrollBarX = 1 - m_np.current().scrollBarX;
+    m_np.current().look.scrollBarX = 1 - m_np.current().look.scrollBarX;
     markModified();
     m_boxLoaded = false;
     selectSheet();
@@ -263,7 +261,7 @@ void Sheets::onBoxChanged(SheetBox *b)
         return;
     // Once marked, a further comparison of the whole text tells nothing new.
     QAction *undo = m_menus.item("mnuUndoItem");
-    if (!(m_np.modified && undo->isEnabled()) && b->storedText() != m_np.current().text()) {
+    if (!(m_np.session.modified && undo->isEnabled()) && b->storedText() != m_np.current().text()) {
         markModified();
         undo->setEnabled(true);
     }

@@ -49,7 +49,7 @@ void Shutdown::finalSteps()
 void Shutdown::exitCommand()
 {
     m_menus.setExitPressed(true);
-    m_np.exitRequested = true;
+    m_np.session.exitRequested = true;
     m_closeReason = CloseReason::Program;
     m_window.close();
 }
@@ -90,7 +90,7 @@ bool Shutdown::closeRequested()
     }
     m_menus.setIdle(false);
     m_sheets.flush();
-    if (m_np.settings.closeHides && !m_np.exitRequested) {
+    if (m_np.settings.closeHides && !m_np.session.exitRequested) {
         m_menus.setIdle(true);
         if (m_tray.windowShown())
             m_tray.toggleWindow();
@@ -100,7 +100,7 @@ bool Shutdown::closeRequested()
     auto stay = [this] {
         m_menus.setIdle(true);
         m_menus.setExitPressed(false);
-        m_np.exitRequested = false;
+        m_np.session.exitRequested = false;
         return false;
     };
     const QString program = QuotedProgramName();
@@ -112,7 +112,7 @@ bool Shutdown::closeRequested()
     }
     if (m_store) {
         m_store->saveNotePad();
-        if (!m_np.saveSucceeded) {
+        if (!m_np.session.saveSucceeded) {
             const Answer a = m_prompter.ask({ QStringLiteral("Do You Want to Exit from ") + program
                     + QStringLiteral(" ANYWAY?"),
                 WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });

@@ -32,7 +32,7 @@ void TrayIcon::checkAvailability()
 void TrayIcon::add(const QString &caption)
 {
     QCoreApplication::processEvents();
-    m_np.trayIconShown = true;
+    m_np.session.trayIconShown = true;
     m_tray = new QSystemTrayIcon(this);
     m_tray->setObjectName(QStringLiteral("picNotifier"));
     setPicture(PictureTrayShown);
@@ -44,7 +44,7 @@ void TrayIcon::add(const QString &caption)
 
 void TrayIcon::remove()
 {
-    if (m_tray && m_np.trayIconShown)
+    if (m_tray && m_np.session.trayIconShown)
         m_tray->hide();
 }
 
@@ -82,7 +82,7 @@ void TrayIcon::toggleWindow()
     if (m_windowShown) {
         emit windowHiding();
         m_windowShown = false;
-        if (m_np.modified && m_store) {
+        if (m_np.session.modified && m_store) {
             m_sheets.flush();
             m_store->saveNotePad();
         }

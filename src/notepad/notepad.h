@@ -133,6 +133,17 @@ private:
     bool m_utf8 = true;
 };
 
+// How a sheet is shown: its font, colours and the box it is shown in.
+struct SheetLook {
+    QString fontName = QStringLiteral("Courier New");
+    float fontSize = 9; // points, 1..256
+    FontEffects effects;
+    Colour backColor = SystemWindowBackground;
+    Colour fontColor = SystemWindowText;
+    int scrollBarX = 0; // 0: word-wrapping box, 1: box with both scroll bars
+    bool operator==(const SheetLook &) const = default;
+};
+
 struct Sheet {
     QString caption = QStringLiteral("-"); // 1..64 characters
     // The contents; lines end with CR LF.
@@ -142,12 +153,7 @@ struct Sheet {
     qsizetype textLength() const { return m_text.size(); } // without decoding it
     SheetText &storedText() { return m_text; }
     const SheetText &storedText() const { return m_text; }
-    Colour backColor = SystemWindowBackground;
-    Colour fontColor = SystemWindowText;
-    FontEffects fontEffects;
-    QString fontName = QStringLiteral("Courier New");
-    float fontSize = 9; // points, 1..256
-    int scrollBarX = 0; // 0: word-wrapping box, 1: box with both scroll bars
+    SheetLook look;
     std::int32_t selStart = 0;
     std::int32_t selLength = 0;
     bool sortCases = false;
@@ -174,9 +180,9 @@ struct WindowPlaces {
     bool operator==(const WindowPlaces &) const = default;
 };
 
-// The one document of the program, with the run-time values that tie the
-// windows together.
-struct NotePad {
+// What Brevix.ini stores: the one document of the program. The current
+// sheet belongs here, as the file keeps it through StartingTab.
+struct NotePadDocument {
     ProgramSettings settings;
     AlarmStyle alarmStyle;
     std::int64_t lastCheck = 0; // MinuteKey in ten-thousandths
@@ -184,10 +190,17 @@ struct NotePad {
     ClipHistory clipHistory;
     std::array<Sheet, MaxSheets> sheets;
     WindowPlaces places;
-
-    // Run-time values, never stored.
-    QString appDir; // ends with the platform's separator
     int currentSheet = 0;
+
+    Sheet &current() { return sheets[static_cast<size_t>(currentSheet)]; }
+    const Sheet &current() const { return sheets[static_cast<size_t>(currentSheet)]; }
+    bool operator==(const NotePadDocument &) const = default;
+};
+
+// What lives only while the program runs, never stored.
+struct Session {
+    QString appDir; // ends with the platform's separator
+    // Unsaved changes; changed only through NotePadStore (markModified, a save).
     bool modified = false;
     QString lastClipText;
     // A clipboard text read once, waiting for a second reading of the same
@@ -202,9 +215,11 @@ struct NotePad {
     std::int64_t lastTickKey = 0;
     QString findText; // txtTrova of the find dialog
     QString replaceText; // txtSostituisci of the find dialog
+};
 
-    Sheet &current() { return sheets[static_cast<size_t>(currentSheet)]; }
-    const Sheet &current() const { return sheets[static_cast<size_t>(currentSheet)]; }
+// The document with the session the windows share.
+struct NotePad : NotePadDocument {
+    Session session;
 };
 
 } // namespace brevix

@@ -255,7 +255,7 @@ QString twoDigits(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
-void readAlarmLine(NotePad &np, int column, const QString &l)
+void readAlarmLine(NotePadDocument &np, int column, const QString &l)
 {
     if (l.size() < 81)
         throw Corrupt { QStringLiteral("alarm line too short") };
@@ -268,7 +268,7 @@ void readAlarmLine(NotePad &np, int column, const QString &l)
     np.alarms.columns[size_t(column)].append(l);
 }
 
-void read(NotePad &np, Reader &r)
+void read(NotePadDocument &np, Reader &r)
 {
     for (const char *b : Banner)
         r.expectLine(QString::fromLatin1(b), "banner");
@@ -375,17 +375,17 @@ void read(NotePad &np, Reader &r)
         const QString nn = twoDigits(i);
         r.expectLine(QStringLiteral("[Tab") + nn + QLatin1Char(']'), "sheet block line");
         Sheet &sh = np.sheets[size_t(i)];
-        sh.backColor = hexColour(r.keyed(QLatin1StringView("BackColor="), 8));
+        sh.look.backColor = hexColour(r.keyed(QLatin1StringView("BackColor="), 8));
         sh.caption = nonEmptyValue(r, QLatin1StringView("Caption="));
-        sh.fontColor = hexColour(r.keyed(QLatin1StringView("FontColor="), 8));
-        sh.fontEffects = effects(r.keyed(QLatin1StringView("FontEffects="), 4));
-        sh.fontName = nonEmptyValue(r, QLatin1StringView("FontName="));
-        sh.fontSize = float(fontSize(r.keyed(QLatin1StringView("FontSize="), 6)));
+        sh.look.fontColor = hexColour(r.keyed(QLatin1StringView("FontColor="), 8));
+        sh.look.effects = effects(r.keyed(QLatin1StringView("FontEffects="), 4));
+        sh.look.fontName = nonEmptyValue(r, QLatin1StringView("FontName="));
+        sh.look.fontSize = float(fontSize(r.keyed(QLatin1StringView("FontSize="), 6)));
         const qint64 length = leadingNumber(r.keyed(QLatin1StringView("Length="), 10));
         const QString scroll = r.keyed(QLatin1StringView("ScrollBarX="), 1);
         if (scroll != u"0" && scroll != u"1")
             throw Corrupt { QStringLiteral("ScrollBarX") };
-        sh.scrollBarX = scroll == u"1" ? 1 : 0;
+        sh.look.scrollBarX = scroll == u"1" ? 1 : 0;
         const QString sel = r.keyed(QLatin1StringView("Selection="), 20);
         const qint64 selStart = leadingNumber(QStringView(sel).left(10));
         const qint64 selLength = leadingNumber(QStringView(sel).mid(10));
@@ -557,7 +557,7 @@ private:
     bool m_failed = false;
 };
 
-void write(const NotePad &np, const QString &programDir, Writer &w)
+void write(const NotePadDocument &np, const QString &programDir, Writer &w)
 {
     for (const char *b : Banner)
         w.line(b);
@@ -611,14 +611,14 @@ void write(const NotePad &np, const QString &programDir, Writer &w)
         const Sheet &sh = np.sheets[size_t(i)];
         const QByteArray nn = digits(i, 2);
         w.line("[Tab" + nn + "]");
-        w.line("BackColor=" + hex(sh.backColor));
+        w.line("BackColor=" + hex(sh.look.backColor));
         w.line("Caption=" + oneLine(sh.caption, "-"));
-        w.line("FontColor=" + hex(sh.fontColor));
-        w.line("FontEffects=" + effectsOf(sh.fontEffects));
-        w.line("FontName=" + oneLine(sh.fontName, "Courier New"));
-        w.line("FontSize=" + sizeOf(sh.fontSize));
+        w.line("FontColor=" + hex(sh.look.fontColor));
+        w.line("FontEffects=" + effectsOf(sh.look.effects));
+        w.line("FontName=" + oneLine(sh.look.fontName, "Courier New"));
+        w.line("FontSize=" + sizeOf(sh.look.fontSize));
         w.line("Length=" + digits(sh.textLength(), 10));
-        w.line("ScrollBarX=" + digits(sh.scrollBarX, 1));
+        w.line("ScrollBarX=" + digits(sh.look.scrollBarX, 1));
         w.line("Selection=" + digits(sh.selStart, 10) + digits(sh.selLength, 10));
         w.line("SortCases=" + flagOf(sh.sortCases));
         w.raw("Text=");
@@ -669,13 +669,13 @@ QString OneLineValue(const QString &value, const QString &whenEmpty)
 }
 
 ReadResult ReadNotePad(
-    NotePad &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
+    NotePadDocument &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
 {
     return ReadNotePad(np, file, {}, consumed);
 }
 
-ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::shared_ptr<const char> &owner,
-    const std::function<void(qsizetype)> &consumed)
+ReadResult ReadNotePad(NotePadDocument &np, QByteArrayView file,
+    const std::shared_ptr<const char> &owner, const std::function<void(qsizetype)> &consumed)
 {
     // A file is UTF-8 when all the bytes the reader takes are; otherwise it is
     // Windows-1252. The first pass decodes as UTF-8 and finds out on the way;
@@ -693,13 +693,11 @@ ReadResult ReadNotePad(NotePad &np, QByteArrayView file, const std::shared_ptr<c
         }
         break;
     }
-    np.lastTickKey = np.lastCheck;
-    np.justLoaded = true;
     return { true, {} };
 }
 
-bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out, QString *error,
-    const std::function<void()> &progress)
+bool WriteNotePad(const NotePadDocument &np, const QString &programDir, QIODevice &out,
+    QString *error, const std::function<void()> &progress)
 {
     Writer w(out, progress);
     write(np, programDir, w);
@@ -711,7 +709,7 @@ bool WriteNotePad(const NotePad &np, const QString &programDir, QIODevice &out, 
     return true;
 }
 
-QByteArray SerializeNotePad(const NotePad &np, const QString &programDir)
+QByteArray SerializeNotePad(const NotePadDocument &np, const QString &programDir)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);

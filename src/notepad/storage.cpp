@@ -1,5 +1,6 @@
 #include "storage.h"
 
+#include "defaults.h"
 #include "notepad/minutekey.h"
 #include "notepad/windowplaces.h"
 #include "notepadfile.h"
@@ -114,12 +115,12 @@ void NotePadStore::setProgramDir(const QString &dir)
 {
     m_programDir = QDir::toNativeSeparators(dir);
     const QChar sep = QDir::separator();
-    m_np.appDir = m_programDir.endsWith(sep) ? m_programDir : m_programDir + sep;
+    m_np.session.appDir = m_programDir.endsWith(sep) ? m_programDir : m_programDir + sep;
 }
 
 QString NotePadStore::notePadPath() const
 {
-    return m_np.appDir + QStringLiteral("Brevix.ini");
+    return m_np.session.appDir + QStringLiteral("Brevix.ini");
 }
 
 QString NotePadStore::backupPath(const QString &appDir, int slot)
@@ -140,7 +141,7 @@ void NotePadStore::markModified()
 
 void NotePadStore::setModified(bool modified)
 {
-    m_np.modified = modified;
+    m_np.session.modified = modified;
     m_view->modifiedChanged(modified);
 }
 
@@ -171,6 +172,8 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             const ClipHistory &h = m_np.clipHistory;
             if (!isBackup && h.tab > 0 && h.clear)
                 m_np.sheets[size_t(h.tab - 1)].setText({});
+            m_np.session.lastTickKey = m_np.lastCheck;
+            m_np.session.justLoaded = true;
             // Design sizes are enough to keep a title bar on a screen, and
             // need no window made before its time.
             KeepPlacesReachable(m_np.places, m_screen, m_noView);
@@ -227,7 +230,7 @@ LoadOutcome NotePadStore::restoreBackup(QString &path)
 
 void NotePadStore::saveNotePad()
 {
-    m_np.saveSucceeded = true;
+    m_np.session.saveSucceeded = true;
     std::int32_t start = 0;
     std::int32_t length = 0;
     if (m_view->boxSelection(start, length)) {
@@ -255,9 +258,9 @@ bool NotePadStore::backupStep(QStringList &toDelete)
     ProgramSettings &s = m_np.settings;
     const int n = s.numberOfBackups;
     s.lastBackup = (s.lastBackup + 1) % n;
-    const QString slot = backupPath(m_np.appDir, s.lastBackup);
+    const QString slot = backupPath(m_np.session.appDir, s.lastBackup);
     // The oldest backup gives way under another name, deleted after the save.
-    const QString aside = m_np.appDir + QStringLiteral("Brevix.ini.Old-Backup.tmp");
+    const QString aside = m_np.session.appDir + QStringLiteral("Brevix.ini.Old-Backup.tmp");
     if (RenameReplacing(slot, aside))
         toDelete << aside;
     // A rename between two names of one file (after a crash) leaves both.
@@ -276,7 +279,7 @@ bool NotePadStore::backupStep(QStringList &toDelete)
         return true;
     }
     if (!kept.sourceMissing) {
-        m_np.saveSucceeded = false;
+        m_np.session.saveSucceeded = false;
         m_prompter.warn(QStringLiteral("The File ") + slot
             + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Saved:")
             + QStringLiteral("\r\n\r\n") + kept.error);
@@ -289,7 +292,7 @@ void NotePadStore::writeFile(QStringList &toDelete)
 {
     const QString path = notePadPath();
     auto fail = [&](const QString &error) {
-        m_np.saveSucceeded = false;
+        m_np.session.saveSucceeded = false;
         m_prompter.warn(QStringLiteral("The File ") + path
             + QStringLiteral(" (Current NotePad) Can NOT Be Saved:") + QStringLiteral("\r\n\r\n")
             + error);
@@ -354,7 +357,7 @@ void NotePadStore::writeFile(QStringList &toDelete)
 
 void NotePadStore::saveChangesNow()
 {
-    if (!m_np.modified) {
+    if (!m_np.session.modified) {
         const Answer a
             = m_prompter.ask({ QStringLiteral("There Are NO Changes from the Last (Auto)Saving.")
                     + QStringLiteral("\r\n\r\n")
@@ -370,59 +373,14 @@ void NotePadStore::saveChangesNow()
 void NotePadStore::applyDefaults(bool clearAll)
 {
     NotePad &np = m_np;
-    ProgramSettings &s = np.settings;
+    ApplyDefaultSettings(np, clearAll, MinuteKey(m_clock.now()));
     if (clearAll) {
-        s.numberOfSheets = 7;
-        np.currentSheet = 0;
-        np.lastCheck = MinuteKey(m_clock.now()) - 1;
-        for (QStringList &column : np.alarms.columns)
-            column.clear();
-        for (int i = 0; i < MaxSheets; ++i) {
-            if (i < 7)
-                np.sheets[size_t(i)].caption = QStringLiteral("-");
-            np.sheets[size_t(i)].setText({});
-        }
-        np.findText.clear();
-        np.replaceText.clear();
+        np.session.findText.clear();
+        np.session.replaceText.clear();
     }
-    s.alwaysOnTop = false;
-    s.closeHides = true;
-    s.confirmExit = true;
-    s.numberOfBackups = 6;
-    if (s.lastBackup > 5)
-        s.lastBackup = 5;
-    s.rebuildTrayIcon = 0;
-    s.startingTab = 0;
-    s.toolBarBottom = true;
-    s.buttonPicture = true;
-    s.buttonText = true;
-    s.tabsFont = TabsFont {};
-    np.alarmStyle = AlarmStyle {};
-    const QString separator = DefaultSeparator();
-    np.clipHistory.bottom = false;
-    np.clipHistory.sound = true;
-    np.clipHistory.clear = false;
-    np.clipHistory.tab = 0;
-    np.clipHistory.maxLength = 0;
-    np.clipHistory.separator = separator;
-    for (Sheet &sheet : np.sheets) {
-        sheet.backColor = SystemWindowBackground;
-        sheet.fontColor = SystemWindowText;
-        sheet.fontEffects = FontEffects {};
-        sheet.fontName = QStringLiteral("Courier New");
-        sheet.fontSize = 9;
-        sheet.scrollBarX = 0;
-        sheet.sortCases = false;
-        sheet.selStart = 0;
-        sheet.selLength = 0;
-    }
-
     PlaceWindowsByDefault(np.places, m_screen, *m_view);
-    WindowPlaces &w = np.places;
-    w.findOptions = { false, false, true, false };
-    w.printDivide = true;
-    np.lastTickKey = np.lastCheck;
-    np.trayMinuteCount = 0;
+    np.session.lastTickKey = np.lastCheck;
+    np.session.trayMinuteCount = 0;
     m_view->notePadReplaced();
 }
 

@@ -660,11 +660,11 @@ void OptionsDialog::showCommonLook()
     const CommonLook look = CommonLookOf(m_copy, selectedSheets(), m_lstTabs->currentRow());
     m_chkScrollBarX->setCheckState(CheckStateOf(look.scrollBarX));
     m_chkSortCase->setCheckState(CheckStateOf(look.sortCases));
-    applyLookToSamples(look);
+    applyLookToSamples(look.look);
     showSample(int(look.scrollBarX));
 }
 
-void OptionsDialog::applyLookToSamples(const CommonLook &look)
+void OptionsDialog::applyLookToSamples(const SheetLook &look)
 {
     m_sampleLook = look;
     const QFont f = LookFont(look.fontName, look.fontSize, look.effects);
@@ -695,7 +695,7 @@ void OptionsDialog::onScrollBarBoxClicked()
     if (value == 2)
         return;
     for (int i : selectedSheets())
-        m_copy.sheets[size_t(i)].scrollBarX = value;
+        m_copy.sheets[size_t(i)].look.scrollBarX = value;
 }
 
 void OptionsDialog::onSortCaseBoxClicked()
@@ -716,7 +716,8 @@ void OptionsDialog::chooseColour(bool back)
     if (!chosen)
         return;
     for (int i : selectedSheets())
-        (back ? m_copy.sheets[size_t(i)].backColor : m_copy.sheets[size_t(i)].fontColor) = *chosen;
+        (back ? m_copy.sheets[size_t(i)].look.backColor : m_copy.sheets[size_t(i)].look.fontColor)
+            = *chosen;
     showCommonLook();
 }
 
@@ -729,7 +730,7 @@ void OptionsDialog::chooseSheetFont()
     if (!chosen)
         return;
     for (int i : selectedSheets()) {
-        SheetLook &look = m_copy.sheets[size_t(i)];
+        SheetLook &look = m_copy.sheets[size_t(i)].look;
         look.fontName = chosen->name;
         look.fontColor = chosen->colour;
         look.fontSize = float(std::clamp(chosen->size, 1.0, 256.0));
@@ -779,7 +780,7 @@ void OptionsDialog::styleSeparatorBoxes()
     const int tab = m_cboACBTab->currentIndex();
     if (tab <= 0 || tab > MaxSheets)
         return;
-    const SheetLook &look = m_copy.sheets[size_t(tab - 1)];
+    const SheetLook &look = m_copy.sheets[size_t(tab - 1)].look;
     m_separatorShown = look.scrollBarX == 1 ? 1 : 0;
     QPlainTextEdit *shown = m_txtDivide[size_t(m_separatorShown)];
     m_txtDivide[size_t(1 - m_separatorShown)]->hide();

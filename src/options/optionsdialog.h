@@ -139,7 +139,7 @@ private:
     void onHistoryTabChosen();
     void onSeparatorEdited(int index);
     void correctMaxLength();
-    void applyLookToSamples(const CommonLook &look);
+    void applyLookToSamples(const SheetLook &look);
     void ok();
     void restoreDefaults();
     void setOkDefault(bool isDefault);
@@ -157,7 +157,7 @@ private:
     bool m_applying = false; // OK or the defaults are being applied
     bool m_syncingSeparators = false;
     QString m_separator; // the separator as it will be stored
-    CommonLook m_sampleLook; // what the sample boxes show
+    SheetLook m_sampleLook; // what the sample boxes show
     int m_sampleShown = 0;
     int m_separatorShown = 0;
 

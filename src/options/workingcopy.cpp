@@ -12,10 +12,9 @@ namespace brevix
 
 namespace
 {
-SheetLook LookOf(const Sheet &s)
+SheetSlot SlotOf(const Sheet &s)
 {
-    return { s.caption, s.scrollBarX, s.sortCases, s.backColor, s.fontColor, s.fontSize, s.fontName,
-        s.fontEffects };
+    return { s.caption, s.sortCases, s.look };
 }
 
 // The common value of field over the selected slots, or nothing when they differ.
@@ -40,9 +39,9 @@ OptionsCopy TakeOptionsCopy(NotePad &np)
     for (int i = 0; i < MaxSheets; ++i) {
         Sheet &sheet = np.sheets[size_t(i)];
         if (i < n) {
-            copy.sheets[size_t(i)] = LookOf(sheet);
+            copy.sheets[size_t(i)] = SlotOf(sheet);
         } else {
-            copy.sheets[size_t(i)] = LookOf(np.sheets[size_t(current)]);
+            copy.sheets[size_t(i)] = SlotOf(np.sheets[size_t(current)]);
             copy.sheets[size_t(i)].caption = QStringLiteral("-");
             sheet.selStart = 0;
             sheet.selLength = 0;
@@ -58,39 +57,39 @@ CommonLook CommonLookOf(const OptionsCopy &copy, const QList<int> &selected, int
     for (int i : selected)
         if (i >= 0 && i < MaxSheets)
             valid << i;
-    const SheetLook &own = copy.sheets[size_t(std::clamp(focused, 0, MaxSheets - 1))];
+    const SheetLook &own = copy.sheets[size_t(std::clamp(focused, 0, MaxSheets - 1))].look;
     CommonLook look;
     const auto flag = [](std::optional<bool> v) {
         return !v ? Common::Mixed : *v ? Common::On : Common::Off;
     };
-    const auto bar = Shared<int>(copy, valid, [](const SheetLook &s) { return s.scrollBarX; });
+    const auto bar = Shared<int>(copy, valid, [](const SheetSlot &s) { return s.look.scrollBarX; });
     look.scrollBarX = !bar ? Common::Mixed : *bar == 1 ? Common::On : Common::Off;
     look.sortCases
-        = flag(Shared<bool>(copy, valid, [](const SheetLook &s) { return s.sortCases; }));
-    look.fontName = Shared<QString>(copy, valid, [](const SheetLook &s) {
-        return s.fontName;
+        = flag(Shared<bool>(copy, valid, [](const SheetSlot &s) { return s.sortCases; }));
+    look.look.fontName = Shared<QString>(copy, valid, [](const SheetSlot &s) {
+        return s.look.fontName;
     }).value_or(own.fontName);
-    look.backColor = Shared<Colour>(copy, valid, [](const SheetLook &s) {
-        return s.backColor;
+    look.look.backColor = Shared<Colour>(copy, valid, [](const SheetSlot &s) {
+        return s.look.backColor;
     }).value_or(own.backColor);
-    look.fontColor = Shared<Colour>(copy, valid, [](const SheetLook &s) {
-        return s.fontColor;
+    look.look.fontColor = Shared<Colour>(copy, valid, [](const SheetSlot &s) {
+        return s.look.fontColor;
     }).value_or(own.fontColor);
-    look.fontSize = Shared<float>(copy, valid, [](const SheetLook &s) {
-        return s.fontSize;
+    look.look.fontSize = Shared<float>(copy, valid, [](const SheetSlot &s) {
+        return s.look.fontSize;
     }).value_or(own.fontSize);
-    FontEffects &e = look.effects;
-    e.bold = Shared<bool>(copy, valid, [](const SheetLook &s) {
-        return s.effects.bold;
+    FontEffects &e = look.look.effects;
+    e.bold = Shared<bool>(copy, valid, [](const SheetSlot &s) {
+        return s.look.effects.bold;
     }).value_or(own.effects.bold);
-    e.italic = Shared<bool>(copy, valid, [](const SheetLook &s) {
-        return s.effects.italic;
+    e.italic = Shared<bool>(copy, valid, [](const SheetSlot &s) {
+        return s.look.effects.italic;
     }).value_or(own.effects.italic);
-    e.strikethrough = Shared<bool>(copy, valid, [](const SheetLook &s) {
-        return s.effects.strikethrough;
+    e.strikethrough = Shared<bool>(copy, valid, [](const SheetSlot &s) {
+        return s.look.effects.strikethrough;
     }).value_or(own.effects.strikethrough);
-    e.underline = Shared<bool>(copy, valid, [](const SheetLook &s) {
-        return s.effects.underline;
+    e.underline = Shared<bool>(copy, valid, [](const SheetSlot &s) {
+        return s.look.effects.underline;
     }).value_or(own.effects.underline);
     return look;
 }
@@ -218,16 +217,11 @@ bool ApplyOptions(NotePad &np, const OptionsCopy &copy, const OptionsChoice &cho
     if (np.currentSheet > n - 1)
         np.currentSheet = n - 1;
     for (int i = 0; i < n; ++i) {
-        const SheetLook &look = copy.sheets[size_t(i)];
+        const SheetSlot &slot = copy.sheets[size_t(i)];
         Sheet &sheet = np.sheets[size_t(i)];
-        sheet.caption = look.caption;
-        sheet.scrollBarX = look.scrollBarX;
-        sheet.sortCases = look.sortCases;
-        sheet.backColor = look.backColor;
-        sheet.fontColor = look.fontColor;
-        sheet.fontSize = look.fontSize;
-        sheet.fontName = look.fontName;
-        sheet.fontEffects = look.effects;
+        sheet.caption = slot.caption;
+        sheet.sortCases = slot.sortCases;
+        sheet.look = slot.look;
     }
 
     s.startingTab = std::clamp(choice.startingTab, 0, n);

@@ -13,22 +13,17 @@ namespace brevix
 {
 
 // The caption and look of one sheet slot while the options dialog edits it.
-struct SheetLook {
+struct SheetSlot {
     QString caption = QStringLiteral("-");
-    int scrollBarX = 0;
     bool sortCases = false;
-    Colour backColor = SystemWindowBackground;
-    Colour fontColor = SystemWindowText;
-    float fontSize = 9;
-    QString fontName = QStringLiteral("Courier New");
-    FontEffects effects;
-    bool operator==(const SheetLook &) const = default;
+    SheetLook look;
+    bool operator==(const SheetSlot &) const = default;
 };
 
 // What the options dialog changes until OK: every slot's caption and look,
 // and the tabs font.
 struct OptionsCopy {
-    std::array<SheetLook, MaxSheets> sheets;
+    std::array<SheetSlot, MaxSheets> sheets;
     TabsFont tabsFont;
 };
 
@@ -45,11 +40,7 @@ enum class Common { Off = 0, On = 1, Mixed = 2 };
 struct CommonLook {
     Common scrollBarX = Common::Mixed;
     Common sortCases = Common::Mixed;
-    QString fontName;
-    Colour backColor = SystemWindowBackground;
-    Colour fontColor = SystemWindowText;
-    float fontSize = 9;
-    FontEffects effects;
+    SheetLook look; // its scroll bar is the focused slot's; the check box shows scrollBarX
 };
 CommonLook CommonLookOf(const OptionsCopy &copy, const QList<int> &selected, int focused);
 

@@ -99,12 +99,12 @@ void AlarmTimer::countTrayMinute(std::int64_t key)
     const int every = m_np.settings.rebuildTrayIcon;
     if (every <= 0)
         return;
-    if (key != m_np.lastTickKey) {
-        m_np.trayMinuteCount = (std::max(m_np.trayMinuteCount, 0) + 1) % every;
-        if (m_np.trayMinuteCount == 0)
+    if (key != m_np.session.lastTickKey) {
+        m_np.session.trayMinuteCount = (std::max(m_np.session.trayMinuteCount, 0) + 1) % every;
+        if (m_np.session.trayMinuteCount == 0)
             m_effects.rebuildTrayIcon();
     }
-    m_np.lastTickKey = key;
+    m_np.session.lastTickKey = key;
 }
 
 bool AlarmTimer::isDue(const QString &line, const QDateTime &now, std::int64_t key) const

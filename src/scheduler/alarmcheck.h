@@ -78,7 +78,7 @@ public:
     bool somethingDue() const
     {
         return m_lastKey != m_np.lastCheck
-            || (m_np.settings.rebuildTrayIcon > 0 && m_lastKey != m_np.lastTickKey);
+            || (m_np.settings.rebuildTrayIcon > 0 && m_lastKey != m_np.session.lastTickKey);
     }
 
     // Ring row `row` (0-based) of list `column`, changed in place. now is the

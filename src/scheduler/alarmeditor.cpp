@@ -1262,7 +1262,8 @@ void AlarmEditor::browse()
         if (start.isFile())
             dialog.selectFile(start.fileName());
     } else {
-        dialog.setDirectory(m_np.appDir.isEmpty() ? QDir::currentPath() : m_np.appDir);
+        dialog.setDirectory(
+            m_np.session.appDir.isEmpty() ? QDir::currentPath() : m_np.session.appDir);
     }
     dialog.move(mapToGlobal(QPoint(7, 128)));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -116,7 +116,7 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
         t->installEventFilter(this);
     connect(m_txtTrova, &QPlainTextEdit::textChanged, this, &FindWindow::findTextChanged);
     connect(m_txtSostituisci, &QPlainTextEdit::textChanged, this,
-        [this] { m_np.replaceText = FromBoxText(m_txtSostituisci->toPlainText()); });
+        [this] { m_np.session.replaceText = FromBoxText(m_txtSostituisci->toPlainText()); });
     const std::array<QCheckBox *, 4> boxes { m_chkDifferenze, m_chkDirezione, m_chkDove,
         m_chkParola };
     for (int i = 0; i < 4; ++i)
@@ -137,7 +137,8 @@ void FindWindow::setHost(FindHost *host)
 {
     m_host = host;
     if (m_host)
-        m_host->setNextItem(NextItemCaption(m_np.findText), !m_np.findText.isEmpty());
+        m_host->setNextItem(
+            NextItemCaption(m_np.session.findText), !m_np.session.findText.isEmpty());
 }
 
 FindOptions FindWindow::options() const
@@ -154,11 +155,11 @@ void FindWindow::setReplaceReady(bool ready)
 
 void FindWindow::enableForFindText()
 {
-    const bool any = !m_np.findText.isEmpty();
+    const bool any = !m_np.session.findText.isEmpty();
     for (QPushButton *b : { m_cmdCount, m_cmdTrova, m_cmdTutto })
         b->setEnabled(any);
     if (m_host)
-        m_host->setNextItem(NextItemCaption(m_np.findText), any);
+        m_host->setNextItem(NextItemCaption(m_np.session.findText), any);
 }
 
 void FindWindow::applySelectionRule()
@@ -166,7 +167,7 @@ void FindWindow::applySelectionRule()
     // An empty selection is never the text sought: Replace would insert the
     // replacement at the caret. Folding keeps lengths, so a selection of
     // another length is no match.
-    const QString &find = m_np.findText;
+    const QString &find = m_np.session.findText;
     bool ready = false;
     if (m_host) {
         const QString selected = m_host->selectedText();
@@ -178,7 +179,7 @@ void FindWindow::applySelectionRule()
 
 void FindWindow::findTextChanged()
 {
-    m_np.findText = FromBoxText(m_txtTrova->toPlainText());
+    m_np.session.findText = FromBoxText(m_txtTrova->toPlainText());
     applySelectionRule();
     enableForFindText();
     if (m_host)
@@ -196,10 +197,10 @@ void FindWindow::optionClicked(int which, bool on)
 
 void FindWindow::takeNotePad()
 {
-    if (FromBoxText(m_txtTrova->toPlainText()) != m_np.findText)
-        m_txtTrova->setPlainText(ToBoxText(m_np.findText));
-    if (FromBoxText(m_txtSostituisci->toPlainText()) != m_np.replaceText)
-        m_txtSostituisci->setPlainText(ToBoxText(m_np.replaceText));
+    if (FromBoxText(m_txtTrova->toPlainText()) != m_np.session.findText)
+        m_txtTrova->setPlainText(ToBoxText(m_np.session.findText));
+    if (FromBoxText(m_txtSostituisci->toPlainText()) != m_np.session.replaceText)
+        m_txtSostituisci->setPlainText(ToBoxText(m_np.session.replaceText));
     const WindowPlaces &p = m_np.places;
     m_chkDifferenze->setChecked(p.findOptions[0]);
     m_chkDirezione->setChecked(p.findOptions[1]);
@@ -245,8 +246,8 @@ void FindWindow::findNext()
         return;
     m_host->flushCurrentSheet();
     takeSheetTouched();
-    const FindNextResult r = FindNext(
-        m_np, m_np.findText, options(), m_host->selectionStart(), m_state, m_prompter, work());
+    const FindNextResult r = FindNext(m_np, m_np.session.findText, options(),
+        m_host->selectionStart(), m_state, m_prompter, work());
     setReplaceReady(m_state.replaceReady);
     if (r.outcome == FindNextResult::Found) {
         if (r.sheet == m_np.currentSheet)
@@ -265,8 +266,8 @@ void FindWindow::countAll()
         return;
     m_host->flushCurrentSheet();
     takeSheetTouched();
-    CountAll(m_np, m_np.findText, options(), m_host->selectionStart(), m_host->selectedText(),
-        m_state, m_prompter, work());
+    CountAll(m_np, m_np.session.findText, options(), m_host->selectionStart(),
+        m_host->selectedText(), m_state, m_prompter, work());
     applySelectionRule();
     giveSheetTouched();
 }
@@ -275,7 +276,7 @@ void FindWindow::replace()
 {
     if (!m_host || !m_state.replaceReady)
         return;
-    m_host->replaceSelection(m_np.replaceText);
+    m_host->replaceSelection(m_np.session.replaceText);
     m_host->disableUndo();
     // The caret now stands after the new text: the next match is sought from there.
     applySelectionRule();
@@ -296,8 +297,8 @@ void FindWindow::replaceAll()
         m_host->markModified();
         m_host->disableUndo();
     };
-    const int count = ReplaceAll(
-        m_np, m_np.findText, m_np.replaceText, options(), caret, m_state, m_prompter, w);
+    const int count = ReplaceAll(m_np, m_np.session.findText, m_np.session.replaceText, options(),
+        caret, m_state, m_prompter, w);
     if (count >= 0) {
         // Until the window is activated again or the search text changes.
         setReplaceReady(false);

@@ -186,13 +186,13 @@ int PrintJob::printSheet(int n)
     if (!m_device.printLine(QString()) || !m_device.printLine(QString()))
         return -1;
     const QString heading = selection ? QStringLiteral("from: ") + s.caption : s.caption;
-    if (!PrintText(heading, s.scrollBarX, m_device, m_beeper))
+    if (!PrintText(heading, s.look.scrollBarX, m_device, m_beeper))
         return -1;
     if (!m_device.printLine(QString()))
         return -1;
-    if (!m_device.setFont(s.fontName, s.fontSize, s.fontEffects))
+    if (!m_device.setFont(s.look.fontName, s.look.fontSize, s.look.effects))
         return -1;
-    if (!PrintText(text, s.scrollBarX, m_device, m_beeper))
+    if (!PrintText(text, s.look.scrollBarX, m_device, m_beeper))
         return -1;
     ++m_printed;
     return 1;

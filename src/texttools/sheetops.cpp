@@ -25,7 +25,7 @@ void FollowSheets(int &value, int c, int m)
 
 } // namespace
 
-bool ShiftSheet(NotePad &np, int d, Beeper &beeper)
+bool ShiftSheet(NotePadDocument &np, int d, Beeper &beeper)
 {
     const int c = np.currentSheet;
     const int n = np.settings.numberOfSheets;
@@ -57,7 +57,6 @@ bool ShiftSheet(NotePad &np, int d, Beeper &beeper)
     FollowSheets(np.clipHistory.tab, c + 1, m + 1);
 
     np.currentSheet = m;
-    np.modified = true;
     return true;
 }
 

@@ -7,15 +7,15 @@
 namespace brevix
 {
 
-struct NotePad;
+struct NotePadDocument;
 class Beeper;
 
 // Exchanges the current sheet with its neighbour in direction d (-1 left,
 // +1 right): captions, texts, looks, selections; the sheet references in
 // both alarm lists, StartingTab and ClipHistory.Tab follow their sheets;
-// the moved sheet becomes current and the NotePad is marked modified.
+// the moved sheet becomes current; the caller marks the NotePad modified.
 // Beyond the first or last sheet, or for another d: a beep, nothing else;
 // false. The window then shows the current sheet (Select sheet).
-bool ShiftSheet(NotePad &notePad, int d, Beeper &beeper);
+bool ShiftSheet(NotePadDocument &notePad, int d, Beeper &beeper);
 
 } // namespace brevix

@@ -150,8 +150,8 @@ StatisticsWindow::StatisticsWindow(
     connect(m_cmdOK, &QPushButton::clicked, this, &StatisticsWindow::close);
     // The NotePad can change while the window is open: the clipboard history
     // and the alarms write into it.
-    connect(
-        m_tmrRefresh, &QTimer::timeout, this, [this] { m_cmdRefresh->setEnabled(m_np.modified); });
+    connect(m_tmrRefresh, &QTimer::timeout, this,
+        [this] { m_cmdRefresh->setEnabled(m_np.session.modified); });
 }
 
 // The names of the rows stand beside the lines of the table; the box is
@@ -182,7 +182,7 @@ void StatisticsWindow::activate()
     const WaitCursor hourglass;
     m_highlightToggle = 0;
     m_txtStat->clear();
-    m_facts = ReadFileFacts(m_np.appDir);
+    m_facts = ReadFileFacts(m_np.session.appDir);
     m_lblFileName->setText(m_facts.fileName);
     m_lblPath->setText(m_facts.path);
     m_lblPath->setToolTip(m_facts.path);
@@ -212,7 +212,7 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 
 void StatisticsWindow::refresh()
 {
-    if (!m_np.modified)
+    if (!m_np.session.modified)
         return;
     m_store.saveNotePad();
     activate();

@@ -102,9 +102,9 @@ int main(int argc, char **argv)
     store.applyDefaults(true);
     np.sheets[0].caption = QStringLiteral("Memo");
     np.sheets[1].caption = QStringLiteral("Work");
-    np.sheets[1].fontName = QStringLiteral("Liberation Serif");
-    np.sheets[1].fontSize = 12;
-    np.sheets[1].backColor = 0xE0FFFF;
+    np.sheets[1].look.fontName = QStringLiteral("Liberation Serif");
+    np.sheets[1].look.fontSize = 12;
+    np.sheets[1].look.backColor = 0xE0FFFF;
     np.sheets[2].caption = QStringLiteral("Shopping list");
     np.currentSheet = 1;
     np.clipHistory.tab = 3;

@@ -41,18 +41,18 @@ inline void CompareNotePads(const NotePad &a, const NotePad &b)
     for (int i = 0; i < MaxSheets; ++i)
         QVERIFY2(a.sheets[size_t(i)] == b.sheets[size_t(i)], qPrintable(QString::number(i)));
     QVERIFY(a.places == b.places);
-    QCOMPARE(a.appDir, b.appDir);
+    QCOMPARE(a.session.appDir, b.session.appDir);
     QCOMPARE(a.currentSheet, b.currentSheet);
-    QCOMPARE(a.modified, b.modified);
-    QCOMPARE(a.lastClipText, b.lastClipText);
-    QCOMPARE(a.saveSucceeded, b.saveSucceeded);
-    QCOMPARE(a.trayIconShown, b.trayIconShown);
-    QCOMPARE(a.exitRequested, b.exitRequested);
-    QCOMPARE(a.justLoaded, b.justLoaded);
-    QCOMPARE(a.trayMinuteCount, b.trayMinuteCount);
-    QCOMPARE(a.lastTickKey, b.lastTickKey);
-    QCOMPARE(a.findText, b.findText);
-    QCOMPARE(a.replaceText, b.replaceText);
+    QCOMPARE(a.session.modified, b.session.modified);
+    QCOMPARE(a.session.lastClipText, b.session.lastClipText);
+    QCOMPARE(a.session.saveSucceeded, b.session.saveSucceeded);
+    QCOMPARE(a.session.trayIconShown, b.session.trayIconShown);
+    QCOMPARE(a.session.exitRequested, b.session.exitRequested);
+    QCOMPARE(a.session.justLoaded, b.session.justLoaded);
+    QCOMPARE(a.session.trayMinuteCount, b.session.trayMinuteCount);
+    QCOMPARE(a.session.lastTickKey, b.session.lastTickKey);
+    QCOMPARE(a.session.findText, b.session.findText);
+    QCOMPARE(a.session.replaceText, b.session.replaceText);
 }
 // A program directory whose backups the real save made, one version of the
 // first sheet ("version 1", "version 2", ...) per save.
@@ -68,8 +68,8 @@ struct Ring {
     int saves = 0;
 
     Ring() { store.setProgramDir(dir.path()); }
-    QString ini() const { return np.appDir + QStringLiteral("Brevix.ini"); }
-    QString backup(int slot) const { return NotePadStore::backupPath(np.appDir, slot); }
+    QString ini() const { return np.session.appDir + QStringLiteral("Brevix.ini"); }
+    QString backup(int slot) const { return NotePadStore::backupPath(np.session.appDir, slot); }
 
     // Each save's backup gets its own time, one minute after the previous.
     void save(int times, const QDateTime &first = QDateTime(QDate(2024, 6, 1), QTime(9, 0)))

@@ -70,16 +70,16 @@ void TestBackupRing::listsEveryMatchingFileOldestFirst()
     QCOMPARE(r.np.settings.lastBackup, 2);
     const QDateTime nine(QDate(2024, 6, 1), QTime(9, 0));
     // A slot the ring no longer uses, with the same time as slot 03.
-    QVERIFY(WriteBytes(r.np.appDir + name(42), "left from a larger ring"));
-    QVERIFY(SetModified(r.np.appDir + name(42), nine.addSecs(4 * 60)));
+    QVERIFY(WriteBytes(r.np.session.appDir + name(42), "left from a larger ring"));
+    QVERIFY(SetModified(r.np.session.appDir + name(42), nine.addSecs(4 * 60)));
     // Any one character stands in each place of the slot number, in any case.
     for (const char *odd : { "Brevix.ini.Backup-ab.log", "BREVIX.INI.BACKUP-77.LOG" }) {
-        QVERIFY(WriteBytes(r.np.appDir + QLatin1String(odd), "odd"));
-        QVERIFY(SetModified(r.np.appDir + QLatin1String(odd), nine.addSecs(30)));
+        QVERIFY(WriteBytes(r.np.session.appDir + QLatin1String(odd), "odd"));
+        QVERIFY(SetModified(r.np.session.appDir + QLatin1String(odd), nine.addSecs(30)));
     }
     for (const char *other : { "Brevix.ini.Backup-7.log", "Brevix.ini.Backup-007.log",
              "Brevix.ini.Backup-00.txt", "xBrevix.ini.Backup-00.log", "Brevix.ini.Backup-00.log~" })
-        QVERIFY(WriteBytes(r.np.appDir + QLatin1String(other), "not a backup"));
+        QVERIFY(WriteBytes(r.np.session.appDir + QLatin1String(other), "not a backup"));
     QVERIFY(QDir(r.dir.path()).mkdir(name(99)));
 
     const QStringList expected {
@@ -93,16 +93,16 @@ void TestBackupRing::listsEveryMatchingFileOldestFirst()
         entry(QStringLiteral("09:08:00"), name(1)),
         entry(QStringLiteral("09:09:00"), name(2)),
     };
-    QCOMPARE(ListBackups(r.np.appDir), expected);
-    QVERIFY(AnyBackupExists(r.np.appDir));
+    QCOMPARE(ListBackups(r.np.session.appDir), expected);
+    QVERIFY(AnyBackupExists(r.np.session.appDir));
 
     // Only the NotePad and look-alikes: no backup.
     for (int slot : { 0, 1, 2, 3, 4, 5, 42 })
         QVERIFY(QFile::remove(r.backup(slot)));
-    QVERIFY(QFile::remove(r.np.appDir + QStringLiteral("Brevix.ini.Backup-ab.log")));
-    QVERIFY(QFile::remove(r.np.appDir + QStringLiteral("BREVIX.INI.BACKUP-77.LOG")));
-    QVERIFY(ListBackups(r.np.appDir).isEmpty());
-    QVERIFY(!AnyBackupExists(r.np.appDir));
+    QVERIFY(QFile::remove(r.np.session.appDir + QStringLiteral("Brevix.ini.Backup-ab.log")));
+    QVERIFY(QFile::remove(r.np.session.appDir + QStringLiteral("BREVIX.INI.BACKUP-77.LOG")));
+    QVERIFY(ListBackups(r.np.session.appDir).isEmpty());
+    QVERIFY(!AnyBackupExists(r.np.session.appDir));
 }
 
 void TestBackupRing::readsTheWholeText_data()
@@ -143,8 +143,8 @@ void TestBackupRing::restoreReplacesTheNotePad()
     r.np.settings.numberOfBackups = 9;
     r.np.sheets[1].setText(QStringLiteral("history now"));
     r.np.places.restoreLeft = 1234;
-    r.np.lastClipText = QStringLiteral("clip");
-    r.np.justLoaded = false;
+    r.np.session.lastClipText = QStringLiteral("clip");
+    r.np.session.justLoaded = false;
     const int replacedBefore = r.view.replaced;
 
     QString path = r.backup(1); // the file the second save wrote
@@ -156,9 +156,9 @@ void TestBackupRing::restoreReplacesTheNotePad()
     QCOMPARE(r.np.places.restoreLeft, 0.0);
     // A backup is not the NotePad file: its history sheet stays as it was saved.
     QCOMPARE(r.np.sheets[1].text(), QStringLiteral("history then"));
-    QCOMPARE(r.np.lastClipText, QStringLiteral("clip"));
-    QCOMPARE(r.np.appDir, QDir::toNativeSeparators(r.dir.path()) + QDir::separator());
-    QVERIFY(r.np.justLoaded);
+    QCOMPARE(r.np.session.lastClipText, QStringLiteral("clip"));
+    QCOMPARE(r.np.session.appDir, QDir::toNativeSeparators(r.dir.path()) + QDir::separator());
+    QVERIFY(r.np.session.justLoaded);
     QCOMPARE(r.view.replaced, replacedBefore + 1);
     QVERIFY(r.prompter.messages.isEmpty());
 }
@@ -179,7 +179,7 @@ void TestBackupRing::corruptBackupLeavesTheNotePadAlone()
     r.save(2);
     r.np.sheets[1].setText(QStringLiteral("history kept in memory"));
     r.np.settings.rebuildTrayIcon = 17;
-    r.np.lastClipText = QStringLiteral("clip");
+    r.np.session.lastClipText = QStringLiteral("clip");
 
     NotePad other;
     other.settings.alwaysOnTop = true;

@@ -55,7 +55,8 @@ struct Open {
     QString fileOf(int row) const { return BackupEntryFileName(dialog.entries().value(row)); }
     QString textOf(int row) const
     {
-        return ReadBackupText(ring.np.appDir + fileOf(row)).value_or(QStringLiteral("unreadable"));
+        return ReadBackupText(ring.np.session.appDir + fileOf(row))
+            .value_or(QStringLiteral("unreadable"));
     }
 };
 
@@ -305,7 +306,7 @@ void TestRestoreDialog::restoreValidBackup()
             Answer::No }));
     QVERIFY(o.dialog.isVisible());
     QCOMPARE(r.np.sheets[2].text(), QStringLiteral("saved last"));
-    QVERIFY(!r.np.modified);
+    QVERIFY(!r.np.session.modified);
 
     r.prompter.answers = { Answer::Yes };
     o.restore->click();
@@ -315,9 +316,9 @@ void TestRestoreDialog::restoreValidBackup()
     QCOMPARE(r.np.sheets[0].text(), QStringLiteral("version 4\r\n"));
     QCOMPARE(r.np.sheets[2].text(), QString());
     QCOMPARE(r.np.settings.lastBackup, 3);
-    QVERIFY(r.np.modified);
+    QVERIFY(r.np.session.modified);
     QCOMPARE(r.view.checkMarks.last(), true);
-    QVERIFY(r.np.justLoaded);
+    QVERIFY(r.np.session.justLoaded);
     QCOMPARE(ReadBytes(r.ini()), preRestore); // nothing written yet
 
     // The next save makes it the NotePad file and keeps the replaced one in
@@ -338,8 +339,8 @@ void TestRestoreDialog::corruptBackupKeepsTheNotePad()
     r.np.sheets[1].setText(QStringLiteral("collected clips"));
     r.save(4);
     const QDateTime early(QDate(2024, 5, 1), QTime(8, 0));
-    QVERIFY(WriteBytes(r.np.appDir + slotName(50), "[Brevix]\r\nthis is no NotePad\r\n"));
-    QVERIFY(SetModified(r.np.appDir + slotName(50), early));
+    QVERIFY(WriteBytes(r.np.session.appDir + slotName(50), "[Brevix]\r\nthis is no NotePad\r\n"));
+    QVERIFY(SetModified(r.np.session.appDir + slotName(50), early));
     Open o(r);
     QCOMPARE(o.fileOf(0), slotName(50));
     o.list->setCurrentRow(0);
@@ -371,7 +372,7 @@ void TestRestoreDialog::vanishedBackupWhileBrowsing()
     r.save(4);
     Open o(r);
     o.optFile->setChecked(true);
-    QVERIFY(QFile::remove(r.np.appDir + o.fileOf(1)));
+    QVERIFY(QFile::remove(r.np.session.appDir + o.fileOf(1)));
     o.list->setCurrentRow(1);
     QCOMPARE(r.beeper.beeps, 1);
     QTRY_COMPARE(o.dialog.entries().size(), 2);
@@ -429,7 +430,7 @@ void TestRestoreDialog::unreadableBackupListedOnce()
     r.save(3);
     // A listed file whose reading fails: a name for the process's memory,
     // dated now, so it is the newest.
-    const QString unreadable = r.np.appDir + slotName(9);
+    const QString unreadable = r.np.session.appDir + slotName(9);
     if (!QFile::link(QStringLiteral("/proc/self/mem"), unreadable)
         || ReadBackupText(unreadable).has_value())
         QSKIP("no file here that can be listed but not read");

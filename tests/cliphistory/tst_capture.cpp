@@ -94,7 +94,6 @@ void TestCapture::entries()
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first")); // no separator around the first entry
     QCOMPARE(
         f.np.sheets[0].text(), QStringLiteral("typed in sheet 1")); // the current box was taken
-    QVERIFY(f.np.modified);
     QVERIFY(!f.copy("first").added); // the same text twice: once
     QVERIFY(f.copy("second").added);
     QVERIFY(f.copy("first").added);
@@ -111,7 +110,7 @@ void TestCapture::entries()
     QCOMPARE(f.np.sheets[1].selStart, 22);
     QCOMPARE(f.np.sheets[1].selLength, 5);
     QCOMPARE(f.beeper.beeps, 3);
-    QCOMPARE(f.np.lastClipText, QStringLiteral("third"));
+    QCOMPARE(f.np.session.lastClipText, QStringLiteral("third"));
 }
 
 void TestCapture::skipRule()
@@ -121,7 +120,7 @@ void TestCapture::skipRule()
     f.np.sheets[1].setText(QStringLiteral("alpha\r\nbeta"));
     f.view = { QStringLiteral("alpha\r\nbeta"), true, true, true };
     QVERIFY(!f.copy("beta").added);
-    QCOMPARE(f.np.lastClipText, QStringLiteral("beta"));
+    QCOMPARE(f.np.session.lastClipText, QStringLiteral("beta"));
     QVERIFY(!f.copy("beta").added); // again from elsewhere: already the last text
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("alpha\r\nbeta"));
 
@@ -148,7 +147,6 @@ void TestCapture::secretText()
     const CaptureResult r = f.copy("hunter2", true);
     QVERIFY(!r.added);
     QVERIFY(f.np.sheets[1].text().isEmpty());
-    QVERIFY(!f.np.modified);
     QCOMPARE(f.beeper.beeps, 0);
 }
 
@@ -284,9 +282,10 @@ void TestCapture::historyOff()
 {
     Fixture f;
     f.np.clipHistory.tab = 0;
-    f.np.lastClipText = QStringLiteral("old");
+    f.np.session.lastClipText = QStringLiteral("old");
     QVERIFY(!f.copy("new").added);
-    QCOMPARE(f.np.lastClipText, QStringLiteral("old")); // unchanged while the history is off
+    QCOMPARE(
+        f.np.session.lastClipText, QStringLiteral("old")); // unchanged while the history is off
     f.np.clipHistory.tab = 3;
     QVERIFY(f.copy("new").added); // copied meanwhile: taken at the next tick
     QCOMPARE(f.np.sheets[2].text(), QStringLiteral("new"));

@@ -206,8 +206,8 @@ void TestConverter::configIsReadWhole()
             { 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300, 45, 255 }));
     QCOMPARE(w.findOptions, (std::array<bool, 4> { true, false, false, true }));
     QCOMPARE(w.printDivide, true);
-    QCOMPARE(c.scrollBarX, 1);
-    const Appearance &a = c.appearance;
+    QCOMPARE(c.look.scrollBarX, 1);
+    const SheetLook &a = c.look;
     QCOMPARE(a.backColor, Colour(0x00FFFFFF));
     QCOMPARE(a.fontColor, SystemWindowText);
     QCOMPARE(a.fontName, QStringLiteral("Lucida Console"));
@@ -274,7 +274,7 @@ void TestConverter::configVersions()
     QTEST(c.np.places.statisticsTop, "statisticsTop");
     QCOMPARE(c.np.places.alarmLeft, absent.contains("frmAlarm_Left=") ? 45.0 : 2000.0);
     QCOMPARE(c.np.places.statisticsLeft, absent.contains("frmStatistics_Left=") ? 45.0 : 2200.0);
-    QCOMPARE(c.appearance.fontName, QStringLiteral("Lucida Console"));
+    QCOMPARE(c.look.fontName, QStringLiteral("Lucida Console"));
 }
 
 void TestConverter::configNumbers_data()
@@ -301,7 +301,7 @@ void TestConverter::configNumbers()
     Conversion c;
     QVERIFY(ReadOldConfig(c, bytesOf(text)));
     QTEST(c.np.places.findTop, "twips");
-    QTEST(quint32(c.appearance.fontColor), "rgb");
+    QTEST(quint32(c.look.fontColor), "rgb");
 }
 
 void TestConverter::closeButtonLines_data()
@@ -328,7 +328,7 @@ void TestConverter::closeButtonLines()
     QTEST(c.np.settings.closeHides, "hides");
     QTEST(c.np.settings.confirmExit, "confirms");
     QCOMPARE(c.np.places.findLeft, 1400.0);
-    QCOMPARE(c.scrollBarX, 1);
+    QCOMPARE(c.look.scrollBarX, 1);
 }
 
 void TestConverter::configDamage_data()
@@ -404,7 +404,7 @@ void TestConverter::defaultsWithoutConfig()
     ApplyConfigDefaults(c, screen);
     QCOMPARE(c.version, -1);
     QCOMPARE(c.notePadFileName, QStringLiteral("Brevix.txt"));
-    QCOMPARE(c.appearance, Appearance {});
+    QCOMPARE(c.look, SheetLook {});
     const WindowPlaces &w = c.np.places;
     QCOMPARE(w.brevixWidth, 552 * 15.0);
     QCOMPARE(w.brevixHeight, 401 * 15.0);
@@ -428,7 +428,7 @@ void TestConverter::notePadIsReadWhole()
     Conversion c;
     c.version = 243;
     QVERIFY(ReadOldNotePad(c, bytesOf(old.text()), PresentKey));
-    const NotePad &np = c.np;
+    const NotePadDocument &np = c.np;
     QCOMPARE(np.settings.numberOfSheets, 2);
     QCOMPARE(np.settings.numberOfBackups, 5);
     QCOMPARE(np.settings.lastBackup, 3);
@@ -739,12 +739,12 @@ void TestConverter::convertsEndToEnd()
     QCOMPARE(np.sheets[1].text(), QString()); // the history sheet, cleared by the old history
     for (int i = 0; i < 3; ++i) {
         const Sheet &sh = np.sheets[size_t(i)];
-        QCOMPARE(sh.fontName, QStringLiteral("Lucida Console"));
-        QCOMPARE(sh.fontSize, 8.25f);
-        QCOMPARE(sh.fontEffects, (FontEffects { true, false, false, false }));
-        QCOMPARE(sh.backColor, Colour(0x00FFFFFF));
-        QCOMPARE(sh.fontColor, SystemWindowText);
-        QCOMPARE(sh.scrollBarX, 1);
+        QCOMPARE(sh.look.fontName, QStringLiteral("Lucida Console"));
+        QCOMPARE(sh.look.fontSize, 8.25f);
+        QCOMPARE(sh.look.effects, (FontEffects { true, false, false, false }));
+        QCOMPARE(sh.look.backColor, Colour(0x00FFFFFF));
+        QCOMPARE(sh.look.fontColor, SystemWindowText);
+        QCOMPARE(sh.look.scrollBarX, 1);
         QCOMPARE(sh.sortCases, true);
     }
     QCOMPARE(np.alarms.columns[0].size(), 2);
@@ -794,8 +794,8 @@ void TestConverter::notePadWithoutConfig()
         QCOMPARE(line.mid(14, 9), QStringLiteral("ALL      "));
     QCOMPARE(np.alarms.columns[0][0].mid(24, 5), QStringLiteral(" 3rd "));
     QVERIFY(np.alarms.columns[1].isEmpty());
-    QCOMPARE(np.sheets[0].fontName, QStringLiteral("Courier New"));
-    QCOMPARE(np.sheets[0].backColor, SystemWindowBackground);
+    QCOMPARE(np.sheets[0].look.fontName, QStringLiteral("Courier New"));
+    QCOMPARE(np.sheets[0].look.backColor, SystemWindowBackground);
     QCOMPARE(np.settings.closeHides, true);
     QCOMPARE(np.settings.confirmExit, true);
     QCOMPARE(np.places.brevixLeft, (1920 - 552 + 1) * 15.0);

@@ -59,8 +59,8 @@ struct Fixture {
             for (int i = 0; i < texts.size(); ++i)
                 np.sheets[size_t(i)].setText(texts[i]);
         }
-        np.modified = false;
-        np.justLoaded = true;
+        np.session.modified = false;
+        np.session.justLoaded = true;
         window.notePadReplaced();
         window.show();
         window.activationRefresh();
@@ -297,7 +297,7 @@ void TestFindCommands::placeAndOptionsSurviveARestart()
     QVERIFY(checked("chkDirezione"));
     QVERIFY(!checked("chkDove"));
     QVERIFY(!checked("chkParola"));
-    QVERIFY(f.np.findText.isEmpty());
+    QVERIFY(f.np.session.findText.isEmpty());
     QVERIFY(!f.item("mnuNextItem")->isEnabled());
 }
 

@@ -84,13 +84,13 @@ struct Fixture {
         window.shutdown().endProgram = [this] { ++ended; };
         store.setProgramDir(dir.path());
         store.applyDefaults(true);
-        np.modified = false;
+        np.session.modified = false;
     }
 
     // The loaded NotePad shown as the first activation shows it.
     void start()
     {
-        np.justLoaded = true;
+        np.session.justLoaded = true;
         window.notePadReplaced();
         window.show();
         window.activationRefresh();
@@ -320,7 +320,7 @@ void TestMainWindow::firstActivation()
     QVERIFY(!f.window.isIdle());
     f.start();
     QVERIFY(f.window.isIdle());
-    QVERIFY(!f.np.justLoaded);
+    QVERIFY(!f.np.session.justLoaded);
     QCOMPARE(f.window.sheets().tabStrip()->tabBar()->currentIndex(), 2);
     QCOMPARE(f.box()->storedText(), QStringLiteral("third\r\nsheet"));
     QCOMPARE(f.box()->selStart(), 7);
@@ -333,7 +333,7 @@ void TestMainWindow::firstActivation()
     QVERIFY(f.window.menus().button(ButtonDX)->isEnabled());
     QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(f.window.tray().toolTip(), QStringLiteral(" Brevix "));
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     // With one sheet neither shift is possible; on the last only the left one.
     f.np.settings.numberOfSheets = 3;
     f.window.menus().updateShiftCommands();
@@ -375,14 +375,14 @@ void TestMainWindow::showingKeepsSheetText()
     QCOMPARE(back.sheets[1].text(), text);
     QCOMPARE(back.sheets[1].selStart, 8);
     QCOMPARE(back.sheets[1].selLength, 5);
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
 
     // An edit makes the box's text the sheet's, its breaks as CR LF.
     f.box()->setSelection(0, 0);
     QTest::keyClicks(f.box(), QStringLiteral("0"));
     f.store.flushCurrentSheet();
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("0one\r\ntwo\r\nthree\r\nfour"));
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
 }
 
 void TestMainWindow::placesTravelThroughTheNotePad()
@@ -494,7 +494,7 @@ void TestMainWindow::findAndPrintAvailability()
     QVERIFY(!f.window.menus().findAvailable());
     QTest::keyClicks(f.box(), QStringLiteral("a"));
     QVERIFY(f.window.menus().findAvailable());
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     QVERIFY(f.item("mnuSaveItem")->isChecked());
     QVERIFY(f.item("mnuUndoItem")->isEnabled());
     QTest::keyClick(f.box(), Qt::Key_Backspace);
@@ -588,7 +588,7 @@ void TestMainWindow::lineDeletingKeysKeepText()
         QTest::keySequence(f.box(), k);
         QCOMPARE(f.box()->storedText(), QStringLiteral("hello world"));
     }
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
 }
 
 void TestMainWindow::shiftSheetRight()
@@ -598,8 +598,8 @@ void TestMainWindow::shiftSheetRight()
         f.np.sheets[size_t(i)].caption = QStringLiteral("Tab %1").arg(i + 1);
         f.np.sheets[size_t(i)].setText(QStringLiteral("text %1").arg(i + 1));
     }
-    f.np.sheets[2].scrollBarX = 1;
-    f.np.sheets[2].fontSize = 14;
+    f.np.sheets[2].look.scrollBarX = 1;
+    f.np.sheets[2].look.fontSize = 14;
     f.np.settings.startingTab = 3;
     f.np.clipHistory.tab = 4;
     f.np.alarms.ordinary() = { Line(QStringLiteral(" ON"), 3), Line(QStringLiteral(" ON"), 4),
@@ -607,7 +607,7 @@ void TestMainWindow::shiftSheetRight()
     f.np.alarms.delayed() = { Line(QStringLiteral("Delayed"), 4) };
     f.np.currentSheet = 2;
     f.start();
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
 
     f.window.menus().button(ButtonDX)->commandRequested();
     QCOMPARE(f.np.currentSheet, 3);
@@ -628,7 +628,7 @@ void TestMainWindow::shiftSheetRight()
     QCOMPARE(alarmline::ShowSheet(f.np.alarms.delayed()[0]), 3);
     QCOMPARE(f.np.settings.startingTab, 4);
     QCOMPARE(f.np.clipHistory.tab, 3);
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     QVERIFY(f.item("mnuSaveItem")->isChecked());
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     QVERIFY(f.item("mnuSXItem")->isEnabled());
@@ -669,7 +669,7 @@ void TestMainWindow::rename()
     QCOMPARE(f.window.sheets().tabStrip()->tabBar()->tabText(2), caption);
     QCOMPARE(f.np.sheets[2].caption, caption);
     QCOMPARE(f.beeper.beeps, beeps);
-    QCOMPARE(f.np.modified, modified);
+    QCOMPARE(f.np.session.modified, modified);
 }
 
 void TestMainWindow::scrollBarToggleKeepsTextAndSelection()
@@ -680,14 +680,14 @@ void TestMainWindow::scrollBarToggleKeepsTextAndSelection()
     QTest::keyClicks(f.box(), QStringLiteral("x"));
     f.box()->setSelection(14, 3);
     f.item("mnuHScrollBarItem")->trigger();
-    QCOMPARE(f.np.sheets[0].scrollBarX, 1);
+    QCOMPARE(f.np.sheets[0].look.scrollBarX, 1);
     QCOMPARE(f.window.sheets().currentBox(), f.window.sheets().box(1));
     QVERIFY(f.window.sheets().box(1)->isVisible());
     QVERIFY(!f.window.sheets().box(0)->isVisible());
     QCOMPARE(f.box()->storedText(), QStringLiteral("xa long line\r\nsecond"));
     QCOMPARE(f.box()->selStart(), 14);
     QCOMPARE(f.box()->selLength(), 3);
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     f.item("mnuHScrollBarItem")->trigger();
     QCOMPARE(f.window.sheets().currentBox(), f.window.sheets().box(0));
     QCOMPARE(f.box()->storedText(), QStringLiteral("xa long line\r\nsecond"));
@@ -763,7 +763,7 @@ void TestMainWindow::toolbarFlags()
 
     f.item("mnu2BottomItem")->trigger(); // to the top
     QVERIFY(!f.np.settings.toolBarBottom);
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     QCOMPARE(f.window.menus().button(ButtonSort)->y(), 1);
     QCOMPARE(f.window.sheets().tabStrip()->y(), 45);
     QCOMPARE(f.window.sheets().box(0)->y(), 39 + t + 15);
@@ -881,7 +881,7 @@ void TestMainWindow::hideSavesOnlyWhenModified()
     QTest::keyClicks(f.box(), QStringLiteral("note"));
     f.window.systemTray();
     QVERIFY(f.saved());
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     QVERIFY(!f.item("mnuSaveItem")->isChecked());
     QCOMPARE(f.np.sheets[0].text(), QStringLiteral("note"));
 }
@@ -946,7 +946,7 @@ void TestMainWindow::exitCancelled()
     f.prompter.answers.push_back(Answer::Cancel);
     f.item("mnuExitItem")->trigger();
     QCOMPARE(f.ended, 0);
-    QVERIFY(!f.np.exitRequested);
+    QVERIFY(!f.np.session.exitRequested);
     QVERIFY(!f.window.menus().button(ButtonExit)->isPressedDown());
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     QVERIFY(!f.saved());
@@ -968,7 +968,7 @@ void TestMainWindow::exitCancelled()
     QCOMPARE(last.buttons, MessageButtons::OkCancel);
     QVERIFY(f.prompter.messages.size() >= 3); // the save's own warning came first
     QCOMPARE(f.ended, 0);
-    QVERIFY(!f.np.exitRequested);
+    QVERIFY(!f.np.session.exitRequested);
     QVERIFY(!f.window.menus().button(ButtonExit)->isPressedDown());
     // OK to it ends the program all the same.
     f.prompter.answers = { Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok };
@@ -1010,12 +1010,12 @@ void TestMainWindow::sessionSaveEndsNothing()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(ReadNotePad(back, file.readAll()).ok);
     QCOMPARE(back.sheets[0].text(), QStringLiteral("late edit"));
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
 
     QTest::keyClicks(f.box(), QStringLiteral(" and more"));
     f.window.shutdown().quitting();
     QCOMPARE(ending.count(), 1);
-    QVERIFY(!f.np.modified); // saved once more on the way out
+    QVERIFY(!f.np.session.modified); // saved once more on the way out
 }
 
 void TestMainWindow::clipboardHistory()
@@ -1030,8 +1030,8 @@ void TestMainWindow::clipboardHistory()
     f.clipboard.setText(QStringLiteral("first copy"));
     f.window.tick();
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first copy"));
-    QCOMPARE(f.np.lastClipText, QStringLiteral("first copy"));
-    QVERIFY(f.np.modified);
+    QCOMPARE(f.np.session.lastClipText, QStringLiteral("first copy"));
+    QVERIFY(f.np.session.modified);
     QVERIFY(f.item("mnuSaveItem")->isChecked());
     QCOMPARE(f.beeper.beeps, 1);
     // A secret text never enters the history.
@@ -1188,7 +1188,7 @@ void TestMainWindow::alarmRingsAndRepeats()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(ReadNotePad(back, file.readAll()).ok);
     QCOMPARE(back.alarms.delayed(), f.np.alarms.delayed());
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
 
     // The same minute does not ring again.
     const int beeps = f.beeper.beeps;
@@ -1394,17 +1394,17 @@ void TestMainWindow::sortCommand()
     QCOMPARE(f.box()->storedText(), QStringLiteral("a\r\nb\r\nc"));
     QCOMPARE(f.box()->selStart(), 0);
     QCOMPARE(f.box()->selLength(), 6);
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     QVERIFY(!f.item("mnuUndoItem")->isEnabled());
     QVERIFY(f.item("mnuSortItem")->isEnabled());
     QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
 
     // Lines already in order leave Modified as it was.
     f.store.saveNotePad();
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     f.box()->setSelection(0, 4);
     f.item("mnuSortItem")->trigger();
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
 
     // The summation command shows its window with the results.
     f.box()->setStoredText(QStringLiteral("12\r\n30"));
@@ -1612,7 +1612,7 @@ void TestMainWindow::optionsOkReachesTheWindow()
     QCOMPARE(tabs->tabText(7), QStringLiteral("-"));
     QCOMPARE(f.np.sheets[3].text(), QStringLiteral("fourth, edited"));
     QVERIFY(f.saved());
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     QVERIFY(!f.item("mnu2TextItem")->isChecked());
     QVERIFY(f.item("mnuTopItem")->isChecked());
     QVERIFY(f.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -1669,7 +1669,7 @@ void TestMainWindow::restoreBackupFromTheFileMenu()
 
     // A spoiled sheet, not saved yet: opening saves it into the ring first.
     QTest::keyClicks(f.box(), QStringLiteral(" spoiled"));
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     bool busy = false;
     QByteArray savedOnOpening;
     QStringList listed;
@@ -1695,11 +1695,11 @@ void TestMainWindow::restoreBackupFromTheFileMenu()
     // The next save makes it the NotePad file; the spoiled one is kept in
     // the slot after the restored ring position.
     f.item("mnuSaveItem")->trigger();
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     NotePad saved;
     QVERIFY(ReadNotePad(saved, readIni()).ok);
     QCOMPARE(saved.sheets[0].text(), QStringLiteral("good"));
-    QFile kept(NotePadStore::backupPath(f.np.appDir, 2));
+    QFile kept(NotePadStore::backupPath(f.np.session.appDir, 2));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), savedOnOpening);
 
@@ -1712,7 +1712,7 @@ void TestMainWindow::restoreBackupFromTheFileMenu()
     item->trigger();
     QCOMPARE(listed.size(), 2); // slots 01 and 02
     QCOMPARE(readIni(), before);
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
 
     // While another dialog holds the main window, the command does nothing.
     bool opened = false;
@@ -1728,10 +1728,10 @@ void TestMainWindow::restoreBackupFromTheFileMenu()
 
     // Each activation looks for backup files.
     for (int slot = 0; slot < 6; ++slot)
-        QFile::remove(NotePadStore::backupPath(f.np.appDir, slot));
+        QFile::remove(NotePadStore::backupPath(f.np.session.appDir, slot));
     f.window.activationRefresh();
     QVERIFY(!item->isEnabled());
-    QFile stray(f.np.appDir + QStringLiteral("Brevix.ini.Backup-77.log"));
+    QFile stray(f.np.session.appDir + QStringLiteral("Brevix.ini.Backup-77.log"));
     QVERIFY(stray.open(QIODevice::WriteOnly));
     stray.close();
     f.window.activationRefresh();

@@ -43,12 +43,12 @@ inline NotePad richNotePad()
     np.sheets[0].caption = QStringLiteral("Notes é");
     np.sheets[0].setText(
         QStringLiteral("line one\r\nline two with trailing   \r\n_____EndOfTab00\r\n"));
-    np.sheets[0].backColor = static_cast<Colour>(0x80000018u);
-    np.sheets[0].fontColor = 0x00FF0000;
-    np.sheets[0].fontEffects = { true, true, true, true };
-    np.sheets[0].fontName = QStringLiteral("Liberation Sans");
-    np.sheets[0].fontSize = 8.25f;
-    np.sheets[0].scrollBarX = 1;
+    np.sheets[0].look.backColor = static_cast<Colour>(0x80000018u);
+    np.sheets[0].look.fontColor = 0x00FF0000;
+    np.sheets[0].look.effects = { true, true, true, true };
+    np.sheets[0].look.fontName = QStringLiteral("Liberation Sans");
+    np.sheets[0].look.fontSize = 8.25f;
+    np.sheets[0].look.scrollBarX = 1;
     np.sheets[0].selStart = 12;
     np.sheets[0].selLength = 4;
     np.sheets[0].sortCases = true;

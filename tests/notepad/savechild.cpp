@@ -33,5 +33,5 @@ int main(int argc, char **argv)
             _exit(9);
     };
     store.saveNotePad();
-    return np.saveSucceeded ? 0 : 4;
+    return np.session.saveSucceeded ? 0 : 4;
 }

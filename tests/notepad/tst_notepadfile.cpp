@@ -95,14 +95,12 @@ void TestNotePadFile::roundTripKeepsEveryField()
     QCOMPARE(loaded.settings, original.settings);
     QCOMPARE(loaded.alarmStyle, original.alarmStyle);
     QCOMPARE(loaded.lastCheck, original.lastCheck);
-    QCOMPARE(loaded.lastTickKey, original.lastCheck);
     QCOMPARE(loaded.alarms, original.alarms);
     QCOMPARE(loaded.clipHistory, original.clipHistory);
     for (int i = 0; i < original.settings.numberOfSheets; ++i)
         QCOMPARE(loaded.sheets[size_t(i)], original.sheets[size_t(i)]);
     QCOMPARE(loaded.places, original.places);
     QCOMPARE(loaded.currentSheet, original.currentSheet);
-    QVERIFY(loaded.justLoaded);
     // Writing what was read gives the same bytes again.
     QCOMPARE(SerializeNotePad(loaded, Dir), file);
 }
@@ -113,7 +111,7 @@ void TestNotePadFile::layoutIsExact()
     np.settings.numberOfSheets = 2;
     np.currentSheet = 1;
     np.sheets[1].setText(QStringLiteral("ab\r\n"));
-    np.sheets[1].fontSize = 8.25f;
+    np.sheets[1].look.fontSize = 8.25f;
     np.lastCheck = 100289070;
     const QStringList lines = linesOf(SerializeNotePad(np, Dir));
 
@@ -536,7 +534,7 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     NotePad np;
     np.sheets[0].caption.clear();
     np.sheets[1].caption = QStringLiteral("two\r\nlines");
-    np.sheets[2].fontName.clear();
+    np.sheets[2].look.fontName.clear();
     np.settings.tabsFont.name = QStringLiteral("Serif\n");
     np.alarms.ordinary() << test::alarmLine(
         QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb"));
@@ -545,7 +543,7 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     QVERIFY2(r.ok, qPrintable(r.reason));
     QCOMPARE(back.sheets[0].caption, QStringLiteral("-"));
     QCOMPARE(back.sheets[1].caption, QStringLiteral("two  lines"));
-    QCOMPARE(back.sheets[2].fontName, QStringLiteral("Courier New"));
+    QCOMPARE(back.sheets[2].look.fontName, QStringLiteral("Courier New"));
     QCOMPARE(back.settings.tabsFont.name, QStringLiteral("Serif "));
     QCOMPARE(back.alarms.ordinary().value(0).size(), np.alarms.ordinary().value(0).size());
 }

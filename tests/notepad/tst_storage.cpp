@@ -58,8 +58,8 @@ struct Folder {
     NotePadStore store { np, prompter, clock, screen, &view };
 
     Folder() { store.setProgramDir(dir.path()); }
-    QString ini() const { return np.appDir + QStringLiteral("Brevix.ini"); }
-    QString backup(int slot) const { return NotePadStore::backupPath(np.appDir, slot); }
+    QString ini() const { return np.session.appDir + QStringLiteral("Brevix.ini"); }
+    QString backup(int slot) const { return NotePadStore::backupPath(np.session.appDir, slot); }
     void put(const NotePad &content)
     {
         writeFile(ini(), SerializeNotePad(content, store.programDir()));
@@ -94,6 +94,7 @@ private slots:
     void specialFileIsNeverReadOrReplaced_data();
     void specialFileIsNeverReadOrReplaced();
     void historySheetClearedOnLoadOnly();
+    void loadStartsTheSession();
     void saveChangesNowAsksWhenUnchanged();
     void immutableFileReportsBothFailures();
     void fullFileSystemLeavesOldFileWhole();
@@ -122,8 +123,8 @@ void TestStorage::firstStartSavesDefaultsWithoutBackup()
     QCOMPARE(
         QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
     QCOMPARE(f.np.settings.lastBackup, 0);
-    QVERIFY(f.np.saveSucceeded);
-    QVERIFY(!f.np.modified);
+    QVERIFY(f.np.session.saveSucceeded);
+    QVERIFY(!f.np.session.modified);
     QCOMPARE(f.view.shown, 1);
     QCOMPARE(f.view.backups, 0);
 
@@ -164,8 +165,8 @@ void TestStorage::ringTurns()
     f.store.markModified();
     f.store.saveNotePad();
     QVERIFY(f.prompter.messages.isEmpty());
-    QVERIFY(f.np.saveSucceeded);
-    QVERIFY(!f.np.modified);
+    QVERIFY(f.np.session.saveSucceeded);
+    QVERIFY(!f.np.session.modified);
     QCOMPARE(f.view.checkMarks, (QList<bool> { true, false }));
     QCOMPARE(f.view.backups, 1);
     QCOMPARE(f.np.settings.lastBackup, expected);
@@ -202,7 +203,7 @@ void TestStorage::noBackupsTouchesNoSlot()
     f.put(old);
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     f.store.saveNotePad();
-    QVERIFY(f.np.saveSucceeded);
+    QVERIFY(f.np.session.saveSucceeded);
     QCOMPARE(f.np.settings.lastBackup, 4);
     f.store.finishDeletions();
     QCOMPARE(
@@ -270,7 +271,7 @@ void TestStorage::corruptBackupGivesNo()
     QCOMPARE(f.store.loadNotePad(path), LoadOutcome::BackupCorrupt);
     QCOMPARE(path, QStringLiteral("NO!"));
     QVERIFY(f.prompter.messages.isEmpty());
-    QString missing = f.np.appDir + QStringLiteral("Brevix.ini.Backup-07.LOG");
+    QString missing = f.np.session.appDir + QStringLiteral("Brevix.ini.Backup-07.LOG");
     QCOMPARE(f.store.loadNotePad(missing), LoadOutcome::BackupCorrupt);
     QCOMPARE(missing, QStringLiteral("NO!"));
 }
@@ -292,7 +293,7 @@ void TestStorage::linkedNotePadKeepsItsBackups()
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     f.np.sheets[0].setText(QStringLiteral("new notes"));
     f.store.saveNotePad();
-    QVERIFY(f.np.saveSucceeded);
+    QVERIFY(f.np.session.saveSucceeded);
     QVERIFY(QFileInfo(f.ini()).isSymLink());
     QVERIFY(!QFileInfo(f.backup(1)).isSymLink());
     QCOMPARE(ReadBytes(f.backup(1)), oldBytes);
@@ -357,12 +358,12 @@ void TestStorage::specialFileIsNeverReadOrReplaced()
     if (!agree)
         return;
     if (throughLink) {
-        QVERIFY(f.np.saveSucceeded);
+        QVERIFY(f.np.session.saveSucceeded);
         QVERIFY(!QFileInfo(f.ini()).isSymLink());
         NotePad fresh;
         QVERIFY(ReadNotePad(fresh, ReadBytes(f.ini())).ok);
     } else {
-        QVERIFY(!f.np.saveSucceeded);
+        QVERIFY(!f.np.session.saveSucceeded);
         QCOMPARE(f.prompter.messages.size(), 3);
         QCOMPARE(f.prompter.messages.at(2).text,
             saveFailure(f.ini(), QStringLiteral(" (Current NotePad)"))
@@ -385,6 +386,19 @@ void TestStorage::historySheetClearedOnLoadOnly()
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("copied before"));
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     QVERIFY(f.np.sheets[1].text().isEmpty());
+}
+
+void TestStorage::loadStartsTheSession()
+{
+    Folder f;
+    NotePad old;
+    old.lastCheck = 100289070;
+    f.put(old);
+    f.np.session.justLoaded = false;
+    f.np.session.lastTickKey = 0;
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    QCOMPARE(f.np.session.lastTickKey, old.lastCheck);
+    QVERIFY(f.np.session.justLoaded);
 }
 
 void TestStorage::saveChangesNowAsksWhenUnchanged()
@@ -440,8 +454,8 @@ void TestStorage::immutableFileReportsBothFailures()
         QCOMPARE(m.caption, QStringLiteral("Brevix Warning!"));
         QVERIFY(m.text.size() > m.text.indexOf(u"\r\n\r\n") + 4); // the system's text follows
     }
-    QVERIFY(!f.np.saveSucceeded);
-    QVERIFY(f.np.modified);
+    QVERIFY(!f.np.session.saveSucceeded);
+    QVERIFY(f.np.session.modified);
     QCOMPARE(f.np.settings.lastBackup, 0);
     QCOMPARE(ReadBytes(f.ini()), before);
 }
@@ -478,15 +492,15 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     store.markModified();
     store.saveNotePad();
 
-    QVERIFY(!np.saveSucceeded);
-    QVERIFY(np.modified);
+    QVERIFY(!np.session.saveSucceeded);
+    QVERIFY(np.session.modified);
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.messages.at(0).text.startsWith(
         saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
     QCOMPARE(ReadBytes(ini), before);
     // The ring kept the old file too, and no temporary file is left behind.
     store.finishDeletions();
-    QCOMPARE(ReadBytes(store.backupPath(np.appDir, 1)), before);
+    QCOMPARE(ReadBytes(store.backupPath(np.session.appDir, 1)), before);
     QStringList names = QDir(mountPoint.path()).entryList(QDir::Files);
     names.sort();
     QCOMPARE(names,
@@ -552,11 +566,11 @@ void TestStorage::defaultsWithClearAll()
     }
     f.np.alarms.ordinary() << QStringLiteral("x");
     f.np.alarms.delayed() << QStringLiteral("Delayed");
-    f.np.findText = QStringLiteral("find");
-    f.np.replaceText = QStringLiteral("replace");
+    f.np.session.findText = QStringLiteral("find");
+    f.np.session.replaceText = QStringLiteral("replace");
     f.np.settings.alwaysOnTop = true;
     f.np.clipHistory.tab = 3;
-    f.np.trayMinuteCount = 9;
+    f.np.session.trayMinuteCount = 9;
 
     f.store.applyDefaults(true);
     QCOMPARE(f.np.settings.numberOfSheets, 7);
@@ -566,11 +580,11 @@ void TestStorage::defaultsWithClearAll()
     for (const Sheet &s : f.np.sheets)
         QVERIFY(s.text().isEmpty());
     QVERIFY(f.np.alarms.ordinary().isEmpty() && f.np.alarms.delayed().isEmpty());
-    QVERIFY(f.np.findText.isEmpty() && f.np.replaceText.isEmpty());
+    QVERIFY(f.np.session.findText.isEmpty() && f.np.session.replaceText.isEmpty());
     // The first tick checks the present minute.
     QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()) - 1);
-    QCOMPARE(f.np.lastTickKey, f.np.lastCheck);
-    QCOMPARE(f.np.trayMinuteCount, 0);
+    QCOMPARE(f.np.session.lastTickKey, f.np.lastCheck);
+    QCOMPARE(f.np.session.trayMinuteCount, 0);
     QVERIFY(!f.np.settings.alwaysOnTop);
     QCOMPARE(f.np.clipHistory, ClipHistory {});
     QCOMPARE(f.np.alarmStyle, AlarmStyle {});

@@ -79,7 +79,7 @@ struct Fixture {
         store.setProgramDir(dir.path());
         dialog.setAutostartEntry(logIn());
         store.applyDefaults(true);
-        np.modified = false;
+        np.session.modified = false;
         host.path = store.notePadPath();
     }
 
@@ -409,10 +409,10 @@ void TestOptionsDialog::addedSheetLooksLikeTheCurrentOne()
 {
     Fixture f;
     Sheet &current = f.np.sheets[2];
-    current.fontName = QStringLiteral("Liberation Serif");
-    current.fontSize = 14;
-    current.backColor = 0x00FFFF;
-    current.scrollBarX = 1;
+    current.look.fontName = QStringLiteral("Liberation Serif");
+    current.look.fontSize = 14;
+    current.look.backColor = 0x00FFFF;
+    current.look.scrollBarX = 1;
     current.sortCases = true;
     f.np.currentSheet = 2;
     f.np.sheets[7].caption = QStringLiteral("Old");
@@ -426,10 +426,10 @@ void TestOptionsDialog::addedSheetLooksLikeTheCurrentOne()
     QCOMPARE(f.np.settings.numberOfSheets, 8);
     const Sheet &added = f.np.sheets[7];
     QCOMPARE(added.caption, QStringLiteral("-"));
-    QCOMPARE(added.fontName, current.fontName);
-    QCOMPARE(added.fontSize, 14.0f);
-    QCOMPARE(added.backColor, Colour(0x00FFFF));
-    QCOMPARE(added.scrollBarX, 1);
+    QCOMPARE(added.look.fontName, current.look.fontName);
+    QCOMPARE(added.look.fontSize, 14.0f);
+    QCOMPARE(added.look.backColor, Colour(0x00FFFF));
+    QCOMPARE(added.look.scrollBarX, 1);
     QVERIFY(added.sortCases);
     QCOMPARE(f.host.calls.first(), QStringLiteral("tabs rebuilt"));
     QVERIFY(!f.dialog.isVisible());
@@ -438,11 +438,11 @@ void TestOptionsDialog::addedSheetLooksLikeTheCurrentOne()
 void TestOptionsDialog::commonLookOfTwoSheets()
 {
     Fixture f;
-    f.np.sheets[0].fontName = QStringLiteral("Liberation Serif");
-    f.np.sheets[0].fontSize = 12;
-    f.np.sheets[1].fontName = QStringLiteral("Liberation Mono");
-    f.np.sheets[1].fontSize = 12;
-    f.np.sheets[1].scrollBarX = 1;
+    f.np.sheets[0].look.fontName = QStringLiteral("Liberation Serif");
+    f.np.sheets[0].look.fontSize = 12;
+    f.np.sheets[1].look.fontName = QStringLiteral("Liberation Mono");
+    f.np.sheets[1].look.fontSize = 12;
+    f.np.sheets[1].look.scrollBarX = 1;
     f.np.sheets[1].sortCases = true;
     f.dialog.show();
     f.showPage(OptionsDialog::NotePadPage);
@@ -468,7 +468,7 @@ void TestOptionsDialog::commonLookOfTwoSheets()
         QStringLiteral("Brevix - Change Modifiable Options of Brevix - Font"));
     QCOMPARE(f.looks.fontAsked[0].second.name, QStringLiteral("Liberation Mono"));
     for (int i : { 0, 1 }) {
-        const SheetLook &look = f.dialog.copy().sheets[size_t(i)];
+        const SheetLook &look = f.dialog.copy().sheets[size_t(i)].look;
         QCOMPARE(look.fontName, QStringLiteral("Liberation Sans"));
         QCOMPARE(look.fontSize, 20.0f);
         QCOMPARE(look.effects, (FontEffects { true, false, true, false }));
@@ -476,13 +476,13 @@ void TestOptionsDialog::commonLookOfTwoSheets()
     }
     QCOMPARE(sample->font().family(), QStringLiteral("Liberation Sans"));
     QVERIFY(sample->font().strikeOut());
-    QCOMPARE(f.np.sheets[0].fontName, QStringLiteral("Liberation Serif")); // not before OK
+    QCOMPARE(f.np.sheets[0].look.fontName, QStringLiteral("Liberation Serif")); // not before OK
 
     // A click on the grey box sets it for both, and shows the sideways sample.
     bar->click();
     QCOMPARE(bar->checkState(), Qt::Checked);
     QCOMPARE(f.dialog.shownSample(), 1);
-    QCOMPARE(f.dialog.copy().sheets[0].scrollBarX, 1);
+    QCOMPARE(f.dialog.copy().sheets[0].look.scrollBarX, 1);
     f.find<QCheckBox>("chkSortCase")->click();
     QVERIFY(f.dialog.copy().sheets[0].sortCases);
     f.select({ 0 }, 0);
@@ -490,15 +490,15 @@ void TestOptionsDialog::commonLookOfTwoSheets()
     QCOMPARE(f.dialog.shownSample(), 1);
 
     f.ok();
-    QCOMPARE(f.np.sheets[0].fontName, QStringLiteral("Liberation Sans"));
-    QCOMPARE(f.np.sheets[0].scrollBarX, 1);
-    QCOMPARE(f.np.sheets[2].fontName, QStringLiteral("Courier New"));
+    QCOMPARE(f.np.sheets[0].look.fontName, QStringLiteral("Liberation Sans"));
+    QCOMPARE(f.np.sheets[0].look.scrollBarX, 1);
+    QCOMPARE(f.np.sheets[2].look.fontName, QStringLiteral("Courier New"));
 }
 
 void TestOptionsDialog::colourDialogs()
 {
     Fixture f;
-    f.np.sheets[1].backColor = 0x112233;
+    f.np.sheets[1].look.backColor = 0x112233;
     f.dialog.show();
     f.showPage(OptionsDialog::NotePadPage);
     f.select({ 1, 3 }, 1);
@@ -508,13 +508,13 @@ void TestOptionsDialog::colourDialogs()
     QCOMPARE(f.looks.colourAsked.last(),
         qMakePair(QStringLiteral("Brevix - Change Modifiable Options of Brevix - BackColor"),
             Colour(0x112233)));
-    QCOMPARE(f.dialog.copy().sheets[3].backColor, SystemWindowBackground);
+    QCOMPARE(f.dialog.copy().sheets[3].look.backColor, SystemWindowBackground);
 
     f.looks.colour = 0x445566;
     f.find<QPushButton>("cmdBackColour")->click();
-    QCOMPARE(f.dialog.copy().sheets[1].backColor, Colour(0x445566));
-    QCOMPARE(f.dialog.copy().sheets[3].backColor, Colour(0x445566));
-    QCOMPARE(f.dialog.copy().sheets[0].backColor, SystemWindowBackground);
+    QCOMPARE(f.dialog.copy().sheets[1].look.backColor, Colour(0x445566));
+    QCOMPARE(f.dialog.copy().sheets[3].look.backColor, Colour(0x445566));
+    QCOMPARE(f.dialog.copy().sheets[0].look.backColor, SystemWindowBackground);
     QCOMPARE(f.find<QPlainTextEdit>("txtEsempio0")->palette().color(QPalette::Base),
         QColor(0x66, 0x55, 0x44));
 
@@ -523,7 +523,7 @@ void TestOptionsDialog::colourDialogs()
     QCOMPARE(f.looks.colourAsked.last(),
         qMakePair(QStringLiteral("Brevix - Change Modifiable Options of Brevix - FontColor"),
             SystemWindowText));
-    QCOMPARE(f.dialog.copy().sheets[3].fontColor, Colour(0x0000FF));
+    QCOMPARE(f.dialog.copy().sheets[3].look.fontColor, Colour(0x0000FF));
     QCOMPARE(
         f.find<QPlainTextEdit>("txtEsempio0")->palette().color(QPalette::Text), QColor(Qt::red));
 }
@@ -545,7 +545,7 @@ void TestOptionsDialog::tabsFont()
     QCOMPARE(f.np.settings.tabsFont,
         (TabsFont { QStringLiteral("Liberation Sans"), 10.5, { false, true, false, true } }));
     // The sheets keep their colour: the tabs font's colour is not used.
-    QCOMPARE(f.np.sheets[0].fontColor, SystemWindowText);
+    QCOMPARE(f.np.sheets[0].look.fontColor, SystemWindowText);
 }
 
 void TestOptionsDialog::rename_data()
@@ -632,10 +632,10 @@ void TestOptionsDialog::separatorBoxOfTheHistorySheet()
 {
     Fixture f;
     Sheet &history = f.np.sheets[3];
-    history.scrollBarX = 1;
-    history.fontName = QStringLiteral("Liberation Mono");
-    history.fontSize = 15;
-    history.backColor = 0x00FF00;
+    history.look.scrollBarX = 1;
+    history.look.fontName = QStringLiteral("Liberation Mono");
+    history.look.fontSize = 15;
+    history.look.backColor = 0x00FF00;
     f.np.clipHistory.tab = 4;
     f.dialog.show();
     f.showPage(OptionsDialog::HistoryPage);
@@ -745,7 +745,7 @@ void TestOptionsDialog::okAppliesEverySetting()
             QStringLiteral("on top 1"), QStringLiteral("sheet") }));
     QVERIFY(!f.host.savedBeforeSheet);
     QVERIFY(QFile::exists(f.store.notePadPath()));
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
 }
 
@@ -786,7 +786,7 @@ void TestOptionsDialog::cancelLeavesTheNotePad()
     f.dialog.show();
     QCOMPARE(f.dialog.sheetCount(), 7);
     QCOMPARE(f.list()->item(0)->text(), QStringLiteral("01)  -"));
-    QCOMPARE(f.dialog.copy().sheets[0].fontName, QStringLiteral("Courier New"));
+    QCOMPARE(f.dialog.copy().sheets[0].look.fontName, QStringLiteral("Courier New"));
 }
 
 void TestOptionsDialog::restoreDefaults_data()
@@ -814,7 +814,7 @@ void TestOptionsDialog::restoreDefaults()
     f.np.settings.numberOfSheets = 9;
     f.np.sheets[0].caption = QStringLiteral("Memo");
     f.np.sheets[0].setText(QStringLiteral("text"));
-    f.np.sheets[0].fontName = QStringLiteral("Liberation Sans");
+    f.np.sheets[0].look.fontName = QStringLiteral("Liberation Sans");
     f.np.settings.closeHides = false;
     const QByteArray before = f.file();
     f.dialog.show();
@@ -840,7 +840,7 @@ void TestOptionsDialog::restoreDefaults()
     QCOMPARE(f.host.calls, QStringList { QStringLiteral("sheet") });
     QVERIFY(f.np.settings.closeHides);
     QVERIFY(f.np.settings.confirmExit);
-    QCOMPARE(f.np.sheets[0].fontName, QStringLiteral("Courier New"));
+    QCOMPARE(f.np.sheets[0].look.fontName, QStringLiteral("Courier New"));
     const bool cleared = clearAll == Answer::Yes;
     QCOMPARE(f.np.settings.numberOfSheets, cleared ? 7 : 9);
     QCOMPARE(f.np.sheets[0].caption, cleared ? QStringLiteral("-") : QStringLiteral("Memo"));

@@ -121,8 +121,8 @@ void TestWorkingCopy::copyOfUnusedSlots()
     NotePad np;
     np.settings.numberOfSheets = 3;
     np.currentSheet = 1;
-    np.sheets[1].fontName = QStringLiteral("Liberation Serif");
-    np.sheets[1].scrollBarX = 1;
+    np.sheets[1].look.fontName = QStringLiteral("Liberation Serif");
+    np.sheets[1].look.scrollBarX = 1;
     np.sheets[1].caption = QStringLiteral("Memo");
     np.sheets[5].caption = QStringLiteral("Old");
     np.sheets[5].selStart = 4;
@@ -130,11 +130,11 @@ void TestWorkingCopy::copyOfUnusedSlots()
     np.sheets[2].selStart = 7;
     const OptionsCopy copy = TakeOptionsCopy(np);
     QCOMPARE(copy.sheets[1].caption, QStringLiteral("Memo"));
-    QCOMPARE(copy.sheets[0].fontName, QStringLiteral("Courier New"));
+    QCOMPARE(copy.sheets[0].look.fontName, QStringLiteral("Courier New"));
     // A slot beyond the sheets looks like the current sheet and is captioned "-".
     QCOMPARE(copy.sheets[5].caption, QStringLiteral("-"));
-    QCOMPARE(copy.sheets[5].fontName, QStringLiteral("Liberation Serif"));
-    QCOMPARE(copy.sheets[5].scrollBarX, 1);
+    QCOMPARE(copy.sheets[5].look.fontName, QStringLiteral("Liberation Serif"));
+    QCOMPARE(copy.sheets[5].look.scrollBarX, 1);
     QCOMPARE(np.sheets[5].selStart, 0);
     QCOMPARE(np.sheets[5].selLength, 0);
     QCOMPARE(np.sheets[2].selStart, 7); // a sheet in use keeps its selection
@@ -143,31 +143,31 @@ void TestWorkingCopy::copyOfUnusedSlots()
 void TestWorkingCopy::commonLook()
 {
     OptionsCopy copy;
-    copy.sheets[0].fontName = QStringLiteral("A");
-    copy.sheets[0].fontSize = 10;
-    copy.sheets[0].effects.bold = true;
-    copy.sheets[1].fontName = QStringLiteral("B");
-    copy.sheets[1].fontSize = 10;
-    copy.sheets[1].scrollBarX = 1;
-    copy.sheets[1].effects.italic = true;
+    copy.sheets[0].look.fontName = QStringLiteral("A");
+    copy.sheets[0].look.fontSize = 10;
+    copy.sheets[0].look.effects.bold = true;
+    copy.sheets[1].look.fontName = QStringLiteral("B");
+    copy.sheets[1].look.fontSize = 10;
+    copy.sheets[1].look.scrollBarX = 1;
+    copy.sheets[1].look.effects.italic = true;
 
     CommonLook look = CommonLookOf(copy, { 0, 1 }, 1);
     QCOMPARE(look.scrollBarX, Common::Mixed);
     QCOMPARE(look.sortCases, Common::Off);
-    QCOMPARE(look.fontName, QStringLiteral("B")); // differs: the focused sheet's
-    QCOMPARE(look.fontSize, 10.0f); // shared
-    QCOMPARE(look.effects, (FontEffects { false, true, false, false }));
+    QCOMPARE(look.look.fontName, QStringLiteral("B")); // differs: the focused sheet's
+    QCOMPARE(look.look.fontSize, 10.0f); // shared
+    QCOMPARE(look.look.effects, (FontEffects { false, true, false, false }));
 
     look = CommonLookOf(copy, { 1 }, 0);
     QCOMPARE(look.scrollBarX, Common::On);
-    QCOMPARE(look.fontName, QStringLiteral("B"));
+    QCOMPARE(look.look.fontName, QStringLiteral("B"));
 
     // Nothing selected: both boxes grey, the rest from the focused sheet.
     look = CommonLookOf(copy, {}, 0);
     QCOMPARE(look.scrollBarX, Common::Mixed);
     QCOMPARE(look.sortCases, Common::Mixed);
-    QCOMPARE(look.fontName, QStringLiteral("A"));
-    QVERIFY(look.effects.bold);
+    QCOMPARE(look.look.fontName, QStringLiteral("A"));
+    QVERIFY(look.look.effects.bold);
 }
 
 void TestWorkingCopy::backupRingShrinks_data()

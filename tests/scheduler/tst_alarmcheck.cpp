@@ -449,30 +449,30 @@ void TestAlarmCheck::localTimeReadOnlyWhenSomethingIsDue()
 
     // A tray minute to count after a load is counted within the minute.
     rig.np.settings.rebuildTrayIcon = 2;
-    rig.np.lastTickKey = rig.np.lastCheck - 5;
-    const int before = rig.np.trayMinuteCount;
+    rig.np.session.lastTickKey = rig.np.lastCheck - 5;
+    const int before = rig.np.session.trayMinuteCount;
     rig.tickAt(at(2024, 6, 15, 8, 0, 50));
-    QCOMPARE(rig.np.trayMinuteCount, (before + 1) % 2);
-    QCOMPARE(rig.np.lastTickKey, rig.np.lastCheck);
+    QCOMPARE(rig.np.session.trayMinuteCount, (before + 1) % 2);
+    QCOMPARE(rig.np.session.lastTickKey, rig.np.lastCheck);
 }
 
 void TestAlarmCheck::trayIconRebuild()
 {
     Rig rig;
     rig.np.settings.rebuildTrayIcon = 3;
-    rig.np.lastTickKey = MinuteKey(at(2024, 6, 15, 9, 0));
+    rig.np.session.lastTickKey = MinuteKey(at(2024, 6, 15, 9, 0));
     rig.effects.idle = false; // the count runs while a dialog is open too
     for (int i = 1; i <= 7; ++i) {
         rig.tickAt(at(2024, 6, 15, 9, i));
         rig.tickAt(at(2024, 6, 15, 9, i).addSecs(20));
     }
     QCOMPARE(rig.effects.trayRebuilds, 2);
-    QCOMPARE(rig.np.trayMinuteCount, 1);
-    QCOMPARE(rig.np.lastTickKey, MinuteKey(at(2024, 6, 15, 9, 7)));
+    QCOMPARE(rig.np.session.trayMinuteCount, 1);
+    QCOMPARE(rig.np.session.lastTickKey, MinuteKey(at(2024, 6, 15, 9, 7)));
 
     rig.np.settings.rebuildTrayIcon = 0;
     rig.tickAt(at(2024, 6, 15, 10, 0));
-    QCOMPARE(rig.np.lastTickKey, MinuteKey(at(2024, 6, 15, 9, 7)));
+    QCOMPARE(rig.np.session.lastTickKey, MinuteKey(at(2024, 6, 15, 9, 7)));
     QCOMPARE(rig.effects.trayRebuilds, 2);
 }
 

@@ -1056,7 +1056,7 @@ void TestAlarmEditor::browse()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     Editor e({ Alarm(60, QStringLiteral("a")) });
-    e.np.appDir = dir.path() + QLatin1Char('/');
+    e.np.session.appDir = dir.path() + QLatin1Char('/');
     e.open();
 
     QString title, startDir;

@@ -46,7 +46,7 @@ public:
         start += int(text.size());
         length = 0;
         if (box != np.current().text()) {
-            np.modified = true;
+            np.session.modified = true;
             undoEnabled = true;
         }
         touched = true;
@@ -70,7 +70,7 @@ public:
         setSelection(np.current().selStart, np.current().selLength);
     }
     void focusBox() override { ++focused; }
-    void markModified() override { np.modified = true; }
+    void markModified() override { np.session.modified = true; }
     void disableUndo() override { undoEnabled = false; }
     void setNextItem(const QString &caption, bool enabled) override
     {
@@ -265,7 +265,7 @@ void TestFindWindow::textBoxesTakeEnter()
     QTest::keyClicks(f.findBox(), QStringLiteral("one"));
     QTest::keyClick(f.findBox(), Qt::Key_Return);
     QTest::keyClicks(f.findBox(), QStringLiteral("two"));
-    QCOMPARE(f.np.findText, QStringLiteral("one\r\ntwo"));
+    QCOMPARE(f.np.session.findText, QStringLiteral("one\r\ntwo"));
     QVERIFY(f.prompter.messages.isEmpty());
     // Elsewhere Enter is Find Next again, and a line break is sought as the
     // sheets hold it.
@@ -365,13 +365,13 @@ void TestFindWindow::replaceMovesOnPastTheNewText()
     f.seek(QStringLiteral("a"), QStringLiteral("aa"));
     f.window.findNext();
     QCOMPARE(f.host.start, 0);
-    f.np.modified = false;
+    f.np.session.modified = false;
     f.window.replace();
     QCOMPARE(f.host.box, QStringLiteral("aa b a"));
     QCOMPARE(f.host.start, 5);
     QCOMPARE(f.host.length, 1);
     QVERIFY(f.button("cmdSostituisci")->isEnabled());
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     QVERIFY(!f.host.undoEnabled);
     f.window.replace();
     QCOMPARE(f.host.box, QStringLiteral("aa b aa"));
@@ -426,7 +426,7 @@ void TestFindWindow::replaceAllRefusedOrAsked()
     }
     if (after.isEmpty()) {
         QCOMPARE(f.host.box, before);
-        QVERIFY(!f.np.modified);
+        QVERIFY(!f.np.session.modified);
         QVERIFY(f.button("cmdTutto")->isEnabled());
         QVERIFY(f.button("cmdSostituisci")->isEnabled());
         return;
@@ -438,7 +438,7 @@ void TestFindWindow::replaceAllRefusedOrAsked()
     QCOMPARE(f.np.sheets[0].text(), after);
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("Cats"));
     QCOMPARE(f.host.box, after);
-    QVERIFY(f.np.modified);
+    QVERIFY(f.np.session.modified);
     QVERIFY(!f.host.undoEnabled);
     QVERIFY(!f.button("cmdSostituisci")->isEnabled());
     // Replace All stays off until the window is activated again.
@@ -542,7 +542,7 @@ void TestFindWindow::cancelAndEscapeTurnTheToggleOff()
     QVERIFY(f.window.isHidden());
     // Hiding keeps the texts.
     QCOMPARE(f.findBox()->toPlainText(), QStringLiteral("needle"));
-    QCOMPARE(f.np.replaceText, QStringLiteral("pin"));
+    QCOMPARE(f.np.session.replaceText, QStringLiteral("pin"));
 }
 
 void TestFindWindow::replaceAllStaysOffPastItsMessages()

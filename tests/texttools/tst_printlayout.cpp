@@ -130,8 +130,8 @@ void TestPrintLayout::printSheet()
 {
     NotePad np = Pad({ "one\r\ntwo", "", "sel" }, { "First", "Second", "Third" });
     np.settings.tabsFont = { QStringLiteral("Times New Roman"), 12, { true, false, false, false } };
-    np.sheets[0].fontName = QStringLiteral("Courier New");
-    np.sheets[0].fontSize = 9;
+    np.sheets[0].look.fontName = QStringLiteral("Courier New");
+    np.sheets[0].look.fontSize = 9;
     np.currentSheet = 0;
     test::FakePrintDevice device;
     test::FakeBeeper beeper;

@@ -57,13 +57,13 @@ void TestSheetOps::shiftRight()
         s.setText(QStringLiteral("text %1").arg(i + 1));
     }
     Sheet &third = np.sheets[2];
-    third.scrollBarX = 1;
+    third.look.scrollBarX = 1;
     third.sortCases = true;
-    third.backColor = 0x00112233;
-    third.fontColor = 0x00445566;
-    third.fontName = QStringLiteral("Times New Roman");
-    third.fontSize = 14.5f;
-    third.fontEffects = { true, false, true, false };
+    third.look.backColor = 0x00112233;
+    third.look.fontColor = 0x00445566;
+    third.look.fontName = QStringLiteral("Times New Roman");
+    third.look.fontSize = 14.5f;
+    third.look.effects = { true, false, true, false };
     third.selStart = 2;
     third.selLength = 3;
     const Sheet oldThird = np.sheets[2], oldFourth = np.sheets[3];
@@ -80,7 +80,6 @@ void TestSheetOps::shiftRight()
     QVERIFY(ShiftSheet(np, +1, beeper));
     QCOMPARE(beeper.beeps, 0);
     QCOMPARE(np.currentSheet, 3);
-    QVERIFY(np.modified);
     QCOMPARE(np.sheets[3], oldThird);
     QCOMPARE(np.sheets[2], oldFourth);
     QCOMPARE(np.settings.startingTab, 4);
@@ -116,7 +115,6 @@ void TestSheetOps::shiftBeyondTheEnds()
     QVERIFY(!ShiftSheet(np, +1, beeper));
     QVERIFY(!ShiftSheet(np, 2, beeper));
     QCOMPARE(beeper.beeps, 3);
-    QVERIFY(!np.modified);
     QCOMPARE(np.sheets, before.sheets);
 }
 

@@ -160,11 +160,11 @@ void TestStatisticsWindow::refreshSavesAndRecounts()
 
     // The clipboard history writes into the NotePad while the window is open.
     f.np.sheets[1].editText() += QStringLiteral(" four\r\nfive");
-    f.np.modified = true;
+    f.np.session.modified = true;
     QTRY_VERIFY(refresh->isEnabled());
     QTest::mouseClick(refresh, Qt::LeftButton);
     QVERIFY(QFile::exists(f.iniPath()));
-    QVERIFY(!f.np.modified);
+    QVERIFY(!f.np.session.modified);
     QCOMPARE(f.box()->toPlainText().split('\n').value(2), CountsRow({ 8, 3, 5 }));
     QVERIFY(f.label("lblLength")->text() != QStringLiteral("0.0 KBytes  (0 Bytes)"));
     // The timer takes the button back within a tick.
@@ -176,11 +176,11 @@ void TestStatisticsWindow::refreshWaitsForModified()
     Fixture f;
     f.window.show();
     QPushButton *refresh = f.button("cmdRefresh");
-    f.np.modified = true;
+    f.np.session.modified = true;
     QTRY_VERIFY(refresh->isEnabled());
     // Saved elsewhere before the next tick: the button is still enabled, but
     // there is nothing to save and nothing to count again.
-    f.np.modified = false;
+    f.np.session.modified = false;
     f.np.sheets[0].setText({});
     const QString before = f.box()->toPlainText();
     QTest::mouseClick(refresh, Qt::LeftButton);
