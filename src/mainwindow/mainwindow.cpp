@@ -143,71 +143,71 @@ void MainWindow::setStore(NotePadStore *store)
 void MainWindow::wireMenus()
 {
     Menus &m = *m_menus;
-    auto on = [this, &m](const char *name, auto command) {
-        connect(m.item(name), &QAction::triggered, this, command);
+    auto on = [this, &m](Command which, auto command) {
+        connect(m.item(which), &QAction::triggered, this, command);
     };
     using Insert = EditCommands::Insert;
     using Edit = EditCommands::Edit;
-    on("mnuSaveItem", [this] {
+    on(Command::Save, [this] {
         // The check mark shows Modified; a click must not flip it.
-        m_menus->item("mnuSaveItem")->setChecked(m_np.modified);
+        m_menus->item(Command::Save)->setChecked(m_np.modified);
         if (m_store)
             m_store->saveChangesNow();
     });
-    on("mnuTopItem", [this] {
-        QAction *top = m_menus->item("mnuTopItem");
+    on(Command::AlwaysOnTop, [this] {
+        QAction *top = m_menus->item(Command::AlwaysOnTop);
         top->setChecked(!top->isChecked()); // the command flips it itself
         toggleAlwaysOnTop();
     });
-    on("mnuHideItem", [this] { systemTray(); });
-    on("mnuExitItem", [this] { m_shutdown->exitCommand(); });
-    on("mnuUndoItem", [this] { m_edit->edit(Edit::Undo); });
-    on("mnuCutItem", [this] { m_edit->edit(Edit::Cut); });
-    on("mnuCopyItem", [this] { m_edit->edit(Edit::Copy); });
-    on("mnuPasteItem", [this] { m_edit->edit(Edit::Paste); });
-    on("mnuDeleteItem", [this] { m_edit->edit(Edit::Delete); });
-    on("mnuSelectItem", [this] { m_edit->selectAll(); });
-    on("mnuFindItem", [this] { m_find->toggle(); });
-    for (const char *name : { "mnuNextItem", "mnuPNextItem" })
-        on(name, [this] { m_find->findNext(); });
-    on("mnuSortItem", [this] { m_edit->sort(true); });
-    on("mnuTrosItem", [this] { m_edit->sort(false); });
-    for (const char *name : { "mnuSXItem", "mnuPSXItem" })
-        on(name, [this] { m_sheets->shiftSheet(-1); });
-    for (const char *name : { "mnuDXItem", "mnuPDXItem" })
-        on(name, [this] { m_sheets->shiftSheet(+1); });
-    on("mnuDateItem", [this] { m_edit->insertDateTime(Insert::Date); });
-    on("mnuDateRevItem", [this] { m_edit->insertDateTime(Insert::DateYearFirst); });
-    on("mnuTimeItem", [this] { m_edit->insertDateTime(Insert::Time); });
-    on("mnuSommaItem", [this] { m_edit->sum(); });
-    on("mnuHelpItem", [this] { showHelp(HelpTopic::Contents); });
-    on("mnuHSearchItem", [this] { showHelp(HelpTopic::Search); });
-    on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
-    on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
-    on("mnuAboutItem", [this] { showAbout(); });
-    on("mnuAlarmItem", [this] {
+    on(Command::Hide, [this] { systemTray(); });
+    on(Command::Exit, [this] { m_shutdown->exitCommand(); });
+    on(Command::Undo, [this] { m_edit->edit(Edit::Undo); });
+    on(Command::Cut, [this] { m_edit->edit(Edit::Cut); });
+    on(Command::Copy, [this] { m_edit->edit(Edit::Copy); });
+    on(Command::Paste, [this] { m_edit->edit(Edit::Paste); });
+    on(Command::Delete, [this] { m_edit->edit(Edit::Delete); });
+    on(Command::SelectAll, [this] { m_edit->selectAll(); });
+    on(Command::Find, [this] { m_find->toggle(); });
+    for (Command which : { Command::FindNext, Command::TabFindNext })
+        on(which, [this] { m_find->findNext(); });
+    on(Command::Sort, [this] { m_edit->sort(true); });
+    on(Command::SortReverse, [this] { m_edit->sort(false); });
+    for (Command which : { Command::ShiftLeft, Command::TabShiftLeft })
+        on(which, [this] { m_sheets->shiftSheet(-1); });
+    for (Command which : { Command::ShiftRight, Command::TabShiftRight })
+        on(which, [this] { m_sheets->shiftSheet(+1); });
+    on(Command::InsertDate, [this] { m_edit->insertDateTime(Insert::Date); });
+    on(Command::InsertDateYearFirst, [this] { m_edit->insertDateTime(Insert::DateYearFirst); });
+    on(Command::InsertTime, [this] { m_edit->insertDateTime(Insert::Time); });
+    on(Command::Sum, [this] { m_edit->sum(); });
+    on(Command::HelpTopics, [this] { showHelp(HelpTopic::Contents); });
+    on(Command::HelpSearch, [this] { showHelp(HelpTopic::Search); });
+    on(Command::HelpOnHelp, [this] { showHelp(HelpTopic::HelpOnHelp); });
+    on(Command::WhatsNew, [this] { showHelp(HelpTopic::WhatsNew); });
+    on(Command::About, [this] { showAbout(); });
+    on(Command::Alarm, [this] {
         // The check mark shows whether alarms are active; a click must not flip it.
         m_menus->updateAlarmIndicator();
         showAlarmEditor();
     });
-    for (const char *name : { "mnuStatItem", "mnuPStatItem" })
-        on(name, [this] { showStatistics(); });
-    for (const char *name : { "mnuPrintItem", "mnuPPrintItem" })
-        on(name, [this] { showPrint(); });
-    on("mnuOptionsItem", [this] { showOptions(false); });
-    on("mnuTabOptionsItem", [this] { showOptions(true); });
-    on("mnuRestoreItem", [this] { showRestore(); });
+    for (Command which : { Command::Statistics, Command::TabStatistics })
+        on(which, [this] { showStatistics(); });
+    for (Command which : { Command::Print, Command::TabPrint })
+        on(which, [this] { showPrint(); });
+    on(Command::Options, [this] { showOptions(false); });
+    on(Command::TabProperties, [this] { showOptions(true); });
+    on(Command::Restore, [this] { showRestore(); });
     // The input box opens near the window's top left corner.
-    on("mnuRenameTabItem",
+    on(Command::RenameTab,
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
-    on("mnuHScrollBarItem", [this] { m_sheets->toggleScrollBar(); });
-    on("mnuCasesItem", [this] { m_sheets->toggleCases(); });
-    on("mnuStartingItem", [this] { m_sheets->toggleStartingTab(); });
-    on("mnuCBHistoryItem", [this] { m_sheets->toggleHistory(); });
-    on("mnuBottomItem", [this] { m_sheets->toggleHistoryBottom(); });
-    on("mnu2BottomItem", [this] { toggleToolBarFlag(&ProgramSettings::toolBarBottom); });
-    on("mnu2PictureItem", [this] { toggleToolBarFlag(&ProgramSettings::buttonPicture); });
-    on("mnu2TextItem", [this] { toggleToolBarFlag(&ProgramSettings::buttonText); });
+    on(Command::TabScrollBar, [this] { m_sheets->toggleScrollBar(); });
+    on(Command::TabSortCases, [this] { m_sheets->toggleCases(); });
+    on(Command::TabStarting, [this] { m_sheets->toggleStartingTab(); });
+    on(Command::TabHistory, [this] { m_sheets->toggleHistory(); });
+    on(Command::TabHistoryBottom, [this] { m_sheets->toggleHistoryBottom(); });
+    on(Command::ToolBarBottom, [this] { toggleToolBarFlag(&ProgramSettings::toolBarBottom); });
+    on(Command::ToolBarPicture, [this] { toggleToolBarFlag(&ProgramSettings::buttonPicture); });
+    on(Command::ToolBarText, [this] { toggleToolBarFlag(&ProgramSettings::buttonText); });
 }
 
 void MainWindow::wireToolBar()
@@ -265,14 +265,15 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     m_find->setWindow(m_windows.find);
     m_menus->setFindWindow(m_windows.find != nullptr);
 
-    m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
-    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
-    m_menus->enableItems({ "mnuStatItem" }, m_windows.statistics != nullptr);
+    m_menus->enableItems({ Command::About }, m_windows.about != nullptr);
+    m_menus->enableItems({ Command::Restore }, restoreAvailable());
+    m_menus->enableItems({ Command::Statistics }, m_windows.statistics != nullptr);
     m_menus->setPrintWindow(m_windows.print != nullptr);
-    m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
+    m_menus->enableItems(
+        { Command::HelpTopics, Command::HelpSearch, Command::HelpOnHelp, Command::WhatsNew },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
-    m_menus->enableItems({ "mnuAlarmItem" }, m_windows.repeat != nullptr);
+    m_menus->enableItems({ Command::Alarm }, m_windows.repeat != nullptr);
     m_menus->button(ButtonAlarm)->setEnabled(m_windows.repeat != nullptr);
     m_menus->setOptionsAvailable(m_windows.options != nullptr);
 }
@@ -309,12 +310,12 @@ bool MainWindow::boxSelection(std::int32_t &start, std::int32_t &length)
 
 void MainWindow::modifiedChanged(bool modified)
 {
-    m_menus->item("mnuSaveItem")->setChecked(modified);
+    m_menus->item(Command::Save)->setChecked(modified);
 }
 
 void MainWindow::backupMade()
 {
-    m_menus->enableItems({ "mnuRestoreItem" }, m_windows.restore != nullptr);
+    m_menus->enableItems({ Command::Restore }, m_windows.restore != nullptr);
 }
 
 void MainWindow::notePadReplaced()
@@ -323,8 +324,8 @@ void MainWindow::notePadReplaced()
         m_sheets->forgetBox(); // the box's text is not the loaded sheet's
     m_sheets->rebuildTabs();
     m_menus->prepareToolBarMenu();
-    m_menus->item("mnuSaveItem")->setChecked(m_np.modified);
-    if (m_menus->item("mnuTopItem")->isChecked() != m_np.settings.alwaysOnTop)
+    m_menus->item(Command::Save)->setChecked(m_np.modified);
+    if (m_menus->item(Command::AlwaysOnTop)->isChecked() != m_np.settings.alwaysOnTop)
         toggleAlwaysOnTop();
     applyPlace();
     m_otherWindows->applyPlaces();
@@ -441,10 +442,10 @@ void MainWindow::activationRefresh()
         m_np.justLoaded = false;
     }
     m_menus->setFindAvailable(AnySheetHasText(m_np));
-    m_menus->enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
+    m_menus->enableItems({ Command::Paste }, !m_clipboard.text().isEmpty());
     m_menus->updateSelectionCommands(*m_sheets->currentBox());
     m_menus->updateAlarmIndicator();
-    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
+    m_menus->enableItems({ Command::Restore }, restoreAvailable());
     m_tray->setToolTip(windowTitle());
     setIdle(true);
     m_menus->updateShiftCommands();
@@ -490,7 +491,7 @@ void MainWindow::showToolBarMenu(const QPoint &globalPos)
 
 void MainWindow::toggleAlwaysOnTop()
 {
-    QAction *top = m_menus->item("mnuTopItem");
+    QAction *top = m_menus->item(Command::AlwaysOnTop);
     top->setChecked(!top->isChecked());
     const bool on = top->isChecked();
     m_np.settings.alwaysOnTop = on;
@@ -544,7 +545,7 @@ void MainWindow::showPrint()
         return;
     // Selected Text is offered exactly while Copy is.
     const SheetBox *box = m_sheets->currentBox();
-    print->setSelectedText(m_menus->item("mnuCopyItem")->isEnabled()
+    print->setSelectedText(m_menus->item(Command::Copy)->isEnabled()
             ? box->storedText().mid(box->selStart(), box->selLength())
             : QString());
     m_otherWindows->runModal(print);
