@@ -5,6 +5,7 @@
 #include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
+#include "mainwindow/alarmeditorlink.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/findcommands.h"
 #include "mainwindow/menus.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
     m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
+    m_alarmEditorLink = std::make_unique<AlarmEditorLink>(*m_sheets);
     m_client->installEventFilter(this);
     connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
     // The find window follows the main window into the tray and back.
@@ -137,6 +139,7 @@ void MainWindow::setStore(NotePadStore *store)
     m_sheets->setStore(store);
     m_tray->setStore(store);
     m_shutdown->setStore(store);
+    m_alarmEditorLink->setStore(store);
 }
 
 // Every item and button to the command it runs.
@@ -510,11 +513,7 @@ AlarmEditor *MainWindow::alarmEditor()
 {
     if (!m_alarmEditor && m_windows.repeat) {
         m_alarmEditor = new AlarmEditor(m_np, m_prompter, m_clock, *m_windows.repeat, this);
-        m_alarmEditor->saveNotePad = [this] {
-            if (m_store)
-                m_store->saveNotePad();
-        };
-        m_alarmEditor->setSuppressActivate = [this](bool on) { m_sheets->suppressActivate = on; };
+        m_alarmEditor->setHost(m_alarmEditorLink.get());
         m_otherWindows->add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
     }
     return m_alarmEditor;

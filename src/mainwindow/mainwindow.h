@@ -18,6 +18,7 @@ namespace brevix
 
 class AboutBox;
 class AlarmEditor;
+class AlarmEditorLink;
 class AlarmWindow;
 class Beeper;
 class Clipboard;
@@ -187,6 +188,7 @@ private:
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
     std::unique_ptr<OptionsLink> m_optionsLink;
+    std::unique_ptr<AlarmEditorLink> m_alarmEditorLink;
 
     QWidget *m_client = nullptr;
     QFrame *m_fraMenu = nullptr;

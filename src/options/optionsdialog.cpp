@@ -175,7 +175,7 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     , m_prompter(prompter)
     , m_beeper(beeper)
     , m_lookDialogs(lookDialogs)
-    , m_host(host ? host : &m_noHost)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("frmOpzioni"));
     setWindowTitle(caption());
@@ -478,7 +478,7 @@ void OptionsDialog::activate()
     m_chkClear->setChecked(h.clear);
     onHistoryTabChosen();
 
-    if (m_host->takeNotePadPageRequest())
+    if (m_host && m_host->takeNotePadPageRequest())
         m_tabOptions->setCurrentIndex(NotePadPage);
     showPage(m_tabOptions->currentIndex());
     m_cmdQuit->setFocus(Qt::OtherFocusReason);
@@ -887,13 +887,17 @@ void OptionsDialog::ok()
 
     m_applying = true;
     const bool rebuilt = ApplyOptions(m_np, m_copy, c);
-    m_host->applyTabs(rebuilt);
-    m_host->applyToolBarFlags();
+    if (m_host) {
+        m_host->applyTabs(rebuilt);
+        m_host->applyToolBarFlags();
+    }
     m_np.settings.alwaysOnTop = m_chkOnTop->isChecked();
-    m_host->applyAlwaysOnTop(m_chkOnTop->isChecked());
+    if (m_host)
+        m_host->applyAlwaysOnTop(m_chkOnTop->isChecked());
     // A failure is reported by the entry itself; the other settings still apply.
     m_autostart.apply(m_chkLogIn->isChecked(), m_prompter);
-    m_host->showCurrentSheet();
+    if (m_host)
+        m_host->showCurrentSheet();
     m_store.saveNotePad();
     m_applying = false;
     accept();
@@ -920,7 +924,8 @@ void OptionsDialog::restoreDefaults()
         return;
     m_applying = true;
     m_store.applyDefaults(clearAll);
-    m_host->showCurrentSheet();
+    if (m_host)
+        m_host->showCurrentSheet();
     m_store.saveNotePad();
     m_applying = false;
     // What the dialog shows is not applied.

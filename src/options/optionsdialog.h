@@ -28,24 +28,24 @@ class Beeper;
 class NotePadStore;
 class Prompter;
 
-// What the options dialog does to the main window. The defaults do nothing,
-// for a dialog shown on its own.
+// What the options dialog's OK and Restore Default Settings tell the main
+// window. Without a host the dialog changes only the NotePad.
 class OptionsHost
 {
 public:
     virtual ~OptionsHost() = default;
     // "Show NotePad Properties" asked for the second page: true once, then cleared.
-    virtual bool takeNotePadPageRequest() { return false; }
+    virtual bool takeNotePadPageRequest() = 0;
     // The tabs take the sheets' captions and the tabs font; rebuilt: every
     // tab removed and added again, the first one selected.
-    virtual void applyTabs(bool rebuilt) { Q_UNUSED(rebuilt) }
+    virtual void applyTabs(bool rebuilt) = 0;
     // The toolbar menu's check marks follow the three toolbar settings.
-    virtual void applyToolBarFlags() { }
+    virtual void applyToolBarFlags() = 0;
     // Always on top set through the main window's command, for every window.
-    virtual void applyAlwaysOnTop(bool on) { Q_UNUSED(on) }
+    virtual void applyAlwaysOnTop(bool on) = 0;
     // The current box takes the current sheet's text and selection, then the
     // sheet of the selected tab is shown with its look.
-    virtual void showCurrentSheet() { }
+    virtual void showCurrentSheet() = 0;
 };
 
 // The platform's colour and font dialogs; nothing when cancelled.
@@ -85,7 +85,7 @@ public:
 
     static QString caption() { return QStringLiteral("Brevix - Customize Options of Brevix"); }
     // The main window, once it exists; none: the dialog changes only the NotePad.
-    void setHost(OptionsHost *host) { m_host = host ? host : &m_noHost; }
+    void setHost(OptionsHost *host) { m_host = host; }
     // The log-in entry the "Log In" box shows and OK applies; this Brevix's
     // entry in the session's autostart folder unless a test names another.
     void setAutostartEntry(const AutostartEntry &entry) { m_autostart = entry; }
@@ -149,8 +149,7 @@ private:
     Prompter &m_prompter;
     Beeper &m_beeper;
     LookDialogs &m_lookDialogs;
-    OptionsHost *m_host;
-    OptionsHost m_noHost;
+    OptionsHost *m_host = nullptr;
 
     OptionsCopy m_copy;
     int m_page = ProgramPage;

@@ -1132,8 +1132,8 @@ void AlarmEditor::openRepeat()
     QStringList selected;
     for (int r : rows)
         selected << m_model->lines()[r];
-    if (setSuppressActivate)
-        setSuppressActivate(true);
+    if (m_host)
+        m_host->setActivationSuppressed(true);
     const QList<int> changed
         = m_repeat.openForLines(selected, pos(), m_np.settings.alwaysOnTop, m_prompter);
     QList<int> changedRows;
@@ -1145,8 +1145,8 @@ void AlarmEditor::openRepeat()
     m_model->modify(changedRows, [&newLines](int row, QString &l) { l = newLines.value(row); });
     listClick();
     QCoreApplication::processEvents();
-    if (setSuppressActivate)
-        setSuppressActivate(false);
+    if (m_host)
+        m_host->setActivationSuppressed(false);
 }
 
 void AlarmEditor::toggleView(bool)
@@ -1188,8 +1188,8 @@ void AlarmEditor::confirm()
         return;
     m_np.alarms = m_editTable;
     m_np.alarmStyle = m_editStyle;
-    if (saveNotePad)
-        saveNotePad();
+    if (m_host)
+        m_host->saveNotePad();
     m_editTable = {};
     accept();
 }

@@ -43,6 +43,18 @@ struct AlarmClipboard {
     int order = -1; // cboOrdine
 };
 
+// What the alarm editor tells the main window.
+class AlarmEditorHost
+{
+public:
+    virtual ~AlarmEditorHost() = default;
+    // OK has stored the lists: the NotePad is saved.
+    virtual void saveNotePad() = 0;
+    // On while the repeat dialog opened from the editor is up, so that the
+    // main window's activation refresh leaves it alone.
+    virtual void setActivationSuppressed(bool suppressed) = 0;
+};
+
 // The alarm editor frmAlarm. It works on copies of both alarm lists and of
 // the alarm window's look; OK stores them and saves, Cancel drops them. It is
 // made once and then only shown and hidden, so the shown list, its clipboard
@@ -55,11 +67,8 @@ public:
         QWidget *parent = nullptr);
     ~AlarmEditor() override;
 
-    // OK saves the NotePad through this.
-    std::function<void()> saveNotePad;
-    // Set while the repeat dialog opened from here is up, so that the main
-    // window's activation refresh leaves it alone.
-    std::function<void(bool)> setSuppressActivate;
+    // The main window, once it exists; none: OK stores the lists only.
+    void setHost(AlarmEditorHost *host) { m_host = host; }
 
     enum List { Ordinary = 0, Delayed = 1 };
     int shownList() const { return m_shownList; }
@@ -131,6 +140,7 @@ private:
     void browse();
 
     NotePad &m_np;
+    AlarmEditorHost *m_host = nullptr;
     Prompter &m_prompter;
     Clock &m_clock;
     RepeatDialog &m_repeat;
