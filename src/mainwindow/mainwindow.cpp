@@ -70,10 +70,10 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
-    m_fraMenu = new QFrame(m_client);
-    m_fraMenu->setObjectName(QStringLiteral("fraMenu"));
-    m_fraMenu->setFrameShape(QFrame::HLine);
-    m_fraMenu->setFrameShadow(QFrame::Sunken);
+    m_menuLine = new QFrame(m_client);
+    m_menuLine->setObjectName(QStringLiteral("fraMenu"));
+    m_menuLine->setFrameShape(QFrame::HLine);
+    m_menuLine->setFrameShadow(QFrame::Sunken);
     m_menus = new Menus(*this, *m_client, m_np);
     m_sheets = new Sheets(m_np, *m_menus, m_prompter, m_beeper, *m_client);
     m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
@@ -96,12 +96,12 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     resize(494 - OuterExtraWidth, 353 - OuterExtraHeight + menuBar()->sizeHint().height());
 
     m_alarmTimer = std::make_unique<AlarmTimer>(m_np, m_clock, m_prompter, m_screen, *this);
-    m_tmrAlarm = new QTimer(this);
-    m_tmrAlarm->setObjectName(QStringLiteral("tmrAlarm"));
-    m_tmrAlarm->setInterval(666);
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("tmrAlarm"));
+    m_tickTimer->setInterval(666);
     // Queued, so that the timer goes on firing while a tick waits on an
     // alarm window.
-    connect(m_tmrAlarm, &QTimer::timeout, this,
+    connect(m_tickTimer, &QTimer::timeout, this,
         [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
     connect(&m_clipboard, &Clipboard::changed, this, [this] {
         m_clipboardChanged = true;
@@ -109,7 +109,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
             wakeTimer();
     });
     connect(m_shutdown, &Shutdown::ending, this, [this] {
-        m_tmrAlarm->stop();
+        m_tickTimer->stop();
         m_tray->remove();
         if (m_windows.help)
             m_windows.help->quit();
@@ -128,7 +128,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
 void MainWindow::startTicking()
 {
-    m_tmrAlarm->start();
+    m_tickTimer->start();
 }
 
 MainWindow::~MainWindow() = default;
@@ -469,7 +469,7 @@ void MainWindow::layoutWindow()
     m_client->setMinimumSize(min.width() - OuterExtraWidth, min.height() - OuterExtraHeight);
     const MainLayout l = LayoutMainWindow(
         m_client->width() + OuterExtraWidth, m_client->height() + OuterExtraHeight, t, flags);
-    m_fraMenu->setGeometry(l.separator);
+    m_menuLine->setGeometry(l.separator);
     m_sheets->tabStrip()->setGeometry(l.tabStrip);
     for (int i = 0; i < 2; ++i)
         m_sheets->box(i)->setGeometry(l.boxes);
@@ -761,8 +761,8 @@ void MainWindow::planNextTick()
     }
     const qint64 intoMinute = QDateTime::currentMSecsSinceEpoch() % 60000;
     m_timerSleeping = true;
-    m_tmrAlarm->setTimerType(Qt::PreciseTimer);
-    m_tmrAlarm->start(int(60000 - intoMinute) + 5);
+    m_tickTimer->setTimerType(Qt::PreciseTimer);
+    m_tickTimer->start(int(60000 - intoMinute) + 5);
 }
 
 void MainWindow::wakeTimer()
@@ -770,8 +770,8 @@ void MainWindow::wakeTimer()
     if (!m_timerSleeping)
         return;
     m_timerSleeping = false;
-    m_tmrAlarm->setTimerType(Qt::CoarseTimer);
-    m_tmrAlarm->start(666);
+    m_tickTimer->setTimerType(Qt::CoarseTimer);
+    m_tickTimer->start(666);
 }
 
 // --- AlarmEffects ------------------------------------------------------------------------------
