@@ -414,7 +414,7 @@ bool Menus::ownsShortcut(const QKeyEvent *key) const
     if (m_keysToBox)
         return false;
     const QKeySequence pressed(key->keyCombination());
-    for (QAction *a : m_owner.findChildren<QAction *>())
+    for (QAction *a : m_items)
         if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
             return true;
     return false;
