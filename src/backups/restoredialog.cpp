@@ -80,76 +80,77 @@ RestoreDialog::RestoreDialog(
     QFont monoBold = mono;
     monoBold.setBold(true);
 
-    m_lblBackup = new QLabel(columnHeader(), this);
-    m_lblBackup->setObjectName(QStringLiteral("lblBackup"));
-    m_lblBackup->setFont(monoBold);
-    m_lblBackup->setTextFormat(Qt::PlainText);
+    m_backupLabel = new QLabel(columnHeader(), this);
+    m_backupLabel->setObjectName(QStringLiteral("lblBackup"));
+    m_backupLabel->setFont(monoBold);
+    m_backupLabel->setTextFormat(Qt::PlainText);
 
-    m_lstBackup = new QListWidget(this);
-    m_lstBackup->setObjectName(QStringLiteral("lstBackup"));
-    m_lstBackup->setFont(mono);
-    m_lstBackup->setGeometry(ViewPlace);
-    m_lstBackup->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstBackup->viewport()->installEventFilter(this);
+    m_backupList = new QListWidget(this);
+    m_backupList->setObjectName(QStringLiteral("lstBackup"));
+    m_backupList->setFont(mono);
+    m_backupList->setGeometry(ViewPlace);
+    m_backupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_backupList->viewport()->installEventFilter(this);
     // The header starts where the entries' text does, past frame and margin.
-    const int indent = m_lstBackup->frameWidth()
-        + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lstBackup) + 1;
-    m_lblBackup->setGeometry(ViewPlace.left() + indent, 8, ViewPlace.width() - indent, 18);
+    const int indent = m_backupList->frameWidth()
+        + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_backupList) + 1;
+    m_backupLabel->setGeometry(ViewPlace.left() + indent, 8, ViewPlace.width() - indent, 18);
 
-    m_txtBackup = new QPlainTextEdit(this);
-    m_txtBackup->setObjectName(QStringLiteral("txtBackup"));
-    m_txtBackup->setFont(mono);
-    m_txtBackup->setGeometry(ViewPlace);
-    m_txtBackup->setReadOnly(true);
-    m_txtBackup->setUndoRedoEnabled(false);
-    m_txtBackup->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_txtBackup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtBackup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette menu = m_txtBackup->palette();
+    m_backupFileText = new QPlainTextEdit(this);
+    m_backupFileText->setObjectName(QStringLiteral("txtBackup"));
+    m_backupFileText->setFont(mono);
+    m_backupFileText->setGeometry(ViewPlace);
+    m_backupFileText->setReadOnly(true);
+    m_backupFileText->setUndoRedoEnabled(false);
+    m_backupFileText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_backupFileText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_backupFileText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette menu = m_backupFileText->palette();
     menu.setColor(QPalette::Base, StoredColour(MenuColour, menu));
-    m_txtBackup->setPalette(menu);
-    m_txtBackup->viewport()->installEventFilter(this);
-    m_txtBackup->hide();
+    m_backupFileText->setPalette(menu);
+    m_backupFileText->viewport()->installEventFilter(this);
+    m_backupFileText->hide();
 
-    m_optList = new QRadioButton(QStringLiteral("Show the &List of Backups."), this);
-    m_optList->setObjectName(QStringLiteral("optList"));
-    m_optList->setGeometry(8, 320, 190, 20);
-    m_optList->setChecked(true);
-    m_optFile = new QRadioButton(QStringLiteral("Show the Selected &Backup."), this);
-    m_optFile->setObjectName(QStringLiteral("optFile"));
-    m_optFile->setGeometry(8, 344, 190, 20);
+    m_listViewOption = new QRadioButton(QStringLiteral("Show the &List of Backups."), this);
+    m_listViewOption->setObjectName(QStringLiteral("optList"));
+    m_listViewOption->setGeometry(8, 320, 190, 20);
+    m_listViewOption->setChecked(true);
+    m_fileViewOption = new QRadioButton(QStringLiteral("Show the Selected &Backup."), this);
+    m_fileViewOption->setObjectName(QStringLiteral("optFile"));
+    m_fileViewOption->setGeometry(8, 344, 190, 20);
 
-    m_cmdPrevious
+    m_previousButton
         = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("&Previous"), 204);
-    m_cmdNext = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral("&Next"), 292);
-    m_cmdRestore = makeButton(this, QStringLiteral("cmdRestore"), QStringLiteral("&Restore"), 380);
-    m_cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 468);
-    m_cmdPrevious->setEnabled(false);
-    m_cmdNext->setEnabled(false);
-    m_cmdRestore->setEnabled(false);
-    m_cmdRestore->setDefault(true);
+    m_nextButton = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral("&Next"), 292);
+    m_restoreButton
+        = makeButton(this, QStringLiteral("cmdRestore"), QStringLiteral("&Restore"), 380);
+    m_cancelButton = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), 468);
+    m_previousButton->setEnabled(false);
+    m_nextButton->setEnabled(false);
+    m_restoreButton->setEnabled(false);
+    m_restoreButton->setDefault(true);
 
-    connect(m_lstBackup, &QListWidget::currentRowChanged, this, &RestoreDialog::selectionChanged);
-    connect(m_optList, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_backupList, &QListWidget::currentRowChanged, this, &RestoreDialog::selectionChanged);
+    connect(m_listViewOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             showListView();
     });
-    connect(m_optFile, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_fileViewOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             showFileView();
     });
-    connect(m_cmdPrevious, &QPushButton::clicked, this, &RestoreDialog::previous);
-    connect(m_cmdNext, &QPushButton::clicked, this, &RestoreDialog::next);
-    connect(m_cmdRestore, &QPushButton::clicked, this, &RestoreDialog::restoreSelected);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &RestoreDialog::reject);
+    connect(m_previousButton, &QPushButton::clicked, this, &RestoreDialog::previous);
+    connect(m_nextButton, &QPushButton::clicked, this, &RestoreDialog::next);
+    connect(m_restoreButton, &QPushButton::clicked, this, &RestoreDialog::restoreSelected);
+    connect(m_cancelButton, &QPushButton::clicked, this, &RestoreDialog::reject);
 
-    setTabOrder(m_lstBackup, m_txtBackup);
-    setTabOrder(m_txtBackup, m_optList);
-    setTabOrder(m_optList, m_optFile);
-    setTabOrder(m_optFile, m_cmdPrevious);
-    setTabOrder(m_cmdPrevious, m_cmdNext);
-    setTabOrder(m_cmdNext, m_cmdRestore);
-    setTabOrder(m_cmdRestore, m_cmdCancel);
+    setTabOrder(m_backupList, m_backupFileText);
+    setTabOrder(m_backupFileText, m_listViewOption);
+    setTabOrder(m_listViewOption, m_fileViewOption);
+    setTabOrder(m_fileViewOption, m_previousButton);
+    setTabOrder(m_previousButton, m_nextButton);
+    setTabOrder(m_nextButton, m_restoreButton);
+    setTabOrder(m_restoreButton, m_cancelButton);
 }
 
 RestoreDialog::~RestoreDialog()
@@ -164,23 +165,23 @@ QString RestoreDialog::columnHeader()
 
 int RestoreDialog::selectedRow() const
 {
-    return m_lstBackup->currentRow();
+    return m_backupList->currentRow();
 }
 
 void RestoreDialog::refresh()
 {
     stopFilling();
-    m_txtBackup->clear();
+    m_backupFileText->clear();
     m_textBoxFilled = false;
     m_entries = ListBackups(m_np.session.appDir);
     {
-        const QSignalBlocker quiet(m_lstBackup);
-        m_lstBackup->clear();
-        m_lstBackup->addItems(m_entries);
-        m_lstBackup->setCurrentRow(int(m_entries.size()) - 1);
+        const QSignalBlocker quiet(m_backupList);
+        m_backupList->clear();
+        m_backupList->addItems(m_entries);
+        m_backupList->setCurrentRow(int(m_entries.size()) - 1);
     }
     selectionChanged();
-    m_cmdCancel->setFocus(Qt::OtherFocusReason);
+    m_cancelButton->setFocus(Qt::OtherFocusReason);
 }
 
 void RestoreDialog::selectionChanged()
@@ -190,11 +191,11 @@ void RestoreDialog::selectionChanged()
     m_selectedText.clear();
     const int row = selectedRow();
     if (row < 0) {
-        m_txtBackup->clear();
-        m_lblBackup->setText(columnHeader());
-        m_cmdPrevious->setEnabled(false);
-        m_cmdNext->setEnabled(false);
-        m_cmdRestore->setEnabled(false);
+        m_backupFileText->clear();
+        m_backupLabel->setText(columnHeader());
+        m_previousButton->setEnabled(false);
+        m_nextButton->setEnabled(false);
+        m_restoreButton->setEnabled(false);
         return;
     }
 
@@ -223,52 +224,52 @@ void RestoreDialog::selectionChanged()
     }
     m_selectedText = std::move(*text);
     showSelectedEntryOrHeader();
-    m_cmdPrevious->setEnabled(row > 0);
-    m_cmdNext->setEnabled(row < m_entries.size() - 1);
-    m_cmdRestore->setEnabled(true);
+    m_previousButton->setEnabled(row > 0);
+    m_nextButton->setEnabled(row < m_entries.size() - 1);
+    m_restoreButton->setEnabled(true);
     if (m_fileView)
         fillTextBox();
     else
-        m_txtBackup->clear();
+        m_backupFileText->clear();
 }
 
 void RestoreDialog::showSelectedEntryOrHeader()
 {
     const int row = selectedRow();
-    m_lblBackup->setText(m_fileView && row >= 0 ? m_entries[row] : columnHeader());
+    m_backupLabel->setText(m_fileView && row >= 0 ? m_entries[row] : columnHeader());
 }
 
 void RestoreDialog::showListView()
 {
     m_fileView = false;
     stopFilling();
-    m_lstBackup->show();
-    m_txtBackup->hide();
+    m_backupList->show();
+    m_backupFileText->hide();
     showSelectedEntryOrHeader();
-    m_lstBackup->setFocus(Qt::OtherFocusReason);
+    m_backupList->setFocus(Qt::OtherFocusReason);
 }
 
 void RestoreDialog::showFileView()
 {
     m_fileView = true;
-    m_lstBackup->hide();
-    m_txtBackup->show();
+    m_backupList->hide();
+    m_backupFileText->show();
     showSelectedEntryOrHeader();
-    m_txtBackup->setFocus(Qt::OtherFocusReason);
+    m_backupFileText->setFocus(Qt::OtherFocusReason);
     fillTextBox();
 }
 
 void RestoreDialog::focusShownView()
 {
     if (m_fileView)
-        m_txtBackup->setFocus(Qt::OtherFocusReason);
+        m_backupFileText->setFocus(Qt::OtherFocusReason);
     else
-        m_lstBackup->setFocus(Qt::OtherFocusReason);
+        m_backupList->setFocus(Qt::OtherFocusReason);
 }
 
 void RestoreDialog::selectRow(int row)
 {
-    m_lstBackup->setCurrentRow(row);
+    m_backupList->setCurrentRow(row);
 }
 
 void RestoreDialog::previous()
@@ -325,12 +326,12 @@ void RestoreDialog::fillTextBox()
     if (m_textBoxFilled || fileViewFilling())
         return;
     if (m_selectedText.size() <= FillPiece) {
-        m_txtBackup->setPlainText(m_selectedText);
+        m_backupFileText->setPlainText(m_selectedText);
         m_textBoxFilled = true;
         return;
     }
     // The busy pointer is up before the first piece goes in.
-    m_txtBackup->clear();
+    m_backupFileText->clear();
     m_fillPos = 0;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QTimer::singleShot(0, this, &RestoreDialog::fillNextPiece);
@@ -341,13 +342,13 @@ void RestoreDialog::fillNextPiece()
     if (!fileViewFilling())
         return;
     const qsizetype end = pieceEnd(m_selectedText, m_fillPos);
-    QTextCursor cursor(m_txtBackup->document());
+    QTextCursor cursor(m_backupFileText->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(m_selectedText.mid(m_fillPos, end - m_fillPos));
     // Text put in at the box's caret pushes it along: the first piece
     // would leave the view at its end instead of the file's top.
     if (m_fillPos == 0)
-        m_txtBackup->moveCursor(QTextCursor::Start);
+        m_backupFileText->moveCursor(QTextCursor::Start);
     if (end < m_selectedText.size()) {
         m_fillPos = end;
         QTimer::singleShot(0, this, &RestoreDialog::fillNextPiece);
@@ -391,12 +392,12 @@ bool RestoreDialog::event(QEvent *event)
 bool RestoreDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_lstBackup->viewport()) {
-            m_optFile->setChecked(true);
+        if (watched == m_backupList->viewport()) {
+            m_fileViewOption->setChecked(true);
             return true;
         }
-        if (watched == m_txtBackup->viewport()) {
-            m_optList->setChecked(true);
+        if (watched == m_backupFileText->viewport()) {
+            m_listViewOption->setChecked(true);
             return true;
         }
     }
@@ -407,7 +408,7 @@ void RestoreDialog::hideEvent(QHideEvent *event)
 {
     // A closed dialog keeps no backup text; the next activation reads anew.
     stopFilling();
-    m_txtBackup->clear();
+    m_backupFileText->clear();
     m_selectedText.clear();
     m_textBoxFilled = false;
     QDialog::hideEvent(event);

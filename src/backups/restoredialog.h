@@ -71,15 +71,15 @@ private:
     bool m_retryingUnreadable = false;
     bool m_listedForActivation = false; // shown and listed, not yet activated
 
-    QLabel *m_lblBackup;
-    QListWidget *m_lstBackup;
-    QPlainTextEdit *m_txtBackup;
-    QRadioButton *m_optList;
-    QRadioButton *m_optFile;
-    QPushButton *m_cmdPrevious;
-    QPushButton *m_cmdNext;
-    QPushButton *m_cmdRestore;
-    QPushButton *m_cmdCancel;
+    QLabel *m_backupLabel;
+    QListWidget *m_backupList;
+    QPlainTextEdit *m_backupFileText;
+    QRadioButton *m_listViewOption;
+    QRadioButton *m_fileViewOption;
+    QPushButton *m_previousButton;
+    QPushButton *m_nextButton;
+    QPushButton *m_restoreButton;
+    QPushButton *m_cancelButton;
 };
 
 } // namespace brevix

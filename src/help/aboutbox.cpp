@@ -58,24 +58,24 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
         568, QFontMetrics(readMeFont).horizontalAdvance(QString(80, QLatin1Char('M'))) + 28);
     const int right = FrameOffset.x() + readMeWidth; // right edge of the box
     setFixedSize(right + FrameOffset.x(), 472);
-    m_fraProgram = new QGroupBox(QStringLiteral("Brevix by Quenbry"), this);
-    m_fraProgram->setObjectName(QStringLiteral("fraProgram"));
+    m_programFrame = new QGroupBox(QStringLiteral("Brevix by Quenbry"), this);
+    m_programFrame->setObjectName(QStringLiteral("fraProgram"));
     QFont title(QStringLiteral("Times New Roman"), 18, QFont::Bold);
-    m_fraProgram->setFont(title);
-    m_fraProgram->setGeometry(QRect(FrameOffset, QSize(400, 150)));
+    m_programFrame->setFont(title);
+    m_programFrame->setGeometry(QRect(FrameOffset, QSize(400, 150)));
 
-    m_lblVersion
-        = PlacedLabel(m_fraProgram, QStringLiteral("lblVersion"), versionCaption(), { 16, 40 });
+    m_versionLabel
+        = PlacedLabel(m_programFrame, QStringLiteral("lblVersion"), versionCaption(), { 16, 40 });
     QFont bold = normal;
     bold.setBold(true);
-    m_lblVersion->setFont(bold);
-    m_lblVersion->adjustSize();
+    m_versionLabel->setFont(bold);
+    m_versionLabel->adjustSize();
 
-    m_lblNotice = PlacedLabel(
-        m_fraProgram, QStringLiteral("lblNotice"), QString::fromUtf8(BREVIX_NOTICE), { 16, 62 });
-    m_lblNotice->setFont(normal);
-    m_lblNotice->setWordWrap(true);
-    m_lblNotice->setGeometry(16, 62, 368, 34);
+    m_noticeLabel = PlacedLabel(
+        m_programFrame, QStringLiteral("lblNotice"), QString::fromUtf8(BREVIX_NOTICE), { 16, 62 });
+    m_noticeLabel->setFont(normal);
+    m_noticeLabel->setWordWrap(true);
+    m_noticeLabel->setGeometry(16, 62, 368, 34);
 
     // The addresses look like links: underlined, in the active title bar's colour.
     QFont link = normal;
@@ -83,10 +83,10 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     const auto address
         = [&](QLabel *&caption, QLabel *&value, const QString &captionName,
               const QString &captionText, const QString &valueName, const QString &text, int top) {
-              caption = PlacedLabel(m_fraProgram, captionName, captionText, { 16, top });
+              caption = PlacedLabel(m_programFrame, captionName, captionText, { 16, top });
               caption->setFont(normal);
               caption->adjustSize();
-              value = PlacedLabel(m_fraProgram, valueName, text, { 64, top });
+              value = PlacedLabel(m_programFrame, valueName, text, { 64, top });
               value->setFont(link);
               QPalette pal = value->palette();
               pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));
@@ -94,54 +94,55 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
               value->setCursor(Qt::UpArrowCursor);
               value->adjustSize();
           };
-    address(m_lblURLLabel, m_lblURL, QStringLiteral("lblURLLabel"), QStringLiteral("URL:"),
-        QStringLiteral("lblURL"), QString::fromUtf8(BREVIX_MAKER_HOMEPAGE), 100);
-    address(m_lblEMailLabel, m_lblEMail, QStringLiteral("lblEMailLabel"), QStringLiteral("EMail:"),
+    address(m_homepageCaption, m_homepageLink, QStringLiteral("lblURLLabel"),
+        QStringLiteral("URL:"), QStringLiteral("lblURL"), QString::fromUtf8(BREVIX_MAKER_HOMEPAGE),
+        100);
+    address(m_emailCaption, m_emailLink, QStringLiteral("lblEMailLabel"), QStringLiteral("EMail:"),
         QStringLiteral("lblEMail"), QString::fromUtf8(BREVIX_MAKER_EMAIL), 120);
 
     // OK between the two icons, centred in the room right of the frame.
-    const int middle = (m_fraProgram->geometry().right() + 1 + right) / 2;
-    m_picBrevixsx = makeIconPicture(this, QStringLiteral("picBrevixsx"), { middle - 80, 98 });
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(middle - 40, 102, 81, 25);
-    m_cmdOK->setDefault(true);
-    m_cmdOK->setAutoDefault(true);
-    m_picBrevixdx = makeIconPicture(this, QStringLiteral("picBrevixdx"), { middle + 48, 98 });
+    const int middle = (m_programFrame->geometry().right() + 1 + right) / 2;
+    m_leftPicture = makeIconPicture(this, QStringLiteral("picBrevixsx"), { middle - 80, 98 });
+    m_okButton = new QPushButton(QStringLiteral("&OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setGeometry(middle - 40, 102, 81, 25);
+    m_okButton->setDefault(true);
+    m_okButton->setAutoDefault(true);
+    m_rightPicture = makeIconPicture(this, QStringLiteral("picBrevixdx"), { middle + 48, 98 });
 
-    m_txtReadMe = new QPlainTextEdit(this);
-    m_txtReadMe->setObjectName(QStringLiteral("txtReadMe"));
-    m_txtReadMe->setGeometry(FrameOffset.x(), 170, readMeWidth, 290);
-    m_txtReadMe->setReadOnly(true);
-    m_txtReadMe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtReadMe->setFont(readMeFont);
-    QPalette face = m_txtReadMe->palette();
+    m_readMeText = new QPlainTextEdit(this);
+    m_readMeText->setObjectName(QStringLiteral("txtReadMe"));
+    m_readMeText->setGeometry(FrameOffset.x(), 170, readMeWidth, 290);
+    m_readMeText->setReadOnly(true);
+    m_readMeText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_readMeText->setFont(readMeFont);
+    QPalette face = m_readMeText->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
-    m_txtReadMe->setPalette(face);
+    m_readMeText->setPalette(face);
 
     // One label on the window draws the tooltip, in front of frame and box.
-    m_lblToolTip = new QLabel(QStringLiteral(" ToolTip "), this);
-    m_lblToolTip->setObjectName(QStringLiteral("lblToolTip1"));
-    m_lblToolTip->setFrameShape(QFrame::Box);
-    m_lblToolTip->setAutoFillBackground(true);
-    QPalette tip = m_lblToolTip->palette();
+    m_tipLabel = new QLabel(QStringLiteral(" ToolTip "), this);
+    m_tipLabel->setObjectName(QStringLiteral("lblToolTip1"));
+    m_tipLabel->setFrameShape(QFrame::Box);
+    m_tipLabel->setAutoFillBackground(true);
+    QPalette tip = m_tipLabel->palette();
     tip.setColor(QPalette::Window, tip.color(QPalette::Base));
     tip.setColor(QPalette::WindowText, tip.color(QPalette::Text));
-    m_lblToolTip->setPalette(tip);
-    m_lblToolTip->setFont(normal);
-    m_lblToolTip->adjustSize();
-    m_lblToolTip->hide();
+    m_tipLabel->setPalette(tip);
+    m_tipLabel->setFont(normal);
+    m_tipLabel->adjustSize();
+    m_tipLabel->hide();
 
-    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     setMouseTracking(true);
     for (QWidget *w : findChildren<QWidget *>()) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    m_txtReadMe->viewport()->setMouseTracking(true);
-    m_txtReadMe->viewport()->installEventFilter(this);
-    setTabOrder(m_cmdOK, m_txtReadMe);
+    m_readMeText->viewport()->setMouseTracking(true);
+    m_readMeText->viewport()->installEventFilter(this);
+    setTabOrder(m_okButton, m_readMeText);
 }
 
 QString AboutBox::versionCaption()
@@ -153,8 +154,8 @@ QString AboutBox::versionCaption()
 void AboutBox::setReadMeText(const QString &text)
 {
     m_readMe = text;
-    m_txtReadMe->setFont(QFont(QStringLiteral("Courier New"), 9));
-    m_txtReadMe->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_readMeText->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_readMeText->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void AboutBox::setReadMeWarning(const QString &warning)
@@ -162,7 +163,7 @@ void AboutBox::setReadMeWarning(const QString &warning)
     setReadMeText(warning);
     QFont f(QStringLiteral("Courier New"), 11);
     f.setBold(true);
-    m_txtReadMe->setFont(f);
+    m_readMeText->setFont(f);
 }
 
 void AboutBox::centreOnScreen(const Screen &screen)
@@ -172,28 +173,28 @@ void AboutBox::centreOnScreen(const Screen &screen)
 
 void AboutBox::cancelToolTips()
 {
-    m_lblToolTip->hide();
+    m_tipLabel->hide();
     unsetCursor();
 }
 
 bool AboutBox::toolTipShown() const
 {
-    return m_lblToolTip->isVisibleTo(this);
+    return m_tipLabel->isVisibleTo(this);
 }
 
 QString AboutBox::toolTipCaption() const
 {
-    return m_lblToolTip->text();
+    return m_tipLabel->text();
 }
 
 QPoint AboutBox::toolTipPlace() const
 {
-    return m_lblToolTip->pos();
+    return m_tipLabel->pos();
 }
 
 QString AboutBox::addressOf(Address which) const
 {
-    return which == Address::Url ? m_lblURL->text() : m_lblEMail->text();
+    return which == Address::Url ? m_homepageLink->text() : m_emailLink->text();
 }
 
 QString AboutBox::toolTipCaptionFor(Address which) const
@@ -212,35 +213,35 @@ QString AboutBox::toolTipCaptionFor(Address which) const
 void AboutBox::copyAddress(Address which)
 {
     m_clipboard.setText(addressOf(which));
-    m_lblToolTip->setText(toolTipCaptionFor(which));
-    m_lblToolTip->adjustSize();
+    m_tipLabel->setText(toolTipCaptionFor(which));
+    m_tipLabel->adjustSize();
 }
 
 void AboutBox::showToolTip(Address which, QPoint mouseInLabel)
 {
-    QLabel *label = which == Address::Url ? m_lblURL : m_lblEMail;
+    QLabel *label = which == Address::Url ? m_homepageLink : m_emailLink;
     const QString caption = toolTipCaptionFor(which);
-    m_lblToolTip->setText(caption);
-    m_lblToolTip->adjustSize();
+    m_tipLabel->setText(caption);
+    m_tipLabel->adjustSize();
 
     const QPoint mouse = label->mapTo(this, mouseInLabel);
-    const int width = m_lblToolTip->width();
+    const int width = m_tipLabel->width();
     int left = mouse.x() - width / 2;
-    if (which == Address::Url && left + width > m_picBrevixsx->x() - 1)
-        left = m_picBrevixsx->x() - 1 - width;
+    if (which == Address::Url && left + width > m_leftPicture->x() - 1)
+        left = m_leftPicture->x() - 1 - width;
     left = std::max(left, 0);
     int top = mouse.y() + 17;
     if (which == Address::EMail && caption.contains(QLatin1Char('\n')))
-        top = std::min(top, m_fraProgram->y() + EMailTipLowest);
-    m_lblToolTip->move(left, top);
-    m_lblToolTip->raise();
-    m_lblToolTip->show();
+        top = std::min(top, m_programFrame->y() + EMailTipLowest);
+    m_tipLabel->move(left, top);
+    m_tipLabel->raise();
+    m_tipLabel->show();
     setCursor(Qt::UpArrowCursor);
 }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool onUrl = watched == m_lblURL, onEMail = watched == m_lblEMail;
+    const bool onUrl = watched == m_homepageLink, onEMail = watched == m_emailLink;
     switch (event->type()) {
     case QEvent::MouseMove:
         if (onUrl || onEMail) {
@@ -258,8 +259,8 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusIn:
         // The icons pass the focus on to OK.
-        if (watched == m_picBrevixsx || watched == m_picBrevixdx)
-            m_cmdOK->setFocus();
+        if (watched == m_leftPicture || watched == m_rightPicture)
+            m_okButton->setFocus();
         break;
     default:
         break;
@@ -276,13 +277,13 @@ void AboutBox::mouseMoveEvent(QMouseEvent *event)
 void AboutBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_cmdOK->setFocus();
+    m_okButton->setFocus();
 }
 
 bool AboutBox::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        m_cmdOK->setFocus();
+        m_okButton->setFocus();
     return QDialog::event(event);
 }
 

@@ -52,18 +52,18 @@ private:
     QString addressOf(Address which) const;
 
     Clipboard &m_clipboard;
-    QGroupBox *m_fraProgram;
-    QLabel *m_lblVersion;
-    QLabel *m_lblNotice;
-    QLabel *m_lblURLLabel;
-    QLabel *m_lblURL;
-    QLabel *m_lblEMailLabel;
-    QLabel *m_lblEMail;
-    QLabel *m_lblToolTip;
-    QLabel *m_picBrevixsx;
-    QLabel *m_picBrevixdx;
-    QPushButton *m_cmdOK;
-    QPlainTextEdit *m_txtReadMe;
+    QGroupBox *m_programFrame;
+    QLabel *m_versionLabel;
+    QLabel *m_noticeLabel;
+    QLabel *m_homepageCaption;
+    QLabel *m_homepageLink;
+    QLabel *m_emailCaption;
+    QLabel *m_emailLink;
+    QLabel *m_tipLabel;
+    QLabel *m_leftPicture;
+    QLabel *m_rightPicture;
+    QPushButton *m_okButton;
+    QPlainTextEdit *m_readMeText;
     QString m_readMe;
 };
 

@@ -45,7 +45,7 @@ void EditCommands::insertDateTime(Insert which)
     const std::int32_t start = b->selStart();
     b->replaceSelection(text);
     b->setSelection(start, std::int32_t(text.size()));
-    m_menus.enableItems({ "mnuUndoItem" }, false);
+    m_menus.enableItems({ Command::Undo }, false);
 }
 
 void EditCommands::edit(Edit which)
@@ -68,12 +68,12 @@ void EditCommands::edit(Edit which)
     QCoreApplication::sendEvent(b, &release);
     m_menus.setKeysToBox(false);
     if (which == Edit::Cut || which == Edit::Copy)
-        m_menus.enableItems({ "mnuPasteItem" }, true);
+        m_menus.enableItems({ Command::Paste }, true);
 }
 
 void EditCommands::selectAll()
 {
-    m_menus.enableItems({ "mnuSelectItem" }, false);
+    m_menus.enableItems({ Command::SelectAll }, false);
     SheetBox *b = m_sheets.currentBox();
     b->selectAll();
     m_menus.enableSelectionCommands(true);
@@ -82,7 +82,7 @@ void EditCommands::selectAll()
 
 void EditCommands::sort(bool ascending)
 {
-    QAction *own = m_menus.item(ascending ? "mnuSortItem" : "mnuTrosItem");
+    QAction *own = m_menus.item(ascending ? Command::Sort : Command::SortReverse);
     ToolBarButton *button = m_menus.button(ascending ? ButtonSort : ButtonTros);
     if (!own->isEnabled() && !button->isEnabled())
         return;
@@ -99,7 +99,7 @@ void EditCommands::sort(bool ascending)
     }
     m_window.unsetCursor();
     m_menus.enableSelectionCommands(true);
-    m_menus.enableItems({ "mnuUndoItem" }, false);
+    m_menus.enableItems({ Command::Undo }, false);
     m_sheets.focusBox();
 }
 

@@ -36,7 +36,7 @@ void FindCommands::setOpen(bool open)
 {
     m_open = open;
     m_menus.button(ButtonFind)->setPressedDown(open);
-    m_menus.item("mnuFindItem")->setChecked(open);
+    m_menus.item(Command::Find)->setChecked(open);
 }
 
 void FindCommands::toggle()
@@ -166,12 +166,12 @@ void FindCommands::markModified()
 
 void FindCommands::disableUndo()
 {
-    m_menus.enableItems({ "mnuUndoItem" }, false);
+    m_menus.enableItems({ Command::Undo }, false);
 }
 
 void FindCommands::setNextItem(const QString &caption, bool enabled)
 {
-    QAction *next = m_menus.item("mnuNextItem");
+    QAction *next = m_menus.item(Command::FindNext);
     next->setText(caption);
     next->setEnabled(enabled);
 }

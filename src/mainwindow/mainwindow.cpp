@@ -5,6 +5,7 @@
 #include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
+#include "mainwindow/alarmeditorlink.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/findcommands.h"
 #include "mainwindow/menus.h"
@@ -69,10 +70,10 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
-    m_fraMenu = new QFrame(m_client);
-    m_fraMenu->setObjectName(QStringLiteral("fraMenu"));
-    m_fraMenu->setFrameShape(QFrame::HLine);
-    m_fraMenu->setFrameShadow(QFrame::Sunken);
+    m_menuLine = new QFrame(m_client);
+    m_menuLine->setObjectName(QStringLiteral("fraMenu"));
+    m_menuLine->setFrameShape(QFrame::HLine);
+    m_menuLine->setFrameShadow(QFrame::Sunken);
     m_menus = new Menus(*this, *m_client, m_np);
     m_sheets = new Sheets(m_np, *m_menus, m_prompter, m_beeper, *m_client);
     m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
@@ -82,6 +83,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
     m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
+    m_alarmEditorLink = std::make_unique<AlarmEditorLink>(*m_sheets);
     m_client->installEventFilter(this);
     connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
     // The find window follows the main window into the tray and back.
@@ -94,12 +96,12 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     resize(494 - OuterExtraWidth, 353 - OuterExtraHeight + menuBar()->sizeHint().height());
 
     m_alarmTimer = std::make_unique<AlarmTimer>(m_np, m_clock, m_prompter, m_screen, *this);
-    m_tmrAlarm = new QTimer(this);
-    m_tmrAlarm->setObjectName(QStringLiteral("tmrAlarm"));
-    m_tmrAlarm->setInterval(666);
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("tmrAlarm"));
+    m_tickTimer->setInterval(666);
     // Queued, so that the timer goes on firing while a tick waits on an
     // alarm window.
-    connect(m_tmrAlarm, &QTimer::timeout, this,
+    connect(m_tickTimer, &QTimer::timeout, this,
         [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
     connect(&m_clipboard, &Clipboard::changed, this, [this] {
         m_clipboardChanged = true;
@@ -107,7 +109,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
             wakeTimer();
     });
     connect(m_shutdown, &Shutdown::ending, this, [this] {
-        m_tmrAlarm->stop();
+        m_tickTimer->stop();
         m_tray->remove();
         if (m_windows.help)
             m_windows.help->quit();
@@ -126,7 +128,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
 void MainWindow::startTicking()
 {
-    m_tmrAlarm->start();
+    m_tickTimer->start();
 }
 
 MainWindow::~MainWindow() = default;
@@ -137,77 +139,78 @@ void MainWindow::setStore(NotePadStore *store)
     m_sheets->setStore(store);
     m_tray->setStore(store);
     m_shutdown->setStore(store);
+    m_alarmEditorLink->setStore(store);
 }
 
 // Every item and button to the command it runs.
 void MainWindow::wireMenus()
 {
     Menus &m = *m_menus;
-    auto on = [this, &m](const char *name, auto command) {
-        connect(m.item(name), &QAction::triggered, this, command);
+    auto on = [this, &m](Command which, auto command) {
+        connect(m.item(which), &QAction::triggered, this, command);
     };
     using Insert = EditCommands::Insert;
     using Edit = EditCommands::Edit;
-    on("mnuSaveItem", [this] {
+    on(Command::Save, [this] {
         // The check mark shows Modified; a click must not flip it.
-        m_menus->item("mnuSaveItem")->setChecked(m_np.session.modified);
+        m_menus->item(Command::Save)->setChecked(m_np.session.modified);
         if (m_store)
             m_store->saveChangesNow();
     });
-    on("mnuTopItem", [this] {
-        QAction *top = m_menus->item("mnuTopItem");
+    on(Command::AlwaysOnTop, [this] {
+        QAction *top = m_menus->item(Command::AlwaysOnTop);
         top->setChecked(!top->isChecked()); // the command flips it itself
         toggleAlwaysOnTop();
     });
-    on("mnuHideItem", [this] { systemTray(); });
-    on("mnuExitItem", [this] { m_shutdown->exitCommand(); });
-    on("mnuUndoItem", [this] { m_edit->edit(Edit::Undo); });
-    on("mnuCutItem", [this] { m_edit->edit(Edit::Cut); });
-    on("mnuCopyItem", [this] { m_edit->edit(Edit::Copy); });
-    on("mnuPasteItem", [this] { m_edit->edit(Edit::Paste); });
-    on("mnuDeleteItem", [this] { m_edit->edit(Edit::Delete); });
-    on("mnuSelectItem", [this] { m_edit->selectAll(); });
-    on("mnuFindItem", [this] { m_find->toggle(); });
-    for (const char *name : { "mnuNextItem", "mnuPNextItem" })
-        on(name, [this] { m_find->findNext(); });
-    on("mnuSortItem", [this] { m_edit->sort(true); });
-    on("mnuTrosItem", [this] { m_edit->sort(false); });
-    for (const char *name : { "mnuSXItem", "mnuPSXItem" })
-        on(name, [this] { m_sheets->shiftSheet(-1); });
-    for (const char *name : { "mnuDXItem", "mnuPDXItem" })
-        on(name, [this] { m_sheets->shiftSheet(+1); });
-    on("mnuDateItem", [this] { m_edit->insertDateTime(Insert::Date); });
-    on("mnuDateRevItem", [this] { m_edit->insertDateTime(Insert::DateYearFirst); });
-    on("mnuTimeItem", [this] { m_edit->insertDateTime(Insert::Time); });
-    on("mnuSommaItem", [this] { m_edit->sum(); });
-    on("mnuHelpItem", [this] { showHelp(HelpTopic::Contents); });
-    on("mnuHSearchItem", [this] { showHelp(HelpTopic::Search); });
-    on("mnuWinHelpItem", [this] { showHelp(HelpTopic::HelpOnHelp); });
-    on("mnuHNewItem", [this] { showHelp(HelpTopic::WhatsNew); });
-    on("mnuAboutItem", [this] { showAbout(); });
-    on("mnuAlarmItem", [this] {
+    on(Command::Hide, [this] { systemTray(); });
+    on(Command::Exit, [this] { m_shutdown->exitCommand(); });
+    on(Command::Undo, [this] { m_edit->edit(Edit::Undo); });
+    on(Command::Cut, [this] { m_edit->edit(Edit::Cut); });
+    on(Command::Copy, [this] { m_edit->edit(Edit::Copy); });
+    on(Command::Paste, [this] { m_edit->edit(Edit::Paste); });
+    on(Command::Delete, [this] { m_edit->edit(Edit::Delete); });
+    on(Command::SelectAll, [this] { m_edit->selectAll(); });
+    on(Command::Find, [this] { m_find->toggle(); });
+    for (Command which : { Command::FindNext, Command::TabFindNext })
+        on(which, [this] { m_find->findNext(); });
+    on(Command::Sort, [this] { m_edit->sort(true); });
+    on(Command::SortReverse, [this] { m_edit->sort(false); });
+    for (Command which : { Command::ShiftLeft, Command::TabShiftLeft })
+        on(which, [this] { m_sheets->shiftSheet(-1); });
+    for (Command which : { Command::ShiftRight, Command::TabShiftRight })
+        on(which, [this] { m_sheets->shiftSheet(+1); });
+    on(Command::InsertDate, [this] { m_edit->insertDateTime(Insert::Date); });
+    on(Command::InsertDateYearFirst, [this] { m_edit->insertDateTime(Insert::DateYearFirst); });
+    on(Command::InsertTime, [this] { m_edit->insertDateTime(Insert::Time); });
+    on(Command::Sum, [this] { m_edit->sum(); });
+    on(Command::HelpTopics, [this] { showHelp(HelpTopic::Contents); });
+    on(Command::HelpSearch, [this] { showHelp(HelpTopic::Search); });
+    on(Command::HelpOnHelp, [this] { showHelp(HelpTopic::HelpOnHelp); });
+    on(Command::WhatsNew, [this] { showHelp(HelpTopic::WhatsNew); });
+    on(Command::About, [this] { showAbout(); });
+    on(Command::Alarm, [this] {
         // The check mark shows whether alarms are active; a click must not flip it.
         m_menus->updateAlarmIndicator();
         showAlarmEditor();
     });
-    for (const char *name : { "mnuStatItem", "mnuPStatItem" })
-        on(name, [this] { showStatistics(); });
-    for (const char *name : { "mnuPrintItem", "mnuPPrintItem" })
-        on(name, [this] { showPrint(); });
-    on("mnuOptionsItem", [this] { showOptions(false); });
-    on("mnuTabOptionsItem", [this] { showOptions(true); });
-    on("mnuRestoreItem", [this] { showRestore(); });
+    for (Command which : { Command::Statistics, Command::TabStatistics })
+        on(which, [this] { showStatistics(); });
+    for (Command which : { Command::Print, Command::TabPrint })
+        on(which, [this] { showPrint(); });
+    on(Command::Options, [this] { showOptions(false); });
+    on(Command::TabProperties, [this] { showOptions(true); });
+    on(Command::Restore, [this] { showRestore(); });
     // The input box opens near the window's top left corner.
-    on("mnuRenameTabItem",
+    on(Command::RenameTab,
         [this] { m_sheets->renameTab(frameGeometry().topLeft() + QPoint(13, 83)); });
-    on("mnuHScrollBarItem", [this] { m_sheets->toggleScrollBar(); });
-    on("mnuCasesItem", [this] { m_sheets->toggleCases(); });
-    on("mnuStartingItem", [this] { m_sheets->toggleStartingTab(); });
-    on("mnuCBHistoryItem", [this] { m_sheets->toggleHistory(); });
-    on("mnuBottomItem", [this] { m_sheets->toggleHistoryBottom(); });
-    on("mnu2BottomItem", [this] { toggleToolBarFlag(&ProgramSettings::toolBarBottom); });
-    on("mnu2PictureItem", [this] { toggleToolBarFlag(&ProgramSettings::buttonPicture); });
-    on("mnu2TextItem", [this] { toggleToolBarFlag(&ProgramSettings::buttonText); });
+    on(Command::TabScrollBar, [this] { m_sheets->toggleScrollBar(); });
+    on(Command::TabSortCases, [this] { m_sheets->toggleCases(); });
+    on(Command::TabStarting, [this] { m_sheets->toggleStartingTab(); });
+    on(Command::TabHistory, [this] { m_sheets->toggleHistory(); });
+    on(Command::TabHistoryBottom, [this] { m_sheets->toggleHistoryBottom(); });
+    on(Command::ToolBarBottom, [this] { toggleToolBarFlag(&ProgramSettings::toolBarBottom); });
+    on(Command::ToolBarPicture, [this] { toggleToolBarFlag(&ProgramSettings::buttonPicture); });
+    on(Command::ToolBarText, [this] { toggleToolBarFlag(&ProgramSettings::buttonText); });
 }
 
 void MainWindow::wireToolBar()
@@ -265,14 +268,15 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     m_find->setWindow(m_windows.find);
     m_menus->setFindWindow(m_windows.find != nullptr);
 
-    m_menus->enableItems({ "mnuAboutItem" }, m_windows.about != nullptr);
-    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
-    m_menus->enableItems({ "mnuStatItem" }, m_windows.statistics != nullptr);
+    m_menus->enableItems({ Command::About }, m_windows.about != nullptr);
+    m_menus->enableItems({ Command::Restore }, restoreAvailable());
+    m_menus->enableItems({ Command::Statistics }, m_windows.statistics != nullptr);
     m_menus->setPrintWindow(m_windows.print != nullptr);
-    m_menus->enableItems({ "mnuHelpItem", "mnuHSearchItem", "mnuWinHelpItem", "mnuHNewItem" },
+    m_menus->enableItems(
+        { Command::HelpTopics, Command::HelpSearch, Command::HelpOnHelp, Command::WhatsNew },
         m_windows.help != nullptr);
     m_menus->button(ButtonHelp)->setEnabled(m_windows.help != nullptr);
-    m_menus->enableItems({ "mnuAlarmItem" }, m_windows.repeat != nullptr);
+    m_menus->enableItems({ Command::Alarm }, m_windows.repeat != nullptr);
     m_menus->button(ButtonAlarm)->setEnabled(m_windows.repeat != nullptr);
     m_menus->setOptionsAvailable(m_windows.options != nullptr);
 }
@@ -309,12 +313,12 @@ bool MainWindow::boxSelection(std::int32_t &start, std::int32_t &length)
 
 void MainWindow::modifiedChanged(bool modified)
 {
-    m_menus->item("mnuSaveItem")->setChecked(modified);
+    m_menus->item(Command::Save)->setChecked(modified);
 }
 
 void MainWindow::backupMade()
 {
-    m_menus->enableItems({ "mnuRestoreItem" }, m_windows.restore != nullptr);
+    m_menus->enableItems({ Command::Restore }, m_windows.restore != nullptr);
 }
 
 void MainWindow::notePadReplaced()
@@ -323,8 +327,8 @@ void MainWindow::notePadReplaced()
         m_sheets->forgetBox(); // the box's text is not the loaded sheet's
     m_sheets->rebuildTabs();
     m_menus->prepareToolBarMenu();
-    m_menus->item("mnuSaveItem")->setChecked(m_np.session.modified);
-    if (m_menus->item("mnuTopItem")->isChecked() != m_np.settings.alwaysOnTop)
+    m_menus->item(Command::Save)->setChecked(m_np.session.modified);
+    if (m_menus->item(Command::AlwaysOnTop)->isChecked() != m_np.settings.alwaysOnTop)
         toggleAlwaysOnTop();
     applyPlace();
     m_otherWindows->applyPlaces();
@@ -441,10 +445,10 @@ void MainWindow::activationRefresh()
         m_np.session.justLoaded = false;
     }
     m_menus->setFindAvailable(AnySheetHasText(m_np));
-    m_menus->enableItems({ "mnuPasteItem" }, !m_clipboard.text().isEmpty());
+    m_menus->enableItems({ Command::Paste }, !m_clipboard.text().isEmpty());
     m_menus->updateSelectionCommands(*m_sheets->currentBox());
     m_menus->updateAlarmIndicator();
-    m_menus->enableItems({ "mnuRestoreItem" }, restoreAvailable());
+    m_menus->enableItems({ Command::Restore }, restoreAvailable());
     m_tray->setToolTip(windowTitle());
     setIdle(true);
     m_menus->updateShiftCommands();
@@ -465,7 +469,7 @@ void MainWindow::layoutWindow()
     m_client->setMinimumSize(min.width() - OuterExtraWidth, min.height() - OuterExtraHeight);
     const MainLayout l = LayoutMainWindow(
         m_client->width() + OuterExtraWidth, m_client->height() + OuterExtraHeight, t, flags);
-    m_fraMenu->setGeometry(l.separator);
+    m_menuLine->setGeometry(l.separator);
     m_sheets->tabStrip()->setGeometry(l.tabStrip);
     for (int i = 0; i < 2; ++i)
         m_sheets->box(i)->setGeometry(l.boxes);
@@ -490,7 +494,7 @@ void MainWindow::showToolBarMenu(const QPoint &globalPos)
 
 void MainWindow::toggleAlwaysOnTop()
 {
-    QAction *top = m_menus->item("mnuTopItem");
+    QAction *top = m_menus->item(Command::AlwaysOnTop);
     top->setChecked(!top->isChecked());
     const bool on = top->isChecked();
     m_np.settings.alwaysOnTop = on;
@@ -509,11 +513,7 @@ AlarmEditor *MainWindow::alarmEditor()
 {
     if (!m_alarmEditor && m_windows.repeat) {
         m_alarmEditor = new AlarmEditor(m_np, m_prompter, m_clock, *m_windows.repeat, this);
-        m_alarmEditor->saveNotePad = [this] {
-            if (m_store)
-                m_store->saveNotePad();
-        };
-        m_alarmEditor->setSuppressActivate = [this](bool on) { m_sheets->suppressActivate = on; };
+        m_alarmEditor->setHost(m_alarmEditorLink.get());
         m_otherWindows->add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
     }
     return m_alarmEditor;
@@ -544,7 +544,7 @@ void MainWindow::showPrint()
         return;
     // Selected Text is offered exactly while Copy is.
     const SheetBox *box = m_sheets->currentBox();
-    print->setSelectedText(m_menus->item("mnuCopyItem")->isEnabled()
+    print->setSelectedText(m_menus->item(Command::Copy)->isEnabled()
             ? box->storedText().mid(box->selStart(), box->selLength())
             : QString());
     m_otherWindows->runModal(print);
@@ -761,8 +761,8 @@ void MainWindow::planNextTick()
     }
     const qint64 intoMinute = QDateTime::currentMSecsSinceEpoch() % 60000;
     m_timerSleeping = true;
-    m_tmrAlarm->setTimerType(Qt::PreciseTimer);
-    m_tmrAlarm->start(int(60000 - intoMinute) + 5);
+    m_tickTimer->setTimerType(Qt::PreciseTimer);
+    m_tickTimer->start(int(60000 - intoMinute) + 5);
 }
 
 void MainWindow::wakeTimer()
@@ -770,8 +770,8 @@ void MainWindow::wakeTimer()
     if (!m_timerSleeping)
         return;
     m_timerSleeping = false;
-    m_tmrAlarm->setTimerType(Qt::CoarseTimer);
-    m_tmrAlarm->start(666);
+    m_tickTimer->setTimerType(Qt::CoarseTimer);
+    m_tickTimer->start(666);
 }
 
 // --- AlarmEffects ------------------------------------------------------------------------------

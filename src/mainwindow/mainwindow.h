@@ -18,6 +18,7 @@ namespace brevix
 
 class AboutBox;
 class AlarmEditor;
+class AlarmEditorLink;
 class AlarmWindow;
 class Beeper;
 class Clipboard;
@@ -187,9 +188,10 @@ private:
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
     std::unique_ptr<OptionsLink> m_optionsLink;
+    std::unique_ptr<AlarmEditorLink> m_alarmEditorLink;
 
     QWidget *m_client = nullptr;
-    QFrame *m_fraMenu = nullptr;
+    QFrame *m_menuLine = nullptr;
     Menus *m_menus = nullptr;
     Sheets *m_sheets = nullptr;
     OtherWindows *m_otherWindows = nullptr;
@@ -197,7 +199,7 @@ private:
     FindCommands *m_find = nullptr;
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
-    QTimer *m_tmrAlarm = nullptr;
+    QTimer *m_tickTimer = nullptr;
     bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
     bool m_timerSleeping = false; // tmrAlarm waits for the next minute, not 666 ms
     AlarmEditor *m_alarmEditor = nullptr;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace brevix
 {
 
@@ -50,8 +52,8 @@ const std::array<ButtonSpec, ToolButtonCount> &ButtonSpecs()
 }
 
 // The commands that need selected text.
-constexpr std::initializer_list<const char *> SelectionItems = { "mnuSortItem", "mnuTrosItem",
-    "mnuCutItem", "mnuSommaItem", "mnuCopyItem", "mnuDeleteItem" };
+constexpr std::initializer_list<Command> SelectionItems = { Command::Sort, Command::SortReverse,
+    Command::Cut, Command::Sum, Command::Copy, Command::Delete };
 } // namespace
 
 Menus::Menus(QMainWindow &window, QWidget &toolBarParent, const NotePad &notePad)
@@ -63,12 +65,15 @@ Menus::Menus(QMainWindow &window, QWidget &toolBarParent, const NotePad &notePad
     buildTabMenu(window);
     buildToolBarMenu(window);
     buildToolBar(toolBarParent);
+    Q_ASSERT(std::all_of(m_items.begin(), m_items.end(), [](QAction *a) { return a; }));
 }
 
-QAction *Menus::addItem(QMenu *menu, const char *name, const QString &caption,
+QAction *Menus::addItem(QMenu *menu, Command command, const char *name, const QString &caption,
     const QKeySequence &shortcut, bool checkable)
 {
+    Q_ASSERT(!m_items[size_t(command)]);
     auto *a = new QAction(caption, &m_owner);
+    m_items[size_t(command)] = a;
     a->setObjectName(QLatin1String(name));
     a->setShortcut(shortcut);
     a->setShortcutContext(Qt::WindowShortcut);
@@ -77,16 +82,10 @@ QAction *Menus::addItem(QMenu *menu, const char *name, const QString &caption,
     return a;
 }
 
-QAction *Menus::item(const char *name) const
+void Menus::enableItems(std::initializer_list<Command> commands, bool enabled)
 {
-    return m_owner.findChild<QAction *>(QLatin1String(name));
-}
-
-void Menus::enableItems(std::initializer_list<const char *> names, bool enabled)
-{
-    for (const char *n : names)
-        if (QAction *a = item(n))
-            a->setEnabled(enabled);
+    for (Command c : commands)
+        item(c)->setEnabled(enabled);
 }
 
 void Menus::buildMenuBar(QMainWindow &window)
@@ -94,89 +93,95 @@ void Menus::buildMenuBar(QMainWindow &window)
     QMenuBar *bar = window.menuBar();
     QMenu *file = bar->addMenu(QStringLiteral(" &File "));
     file->setObjectName(QStringLiteral("mnuFile"));
-    addItem(file, "mnuSaveItem", QStringLiteral("&Save Changes NOW"),
+    addItem(file, Command::Save, "mnuSaveItem", QStringLiteral("&Save Changes NOW"),
         QKeySequence(Qt::CTRL | Qt::Key_S), true);
-    addItem(file, "mnuRestoreItem", QStringLiteral("Restore a Bac&kup File..."),
+    addItem(file, Command::Restore, "mnuRestoreItem", QStringLiteral("Restore a Bac&kup File..."),
         QKeySequence(Qt::CTRL | Qt::Key_K));
     file->addSeparator();
-    addItem(file, "mnuStatItem", QStringLiteral("Show NotePad Stat&istics..."),
+    addItem(file, Command::Statistics, "mnuStatItem", QStringLiteral("Show NotePad Stat&istics..."),
         QKeySequence(Qt::CTRL | Qt::Key_I));
-    addItem(file, "mnuPrintItem", QStringLiteral("&Print the Contents of the Sheets..."),
-        QKeySequence(Qt::CTRL | Qt::Key_P));
+    addItem(file, Command::Print, "mnuPrintItem",
+        QStringLiteral("&Print the Contents of the Sheets..."), QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
-    addItem(file, "mnuTopItem", QStringLiteral("Al&ways on Top"),
+    addItem(file, Command::AlwaysOnTop, "mnuTopItem", QStringLiteral("Al&ways on Top"),
         QKeySequence(Qt::CTRL | Qt::Key_W), true);
-    addItem(file, "mnuHideItem", QStringLiteral("&Hide Brevix into the System Tray"),
+    addItem(file, Command::Hide, "mnuHideItem", QStringLiteral("&Hide Brevix into the System Tray"),
         QKeySequence(Qt::CTRL | Qt::Key_H));
-    addItem(file, "mnuExitItem", QStringLiteral("&Exit from ") + QuotedProgramName(),
+    addItem(file, Command::Exit, "mnuExitItem", QStringLiteral("&Exit from ") + QuotedProgramName(),
         QKeySequence(Qt::CTRL | Qt::Key_E));
 
     QMenu *edit = bar->addMenu(QStringLiteral(" &Edit "));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    addItem(edit, "mnuUndoItem", QStringLiteral("&Undo the Last Action"),
+    addItem(edit, Command::Undo, "mnuUndoItem", QStringLiteral("&Undo the Last Action"),
         QKeySequence(Qt::CTRL | Qt::Key_Z));
     edit->addSeparator();
-    addItem(edit, "mnuCutItem", QStringLiteral("Cut the Selected Te&xt"),
+    addItem(edit, Command::Cut, "mnuCutItem", QStringLiteral("Cut the Selected Te&xt"),
         QKeySequence(Qt::CTRL | Qt::Key_X));
-    addItem(edit, "mnuCopyItem", QStringLiteral("&Copy the Selected Text"),
+    addItem(edit, Command::Copy, "mnuCopyItem", QStringLiteral("&Copy the Selected Text"),
         QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, "mnuPasteItem", QStringLiteral("&Paste the Copied Text"),
+    addItem(edit, Command::Paste, "mnuPasteItem", QStringLiteral("&Paste the Copied Text"),
         QKeySequence(Qt::CTRL | Qt::Key_V));
-    addItem(edit, "mnuDeleteItem", QStringLiteral("&Delete the Selected Text"),
+    addItem(edit, Command::Delete, "mnuDeleteItem", QStringLiteral("&Delete the Selected Text"),
         QKeySequence(Qt::Key_Delete));
-    addItem(edit, "mnuSelectItem", QStringLiteral("Se&lect All the Text of the Current Sheet"),
+    addItem(edit, Command::SelectAll, "mnuSelectItem",
+        QStringLiteral("Se&lect All the Text of the Current Sheet"),
         QKeySequence(Qt::CTRL | Qt::Key_L));
     edit->addSeparator();
-    addItem(edit, "mnuSortItem", QStringLiteral("S&ort Selected Lines by Alphabetical Order"),
+    addItem(edit, Command::Sort, "mnuSortItem",
+        QStringLiteral("S&ort Selected Lines by Alphabetical Order"),
         QKeySequence(Qt::CTRL | Qt::Key_O));
-    addItem(edit, "mnuTrosItem",
+    addItem(edit, Command::SortReverse, "mnuTrosItem",
         QStringLiteral("So&rt Selected Lines by Reverse Alphabetical Order"),
         QKeySequence(Qt::CTRL | Qt::Key_R));
     edit->addSeparator();
-    addItem(edit, "mnuFindItem", QStringLiteral("&Find && Replace a Text in the Sheets..."),
+    addItem(edit, Command::Find, "mnuFindItem",
+        QStringLiteral("&Find && Replace a Text in the Sheets..."),
         QKeySequence(Qt::CTRL | Qt::Key_F), true);
-    addItem(edit, "mnuNextItem", QStringLiteral("Find &Next Occurrence"), QKeySequence(Qt::Key_F3));
+    addItem(edit, Command::FindNext, "mnuNextItem", QStringLiteral("Find &Next Occurrence"),
+        QKeySequence(Qt::Key_F3));
 
     QMenu *tools = bar->addMenu(QStringLiteral(" &Tools "));
     tools->setObjectName(QStringLiteral("mnuTools"));
-    addItem(tools, "mnuOptionsItem", QStringLiteral("Customize Optio&ns of Brevix..."),
-        QKeySequence(Qt::CTRL | Qt::Key_N));
-    addItem(tools, "mnuSXItem", QStringLiteral("Shift the Selected Ta&b to the Left"),
-        QKeySequence(Qt::CTRL | Qt::Key_B));
-    addItem(tools, "mnuDXItem", QStringLiteral("Shift the Selected Tab to the Ri&ght"),
-        QKeySequence(Qt::CTRL | Qt::Key_G));
-    addItem(tools, "mnuAlarmItem", QStringLiteral("&Alarm/Scheduler Settings..."),
+    addItem(tools, Command::Options, "mnuOptionsItem",
+        QStringLiteral("Customize Optio&ns of Brevix..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    addItem(tools, Command::ShiftLeft, "mnuSXItem",
+        QStringLiteral("Shift the Selected Ta&b to the Left"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    addItem(tools, Command::ShiftRight, "mnuDXItem",
+        QStringLiteral("Shift the Selected Tab to the Ri&ght"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    addItem(tools, Command::Alarm, "mnuAlarmItem", QStringLiteral("&Alarm/Scheduler Settings..."),
         QKeySequence(Qt::CTRL | Qt::Key_A), true);
     tools->addSeparator();
-    addItem(tools, "mnuDateItem", QStringLiteral("Insert Current &Date"),
+    addItem(tools, Command::InsertDate, "mnuDateItem", QStringLiteral("Insert Current &Date"),
         QKeySequence(Qt::CTRL | Qt::Key_D));
-    addItem(tools, "mnuDateRevItem", QStringLiteral("Insert Current Date (&Upset)"),
-        QKeySequence(Qt::CTRL | Qt::Key_U));
-    addItem(tools, "mnuTimeItem", QStringLiteral("Insert Current &Time"),
+    addItem(tools, Command::InsertDateYearFirst, "mnuDateRevItem",
+        QStringLiteral("Insert Current Date (&Upset)"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    addItem(tools, Command::InsertTime, "mnuTimeItem", QStringLiteral("Insert Current &Time"),
         QKeySequence(Qt::CTRL | Qt::Key_T));
     tools->addSeparator();
-    addItem(tools, "mnuSommaItem", QStringLiteral("Su&m Up the Numbers in the Selected Columns"),
+    addItem(tools, Command::Sum, "mnuSommaItem",
+        QStringLiteral("Su&m Up the Numbers in the Selected Columns"),
         QKeySequence(Qt::CTRL | Qt::Key_M));
 
     QMenu *help = bar->addMenu(QStringLiteral(" &Help "));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    addItem(
-        help, "mnuHelpItem", QStringLiteral("&Brevix Help Topics..."), QKeySequence(Qt::Key_F1));
-    addItem(help, "mnuHSearchItem", QStringLiteral("&Search for Help on..."),
+    addItem(help, Command::HelpTopics, "mnuHelpItem", QStringLiteral("&Brevix Help Topics..."),
+        QKeySequence(Qt::Key_F1));
+    addItem(help, Command::HelpSearch, "mnuHSearchItem", QStringLiteral("&Search for Help on..."),
         QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    addItem(help, "mnuWinHelpItem", QStringLiteral("&Using Brevix Help..."),
+    addItem(help, Command::HelpOnHelp, "mnuWinHelpItem", QStringLiteral("&Using Brevix Help..."),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
-    addItem(
-        help, "mnuHNewItem", QStringLiteral("&What's New..."), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    addItem(help, Command::WhatsNew, "mnuHNewItem", QStringLiteral("&What's New..."),
+        QKeySequence(Qt::CTRL | Qt::Key_F1));
     help->addSeparator();
-    addItem(help, "mnuAboutItem", QStringLiteral("&Informations About Brevix..."),
+    addItem(help, Command::About, "mnuAboutItem", QStringLiteral("&Informations About Brevix..."),
         QKeySequence(Qt::Key_F2));
 
     // Disabled until the first activation, or until their window exists.
-    enableItems({ "mnuRestoreItem", "mnuPrintItem", "mnuHideItem", "mnuUndoItem", "mnuCutItem",
-                    "mnuCopyItem", "mnuPasteItem", "mnuDeleteItem", "mnuSelectItem", "mnuSortItem",
-                    "mnuTrosItem", "mnuFindItem", "mnuNextItem", "mnuSXItem", "mnuDXItem",
-                    "mnuSommaItem", "mnuStatItem", "mnuOptionsItem", "mnuAlarmItem" },
+    enableItems({ Command::Restore, Command::Print, Command::Hide, Command::Undo, Command::Cut,
+                    Command::Copy, Command::Paste, Command::Delete, Command::SelectAll,
+                    Command::Sort, Command::SortReverse, Command::Find, Command::FindNext,
+                    Command::ShiftLeft, Command::ShiftRight, Command::Sum, Command::Statistics,
+                    Command::Options, Command::Alarm },
         false);
 }
 
@@ -184,29 +189,37 @@ void Menus::buildTabMenu(QMainWindow &window)
 {
     m_tabMenu = new QMenu(&window);
     m_tabMenu->setObjectName(QStringLiteral("mnuPopUp1"));
-    addItem(m_tabMenu, "mnuRenameTabItem", QStringLiteral("Rena&me the Selected Tab..."), {});
-    addItem(m_tabMenu, "mnuHScrollBarItem",
+    addItem(m_tabMenu, Command::RenameTab, "mnuRenameTabItem",
+        QStringLiteral("Rena&me the Selected Tab..."), {});
+    addItem(m_tabMenu, Command::TabScrollBar, "mnuHScrollBarItem",
         QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)"), {}, true);
-    addItem(m_tabMenu, "mnuCasesItem",
+    addItem(m_tabMenu, Command::TabSortCases, "mnuCasesItem",
         QStringLiteral("&Distinguish Upper and Lower Case while Sorting"), {}, true);
     m_tabMenu->addSeparator();
-    addItem(m_tabMenu, "mnuStartingItem", QStringLiteral("&Start with the Selected Tab"), {}, true);
-    addItem(m_tabMenu, "mnuCBHistoryItem",
+    addItem(m_tabMenu, Command::TabStarting, "mnuStartingItem",
+        QStringLiteral("&Start with the Selected Tab"), {}, true);
+    addItem(m_tabMenu, Command::TabHistory, "mnuCBHistoryItem",
         QStringLiteral("Store ClipBoard &History in the Selected Tab"), {}, true);
-    addItem(m_tabMenu, "mnuBottomItem",
+    addItem(m_tabMenu, Command::TabHistoryBottom, "mnuBottomItem",
         QStringLiteral("Add New Entries at the &Bottom of the History"), {}, true);
     m_tabMenu->addSeparator();
-    addItem(m_tabMenu, "mnuPSXItem", QStringLiteral("Shift the Selected Tab to the &Left"), {});
-    addItem(m_tabMenu, "mnuPDXItem", QStringLiteral("Shift the Selected Tab to the &Right"), {});
+    addItem(m_tabMenu, Command::TabShiftLeft, "mnuPSXItem",
+        QStringLiteral("Shift the Selected Tab to the &Left"), {});
+    addItem(m_tabMenu, Command::TabShiftRight, "mnuPDXItem",
+        QStringLiteral("Shift the Selected Tab to the &Right"), {});
     m_tabMenu->addSeparator();
-    addItem(m_tabMenu, "mnuTabOptionsItem", QStringLiteral("Sh&ow NotePad Properties..."), {});
-    addItem(m_tabMenu, "mnuPStatItem", QStringLiteral("Show NotePad S&tatistics..."), {});
-    addItem(m_tabMenu, "mnuPPrintItem", QStringLiteral("&Print the Contents of the Sheets..."), {});
-    addItem(m_tabMenu, "mnuPNextItem", QStringLiteral("Find &Next Occurrence"), {});
+    addItem(m_tabMenu, Command::TabProperties, "mnuTabOptionsItem",
+        QStringLiteral("Sh&ow NotePad Properties..."), {});
+    addItem(m_tabMenu, Command::TabStatistics, "mnuPStatItem",
+        QStringLiteral("Show NotePad S&tatistics..."), {});
+    addItem(m_tabMenu, Command::TabPrint, "mnuPPrintItem",
+        QStringLiteral("&Print the Contents of the Sheets..."), {});
+    addItem(m_tabMenu, Command::TabFindNext, "mnuPNextItem",
+        QStringLiteral("Find &Next Occurrence"), {});
     m_tabMenu->addSeparator();
-    addItem(m_tabMenu, "mnuCancelItem", QStringLiteral("&Cancel"), {});
-    enableItems({ "mnuPSXItem", "mnuPDXItem", "mnuTabOptionsItem", "mnuPStatItem", "mnuPPrintItem",
-                    "mnuPNextItem" },
+    addItem(m_tabMenu, Command::TabCancel, "mnuCancelItem", QStringLiteral("&Cancel"), {});
+    enableItems({ Command::TabShiftLeft, Command::TabShiftRight, Command::TabProperties,
+                    Command::TabStatistics, Command::TabPrint, Command::TabFindNext },
         false);
     // The pop-up menus' items are reached through their menus only.
     for (QAction *a : m_tabMenu->actions())
@@ -217,12 +230,14 @@ void Menus::buildToolBarMenu(QMainWindow &window)
 {
     m_toolBarMenu = new QMenu(&window);
     m_toolBarMenu->setObjectName(QStringLiteral("mnuPopUp2"));
-    addItem(m_toolBarMenu, "mnu2BottomItem",
+    addItem(m_toolBarMenu, Command::ToolBarBottom, "mnu2BottomItem",
         QStringLiteral("Put the ToolBar at the &Bottom of the Window"), {}, true);
-    addItem(m_toolBarMenu, "mnu2PictureItem", QStringLiteral("Show Button &Picture"), {}, true);
-    addItem(m_toolBarMenu, "mnu2TextItem", QStringLiteral("Show Button &Text"), {}, true);
+    addItem(m_toolBarMenu, Command::ToolBarPicture, "mnu2PictureItem",
+        QStringLiteral("Show Button &Picture"), {}, true);
+    addItem(m_toolBarMenu, Command::ToolBarText, "mnu2TextItem",
+        QStringLiteral("Show Button &Text"), {}, true);
     m_toolBarMenu->addSeparator();
-    addItem(m_toolBarMenu, "mnu2CancelItem", QStringLiteral("&Cancel"), {});
+    addItem(m_toolBarMenu, Command::ToolBarCancel, "mnu2CancelItem", QStringLiteral("&Cancel"), {});
 }
 
 void Menus::buildToolBar(QWidget &parent)
@@ -242,7 +257,7 @@ void Menus::buildToolBar(QWidget &parent)
 void Menus::setIdle(bool idle)
 {
     m_idle = idle;
-    item("mnuHideItem")->setEnabled(idle);
+    item(Command::Hide)->setEnabled(idle);
     m_buttons[ButtonHide]->setEnabled(idle);
 }
 
@@ -250,8 +265,8 @@ void Menus::setFindAvailable(bool available)
 {
     m_findAvailable = available;
     m_buttons[ButtonFind]->setEnabled(available && m_findWindow);
-    enableItems({ "mnuFindItem" }, available && m_findWindow);
-    enableItems({ "mnuPrintItem" }, available && m_printWindow);
+    enableItems({ Command::Find }, available && m_findWindow);
+    enableItems({ Command::Print }, available && m_printWindow);
 }
 
 void Menus::setFindWindow(bool attached)
@@ -278,7 +293,7 @@ void Menus::updateSelectionCommands(const SheetBox &box)
     // selection runs from its start to its end.
     const int length = box.document()->characterCount() - 1;
     const int selected = c.selectionEnd() - c.selectionStart();
-    enableItems({ "mnuSelectItem" }, length > 0 && selected != length);
+    enableItems({ Command::SelectAll }, length > 0 && selected != length);
     enableSelectionCommands(selected > 0);
     emit selectionUpdated();
 }
@@ -295,9 +310,9 @@ void Menus::updateShiftCommands()
     const bool left = CanShiftLeft(m_np.currentSheet);
     const bool right = CanShiftRight(m_np.currentSheet, m_np.settings.numberOfSheets);
     m_buttons[ButtonSX]->setEnabled(left);
-    enableItems({ "mnuSXItem", "mnuPSXItem" }, left);
+    enableItems({ Command::ShiftLeft, Command::TabShiftLeft }, left);
     m_buttons[ButtonDX]->setEnabled(right);
-    enableItems({ "mnuDXItem", "mnuPDXItem" }, right);
+    enableItems({ Command::ShiftRight, Command::TabShiftRight }, right);
 }
 
 void Menus::updateAlarmIndicator()
@@ -306,38 +321,38 @@ void Menus::updateAlarmIndicator()
     m_buttons[ButtonAlarm]->setIcon(m_np.settings.buttonPicture
             ? BrevixPicture(active ? PictureAlarmsOn : PictureAlarmsOff)
             : QIcon());
-    item("mnuAlarmItem")->setChecked(active);
+    item(Command::Alarm)->setChecked(active);
 }
 
 void Menus::prepareTabMenu()
 {
     const Sheet &s = m_np.current();
-    item("mnuHScrollBarItem")->setChecked(s.look.scrollBarX == 1);
-    item("mnuCasesItem")->setChecked(s.sortCases);
-    item("mnuStartingItem")->setChecked(m_np.settings.startingTab == m_np.currentSheet + 1);
-    item("mnuCBHistoryItem")->setChecked(m_np.clipHistory.tab == m_np.currentSheet + 1);
-    item("mnuBottomItem")->setChecked(m_np.clipHistory.bottom);
-    item("mnuBottomItem")->setEnabled(m_np.clipHistory.tab != 0);
+    item(Command::TabScrollBar)->setChecked(s.look.scrollBarX == 1);
+    item(Command::TabSortCases)->setChecked(s.sortCases);
+    item(Command::TabStarting)->setChecked(m_np.settings.startingTab == m_np.currentSheet + 1);
+    item(Command::TabHistory)->setChecked(m_np.clipHistory.tab == m_np.currentSheet + 1);
+    item(Command::TabHistoryBottom)->setChecked(m_np.clipHistory.bottom);
+    item(Command::TabHistoryBottom)->setEnabled(m_np.clipHistory.tab != 0);
     updateShiftCommands();
-    item("mnuPPrintItem")->setEnabled(item("mnuPrintItem")->isEnabled());
-    item("mnuPNextItem")->setText(item("mnuNextItem")->text());
-    item("mnuPNextItem")->setEnabled(item("mnuNextItem")->isEnabled());
-    enableItems({ "mnuTabOptionsItem" }, m_optionsAvailable);
-    item("mnuPStatItem")->setEnabled(item("mnuStatItem")->isEnabled());
+    item(Command::TabPrint)->setEnabled(item(Command::Print)->isEnabled());
+    item(Command::TabFindNext)->setText(item(Command::FindNext)->text());
+    item(Command::TabFindNext)->setEnabled(item(Command::FindNext)->isEnabled());
+    enableItems({ Command::TabProperties }, m_optionsAvailable);
+    item(Command::TabStatistics)->setEnabled(item(Command::Statistics)->isEnabled());
 }
 
 void Menus::setOptionsAvailable(bool available)
 {
     m_optionsAvailable = available;
-    enableItems({ "mnuOptionsItem", "mnuTabOptionsItem" }, available);
+    enableItems({ Command::Options, Command::TabProperties }, available);
     m_buttons[ButtonOptions]->setEnabled(available);
 }
 
 void Menus::prepareToolBarMenu()
 {
-    item("mnu2BottomItem")->setChecked(m_np.settings.toolBarBottom);
-    item("mnu2PictureItem")->setChecked(m_np.settings.buttonPicture);
-    item("mnu2TextItem")->setChecked(m_np.settings.buttonText);
+    item(Command::ToolBarBottom)->setChecked(m_np.settings.toolBarBottom);
+    item(Command::ToolBarPicture)->setChecked(m_np.settings.buttonPicture);
+    item(Command::ToolBarText)->setChecked(m_np.settings.buttonText);
 }
 
 int Menus::captionButtonWidth() const
@@ -366,7 +381,7 @@ void Menus::layOutButtons(const MainLayout &layout, const ToolBarFlags &flags)
     const bool newLook = look != m_buttonLook;
     m_buttonLook = look;
     if (picture)
-        item("mnuAlarmItem")->setChecked(active);
+        item(Command::Alarm)->setChecked(active);
     for (int i = 0; i < ToolButtonCount; ++i) {
         ToolBarButton *b = m_buttons[size_t(i)];
         b->setVisible(flags.visible());
@@ -399,7 +414,7 @@ bool Menus::ownsShortcut(const QKeyEvent *key) const
     if (m_keysToBox)
         return false;
     const QKeySequence pressed(key->keyCombination());
-    for (QAction *a : m_owner.findChildren<QAction *>())
+    for (QAction *a : m_items)
         if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
             return true;
     return false;

@@ -24,6 +24,66 @@ class ToolBarButton;
 // "Brevix by Quenbry" in double quotes, as the exit texts name the program.
 QString QuotedProgramName();
 
+// Every menu item of the main window. The items are reached by these, never
+// by their objectNames: a missing command is a compile error, not an item
+// that silently does nothing.
+enum class Command {
+    // File
+    Save,
+    Restore,
+    Statistics,
+    Print,
+    AlwaysOnTop,
+    Hide,
+    Exit,
+    // Edit
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    Sort,
+    SortReverse,
+    Find,
+    FindNext,
+    // Tools
+    Options,
+    ShiftLeft,
+    ShiftRight,
+    Alarm,
+    InsertDate,
+    InsertDateYearFirst,
+    InsertTime,
+    Sum,
+    // Help
+    HelpTopics,
+    HelpSearch,
+    HelpOnHelp,
+    WhatsNew,
+    About,
+    // The tab strip's pop-up menu
+    RenameTab,
+    TabScrollBar,
+    TabSortCases,
+    TabStarting,
+    TabHistory,
+    TabHistoryBottom,
+    TabShiftLeft,
+    TabShiftRight,
+    TabProperties,
+    TabStatistics,
+    TabPrint,
+    TabFindNext,
+    TabCancel,
+    // The toolbar's pop-up menu
+    ToolBarBottom,
+    ToolBarPicture,
+    ToolBarText,
+    ToolBarCancel,
+};
+constexpr int CommandCount = int(Command::ToolBarCancel) + 1;
+
 // The menu bar, the two pop-up menus and the toolbar buttons of the main
 // window, and the rules that enable and check them. The items run nothing
 // by themselves: the main window connects them to its commands.
@@ -35,8 +95,8 @@ public:
     // their names), the buttons children of toolBarParent.
     Menus(QMainWindow &window, QWidget &toolBarParent, const NotePad &notePad);
 
-    QAction *item(const char *name) const;
-    void enableItems(std::initializer_list<const char *> names, bool enabled);
+    QAction *item(Command command) const { return m_items[size_t(command)]; }
+    void enableItems(std::initializer_list<Command> commands, bool enabled);
     ToolBarButton *button(ToolButton which) const { return m_buttons[size_t(which)]; }
     QMenu *tabMenu() const { return m_tabMenu; }
     QMenu *toolBarMenu() const { return m_toolBarMenu; }
@@ -81,7 +141,8 @@ signals:
     void selectionUpdated();
 
 private:
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
+    // name is the item's objectName, which tests find it by.
+    QAction *addItem(QMenu *menu, Command command, const char *name, const QString &caption,
         const QKeySequence &shortcut, bool checkable = false);
     void buildMenuBar(QMainWindow &window);
     void buildTabMenu(QMainWindow &window);
@@ -92,6 +153,7 @@ private:
     QObject &m_owner;
     QMenu *m_tabMenu = nullptr;
     QMenu *m_toolBarMenu = nullptr;
+    std::array<QAction *, CommandCount> m_items {};
     std::array<ToolBarButton *, ToolButtonCount> m_buttons {};
     bool m_idle = false;
     bool m_findAvailable = false;

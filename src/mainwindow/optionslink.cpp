@@ -32,7 +32,7 @@ void OptionsLink::applyToolBarFlags()
 void OptionsLink::applyAlwaysOnTop(bool on)
 {
     // The command flips the mark and applies it to every window.
-    m_window.menus().item("mnuTopItem")->setChecked(!on);
+    m_window.menus().item(Command::AlwaysOnTop)->setChecked(!on);
     m_window.toggleAlwaysOnTop();
 }
 

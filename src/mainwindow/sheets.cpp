@@ -147,7 +147,7 @@ void Sheets::selectSheet()
     if (k < 0 || k >= m_np.settings.numberOfSheets)
         return;
     if (k != m_np.currentSheet)
-        m_menus.enableItems({ "mnuUndoItem" }, false);
+        m_menus.enableItems({ Command::Undo }, false);
     flush();
     takeSelection();
     m_np.currentSheet = k;
@@ -260,7 +260,7 @@ void Sheets::onBoxChanged(SheetBox *b)
     if (m_loadingBox || b != currentBox() || !m_boxLoaded)
         return;
     // Once marked, a further comparison of the whole text tells nothing new.
-    QAction *undo = m_menus.item("mnuUndoItem");
+    QAction *undo = m_menus.item(Command::Undo);
     if (!(m_np.session.modified && undo->isEnabled()) && b->storedText() != m_np.current().text()) {
         markModified();
         undo->setEnabled(true);

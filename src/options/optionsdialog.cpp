@@ -175,7 +175,7 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     , m_prompter(prompter)
     , m_beeper(beeper)
     , m_lookDialogs(lookDialogs)
-    , m_host(host ? host : &m_noHost)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("frmOpzioni"));
     setWindowTitle(caption());
@@ -183,217 +183,223 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     setModal(true);
     setFixedSize(612, 432);
 
-    m_tabOptions = Named(new QTabBar(this), QStringLiteral("tabOptions"));
-    m_tabOptions->addTab(QStringLiteral("&Program Settings"));
-    m_tabOptions->addTab(QStringLiteral("&NotePad Properties"));
-    m_tabOptions->addTab(QStringLiteral("ClipBoard &History"));
-    m_tabOptions->setDrawBase(false);
-    m_tabOptions->setExpanding(false);
-    m_tabOptions->move(PageLeft, 8);
-    m_tabOptions->resize(PageWidth, m_tabOptions->sizeHint().height());
+    m_pageTabs = Named(new QTabBar(this), QStringLiteral("tabOptions"));
+    m_pageTabs->addTab(QStringLiteral("&Program Settings"));
+    m_pageTabs->addTab(QStringLiteral("&NotePad Properties"));
+    m_pageTabs->addTab(QStringLiteral("ClipBoard &History"));
+    m_pageTabs->setDrawBase(false);
+    m_pageTabs->setExpanding(false);
+    m_pageTabs->move(PageLeft, 8);
+    m_pageTabs->resize(PageWidth, m_pageTabs->sizeHint().height());
 
     buildSheetFrame();
     buildProgramPage();
     buildNotePadPage();
     buildHistoryPage();
 
-    m_cmdDefault = Named(new QPushButton(QStringLiteral("&Restore Default Settings"), this),
+    m_defaultsButton = Named(new QPushButton(QStringLiteral("&Restore Default Settings"), this),
         QStringLiteral("cmdDefault"));
-    m_cmdDefault->setGeometry(8, 396, 192, 27);
-    m_cmdOK = Named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(420, 396, 88, 27);
-    m_cmdOK->setDefault(true);
-    m_cmdQuit = Named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdQuit"));
-    m_cmdQuit->setGeometry(516, 396, 88, 27);
+    m_defaultsButton->setGeometry(8, 396, 192, 27);
+    m_okButton = Named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
+    m_okButton->setGeometry(420, 396, 88, 27);
+    m_okButton->setDefault(true);
+    m_cancelButton
+        = Named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdQuit"));
+    m_cancelButton->setGeometry(516, 396, 88, 27);
 
-    connect(m_tabOptions, &QTabBar::currentChanged, this, &OptionsDialog::showPage);
-    connect(m_cmdOK, &QPushButton::clicked, this, &OptionsDialog::ok);
-    connect(m_cmdQuit, &QPushButton::clicked, this, &OptionsDialog::reject);
-    connect(m_cmdDefault, &QPushButton::clicked, this, &OptionsDialog::restoreDefaults);
+    connect(m_pageTabs, &QTabBar::currentChanged, this, &OptionsDialog::showPage);
+    connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::ok);
+    connect(m_cancelButton, &QPushButton::clicked, this, &OptionsDialog::reject);
+    connect(m_defaultsButton, &QPushButton::clicked, this, &OptionsDialog::restoreDefaults);
 
     showPage(ProgramPage);
 }
 
 void OptionsDialog::buildSheetFrame()
 {
-    m_fraTabs = Named(new QGroupBox(this), QStringLiteral("fraTabs"));
-    m_fraTabs->setGeometry(8, 4, 192, 382);
+    m_sheetFrame = Named(new QGroupBox(this), QStringLiteral("fraTabs"));
+    m_sheetFrame->setGeometry(8, 4, 192, 382);
 
-    m_lblTabsNumber = PlacedLabel(m_fraTabs, QStringLiteral("lblTabsNumber"),
+    m_sheetCountLabel = PlacedLabel(m_sheetFrame, QStringLiteral("lblTabsNumber"),
         QStringLiteral("Number of &Sheets:"), { 10, 22 });
-    m_txtTabs = Named(new QLineEdit(m_fraTabs), QStringLiteral("txtTabs"));
-    m_txtTabs->setReadOnly(true);
-    m_txtTabs->setAlignment(Qt::AlignRight);
-    m_txtTabs->setGeometry(136, 18, 30, 22);
-    m_lblTabsNumber->setBuddy(m_txtTabs);
-    m_vscTabs = Named(new QScrollBar(Qt::Vertical, m_fraTabs), QStringLiteral("vscTabs"));
-    m_vscTabs->setGeometry(166, 18, 16, 22);
+    m_sheetCountText = Named(new QLineEdit(m_sheetFrame), QStringLiteral("txtTabs"));
+    m_sheetCountText->setReadOnly(true);
+    m_sheetCountText->setAlignment(Qt::AlignRight);
+    m_sheetCountText->setGeometry(136, 18, 30, 22);
+    m_sheetCountLabel->setBuddy(m_sheetCountText);
+    m_sheetCountScroll
+        = Named(new QScrollBar(Qt::Vertical, m_sheetFrame), QStringLiteral("vscTabs"));
+    m_sheetCountScroll->setGeometry(166, 18, 16, 22);
     // The number is 65 minus the value: the upper arrow adds a sheet.
-    m_vscTabs->setRange(1, MaxSheets);
-    m_vscTabs->setPageStep(1);
-    m_vscTabs->setFocusPolicy(Qt::StrongFocus);
+    m_sheetCountScroll->setRange(1, MaxSheets);
+    m_sheetCountScroll->setPageStep(1);
+    m_sheetCountScroll->setFocusPolicy(Qt::StrongFocus);
 
-    m_lblTabsName = PlacedLabel(m_fraTabs, QStringLiteral("lblTabsName"),
+    m_sheetNamesLabel = PlacedLabel(m_sheetFrame, QStringLiteral("lblTabsName"),
         QStringLiteral("Show Properties of the &Tab(s):"), { 10, 50 });
-    m_lstTabs = Named(new QListWidget(m_fraTabs), QStringLiteral("lstTabs"));
-    m_lstTabs->setGeometry(10, 68, 172, 254);
-    m_lstTabs->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lblTabsName->setBuddy(m_lstTabs);
-    m_lblDoubleClick = PlacedLabel(m_fraTabs, QStringLiteral("lblDoubleClick"),
+    m_sheetList = Named(new QListWidget(m_sheetFrame), QStringLiteral("lstTabs"));
+    m_sheetList->setGeometry(10, 68, 172, 254);
+    m_sheetList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_sheetNamesLabel->setBuddy(m_sheetList);
+    m_doubleClickLabel = PlacedLabel(m_sheetFrame, QStringLiteral("lblDoubleClick"),
         QStringLiteral("(Double Click to Rename)"), { 10, 326 });
-    m_cmdSelect = Named(
-        new QPushButton(QStringLiteral("Select &All"), m_fraTabs), QStringLiteral("cmdSelect"));
-    m_cmdSelect->setGeometry(10, 346, 172, 26);
+    m_selectAllButton = Named(
+        new QPushButton(QStringLiteral("Select &All"), m_sheetFrame), QStringLiteral("cmdSelect"));
+    m_selectAllButton->setGeometry(10, 346, 172, 26);
 
-    m_txtTabs->installEventFilter(this);
-    m_lstTabs->installEventFilter(this);
-    connect(m_vscTabs, &QScrollBar::valueChanged, this, &OptionsDialog::onSheetsScrolled);
+    m_sheetCountText->installEventFilter(this);
+    m_sheetList->installEventFilter(this);
+    connect(m_sheetCountScroll, &QScrollBar::valueChanged, this, &OptionsDialog::onSheetsScrolled);
     connect(
-        m_lstTabs, &QListWidget::itemSelectionChanged, this, &OptionsDialog::onSheetListClicked);
-    connect(m_lstTabs, &QListWidget::currentRowChanged, this, &OptionsDialog::onSheetListClicked);
-    connect(m_lstTabs, &QListWidget::itemDoubleClicked, this, &OptionsDialog::renameSheet);
-    connect(m_cmdSelect, &QPushButton::clicked, this, &OptionsDialog::selectAllSheets);
+        m_sheetList, &QListWidget::itemSelectionChanged, this, &OptionsDialog::onSheetListClicked);
+    connect(m_sheetList, &QListWidget::currentRowChanged, this, &OptionsDialog::onSheetListClicked);
+    connect(m_sheetList, &QListWidget::itemDoubleClicked, this, &OptionsDialog::renameSheet);
+    connect(m_selectAllButton, &QPushButton::clicked, this, &OptionsDialog::selectAllSheets);
 }
 
 void OptionsDialog::buildProgramPage()
 {
-    const int top = m_tabOptions->y() + m_tabOptions->height() - 1;
-    m_fraProgram = Named(new QGroupBox(this), QStringLiteral("fraProgram"));
-    m_fraProgram->setGeometry(PageLeft, top, PageWidth, PageHeight - (top - 34));
+    const int top = m_pageTabs->y() + m_pageTabs->height() - 1;
+    m_programFrame = Named(new QGroupBox(this), QStringLiteral("fraProgram"));
+    m_programFrame->setGeometry(PageLeft, top, PageWidth, PageHeight - (top - 34));
 
-    m_optCloseHide
+    m_closeHidesOption
         = Named(new QRadioButton(QStringLiteral("Windows Close Buttons Perform \"Hi&de Brevix\"."),
-                    m_fraProgram),
+                    m_programFrame),
             QStringLiteral("optCloseHide"));
-    m_optCloseHide->move(12, 16);
-    m_optCloseHide->adjustSize();
-    m_optCloseExit = Named(
+    m_closeHidesOption->move(12, 16);
+    m_closeHidesOption->adjustSize();
+    m_closeExitsOption = Named(
         new QRadioButton(
-            QStringLiteral("Windows Close Buttons Perform \"&Exit from Brevix\"."), m_fraProgram),
+            QStringLiteral("Windows Close Buttons Perform \"&Exit from Brevix\"."), m_programFrame),
         QStringLiteral("optCloseExit"));
-    m_optCloseExit->move(12, 38);
-    m_optCloseExit->adjustSize();
-    m_chkConferma = PlacedCheck(m_fraProgram, QStringLiteral("chkConferma"),
+    m_closeExitsOption->move(12, 38);
+    m_closeExitsOption->adjustSize();
+    m_confirmExitBox = PlacedCheck(m_programFrame, QStringLiteral("chkConferma"),
         QStringLiteral("Confirm \"Exit &from Brevix\"."), { 12, 62 });
 
-    auto *lblStart = PlacedLabel(m_fraProgram, QStringLiteral("lblStart"),
+    auto *lblStart = PlacedLabel(m_programFrame, QStringLiteral("lblStart"),
         QStringLiteral("Start with the Ta&b N.:"), { 12, 96 });
-    auto *lblRebuild = PlacedLabel(m_fraProgram, QStringLiteral("lblRebuild"),
+    auto *lblRebuild = PlacedLabel(m_programFrame, QStringLiteral("lblRebuild"),
         QStringLiteral("Rebuild System Tray Icon E&very:"), { 12, 126 });
-    auto *lblBackup = PlacedLabel(m_fraProgram, QStringLiteral("lblBackup"),
+    auto *lblBackup = PlacedLabel(m_programFrame, QStringLiteral("lblBackup"),
         QStringLiteral("Number of Bac&kups:"), { 12, 156 });
     // The boxes stand in one column right of the widest label.
     const int boxLeft = std::max(
         { 212, lblStart->width() + 24, lblRebuild->width() + 24, lblBackup->width() + 24 });
 
-    m_cboStart = Named(new QComboBox(m_fraProgram), QStringLiteral("cboStart"));
-    m_cboStart->setGeometry(boxLeft, 92, PageWidth - 12 - boxLeft, 24);
-    lblStart->setBuddy(m_cboStart);
+    m_startingTabList = Named(new QComboBox(m_programFrame), QStringLiteral("cboStart"));
+    m_startingTabList->setGeometry(boxLeft, 92, PageWidth - 12 - boxLeft, 24);
+    lblStart->setBuddy(m_startingTabList);
 
-    m_cboRebuild = Named(new QComboBox(m_fraProgram), QStringLiteral("cboRebuild"));
-    m_cboRebuild->addItems(RebuildTrayIconLines());
-    m_cboRebuild->setGeometry(boxLeft, 122, 130, 24);
-    lblRebuild->setBuddy(m_cboRebuild);
+    m_rebuildList = Named(new QComboBox(m_programFrame), QStringLiteral("cboRebuild"));
+    m_rebuildList->addItems(RebuildTrayIconLines());
+    m_rebuildList->setGeometry(boxLeft, 122, 130, 24);
+    lblRebuild->setBuddy(m_rebuildList);
 
-    m_txtBackup = Named(new QLineEdit(m_fraProgram), QStringLiteral("txtBackup"));
-    m_txtBackup->setReadOnly(true);
-    m_txtBackup->setAlignment(Qt::AlignRight);
-    m_txtBackup->setGeometry(boxLeft, 152, 30, 22);
-    lblBackup->setBuddy(m_txtBackup);
-    m_vscBackup = Named(new QScrollBar(Qt::Vertical, m_fraProgram), QStringLiteral("vscBackup"));
-    m_vscBackup->setGeometry(boxLeft + 30, 152, 16, 22);
+    m_backupCountText = Named(new QLineEdit(m_programFrame), QStringLiteral("txtBackup"));
+    m_backupCountText->setReadOnly(true);
+    m_backupCountText->setAlignment(Qt::AlignRight);
+    m_backupCountText->setGeometry(boxLeft, 152, 30, 22);
+    lblBackup->setBuddy(m_backupCountText);
+    m_backupCountScroll
+        = Named(new QScrollBar(Qt::Vertical, m_programFrame), QStringLiteral("vscBackup"));
+    m_backupCountScroll->setGeometry(boxLeft + 30, 152, 16, 22);
     // The number is 100 minus the value.
-    m_vscBackup->setRange(1, 100);
-    m_vscBackup->setPageStep(1);
-    m_vscBackup->setFocusPolicy(Qt::StrongFocus);
+    m_backupCountScroll->setRange(1, 100);
+    m_backupCountScroll->setPageStep(1);
+    m_backupCountScroll->setFocusPolicy(Qt::StrongFocus);
 
-    m_chkToolbarBottom = PlacedCheck(m_fraProgram, QStringLiteral("chkToolbarBottom"),
+    m_toolBarBottomBox = PlacedCheck(m_programFrame, QStringLiteral("chkToolbarBottom"),
         QStringLiteral("Put the ToolBar at the Botto&m of the Window."), { 12, 188 });
-    m_chkToolbarPicture = PlacedCheck(m_fraProgram, QStringLiteral("chkToolbarPicture"),
+    m_toolBarPictureBox = PlacedCheck(m_programFrame, QStringLiteral("chkToolbarPicture"),
         QStringLiteral("Show Button Pict&ure."), { 12, 210 });
-    m_chkToolbarText = PlacedCheck(m_fraProgram, QStringLiteral("chkToolbarText"),
+    m_toolBarTextBox = PlacedCheck(m_programFrame, QStringLiteral("chkToolbarText"),
         QStringLiteral("Show Button Te&xt."), { 12, 232 });
-    m_chkOnTop = PlacedCheck(
-        m_fraProgram, QStringLiteral("chkOnTop"), QStringLiteral("Al&ways on Top."), { 12, 260 });
+    m_onTopBox = PlacedCheck(
+        m_programFrame, QStringLiteral("chkOnTop"), QStringLiteral("Al&ways on Top."), { 12, 260 });
     // A setting of the desktop session, not of the NotePad: not in Brevix.ini.
-    m_chkLogIn = PlacedCheck(m_fraProgram, QStringLiteral("chkLogIn"),
+    m_logInBox = PlacedCheck(m_programFrame, QStringLiteral("chkLogIn"),
         QStringLiteral("Start Brevix Hidden When I &Log In."), { 12, 282 });
 
-    m_txtBackup->installEventFilter(this);
-    connect(m_vscBackup, &QScrollBar::valueChanged, this, &OptionsDialog::onBackupsScrolled);
-    connect(m_chkToolbarPicture, &QCheckBox::clicked, this, &OptionsDialog::updateToolBarBottom);
-    connect(m_chkToolbarText, &QCheckBox::clicked, this, &OptionsDialog::updateToolBarBottom);
+    m_backupCountText->installEventFilter(this);
+    connect(
+        m_backupCountScroll, &QScrollBar::valueChanged, this, &OptionsDialog::onBackupsScrolled);
+    connect(m_toolBarPictureBox, &QCheckBox::clicked, this, &OptionsDialog::updateToolBarBottom);
+    connect(m_toolBarTextBox, &QCheckBox::clicked, this, &OptionsDialog::updateToolBarBottom);
 }
 
 void OptionsDialog::buildNotePadPage()
 {
-    m_fraNotePad = Named(new QGroupBox(this), QStringLiteral("fraNotePad"));
-    m_fraNotePad->setGeometry(m_fraProgram->geometry());
+    m_notePadFrame = Named(new QGroupBox(this), QStringLiteral("fraNotePad"));
+    m_notePadFrame->setGeometry(m_programFrame->geometry());
 
-    m_chkScrollBarX = Named(
-        new TwoWayCheckBox(
-            QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)."), m_fraNotePad),
+    m_scrollBarBox = Named(
+        new TwoWayCheckBox(QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)."),
+            m_notePadFrame),
         QStringLiteral("chkScrollBarX"));
-    m_chkScrollBarX->move(12, 16);
-    m_chkScrollBarX->adjustSize();
+    m_scrollBarBox->move(12, 16);
+    m_scrollBarBox->adjustSize();
 
     const auto button = [this](const QString &name, const QString &text, int left, int width) {
-        auto *b = Named(new QPushButton(text, m_fraNotePad), name);
+        auto *b = Named(new QPushButton(text, m_notePadFrame), name);
         b->setGeometry(left, 44, width, 26);
         return b;
     };
-    m_cmdBackColour
+    m_backColourButton
         = button(QStringLiteral("cmdBackColour"), QStringLiteral("Bac&kColor..."), 12, 90);
-    m_cmdFont = button(QStringLiteral("cmdFont"), QStringLiteral("&Font..."), 106, 82);
-    m_cmdFontColor
+    m_fontButton = button(QStringLiteral("cmdFont"), QStringLiteral("&Font..."), 106, 82);
+    m_fontColourButton
         = button(QStringLiteral("cmdFontColor"), QStringLiteral("FontColo&r..."), 192, 94);
-    m_cmdTabsFont = button(QStringLiteral("cmdTabsFont"), QStringLiteral("Ta&bs Font..."), 290, 94);
+    m_tabsFontButton
+        = button(QStringLiteral("cmdTabsFont"), QStringLiteral("Ta&bs Font..."), 290, 94);
 
     // The boxes look like the sheet boxes: wrapping, scrolling sideways, and
     // without scroll bars for a mixed selection.
     const QString sample = ToBoxText(SampleText());
     for (int i = 0; i < 3; ++i) {
-        auto *box = Named(new QPlainTextEdit(m_fraNotePad), QStringLiteral("txtEsempio%1").arg(i));
+        auto *box
+            = Named(new QPlainTextEdit(m_notePadFrame), QStringLiteral("txtEsempio%1").arg(i));
         box->setGeometry(
-            12, SampleTop - 4, PageWidth - 24, m_fraNotePad->height() - SampleTop - 36);
+            12, SampleTop - 4, PageWidth - 24, m_notePadFrame->height() - SampleTop - 36);
         box->setReadOnly(true);
         box->setLineWrapMode(i == 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         box->setHorizontalScrollBarPolicy(i == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(i == 2 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         box->setPlainText(sample);
-        m_txtEsempio[size_t(i)] = box;
+        m_sampleBoxes[size_t(i)] = box;
     }
 
-    m_chkSortCase = Named(
+    m_sortCaseBox = Named(
         new TwoWayCheckBox(
-            QStringLiteral("&Distinguish Upper and Lower Case while Sorting."), m_fraNotePad),
+            QStringLiteral("&Distinguish Upper and Lower Case while Sorting."), m_notePadFrame),
         QStringLiteral("chkSortCase"));
-    m_chkSortCase->move(12, m_fraNotePad->height() - 28);
-    m_chkSortCase->adjustSize();
+    m_sortCaseBox->move(12, m_notePadFrame->height() - 28);
+    m_sortCaseBox->adjustSize();
 
-    connect(m_chkScrollBarX, &QCheckBox::clicked, this, &OptionsDialog::onScrollBarBoxClicked);
-    connect(m_chkSortCase, &QCheckBox::clicked, this, &OptionsDialog::onSortCaseBoxClicked);
-    connect(m_cmdBackColour, &QPushButton::clicked, this, [this] { chooseColour(true); });
-    connect(m_cmdFontColor, &QPushButton::clicked, this, [this] { chooseColour(false); });
-    connect(m_cmdFont, &QPushButton::clicked, this, &OptionsDialog::chooseSheetFont);
-    connect(m_cmdTabsFont, &QPushButton::clicked, this, &OptionsDialog::chooseTabsFont);
+    connect(m_scrollBarBox, &QCheckBox::clicked, this, &OptionsDialog::onScrollBarBoxClicked);
+    connect(m_sortCaseBox, &QCheckBox::clicked, this, &OptionsDialog::onSortCaseBoxClicked);
+    connect(m_backColourButton, &QPushButton::clicked, this, [this] { chooseColour(true); });
+    connect(m_fontColourButton, &QPushButton::clicked, this, [this] { chooseColour(false); });
+    connect(m_fontButton, &QPushButton::clicked, this, &OptionsDialog::chooseSheetFont);
+    connect(m_tabsFontButton, &QPushButton::clicked, this, &OptionsDialog::chooseTabsFont);
 }
 
 void OptionsDialog::buildHistoryPage()
 {
-    m_fraClipBoard = Named(new QGroupBox(this), QStringLiteral("fraClipBoard"));
-    m_fraClipBoard->setGeometry(m_fraProgram->geometry());
+    m_historyFrame = Named(new QGroupBox(this), QStringLiteral("fraClipBoard"));
+    m_historyFrame->setGeometry(m_programFrame->geometry());
 
-    auto *lblTabs = PlacedLabel(m_fraClipBoard, QStringLiteral("lblTabs"),
+    auto *lblTabs = PlacedLabel(m_historyFrame, QStringLiteral("lblTabs"),
         QStringLiteral("Store in the Ta&b:"), { 12, 22 });
-    m_cboACBTab = Named(new QComboBox(m_fraClipBoard), QStringLiteral("cboACBTab"));
-    m_cboACBTab->setGeometry(140, 18, PageWidth - 152, 24);
-    lblTabs->setBuddy(m_cboACBTab);
+    m_historyTabList = Named(new QComboBox(m_historyFrame), QStringLiteral("cboACBTab"));
+    m_historyTabList->setGeometry(140, 18, PageWidth - 152, 24);
+    lblTabs->setBuddy(m_historyTabList);
 
-    m_lblDivide = PlacedLabel(m_fraClipBoard, QStringLiteral("lblDivide"),
+    m_separatorLabel = PlacedLabel(m_historyFrame, QStringLiteral("lblDivide"),
         QStringLiteral("Separate &Entries with:"), { 12, 54 });
     for (int i = 0; i < 2; ++i) {
-        auto *box = Named(new QPlainTextEdit(m_fraClipBoard), QStringLiteral("txtDivide%1").arg(i));
+        auto *box = Named(new QPlainTextEdit(m_historyFrame), QStringLiteral("txtDivide%1").arg(i));
         box->setGeometry(12, 72, PageWidth - 24, 150);
         box->setLineWrapMode(i == 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         box->setHorizontalScrollBarPolicy(i == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
@@ -402,27 +408,28 @@ void OptionsDialog::buildHistoryPage()
         box->installEventFilter(this);
         box->setVisible(i == 0);
         connect(box, &QPlainTextEdit::textChanged, this, [this, i] { onSeparatorEdited(i); });
-        m_txtDivide[size_t(i)] = box;
+        m_separatorBoxes[size_t(i)] = box;
     }
-    m_lblDivide->setBuddy(m_txtDivide[0]);
+    m_separatorLabel->setBuddy(m_separatorBoxes[0]);
 
-    m_lblMax = PlacedLabel(m_fraClipBoard, QStringLiteral("lblMax"),
+    m_maxLengthLabel = PlacedLabel(m_historyFrame, QStringLiteral("lblMax"),
         QStringLiteral("&Max Length in Strokes (0 = NO Limits):"), { 12, 236 });
-    m_txtMax = Named(new QLineEdit(m_fraClipBoard), QStringLiteral("txtMax"));
-    m_txtMax->setMaxLength(5);
-    m_txtMax->setAlignment(Qt::AlignRight);
-    m_txtMax->setGeometry(PageWidth - 82, 232, 70, 22);
-    m_lblMax->setBuddy(m_txtMax);
-    m_txtMax->installEventFilter(this);
+    m_maxLengthText = Named(new QLineEdit(m_historyFrame), QStringLiteral("txtMax"));
+    m_maxLengthText->setMaxLength(5);
+    m_maxLengthText->setAlignment(Qt::AlignRight);
+    m_maxLengthText->setGeometry(PageWidth - 82, 232, 70, 22);
+    m_maxLengthLabel->setBuddy(m_maxLengthText);
+    m_maxLengthText->installEventFilter(this);
 
-    m_chkSuona = PlacedCheck(m_fraClipBoard, QStringLiteral("chkSuona"),
+    m_historySoundBox = PlacedCheck(m_historyFrame, QStringLiteral("chkSuona"),
         QStringLiteral("Soun&d When an Entry Is Added."), { 12, 264 });
-    m_chkClear = PlacedCheck(m_fraClipBoard, QStringLiteral("chkClear"),
+    m_historyClearBox = PlacedCheck(m_historyFrame, QStringLiteral("chkClear"),
         QStringLiteral("Clea&r ClipBoard History on Startup."), { 12, 286 });
-    m_chkBottom = PlacedCheck(m_fraClipBoard, QStringLiteral("chkBottom"),
+    m_historyBottomBox = PlacedCheck(m_historyFrame, QStringLiteral("chkBottom"),
         QStringLiteral("Add Ne&w Entries at the Bottom of the History."), { 12, 308 });
 
-    connect(m_cboACBTab, &QComboBox::currentIndexChanged, this, &OptionsDialog::onHistoryTabChosen);
+    connect(m_historyTabList, &QComboBox::currentIndexChanged, this,
+        &OptionsDialog::onHistoryTabChosen);
 }
 
 // --- Activation ------------------------------------------------------------------
@@ -442,72 +449,72 @@ void OptionsDialog::activate()
     fillSheetLists();
 
     const ProgramSettings &s = m_np.settings;
-    const int n = m_lstTabs->count();
+    const int n = m_sheetList->count();
     {
-        const QSignalBlocker blocker(m_vscTabs);
-        m_vscTabs->setValue(MaxSheets + 1 - n);
+        const QSignalBlocker blocker(m_sheetCountScroll);
+        m_sheetCountScroll->setValue(MaxSheets + 1 - n);
     }
-    onSheetsScrolled(m_vscTabs->value());
+    onSheetsScrolled(m_sheetCountScroll->value());
 
-    (s.closeHides ? m_optCloseHide : m_optCloseExit)->setChecked(true);
-    m_chkConferma->setChecked(s.confirmExit);
-    m_cboRebuild->setCurrentIndex(std::clamp(s.rebuildTrayIcon, 0, 60));
+    (s.closeHides ? m_closeHidesOption : m_closeExitsOption)->setChecked(true);
+    m_confirmExitBox->setChecked(s.confirmExit);
+    m_rebuildList->setCurrentIndex(std::clamp(s.rebuildTrayIcon, 0, 60));
     {
-        const QSignalBlocker blocker(m_vscBackup);
-        m_vscBackup->setValue(100 - std::clamp(s.numberOfBackups, 0, 99));
+        const QSignalBlocker blocker(m_backupCountScroll);
+        m_backupCountScroll->setValue(100 - std::clamp(s.numberOfBackups, 0, 99));
     }
-    onBackupsScrolled(m_vscBackup->value());
-    m_chkToolbarBottom->setChecked(s.toolBarBottom);
-    m_chkToolbarPicture->setChecked(s.buttonPicture);
-    m_chkToolbarText->setChecked(s.buttonText);
+    onBackupsScrolled(m_backupCountScroll->value());
+    m_toolBarBottomBox->setChecked(s.toolBarBottom);
+    m_toolBarPictureBox->setChecked(s.buttonPicture);
+    m_toolBarTextBox->setChecked(s.buttonText);
     updateToolBarBottom();
-    m_chkOnTop->setChecked(s.alwaysOnTop);
-    m_chkLogIn->setChecked(m_autostart.startsAtLogIn());
+    m_onTopBox->setChecked(s.alwaysOnTop);
+    m_logInBox->setChecked(m_autostart.startsAtLogIn());
 
     const ClipHistory &h = m_np.clipHistory;
-    m_txtMax->setText(QString::number(std::clamp(h.maxLength, 0, 65535)));
+    m_maxLengthText->setText(QString::number(std::clamp(h.maxLength, 0, 65535)));
     m_separator = h.separator.left(MaxSeparatorLength);
     {
         m_syncingSeparators = true;
-        for (QPlainTextEdit *box : m_txtDivide)
+        for (QPlainTextEdit *box : m_separatorBoxes)
             box->setPlainText(SeparatorToBox(m_separator));
         m_syncingSeparators = false;
     }
-    m_chkBottom->setChecked(h.bottom);
-    m_chkSuona->setChecked(h.sound);
-    m_chkClear->setChecked(h.clear);
+    m_historyBottomBox->setChecked(h.bottom);
+    m_historySoundBox->setChecked(h.sound);
+    m_historyClearBox->setChecked(h.clear);
     onHistoryTabChosen();
 
-    if (m_host->takeNotePadPageRequest())
-        m_tabOptions->setCurrentIndex(NotePadPage);
-    showPage(m_tabOptions->currentIndex());
-    m_cmdQuit->setFocus(Qt::OtherFocusReason);
+    if (m_host && m_host->takeNotePadPageRequest())
+        m_pageTabs->setCurrentIndex(NotePadPage);
+    showPage(m_pageTabs->currentIndex());
+    m_cancelButton->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionsDialog::fillSheetLists()
 {
-    const QSignalBlocker b1(m_lstTabs);
-    const QSignalBlocker b2(m_cboACBTab);
-    const QSignalBlocker b3(m_cboStart);
-    m_lstTabs->clear();
-    m_cboACBTab->clear();
-    m_cboStart->clear();
-    m_cboACBTab->addItem(HistoryOffLine);
-    m_cboStart->addItem(LatestTabLine);
+    const QSignalBlocker b1(m_sheetList);
+    const QSignalBlocker b2(m_historyTabList);
+    const QSignalBlocker b3(m_startingTabList);
+    m_sheetList->clear();
+    m_historyTabList->clear();
+    m_startingTabList->clear();
+    m_historyTabList->addItem(HistoryOffLine);
+    m_startingTabList->addItem(LatestTabLine);
     const int n = std::clamp(m_np.settings.numberOfSheets, 1, MaxSheets);
     for (int i = 0; i < n; ++i) {
         const QString line = SheetListLine(i + 1, m_copy.sheets[size_t(i)].caption);
-        m_lstTabs->addItem(line);
-        m_cboACBTab->addItem(line);
-        m_cboStart->addItem(line);
+        m_sheetList->addItem(line);
+        m_historyTabList->addItem(line);
+        m_startingTabList->addItem(line);
     }
     const int current = std::clamp(m_np.currentSheet, 0, n - 1);
-    m_lstTabs->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
+    m_sheetList->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
     // A value beyond the sheets (a damaged file) shows the first line.
     const int tab = m_np.clipHistory.tab;
-    m_cboACBTab->setCurrentIndex(tab >= 0 && tab <= n ? tab : 0);
+    m_historyTabList->setCurrentIndex(tab >= 0 && tab <= n ? tab : 0);
     const int start = m_np.settings.startingTab;
-    m_cboStart->setCurrentIndex(start >= 0 && start <= n ? start : 0);
+    m_startingTabList->setCurrentIndex(start >= 0 && start <= n ? start : 0);
 }
 
 // --- Pages ---------------------------------------------------------------------------
@@ -515,11 +522,11 @@ void OptionsDialog::fillSheetLists()
 void OptionsDialog::showPage(int page)
 {
     m_page = std::clamp(page, int(ProgramPage), int(HistoryPage));
-    m_fraProgram->setVisible(m_page == ProgramPage);
-    m_fraNotePad->setVisible(m_page == NotePadPage);
-    m_fraClipBoard->setVisible(m_page == HistoryPage);
+    m_programFrame->setVisible(m_page == ProgramPage);
+    m_notePadFrame->setVisible(m_page == NotePadPage);
+    m_historyFrame->setVisible(m_page == HistoryPage);
     // The list chooses the sheets whose properties page 2 shows.
-    m_lblTabsName->setEnabled(m_page == NotePadPage);
+    m_sheetNamesLabel->setEnabled(m_page == NotePadPage);
     if (m_page == NotePadPage)
         showCommonLook();
     else if (m_page == HistoryPage)
@@ -531,14 +538,14 @@ void OptionsDialog::showPage(int page)
 
 int OptionsDialog::sheetCount() const
 {
-    return m_lstTabs->count();
+    return m_sheetList->count();
 }
 
 QList<int> OptionsDialog::selectedSheets() const
 {
     QList<int> rows;
-    for (int i = 0; i < m_lstTabs->count(); ++i)
-        if (m_lstTabs->item(i)->isSelected())
+    for (int i = 0; i < m_sheetList->count(); ++i)
+        if (m_sheetList->item(i)->isSelected())
             rows << i;
     return rows;
 }
@@ -546,21 +553,21 @@ QList<int> OptionsDialog::selectedSheets() const
 void OptionsDialog::onSheetsScrolled(int value)
 {
     const int n = MaxSheets + 1 - value;
-    m_txtTabs->setText(TwoDigits(n));
+    m_sheetCountText->setText(TwoDigits(n));
     // One line per step; a drag of several steps goes through each of them.
-    while (n > m_lstTabs->count()) {
-        const int slot = m_lstTabs->count();
+    while (n > m_sheetList->count()) {
+        const int slot = m_sheetList->count();
         const QString line = SheetListLine(slot + 1, m_copy.sheets[size_t(slot)].caption);
-        const QSignalBlocker b1(m_cboACBTab);
-        const QSignalBlocker b2(m_cboStart);
-        m_lstTabs->addItem(line);
-        m_cboACBTab->addItem(line);
-        m_cboStart->addItem(line);
+        const QSignalBlocker b1(m_historyTabList);
+        const QSignalBlocker b2(m_startingTabList);
+        m_sheetList->addItem(line);
+        m_historyTabList->addItem(line);
+        m_startingTabList->addItem(line);
     }
-    while (n < m_lstTabs->count()) {
+    while (n < m_sheetList->count()) {
         if (!removeLastSheet()) {
             // The sheet stays: the scroll bar goes back to the number of lines.
-            m_vscTabs->setValue(MaxSheets + 1 - m_lstTabs->count());
+            m_sheetCountScroll->setValue(MaxSheets + 1 - m_sheetList->count());
             return;
         }
     }
@@ -571,7 +578,7 @@ void OptionsDialog::onSheetsScrolled(int value)
 
 bool OptionsDialog::removeLastSheet()
 {
-    const int slot = m_lstTabs->count() - 1;
+    const int slot = m_sheetList->count() - 1;
     if (m_np.sheets[size_t(slot)].textLength() > 0) {
         const Answer a
             = m_prompter.ask({ SheetNotEmptyQuestion(slot + 1, m_copy.sheets[size_t(slot)].caption),
@@ -579,30 +586,30 @@ bool OptionsDialog::removeLastSheet()
         if (a != Answer::Yes)
             return false;
     }
-    const bool focusLost = m_lstTabs->currentRow() == slot;
-    const bool historyLost = m_cboACBTab->currentIndex() == slot + 1;
-    const bool startLost = m_cboStart->currentIndex() == slot + 1;
+    const bool focusLost = m_sheetList->currentRow() == slot;
+    const bool historyLost = m_historyTabList->currentIndex() == slot + 1;
+    const bool startLost = m_startingTabList->currentIndex() == slot + 1;
     {
-        const QSignalBlocker b1(m_lstTabs);
-        const QSignalBlocker b2(m_cboACBTab);
-        const QSignalBlocker b3(m_cboStart);
-        delete m_lstTabs->takeItem(slot);
-        m_cboACBTab->removeItem(slot + 1);
-        m_cboStart->removeItem(slot + 1);
-        if (focusLost || m_lstTabs->currentRow() < 0)
-            m_lstTabs->setCurrentRow(slot - 1, QItemSelectionModel::NoUpdate);
+        const QSignalBlocker b1(m_sheetList);
+        const QSignalBlocker b2(m_historyTabList);
+        const QSignalBlocker b3(m_startingTabList);
+        delete m_sheetList->takeItem(slot);
+        m_historyTabList->removeItem(slot + 1);
+        m_startingTabList->removeItem(slot + 1);
+        if (focusLost || m_sheetList->currentRow() < 0)
+            m_sheetList->setCurrentRow(slot - 1, QItemSelectionModel::NoUpdate);
     }
     if (historyLost) {
         m_prompter.ask({ HistoryDisabledMessage, OptionsWarningCaption, MessageIcon::Information,
             MessageButtons::Ok, Answer::Ok });
-        const QSignalBlocker blocker(m_cboACBTab);
-        m_cboACBTab->setCurrentIndex(0);
+        const QSignalBlocker blocker(m_historyTabList);
+        m_historyTabList->setCurrentIndex(0);
         onHistoryTabChosen();
     }
     if (startLost) {
         m_prompter.ask({ StartingTabResetMessage, OptionsWarningCaption, MessageIcon::Information,
             MessageButtons::Ok, Answer::Ok });
-        m_cboStart->setCurrentIndex(0);
+        m_startingTabList->setCurrentIndex(0);
     }
     return true;
 }
@@ -616,23 +623,24 @@ void OptionsDialog::onSheetListClicked()
 
 void OptionsDialog::updateSelectAll()
 {
-    m_cmdSelect->setEnabled(m_page == NotePadPage && selectedSheets().size() < m_lstTabs->count());
+    m_selectAllButton->setEnabled(
+        m_page == NotePadPage && selectedSheets().size() < m_sheetList->count());
 }
 
 void OptionsDialog::selectAllSheets()
 {
     {
-        const QSignalBlocker blocker(m_lstTabs);
-        m_lstTabs->selectAll();
-        m_lstTabs->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        const QSignalBlocker blocker(m_sheetList);
+        m_sheetList->selectAll();
+        m_sheetList->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     }
     onSheetListClicked();
-    m_lstTabs->setFocus(Qt::OtherFocusReason);
+    m_sheetList->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionsDialog::renameSheet()
 {
-    const int row = m_lstTabs->currentRow();
+    const int row = m_sheetList->currentRow();
     if (row < 0)
         return;
     const int k = row + 1;
@@ -647,19 +655,19 @@ void OptionsDialog::renameSheet()
     if (!text)
         return;
     m_copy.sheets[size_t(row)].caption = *text;
-    const QString line = RenamedLine(m_lstTabs->item(row)->text(), *text);
-    m_lstTabs->item(row)->setText(line);
-    m_cboACBTab->setItemText(k, line);
-    m_cboStart->setItemText(k, line);
+    const QString line = RenamedLine(m_sheetList->item(row)->text(), *text);
+    m_sheetList->item(row)->setText(line);
+    m_historyTabList->setItemText(k, line);
+    m_startingTabList->setItemText(k, line);
 }
 
 // --- The look of the sheets -------------------------------------------------------------
 
 void OptionsDialog::showCommonLook()
 {
-    const CommonLook look = CommonLookOf(m_copy, selectedSheets(), m_lstTabs->currentRow());
-    m_chkScrollBarX->setCheckState(CheckStateOf(look.scrollBarX));
-    m_chkSortCase->setCheckState(CheckStateOf(look.sortCases));
+    const CommonLook look = CommonLookOf(m_copy, selectedSheets(), m_sheetList->currentRow());
+    m_scrollBarBox->setCheckState(CheckStateOf(look.scrollBarX));
+    m_sortCaseBox->setCheckState(CheckStateOf(look.sortCases));
     applyLookToSamples(look.look);
     showSample(int(look.scrollBarX));
 }
@@ -668,7 +676,7 @@ void OptionsDialog::applyLookToSamples(const SheetLook &look)
 {
     m_sampleLook = look;
     const QFont f = LookFont(look.fontName, look.fontSize, look.effects);
-    for (QPlainTextEdit *box : m_txtEsempio) {
+    for (QPlainTextEdit *box : m_sampleBoxes) {
         ApplyLookColours(*box, look.backColor, look.fontColor);
         box->setFont(f);
     }
@@ -678,7 +686,7 @@ void OptionsDialog::showSample(int index)
 {
     m_sampleShown = std::clamp(index, 0, 2);
     for (int i = 0; i < 3; ++i)
-        m_txtEsempio[size_t(i)]->setVisible(i == m_sampleShown);
+        m_sampleBoxes[size_t(i)]->setVisible(i == m_sampleShown);
 }
 
 int OptionsDialog::shownSample() const
@@ -688,9 +696,9 @@ int OptionsDialog::shownSample() const
 
 void OptionsDialog::onScrollBarBoxClicked()
 {
-    const int value = m_chkScrollBarX->checkState() == Qt::Checked ? 1
-        : m_chkScrollBarX->checkState() == Qt::Unchecked           ? 0
-                                                                   : 2;
+    const int value = m_scrollBarBox->checkState() == Qt::Checked ? 1
+        : m_scrollBarBox->checkState() == Qt::Unchecked           ? 0
+                                                                  : 2;
     showSample(value);
     if (value == 2)
         return;
@@ -700,9 +708,9 @@ void OptionsDialog::onScrollBarBoxClicked()
 
 void OptionsDialog::onSortCaseBoxClicked()
 {
-    if (m_chkSortCase->checkState() == Qt::PartiallyChecked)
+    if (m_sortCaseBox->checkState() == Qt::PartiallyChecked)
         return;
-    const bool on = m_chkSortCase->checkState() == Qt::Checked;
+    const bool on = m_sortCaseBox->checkState() == Qt::Checked;
     for (int i : selectedSheets())
         m_copy.sheets[size_t(i)].sortCases = on;
 }
@@ -755,46 +763,47 @@ void OptionsDialog::chooseTabsFont()
 
 void OptionsDialog::onBackupsScrolled(int value)
 {
-    m_txtBackup->setText(TwoDigits(100 - value));
+    m_backupCountText->setText(TwoDigits(100 - value));
 }
 
 void OptionsDialog::updateToolBarBottom()
 {
-    m_chkToolbarBottom->setEnabled(
-        m_chkToolbarPicture->isChecked() || m_chkToolbarText->isChecked());
+    m_toolBarBottomBox->setEnabled(
+        m_toolBarPictureBox->isChecked() || m_toolBarTextBox->isChecked());
 }
 
 // --- Clipboard history ------------------------------------------------------------------
 
 void OptionsDialog::onHistoryTabChosen()
 {
-    const bool on = m_cboACBTab->currentIndex() > 0;
-    for (QWidget *w : std::initializer_list<QWidget *> { m_lblMax, m_txtMax, m_lblDivide,
-             m_txtDivide[0], m_txtDivide[1], m_chkBottom, m_chkSuona, m_chkClear })
+    const bool on = m_historyTabList->currentIndex() > 0;
+    for (QWidget *w : std::initializer_list<QWidget *> { m_maxLengthLabel, m_maxLengthText,
+             m_separatorLabel, m_separatorBoxes[0], m_separatorBoxes[1], m_historyBottomBox,
+             m_historySoundBox, m_historyClearBox })
         w->setEnabled(on);
     styleSeparatorBoxes();
 }
 
 void OptionsDialog::styleSeparatorBoxes()
 {
-    const int tab = m_cboACBTab->currentIndex();
+    const int tab = m_historyTabList->currentIndex();
     if (tab <= 0 || tab > MaxSheets)
         return;
     const SheetLook &look = m_copy.sheets[size_t(tab - 1)].look;
     m_separatorShown = look.scrollBarX == 1 ? 1 : 0;
-    QPlainTextEdit *shown = m_txtDivide[size_t(m_separatorShown)];
-    m_txtDivide[size_t(1 - m_separatorShown)]->hide();
+    QPlainTextEdit *shown = m_separatorBoxes[size_t(m_separatorShown)];
+    m_separatorBoxes[size_t(1 - m_separatorShown)]->hide();
     shown->show();
     shown->setFont(LookFont(look.fontName, look.fontSize, look.effects));
     ApplyLookColours(*shown, look.backColor, look.fontColor);
-    m_lblDivide->setBuddy(shown);
+    m_separatorLabel->setBuddy(shown);
 }
 
 void OptionsDialog::onSeparatorEdited(int index)
 {
     if (m_syncingSeparators)
         return;
-    QPlainTextEdit *edited = m_txtDivide[size_t(index)];
+    QPlainTextEdit *edited = m_separatorBoxes[size_t(index)];
     bool dropped = false;
     m_separator = SeparatorFromBox(edited->toPlainText(), &dropped);
     const QString text = SeparatorToBox(m_separator);
@@ -808,7 +817,7 @@ void OptionsDialog::onSeparatorEdited(int index)
         c.setPosition(std::min<int>(caret, int(text.size())));
         edited->setTextCursor(c);
     }
-    m_txtDivide[size_t(1 - index)]->setPlainText(text);
+    m_separatorBoxes[size_t(1 - index)]->setPlainText(text);
     m_syncingSeparators = false;
 }
 
@@ -819,42 +828,42 @@ int OptionsDialog::shownSeparatorBox() const
 
 void OptionsDialog::correctMaxLength()
 {
-    const MaxLengthText corrected = CorrectMaxLength(m_txtMax->text());
+    const MaxLengthText corrected = CorrectMaxLength(m_maxLengthText->text());
     if (corrected.beep)
         m_beeper.beep();
-    m_txtMax->setText(corrected.text);
+    m_maxLengthText->setText(corrected.text);
 }
 
 // --- Keys and focus ------------------------------------------------------------------------
 
 void OptionsDialog::setOkDefault(bool isDefault)
 {
-    m_cmdOK->setDefault(isDefault);
+    m_okButton->setDefault(isDefault);
 }
 
 bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    const bool separatorBox = watched == m_txtDivide[0] || watched == m_txtDivide[1];
+    const bool separatorBox = watched == m_separatorBoxes[0] || watched == m_separatorBoxes[1];
     if (type == QEvent::FocusIn) {
         // The two number boxes hand the keys to their scroll bars.
-        if (watched == m_txtTabs)
-            m_vscTabs->setFocus(Qt::OtherFocusReason);
-        else if (watched == m_txtBackup)
-            m_vscBackup->setFocus(Qt::OtherFocusReason);
-        else if (watched == m_txtMax)
-            QTimer::singleShot(0, m_txtMax, &QLineEdit::selectAll);
+        if (watched == m_sheetCountText)
+            m_sheetCountScroll->setFocus(Qt::OtherFocusReason);
+        else if (watched == m_backupCountText)
+            m_backupCountScroll->setFocus(Qt::OtherFocusReason);
+        else if (watched == m_maxLengthText)
+            QTimer::singleShot(0, m_maxLengthText, &QLineEdit::selectAll);
         else if (separatorBox)
             static_cast<QPlainTextEdit *>(watched)->selectAll();
         // Enter renames in the list and breaks the line in a separator box.
-        if (watched == m_lstTabs || separatorBox)
+        if (watched == m_sheetList || separatorBox)
             setOkDefault(false);
     } else if (type == QEvent::FocusOut) {
-        if (watched == m_lstTabs || separatorBox)
+        if (watched == m_sheetList || separatorBox)
             setOkDefault(true);
-        else if (watched == m_txtMax)
+        else if (watched == m_maxLengthText)
             correctMaxLength();
-    } else if (type == QEvent::KeyPress && watched == m_lstTabs) {
+    } else if (type == QEvent::KeyPress && watched == m_sheetList) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             renameSheet();
@@ -870,31 +879,35 @@ void OptionsDialog::ok()
 {
     correctMaxLength();
     OptionsChoice c;
-    c.numberOfSheets = m_lstTabs->count();
-    c.startingTab = std::max(m_cboStart->currentIndex(), 0);
-    c.closeHides = m_optCloseHide->isChecked();
-    c.confirmExit = m_chkConferma->isChecked();
-    c.rebuildTrayIcon = std::max(m_cboRebuild->currentIndex(), 0);
-    c.numberOfBackups = 100 - m_vscBackup->value();
-    c.toolBarBottom = m_chkToolbarBottom->isChecked();
-    c.buttonPicture = m_chkToolbarPicture->isChecked();
-    c.buttonText = m_chkToolbarText->isChecked();
-    c.historyTab = std::max(m_cboACBTab->currentIndex(), 0);
+    c.numberOfSheets = m_sheetList->count();
+    c.startingTab = std::max(m_startingTabList->currentIndex(), 0);
+    c.closeHides = m_closeHidesOption->isChecked();
+    c.confirmExit = m_confirmExitBox->isChecked();
+    c.rebuildTrayIcon = std::max(m_rebuildList->currentIndex(), 0);
+    c.numberOfBackups = 100 - m_backupCountScroll->value();
+    c.toolBarBottom = m_toolBarBottomBox->isChecked();
+    c.buttonPicture = m_toolBarPictureBox->isChecked();
+    c.buttonText = m_toolBarTextBox->isChecked();
+    c.historyTab = std::max(m_historyTabList->currentIndex(), 0);
     c.separator = m_separator;
-    c.historyBottom = m_chkBottom->isChecked();
-    c.historySound = m_chkSuona->isChecked();
-    c.historyClear = m_chkClear->isChecked();
-    c.maxLength = m_txtMax->text().toInt();
+    c.historyBottom = m_historyBottomBox->isChecked();
+    c.historySound = m_historySoundBox->isChecked();
+    c.historyClear = m_historyClearBox->isChecked();
+    c.maxLength = m_maxLengthText->text().toInt();
 
     m_applying = true;
     const bool rebuilt = ApplyOptions(m_np, m_copy, c);
-    m_host->applyTabs(rebuilt);
-    m_host->applyToolBarFlags();
-    m_np.settings.alwaysOnTop = m_chkOnTop->isChecked();
-    m_host->applyAlwaysOnTop(m_chkOnTop->isChecked());
+    if (m_host) {
+        m_host->applyTabs(rebuilt);
+        m_host->applyToolBarFlags();
+    }
+    m_np.settings.alwaysOnTop = m_onTopBox->isChecked();
+    if (m_host)
+        m_host->applyAlwaysOnTop(m_onTopBox->isChecked());
     // A failure is reported by the entry itself; the other settings still apply.
-    m_autostart.apply(m_chkLogIn->isChecked(), m_prompter);
-    m_host->showCurrentSheet();
+    m_autostart.apply(m_logInBox->isChecked(), m_prompter);
+    if (m_host)
+        m_host->showCurrentSheet();
     m_store.saveNotePad();
     m_applying = false;
     accept();
@@ -921,7 +934,8 @@ void OptionsDialog::restoreDefaults()
         return;
     m_applying = true;
     m_store.applyDefaults(clearAll);
-    m_host->showCurrentSheet();
+    if (m_host)
+        m_host->showCurrentSheet();
     m_store.saveNotePad();
     m_applying = false;
     // What the dialog shows is not applied.

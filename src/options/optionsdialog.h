@@ -28,24 +28,24 @@ class Beeper;
 class NotePadStore;
 class Prompter;
 
-// What the options dialog does to the main window. The defaults do nothing,
-// for a dialog shown on its own.
+// What the options dialog's OK and Restore Default Settings tell the main
+// window. Without a host the dialog changes only the NotePad.
 class OptionsHost
 {
 public:
     virtual ~OptionsHost() = default;
     // "Show NotePad Properties" asked for the second page: true once, then cleared.
-    virtual bool takeNotePadPageRequest() { return false; }
+    virtual bool takeNotePadPageRequest() = 0;
     // The tabs take the sheets' captions and the tabs font; rebuilt: every
     // tab removed and added again, the first one selected.
-    virtual void applyTabs(bool rebuilt) { Q_UNUSED(rebuilt) }
+    virtual void applyTabs(bool rebuilt) = 0;
     // The toolbar menu's check marks follow the three toolbar settings.
-    virtual void applyToolBarFlags() { }
+    virtual void applyToolBarFlags() = 0;
     // Always on top set through the main window's command, for every window.
-    virtual void applyAlwaysOnTop(bool on) { Q_UNUSED(on) }
+    virtual void applyAlwaysOnTop(bool on) = 0;
     // The current box takes the current sheet's text and selection, then the
     // sheet of the selected tab is shown with its look.
-    virtual void showCurrentSheet() { }
+    virtual void showCurrentSheet() = 0;
 };
 
 // The platform's colour and font dialogs; nothing when cancelled.
@@ -85,7 +85,7 @@ public:
 
     static QString caption() { return QStringLiteral("Brevix - Customize Options of Brevix"); }
     // The main window, once it exists; none: the dialog changes only the NotePad.
-    void setHost(OptionsHost *host) { m_host = host ? host : &m_noHost; }
+    void setHost(OptionsHost *host) { m_host = host; }
     // The log-in entry the "Log In" box shows and OK applies; this Brevix's
     // entry in the session's autostart folder unless a test names another.
     void setAutostartEntry(const AutostartEntry &entry) { m_autostart = entry; }
@@ -149,8 +149,7 @@ private:
     Prompter &m_prompter;
     Beeper &m_beeper;
     LookDialogs &m_lookDialogs;
-    OptionsHost *m_host;
-    OptionsHost m_noHost;
+    OptionsHost *m_host = nullptr;
 
     OptionsCopy m_copy;
     int m_page = ProgramPage;
@@ -161,53 +160,53 @@ private:
     int m_sampleShown = 0;
     int m_separatorShown = 0;
 
-    QTabBar *m_tabOptions;
-    QGroupBox *m_fraTabs;
-    QLabel *m_lblTabsNumber;
-    QLineEdit *m_txtTabs;
-    QScrollBar *m_vscTabs;
-    QLabel *m_lblTabsName;
-    QLabel *m_lblDoubleClick;
-    QListWidget *m_lstTabs;
-    QPushButton *m_cmdSelect;
+    QTabBar *m_pageTabs;
+    QGroupBox *m_sheetFrame;
+    QLabel *m_sheetCountLabel;
+    QLineEdit *m_sheetCountText;
+    QScrollBar *m_sheetCountScroll;
+    QLabel *m_sheetNamesLabel;
+    QLabel *m_doubleClickLabel;
+    QListWidget *m_sheetList;
+    QPushButton *m_selectAllButton;
 
-    QGroupBox *m_fraProgram;
-    QRadioButton *m_optCloseHide;
-    QRadioButton *m_optCloseExit;
-    QCheckBox *m_chkConferma;
-    QComboBox *m_cboStart;
-    QComboBox *m_cboRebuild;
-    QLineEdit *m_txtBackup;
-    QScrollBar *m_vscBackup;
-    QCheckBox *m_chkToolbarBottom;
-    QCheckBox *m_chkToolbarPicture;
-    QCheckBox *m_chkToolbarText;
-    QCheckBox *m_chkOnTop;
-    QCheckBox *m_chkLogIn;
+    QGroupBox *m_programFrame;
+    QRadioButton *m_closeHidesOption;
+    QRadioButton *m_closeExitsOption;
+    QCheckBox *m_confirmExitBox;
+    QComboBox *m_startingTabList;
+    QComboBox *m_rebuildList;
+    QLineEdit *m_backupCountText;
+    QScrollBar *m_backupCountScroll;
+    QCheckBox *m_toolBarBottomBox;
+    QCheckBox *m_toolBarPictureBox;
+    QCheckBox *m_toolBarTextBox;
+    QCheckBox *m_onTopBox;
+    QCheckBox *m_logInBox;
     AutostartEntry m_autostart = AutostartEntry::ofThisBrevix();
 
-    QGroupBox *m_fraNotePad;
-    QCheckBox *m_chkScrollBarX;
-    QPushButton *m_cmdBackColour;
-    QPushButton *m_cmdFont;
-    QPushButton *m_cmdFontColor;
-    QPushButton *m_cmdTabsFont;
-    std::array<QPlainTextEdit *, 3> m_txtEsempio {};
-    QCheckBox *m_chkSortCase;
+    QGroupBox *m_notePadFrame;
+    QCheckBox *m_scrollBarBox;
+    QPushButton *m_backColourButton;
+    QPushButton *m_fontButton;
+    QPushButton *m_fontColourButton;
+    QPushButton *m_tabsFontButton;
+    std::array<QPlainTextEdit *, 3> m_sampleBoxes {};
+    QCheckBox *m_sortCaseBox;
 
-    QGroupBox *m_fraClipBoard;
-    QComboBox *m_cboACBTab;
-    QLabel *m_lblDivide;
-    std::array<QPlainTextEdit *, 2> m_txtDivide {};
-    QLabel *m_lblMax;
-    QLineEdit *m_txtMax;
-    QCheckBox *m_chkSuona;
-    QCheckBox *m_chkClear;
-    QCheckBox *m_chkBottom;
+    QGroupBox *m_historyFrame;
+    QComboBox *m_historyTabList;
+    QLabel *m_separatorLabel;
+    std::array<QPlainTextEdit *, 2> m_separatorBoxes {};
+    QLabel *m_maxLengthLabel;
+    QLineEdit *m_maxLengthText;
+    QCheckBox *m_historySoundBox;
+    QCheckBox *m_historyClearBox;
+    QCheckBox *m_historyBottomBox;
 
-    QPushButton *m_cmdDefault;
-    QPushButton *m_cmdOK;
-    QPushButton *m_cmdQuit;
+    QPushButton *m_defaultsButton;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };
 
 } // namespace brevix

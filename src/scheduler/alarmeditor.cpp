@@ -255,9 +255,9 @@ AlarmEditor::AlarmEditor(
     buildControls();
     layoutControls();
     enableFieldControls(false);
-    m_cmdASelect->setEnabled(false);
-    m_cmdAAdd->setEnabled(false);
-    m_cmdAPaste->setEnabled(false);
+    m_selectAllButton->setEnabled(false);
+    m_addButton->setEnabled(false);
+    m_pasteButton->setEnabled(false);
     updateTipoPicture(false);
 }
 
@@ -265,166 +265,166 @@ AlarmEditor::~AlarmEditor() = default;
 
 void AlarmEditor::buildControls()
 {
-    m_lblLista = new QLabel(ListHeader, this);
-    m_lblLista->setObjectName(QStringLiteral("lblLista"));
-    m_lblLista->setFont(CourierFont(true));
+    m_listHeader = new QLabel(ListHeader, this);
+    m_listHeader->setObjectName(QStringLiteral("lblLista"));
+    m_listHeader->setFont(CourierFont(true));
 
     m_model = new AlarmListModel(this);
-    m_lstAlarm = new QListView(this);
-    m_lstAlarm->setObjectName(QStringLiteral("lstAlarm"));
-    m_lstAlarm->setFont(CourierFont(false));
-    m_lstAlarm->setModel(m_model);
-    m_lstAlarm->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lstAlarm->setUniformItemSizes(true);
-    m_lstAlarm->setWordWrap(false);
-    m_lstAlarm->setTextElideMode(Qt::ElideNone);
-    m_lstAlarm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_lstAlarm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_lstAlarm->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_lstAlarm->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    m_alarmList = new QListView(this);
+    m_alarmList->setObjectName(QStringLiteral("lstAlarm"));
+    m_alarmList->setFont(CourierFont(false));
+    m_alarmList->setModel(m_model);
+    m_alarmList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_alarmList->setUniformItemSizes(true);
+    m_alarmList->setWordWrap(false);
+    m_alarmList->setTextElideMode(Qt::ElideNone);
+    m_alarmList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_alarmList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_alarmList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_alarmList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this] { listClick(); });
 
-    m_fraNascondi = new QFrame(this);
-    m_fraNascondi->setObjectName(QStringLiteral("fraNascondi"));
-    m_fraNascondi->setFrameShape(QFrame::NoFrame);
-    m_fraNascondi->setAutoFillBackground(true);
-    m_fraNascondi->installEventFilter(this);
+    m_fieldsFrame = new QFrame(this);
+    m_fieldsFrame->setObjectName(QStringLiteral("fraNascondi"));
+    m_fieldsFrame->setFrameShape(QFrame::NoFrame);
+    m_fieldsFrame->setAutoFillBackground(true);
+    m_fieldsFrame->installEventFilter(this);
 
-    m_cmdACut = MakeCommand(this, "cmdACut", QStringLiteral("C&ut"),
+    m_cutButton = MakeCommand(this, "cmdACut", QStringLiteral("C&ut"),
         QStringLiteral(" Cut (Copy & Remove) the Selected Alarm(s) "), 'u');
-    m_cmdACopy = MakeCommand(this, "cmdACopy", QStringLiteral("Co&py"),
+    m_copyButton = MakeCommand(this, "cmdACopy", QStringLiteral("Co&py"),
         QStringLiteral(" Copy the Selected Alarm(s) "), 'c');
-    m_cmdAPaste = MakeCommand(this, "cmdAPaste", QStringLiteral("Pas&te"),
+    m_pasteButton = MakeCommand(this, "cmdAPaste", QStringLiteral("Pas&te"),
         QStringLiteral(" Paste the Copied Alarm "), 'p');
-    m_cmdASelect = MakeCommand(this, "cmdASelect", QStringLiteral("Se&lect All"),
+    m_selectAllButton = MakeCommand(this, "cmdASelect", QStringLiteral("Se&lect All"),
         QStringLiteral(" Select All the List "), 'l');
-    m_cmdAAdd = MakeCommand(this, "cmdAAdd", QStringLiteral("&Add"),
+    m_addButton = MakeCommand(this, "cmdAAdd", QStringLiteral("&Add"),
         QStringLiteral(" Add One Alarm to the List "), 'a');
-    m_cmdARemove = MakeCommand(this, "cmdARemove", QStringLiteral("Remo&ve"),
+    m_removeButton = MakeCommand(this, "cmdARemove", QStringLiteral("Remo&ve"),
         QStringLiteral(" Remove the Selected Alarm(s) from the List "), 'v');
-    m_cmdTipo = MakeCommand(this, "cmdTipo", QStringLiteral("E&xhibit Delayed Alarms"),
+    m_listKindButton = MakeCommand(this, "cmdTipo", QStringLiteral("E&xhibit Delayed Alarms"),
         QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "), 0);
-    m_cmdTipo->setCheckable(true);
+    m_listKindButton->setCheckable(true);
 
-    m_chkStatus = new QCheckBox(QStringLiteral("Set Alarm O&N."), this);
-    m_chkStatus->setObjectName(QStringLiteral("chkStatus"));
-    m_chkOFFAfter = new QCheckBox(QStringLiteral("Set O&FF After the Ring."), this);
-    m_chkOFFAfter->setObjectName(QStringLiteral("chkOFFAfter"));
-    for (QCheckBox *c : { m_chkStatus, m_chkOFFAfter })
+    m_activeBox = new QCheckBox(QStringLiteral("Set Alarm O&N."), this);
+    m_activeBox->setObjectName(QStringLiteral("chkStatus"));
+    m_offAfterBox = new QCheckBox(QStringLiteral("Set O&FF After the Ring."), this);
+    m_offAfterBox->setObjectName(QStringLiteral("chkOFFAfter"));
+    for (QCheckBox *c : { m_activeBox, m_offAfterBox })
         c->adjustSize();
 
-    m_lblContatore
+    m_counterCaption
         = PlacedLabel(this, QStringLiteral("lblContatore"), QStringLiteral("Counter:"), {});
-    m_lblCounter = PlacedLabel(this, QStringLiteral("lblCounter"), NoCounter, {});
-    QFont bold = m_lblCounter->font();
+    m_counterLabel = PlacedLabel(this, QStringLiteral("lblCounter"), NoCounter, {});
+    QFont bold = m_counterLabel->font();
     bold.setBold(true);
-    m_lblCounter->setFont(bold);
-    m_cmdReset = MakeButton(this, "cmdReset", QStringLiteral("&Reset"));
-    m_cmdReset->resize(56, ButtonHeight);
-    m_cmdDelay = MakeButton(this, "cmdDelay", RepeatButtonPlain);
-    m_cmdDelay->resize(
-        m_cmdDelay->fontMetrics().horizontalAdvance(QStringLiteral("Repeat Every 9999 Minutes..."))
+    m_counterLabel->setFont(bold);
+    m_resetButton = MakeButton(this, "cmdReset", QStringLiteral("&Reset"));
+    m_resetButton->resize(56, ButtonHeight);
+    m_repeatButton = MakeButton(this, "cmdDelay", RepeatButtonPlain);
+    m_repeatButton->resize(m_repeatButton->fontMetrics().horizontalAdvance(
+                               QStringLiteral("Repeat Every 9999 Minutes..."))
             + 24,
         ButtonHeight);
 
-    m_lblAnno = PlacedLabel(this, QStringLiteral("lblAnno"), QStringLiteral("&Y.M.:"), {});
-    m_txtAnno = MakeBox(this, "txtAnno", 4);
-    m_txtAnno->resize(m_txtAnno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12,
-        m_txtAnno->sizeHint().height());
-    m_cboMese = MakeList(this, "cboMese", MonthItems());
-    m_lblGiorno = PlacedLabel(this, QStringLiteral("lblGiorno"), QStringLiteral("&Day:"), {});
-    m_cboGiorno = MakeList(this, "cboGiorno", DayItems());
-    m_cboOrdine = MakeList(this, "cboOrdine", OrderItems());
-    m_lblOra = PlacedLabel(this, QStringLiteral("lblOra"), QStringLiteral("T&ime:"), {});
-    m_cboOra = MakeList(this, "cboOra", HourItems());
-    m_lblDuPunti = PlacedLabel(this, QStringLiteral("lblDuPunti"), QStringLiteral(":"), {});
-    m_cboMinuti = MakeList(this, "cboMinuti", MinuteItems());
+    m_yearLabel = PlacedLabel(this, QStringLiteral("lblAnno"), QStringLiteral("&Y.M.:"), {});
+    m_yearText = MakeBox(this, "txtAnno", 4);
+    m_yearText->resize(m_yearText->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12,
+        m_yearText->sizeHint().height());
+    m_monthList = MakeList(this, "cboMese", MonthItems());
+    m_dayLabel = PlacedLabel(this, QStringLiteral("lblGiorno"), QStringLiteral("&Day:"), {});
+    m_dayList = MakeList(this, "cboGiorno", DayItems());
+    m_orderList = MakeList(this, "cboOrdine", OrderItems());
+    m_hourLabel = PlacedLabel(this, QStringLiteral("lblOra"), QStringLiteral("T&ime:"), {});
+    m_hourList = MakeList(this, "cboOra", HourItems());
+    m_colonLabel = PlacedLabel(this, QStringLiteral("lblDuPunti"), QStringLiteral(":"), {});
+    m_minuteList = MakeList(this, "cboMinuti", MinuteItems());
 
-    m_lblFile = PlacedLabel(this, QStringLiteral("lblFile"), QStringLiteral("&Start:"), {});
-    m_txtFile = MakeBox(this, "txtFile", MaxTailText);
-    m_cmdBrowse = MakeButton(this, "cmdBrowse", QStringLiteral("&Browse..."));
-    m_lblShow = PlacedLabel(this, QStringLiteral("lblShow"), QStringLiteral("Sho&w:"), {});
-    m_cboShow = MakeList(this, "cboShow", { ShowNothingItem, ShowMessageItem });
-    m_lblMessaggio
+    m_fileLabel = PlacedLabel(this, QStringLiteral("lblFile"), QStringLiteral("&Start:"), {});
+    m_fileText = MakeBox(this, "txtFile", MaxTailText);
+    m_browseButton = MakeButton(this, "cmdBrowse", QStringLiteral("&Browse..."));
+    m_showLabel = PlacedLabel(this, QStringLiteral("lblShow"), QStringLiteral("Sho&w:"), {});
+    m_showChoice = MakeList(this, "cboShow", { ShowNothingItem, ShowMessageItem });
+    m_messageLabel
         = PlacedLabel(this, QStringLiteral("lblMessaggio"), QStringLiteral("&Message:"), {});
-    m_txtMessaggio = MakeBox(this, "txtMessaggio", MaxTailText);
+    m_messageText = MakeBox(this, "txtMessaggio", MaxTailText);
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
     sans.setBold(true);
-    m_txtMessaggio->setFont(sans);
+    m_messageText->setFont(sans);
 
-    m_lblAnno->setBuddy(m_txtAnno);
-    m_lblGiorno->setBuddy(m_cboGiorno);
-    m_lblOra->setBuddy(m_cboOra);
-    m_lblFile->setBuddy(m_txtFile);
-    m_lblShow->setBuddy(m_cboShow);
-    m_lblMessaggio->setBuddy(m_txtMessaggio);
+    m_yearLabel->setBuddy(m_yearText);
+    m_dayLabel->setBuddy(m_dayList);
+    m_hourLabel->setBuddy(m_hourList);
+    m_fileLabel->setBuddy(m_fileText);
+    m_showLabel->setBuddy(m_showChoice);
+    m_messageLabel->setBuddy(m_messageText);
 
-    m_cmdBCol = MakeButton(this, "cmdBCol", QStringLiteral("BackColor&..."));
-    m_cmdFont = MakeButton(this, "cmdFont", QStringLiteral("Font&..."));
-    m_cmdFontColor = MakeButton(this, "cmdFontColor", QStringLiteral("FontColor&..."));
-    m_cmdOK = MakeButton(this, "cmdOK", QStringLiteral("&OK"));
-    m_cmdOK->setDefault(true);
-    m_cmdAnnulla = MakeButton(this, "cmdAnnulla", QStringLiteral("&Cancel"));
+    m_backColourButton = MakeButton(this, "cmdBCol", QStringLiteral("BackColor&..."));
+    m_fontButton = MakeButton(this, "cmdFont", QStringLiteral("Font&..."));
+    m_fontColourButton = MakeButton(this, "cmdFontColor", QStringLiteral("FontColor&..."));
+    m_okButton = MakeButton(this, "cmdOK", QStringLiteral("&OK"));
+    m_okButton->setDefault(true);
+    m_cancelButton = MakeButton(this, "cmdAnnulla", QStringLiteral("&Cancel"));
 
-    for (QLineEdit *t : { m_txtAnno, m_txtFile, m_txtMessaggio })
+    for (QLineEdit *t : { m_yearText, m_fileText, m_messageText })
         t->installEventFilter(this);
 
-    connect(m_chkStatus, &QCheckBox::stateChanged, this, [this] { onStatusChanged(); });
-    connect(m_chkOFFAfter, &QCheckBox::stateChanged, this, [this] { onOffAfterChanged(); });
-    connect(m_txtAnno, &QLineEdit::textChanged, this, &AlarmEditor::onYearChanged);
-    connect(m_cboMese, &QComboBox::currentIndexChanged, this, [this] { onMonthChosen(); });
-    connect(m_cboGiorno, &QComboBox::currentIndexChanged, this, [this] { onDayChosen(); });
-    connect(m_cboOrdine, &QComboBox::currentIndexChanged, this, [this] { onOrderChosen(); });
-    connect(m_cboOra, &QComboBox::currentIndexChanged, this, [this] { onHourChosen(); });
-    connect(m_cboMinuti, &QComboBox::currentIndexChanged, this, [this] { onMinuteChosen(); });
-    connect(m_txtFile, &QLineEdit::textChanged, this, &AlarmEditor::onStartFileChanged);
-    connect(m_cboShow, &QComboBox::currentIndexChanged, this, [this] { onShowChosen(); });
-    connect(m_txtMessaggio, &QLineEdit::textChanged, this, &AlarmEditor::onMessageChanged);
+    connect(m_activeBox, &QCheckBox::stateChanged, this, [this] { onStatusChanged(); });
+    connect(m_offAfterBox, &QCheckBox::stateChanged, this, [this] { onOffAfterChanged(); });
+    connect(m_yearText, &QLineEdit::textChanged, this, &AlarmEditor::onYearChanged);
+    connect(m_monthList, &QComboBox::currentIndexChanged, this, [this] { onMonthChosen(); });
+    connect(m_dayList, &QComboBox::currentIndexChanged, this, [this] { onDayChosen(); });
+    connect(m_orderList, &QComboBox::currentIndexChanged, this, [this] { onOrderChosen(); });
+    connect(m_hourList, &QComboBox::currentIndexChanged, this, [this] { onHourChosen(); });
+    connect(m_minuteList, &QComboBox::currentIndexChanged, this, [this] { onMinuteChosen(); });
+    connect(m_fileText, &QLineEdit::textChanged, this, &AlarmEditor::onStartFileChanged);
+    connect(m_showChoice, &QComboBox::currentIndexChanged, this, [this] { onShowChosen(); });
+    connect(m_messageText, &QLineEdit::textChanged, this, &AlarmEditor::onMessageChanged);
 
-    connect(m_cmdAAdd, &QToolButton::clicked, this, &AlarmEditor::addLine);
-    connect(m_cmdACopy, &QToolButton::clicked, this, &AlarmEditor::copyFields);
-    connect(m_cmdACut, &QToolButton::clicked, this, &AlarmEditor::cutLines);
-    connect(m_cmdAPaste, &QToolButton::clicked, this, &AlarmEditor::pasteFields);
-    connect(m_cmdARemove, &QToolButton::clicked, this, &AlarmEditor::removeLines);
-    connect(m_cmdASelect, &QToolButton::clicked, this, &AlarmEditor::selectAllLines);
-    connect(m_cmdReset, &QPushButton::clicked, this, &AlarmEditor::resetCounters);
-    connect(m_cmdDelay, &QPushButton::clicked, this, &AlarmEditor::openRepeat);
-    connect(m_cmdTipo, &QToolButton::toggled, this, &AlarmEditor::toggleView);
-    connect(m_cmdOK, &QPushButton::clicked, this, &AlarmEditor::confirm);
-    connect(m_cmdAnnulla, &QPushButton::clicked, this, &AlarmEditor::reject);
-    connect(m_cmdBCol, &QPushButton::clicked, this, [this] { chooseColour(true); });
-    connect(m_cmdFontColor, &QPushButton::clicked, this, [this] { chooseColour(false); });
-    connect(m_cmdFont, &QPushButton::clicked, this, &AlarmEditor::chooseFont);
-    connect(m_cmdBrowse, &QPushButton::clicked, this, &AlarmEditor::browse);
+    connect(m_addButton, &QToolButton::clicked, this, &AlarmEditor::addLine);
+    connect(m_copyButton, &QToolButton::clicked, this, &AlarmEditor::copyFields);
+    connect(m_cutButton, &QToolButton::clicked, this, &AlarmEditor::cutLines);
+    connect(m_pasteButton, &QToolButton::clicked, this, &AlarmEditor::pasteFields);
+    connect(m_removeButton, &QToolButton::clicked, this, &AlarmEditor::removeLines);
+    connect(m_selectAllButton, &QToolButton::clicked, this, &AlarmEditor::selectAllLines);
+    connect(m_resetButton, &QPushButton::clicked, this, &AlarmEditor::resetCounters);
+    connect(m_repeatButton, &QPushButton::clicked, this, &AlarmEditor::openRepeat);
+    connect(m_listKindButton, &QToolButton::toggled, this, &AlarmEditor::toggleView);
+    connect(m_okButton, &QPushButton::clicked, this, &AlarmEditor::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &AlarmEditor::reject);
+    connect(m_backColourButton, &QPushButton::clicked, this, [this] { chooseColour(true); });
+    connect(m_fontColourButton, &QPushButton::clicked, this, [this] { chooseColour(false); });
+    connect(m_fontButton, &QPushButton::clicked, this, &AlarmEditor::chooseFont);
+    connect(m_browseButton, &QPushButton::clicked, this, &AlarmEditor::browse);
 }
 
 void AlarmEditor::layoutControls()
 {
     // The list shows eight lines and the fields up to the repeat setting;
     // the rest of a line lies past its right edge.
-    const QFontMetrics fm(m_lstAlarm->font());
-    const int frame = m_lstAlarm->frameWidth();
+    const QFontMetrics fm(m_alarmList->font());
+    const int frame = m_alarmList->frameWidth();
     const int textMargin
-        = m_lstAlarm->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lstAlarm) + 1;
-    const int scrollWidth = m_lstAlarm->verticalScrollBar()->sizeHint().width();
+        = m_alarmList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_alarmList) + 1;
+    const int scrollWidth = m_alarmList->verticalScrollBar()->sizeHint().width();
     m_model->setLines({ EmptyAlarmLine() });
-    const int rowHeight = std::max(m_lstAlarm->sizeHintForRow(0), fm.height());
+    const int rowHeight = std::max(m_alarmList->sizeHintForRow(0), fm.height());
     m_model->setLines({});
     const int listWidth = fm.horizontalAdvance(QString(70, QLatin1Char('M')))
         + 2 * (frame + textMargin) + scrollWidth;
-    m_lblLista->move(Margin + frame + textMargin, Margin);
-    m_lblLista->adjustSize();
-    const int listTop = m_lblLista->geometry().bottom() + 2;
-    m_lstAlarm->setGeometry(Margin, listTop, listWidth, VisibleRows * rowHeight + 2 * frame);
-    m_fraNascondi->setGeometry(Margin + listWidth - frame - scrollWidth, listTop + frame,
-        scrollWidth, m_lstAlarm->height() - 2 * frame);
-    m_fraNascondi->raise();
+    m_listHeader->move(Margin + frame + textMargin, Margin);
+    m_listHeader->adjustSize();
+    const int listTop = m_listHeader->geometry().bottom() + 2;
+    m_alarmList->setGeometry(Margin, listTop, listWidth, VisibleRows * rowHeight + 2 * frame);
+    m_fieldsFrame->setGeometry(Margin + listWidth - frame - scrollWidth, listTop + frame,
+        scrollWidth, m_alarmList->height() - 2 * frame);
+    m_fieldsFrame->raise();
 
     // The list commands share the list's width.
-    int y = m_lstAlarm->geometry().bottom() + RowGap;
-    const std::initializer_list<QToolButton *> commands
-        = { m_cmdACut, m_cmdACopy, m_cmdAPaste, m_cmdASelect, m_cmdAAdd, m_cmdARemove, m_cmdTipo };
+    int y = m_alarmList->geometry().bottom() + RowGap;
+    const std::initializer_list<QToolButton *> commands = { m_cutButton, m_copyButton,
+        m_pasteButton, m_selectAllButton, m_addButton, m_removeButton, m_listKindButton };
     constexpr int CommandGap = 4;
     int natural = -CommandGap;
     for (QToolButton *b : commands)
@@ -435,48 +435,48 @@ void AlarmEditor::layoutControls()
         b->setGeometry(x, y, b->width() + extra, CommandHeight);
         x += b->width() + CommandGap;
     }
-    int right = std::max(x - CommandGap - 1, m_lstAlarm->geometry().right());
+    int right = std::max(x - CommandGap - 1, m_alarmList->geometry().right());
 
     y += CommandHeight + 2 * RowGap;
-    m_chkStatus->move(Margin, y + 2);
-    m_chkOFFAfter->move(Margin, y + ButtonHeight + 2);
-    const int counterLeft = std::max(200, m_chkOFFAfter->geometry().right() + 16);
-    m_lblContatore->move(counterLeft, y + 5);
-    m_lblCounter->move(counterLeft + 62, y + 5);
+    m_activeBox->move(Margin, y + 2);
+    m_offAfterBox->move(Margin, y + ButtonHeight + 2);
+    const int counterLeft = std::max(200, m_offAfterBox->geometry().right() + 16);
+    m_counterCaption->move(counterLeft, y + 5);
+    m_counterLabel->move(counterLeft + 62, y + 5);
     setCounterCaption(NoCounter);
 
     y += 2 * ButtonHeight + RowGap;
     const int fieldLeft = Margin
-        + std::max(
-            { m_lblAnno->width(), m_lblFile->width(), m_lblShow->width(), m_lblMessaggio->width() })
+        + std::max({ m_yearLabel->width(), m_fileLabel->width(), m_showLabel->width(),
+            m_messageLabel->width() })
         + 8;
-    m_lblAnno->move(Margin, y + 5);
-    int r = PlaceRow(fieldLeft, y, { m_txtAnno, m_cboMese });
-    r = PlaceRow(r + 14, y, { m_lblGiorno, m_cboGiorno, m_cboOrdine });
-    r = PlaceRow(r + 14, y, { m_lblOra, m_cboOra, m_lblDuPunti, m_cboMinuti });
+    m_yearLabel->move(Margin, y + 5);
+    int r = PlaceRow(fieldLeft, y, { m_yearText, m_monthList });
+    r = PlaceRow(r + 14, y, { m_dayLabel, m_dayList, m_orderList });
+    r = PlaceRow(r + 14, y, { m_hourLabel, m_hourList, m_colonLabel, m_minuteList });
     right = std::max(right, r);
 
     const int width = right + Margin;
-    m_cmdDelay->move(right - m_cmdDelay->width(), m_chkStatus->y() - 2);
+    m_repeatButton->move(right - m_repeatButton->width(), m_activeBox->y() - 2);
 
     y += ButtonHeight + RowGap;
-    m_lblFile->move(Margin, y + 5);
-    m_cmdBrowse->move(right - m_cmdBrowse->width(), y);
-    m_txtFile->setGeometry(fieldLeft, y + (ButtonHeight - m_txtFile->sizeHint().height()) / 2,
-        m_cmdBrowse->x() - 6 - fieldLeft, m_txtFile->sizeHint().height());
+    m_fileLabel->move(Margin, y + 5);
+    m_browseButton->move(right - m_browseButton->width(), y);
+    m_fileText->setGeometry(fieldLeft, y + (ButtonHeight - m_fileText->sizeHint().height()) / 2,
+        m_browseButton->x() - 6 - fieldLeft, m_fileText->sizeHint().height());
 
     y += ButtonHeight + RowGap;
-    m_lblShow->move(Margin, y + 5);
-    m_cboShow->setGeometry(fieldLeft, y, right - fieldLeft, m_cboShow->height());
+    m_showLabel->move(Margin, y + 5);
+    m_showChoice->setGeometry(fieldLeft, y, right - fieldLeft, m_showChoice->height());
 
     y += ButtonHeight + RowGap;
-    m_lblMessaggio->move(Margin, y + 5);
-    m_txtMessaggio->setGeometry(fieldLeft, y, right - fieldLeft, ButtonHeight);
+    m_messageLabel->move(Margin, y + 5);
+    m_messageText->setGeometry(fieldLeft, y, right - fieldLeft, ButtonHeight);
 
     y += ButtonHeight + 2 * RowGap;
-    PlaceRow(Margin, y, { m_cmdBCol, m_cmdFont, m_cmdFontColor });
-    m_cmdAnnulla->move(right - m_cmdAnnulla->width(), y);
-    m_cmdOK->move(m_cmdAnnulla->x() - 6 - m_cmdOK->width(), y);
+    PlaceRow(Margin, y, { m_backColourButton, m_fontButton, m_fontColourButton });
+    m_cancelButton->move(right - m_cancelButton->width(), y);
+    m_okButton->move(m_cancelButton->x() - 6 - m_okButton->width(), y);
 
     setFixedSize(width, y + ButtonHeight + Margin);
 }
@@ -519,19 +519,19 @@ void AlarmEditor::activate()
     for (int n = 0; n < m_np.settings.numberOfSheets && n < MaxSheets; ++n)
         captions << m_np.sheets[size_t(n)].caption;
     {
-        const QSignalBlocker block(m_cboShow);
-        m_cboShow->clear();
-        m_cboShow->addItems(ShowItems(captions));
-        m_cboShow->setCurrentIndex(-1);
+        const QSignalBlocker block(m_showChoice);
+        m_showChoice->clear();
+        m_showChoice->addItems(ShowItems(captions));
+        m_showChoice->setCurrentIndex(-1);
     }
     BringLinesUpToDate(m_np.alarms, captions);
     m_editTable = m_np.alarms;
     {
-        const QSignalBlocker block(m_cmdTipo);
-        m_cmdTipo->setChecked(m_shownList == Delayed);
+        const QSignalBlocker block(m_listKindButton);
+        m_listKindButton->setChecked(m_shownList == Delayed);
     }
     showList(m_shownList);
-    m_cmdAPaste->setEnabled(m_clipboard.hasContent);
+    m_pasteButton->setEnabled(m_clipboard.hasContent);
 }
 
 void AlarmEditor::showList(int list)
@@ -542,13 +542,13 @@ void AlarmEditor::showList(int list)
     m_listBusy = false;
     const int n = m_model->rowCount();
     enableFieldControls(n > 0);
-    m_cmdAAdd->setEnabled(list == Ordinary && CanAdd(n));
+    m_addButton->setEnabled(list == Ordinary && CanAdd(n));
     if (n > 0) {
         setListSelection({ 0 }, 0);
         listClick();
     } else {
         enableFieldControls(false);
-        m_cmdASelect->setEnabled(false);
+        m_selectAllButton->setEnabled(false);
     }
     updateHideStrip();
     focusList();
@@ -564,7 +564,7 @@ QStringList AlarmEditor::shownLines() const
 QList<int> AlarmEditor::selectedRows() const
 {
     QList<int> rows;
-    for (const QItemSelectionRange &range : m_lstAlarm->selectionModel()->selection())
+    for (const QItemSelectionRange &range : m_alarmList->selectionModel()->selection())
         for (int r = range.top(); r <= range.bottom(); ++r)
             rows << r;
     std::sort(rows.begin(), rows.end());
@@ -574,7 +574,7 @@ QList<int> AlarmEditor::selectedRows() const
 
 int AlarmEditor::currentRow() const
 {
-    return m_lstAlarm->currentIndex().row();
+    return m_alarmList->currentIndex().row();
 }
 
 void AlarmEditor::selectRows(const QList<int> &rows, int current)
@@ -594,74 +594,76 @@ void AlarmEditor::setListSelection(const QList<int> &rows, int current)
         selection.select(m_model->index(rows[i]), m_model->index(rows[j]));
         i = j + 1;
     }
-    QItemSelectionModel *sm = m_lstAlarm->selectionModel();
+    QItemSelectionModel *sm = m_alarmList->selectionModel();
     if (current >= 0)
         sm->setCurrentIndex(m_model->index(current), QItemSelectionModel::NoUpdate);
     sm->select(selection, QItemSelectionModel::ClearAndSelect);
     if (current >= 0)
-        m_lstAlarm->scrollTo(m_model->index(current));
+        m_alarmList->scrollTo(m_model->index(current));
     m_listBusy = busy;
 }
 
 void AlarmEditor::updateHideStrip()
 {
-    m_fraNascondi->setVisible(m_model->rowCount() <= VisibleRows);
+    m_fieldsFrame->setVisible(m_model->rowCount() <= VisibleRows);
 }
 
 void AlarmEditor::updateTipoPicture(bool delayedLines)
 {
     m_tipoPicture = delayedLines ? PictureDelayed : PictureNoDelayed;
-    m_cmdTipo->setIcon(BrevixPicture(m_tipoPicture));
+    m_listKindButton->setIcon(BrevixPicture(m_tipoPicture));
 }
 
 void AlarmEditor::focusList()
 {
-    m_lstAlarm->setFocus();
+    m_alarmList->setFocus();
 }
 
 void AlarmEditor::enableFieldControls(bool e)
 {
     if (m_shownList == Delayed) {
         // Delayed lines have no status, order, repeat or counter to edit.
-        setCheck(m_chkStatus, Qt::PartiallyChecked);
-        m_chkStatus->setEnabled(false);
-        setCheck(m_chkOFFAfter, Qt::PartiallyChecked);
-        m_chkOFFAfter->setEnabled(false);
+        setCheck(m_activeBox, Qt::PartiallyChecked);
+        m_activeBox->setEnabled(false);
+        setCheck(m_offAfterBox, Qt::PartiallyChecked);
+        m_offAfterBox->setEnabled(false);
         {
-            const QSignalBlocker block(m_cboOrdine);
-            m_cboOrdine->setCurrentIndex(-1);
+            const QSignalBlocker block(m_orderList);
+            m_orderList->setCurrentIndex(-1);
         }
-        m_cboOrdine->setEnabled(false);
-        m_cmdDelay->setText(RepeatButtonPlain);
-        m_cmdDelay->setEnabled(false);
-        m_lblContatore->setEnabled(false);
-        m_lblCounter->setEnabled(false);
+        m_orderList->setEnabled(false);
+        m_repeatButton->setText(RepeatButtonPlain);
+        m_repeatButton->setEnabled(false);
+        m_counterCaption->setEnabled(false);
+        m_counterLabel->setEnabled(false);
         setCounterCaption(NoCounter);
     } else {
         for (QWidget *w : std::initializer_list<QWidget *> {
-                 m_chkStatus, m_cboOrdine, m_cmdDelay, m_lblContatore, m_lblCounter })
+                 m_activeBox, m_orderList, m_repeatButton, m_counterCaption, m_counterLabel })
             w->setEnabled(e);
     }
-    for (QWidget *w : std::initializer_list<QWidget *> { m_lblAnno, m_txtAnno, m_cboMese,
-             m_lblGiorno, m_cboGiorno, m_lblOra, m_cboOra, m_lblDuPunti, m_cboMinuti, m_cmdBrowse,
-             m_lblFile, m_txtFile, m_lblShow, m_cboShow, m_cmdACut, m_cmdACopy, m_cmdARemove })
+    for (QWidget *w : std::initializer_list<QWidget *> { m_yearLabel, m_yearText, m_monthList,
+             m_dayLabel, m_dayList, m_hourLabel, m_hourList, m_colonLabel, m_minuteList,
+             m_browseButton, m_fileLabel, m_fileText, m_showLabel, m_showChoice, m_cutButton,
+             m_copyButton, m_removeButton })
         w->setEnabled(e);
     if (e)
         return;
     for (QWidget *w : std::initializer_list<QWidget *> {
-             m_chkOFFAfter, m_lblMessaggio, m_txtMessaggio, m_cmdReset })
+             m_offAfterBox, m_messageLabel, m_messageText, m_resetButton })
         w->setEnabled(false);
     // Nothing is selected, so the handlers these changes run write nothing.
-    setCheck(m_chkStatus, Qt::Unchecked);
-    setCheck(m_chkOFFAfter, Qt::Unchecked);
-    for (QLineEdit *t : { m_txtAnno, m_txtFile, m_txtMessaggio })
+    setCheck(m_activeBox, Qt::Unchecked);
+    setCheck(m_offAfterBox, Qt::Unchecked);
+    for (QLineEdit *t : { m_yearText, m_fileText, m_messageText })
         t->clear();
-    for (QComboBox *c : { m_cboMese, m_cboGiorno, m_cboOrdine, m_cboOra, m_cboMinuti, m_cboShow }) {
+    for (QComboBox *c :
+        { m_monthList, m_dayList, m_orderList, m_hourList, m_minuteList, m_showChoice }) {
         const QSignalBlocker block(c);
         c->setCurrentIndex(-1);
     }
     setCounterCaption(NoCounter);
-    m_cmdDelay->setText(RepeatButtonPlain);
+    m_repeatButton->setText(RepeatButtonPlain);
 }
 
 void AlarmEditor::listClick()
@@ -672,7 +674,7 @@ void AlarmEditor::listClick()
     const int n = m_model->rowCount();
     const bool e = !rows.isEmpty();
     enableFieldControls(e);
-    m_cmdASelect->setEnabled(n > 0 && rows.size() < n);
+    m_selectAllButton->setEnabled(n > 0 && rows.size() < n);
     if (e)
         showFields(rows);
 }
@@ -686,57 +688,57 @@ void AlarmEditor::showFields(const QList<int> &rows)
     if (ordinary) {
         const auto status = common(1, 3);
         if (status == QLatin1String(" ON")) {
-            setCheck(m_chkStatus, Qt::Checked);
+            setCheck(m_activeBox, Qt::Checked);
         } else if (status == QLatin1String("OFF")) {
-            setCheck(m_chkStatus, Qt::Unchecked);
-            setCheck(m_chkOFFAfter, Qt::Unchecked);
+            setCheck(m_activeBox, Qt::Unchecked);
+            setCheck(m_offAfterBox, Qt::Unchecked);
         } else {
-            setCheck(m_chkStatus, Qt::PartiallyChecked);
+            setCheck(m_activeBox, Qt::PartiallyChecked);
         }
         const auto offAfter = common(4, 4);
         if (offAfter == QLatin1String("/OFF"))
-            setCheck(m_chkOFFAfter, Qt::Checked);
+            setCheck(m_offAfterBox, Qt::Checked);
         else if (offAfter == QLatin1String("    "))
-            setCheck(m_chkOFFAfter, Qt::Unchecked);
+            setCheck(m_offAfterBox, Qt::Unchecked);
         else if (!offAfter)
-            setCheck(m_chkOFFAfter, Qt::PartiallyChecked);
+            setCheck(m_offAfterBox, Qt::PartiallyChecked);
         // A grey status leaves the off-after box to the lines that are on.
-        m_chkOFFAfter->setEnabled(m_chkStatus->checkState() != Qt::Unchecked);
+        m_offAfterBox->setEnabled(m_activeBox->checkState() != Qt::Unchecked);
     }
 
     const auto year = common(9, 4);
-    m_txtAnno->setText(year ? QString(*year).remove(QLatin1Char(' ')) : MixedYear);
+    m_yearText->setText(year ? QString(*year).remove(QLatin1Char(' ')) : MixedYear);
     const auto month = common(15, 9);
-    setItem(m_cboMese, month ? MonthIndexOf(*month) : -1);
+    setItem(m_monthList, month ? MonthIndexOf(*month) : -1);
     const auto day = common(25, 5);
-    setItem(m_cboGiorno, day ? DayIndexOf(*day) : -1);
+    setItem(m_dayList, day ? DayIndexOf(*day) : -1);
     if (ordinary) {
         const auto order = common(30, 4);
-        setItem(m_cboOrdine, order ? OrderIndexOf(*order) : -1);
+        setItem(m_orderList, order ? OrderIndexOf(*order) : -1);
     }
     const auto hour = CommonHourText(lines, rows);
-    setItem(m_cboOra, hour ? HourIndexOf(*hour) : -1);
+    setItem(m_hourList, hour ? HourIndexOf(*hour) : -1);
     const auto minute = common(39, 3);
-    setItem(m_cboMinuti, minute ? MinuteIndexOf(*minute) : -1);
+    setItem(m_minuteList, minute ? MinuteIndexOf(*minute) : -1);
     const auto file = CommonStartFile(lines, rows);
-    m_txtFile->setText(file ? *file : MixedText);
+    m_fileText->setText(file ? *file : MixedText);
     const auto show = common(47, 12);
-    setItem(m_cboShow, show ? ShowIndexOf(*show, m_cboShow->count()) : -1);
+    setItem(m_showChoice, show ? ShowIndexOf(*show, m_showChoice->count()) : -1);
     const auto message = CommonMessage(lines, rows);
-    m_txtMessaggio->setText(message ? *message : MixedText);
+    m_messageText->setText(message ? *message : MixedText);
     if (ordinary) {
         setCounterCaption(CounterCaption(common(60, 7)));
-        m_cmdDelay->setText(RepeatButtonCaption(common(77, 4), common(81, 1)));
+        m_repeatButton->setText(RepeatButtonCaption(common(77, 4), common(81, 1)));
     }
 }
 
 void AlarmEditor::setCounterCaption(const QString &caption)
 {
-    m_lblCounter->setText(caption);
-    m_lblCounter->adjustSize();
+    m_counterLabel->setText(caption);
+    m_counterLabel->adjustSize();
     // Two pixels after the count, wherever a wider desktop font has put it.
-    m_cmdReset->move(m_lblCounter->x() + m_lblCounter->width() + 2, m_lblCounter->y() - 5);
-    m_cmdReset->setEnabled(caption != NoCounter && caption != QLatin1String(" 0 "));
+    m_resetButton->move(m_counterLabel->x() + m_counterLabel->width() + 2, m_counterLabel->y() - 5);
+    m_resetButton->setEnabled(caption != NoCounter && caption != QLatin1String(" 0 "));
 }
 
 void AlarmEditor::writeSelected(const std::function<void(QString &)> &write)
@@ -755,17 +757,17 @@ void AlarmEditor::setItem(QComboBox *box, int index)
         const QSignalBlocker block(box);
         box->setCurrentIndex(index < box->count() ? index : -1);
     }
-    if (box == m_cboMese)
+    if (box == m_monthList)
         onMonthChosen();
-    else if (box == m_cboGiorno)
+    else if (box == m_dayList)
         onDayChosen();
-    else if (box == m_cboOrdine)
+    else if (box == m_orderList)
         onOrderChosen();
-    else if (box == m_cboOra)
+    else if (box == m_hourList)
         onHourChosen();
-    else if (box == m_cboMinuti)
+    else if (box == m_minuteList)
         onMinuteChosen();
-    else if (box == m_cboShow)
+    else if (box == m_showChoice)
         onShowChosen();
 }
 
@@ -781,20 +783,20 @@ void AlarmEditor::setCheck(QCheckBox *box, Qt::CheckState state)
 
 void AlarmEditor::onStatusChanged()
 {
-    const Qt::CheckState state = m_chkStatus->checkState();
+    const Qt::CheckState state = m_activeBox->checkState();
     if (state != Qt::PartiallyChecked)
-        m_chkStatus->setTristate(false);
+        m_activeBox->setTristate(false);
     if (state == Qt::PartiallyChecked) {
-        m_chkOFFAfter->setEnabled(m_shownList == Ordinary && m_chkStatus->isEnabled());
+        m_offAfterBox->setEnabled(m_shownList == Ordinary && m_activeBox->isEnabled());
         return;
     }
     if (state == Qt::Checked) {
-        m_chkOFFAfter->setEnabled(true);
+        m_offAfterBox->setEnabled(true);
         writeSelected([](QString &l) { SetStatusOn(l, true); });
         return;
     }
-    m_chkOFFAfter->setEnabled(false);
-    setCheck(m_chkOFFAfter, Qt::Unchecked);
+    m_offAfterBox->setEnabled(false);
+    setCheck(m_offAfterBox, Qt::Unchecked);
     // The lines still on lose their off-after mark before they go off.
     writeSelected([](QString &l) {
         SetOffAfterRing(l, false);
@@ -804,9 +806,9 @@ void AlarmEditor::onStatusChanged()
 
 void AlarmEditor::onOffAfterChanged()
 {
-    const Qt::CheckState state = m_chkOFFAfter->checkState();
+    const Qt::CheckState state = m_offAfterBox->checkState();
     if (state != Qt::PartiallyChecked)
-        m_chkOFFAfter->setTristate(false);
+        m_offAfterBox->setTristate(false);
     if (state == Qt::PartiallyChecked)
         return;
     const bool off = state == Qt::Checked;
@@ -819,7 +821,7 @@ void AlarmEditor::onYearChanged(const QString &text)
         return;
     // A delayed line needs an exact year.
     if (m_shownList == Delayed && ReadsAsZero(text)) {
-        m_txtAnno->setText(QString::number(presentYear()).rightJustified(4, QLatin1Char('0')));
+        m_yearText->setText(QString::number(presentYear()).rightJustified(4, QLatin1Char('0')));
         return;
     }
     const QString field = YearFieldFor(text, presentYear());
@@ -828,30 +830,30 @@ void AlarmEditor::onYearChanged(const QString &text)
 
 void AlarmEditor::onMonthChosen()
 {
-    const int index = m_cboMese->currentIndex();
+    const int index = m_monthList->currentIndex();
     if (index < 0)
         return;
     if (m_shownList == Delayed && index == 0)
-        return setItem(m_cboMese, m_clock.now().date().month());
+        return setItem(m_monthList, m_clock.now().date().month());
     writeSelected([index](QString &l) { SetMonth(l, index); });
 }
 
 void AlarmEditor::onDayChosen()
 {
-    const int index = m_cboGiorno->currentIndex();
+    const int index = m_dayList->currentIndex();
     if (index < 0)
         return;
     if (index == 0 || IsDayOfMonthItem(index))
-        setItem(m_cboOrdine, 0);
+        setItem(m_orderList, 0);
     if (m_shownList == Delayed && (index == 0 || IsWeekdayItem(index)))
-        return setItem(m_cboGiorno, m_clock.now().date().day() + FirstDayOfMonthItem - 1);
+        return setItem(m_dayList, m_clock.now().date().day() + FirstDayOfMonthItem - 1);
     const QString field = DayFieldOf(index);
     writeSelected([&field](QString &l) { SetDay(l, field); });
 }
 
 void AlarmEditor::onOrderChosen()
 {
-    const int index = m_cboOrdine->currentIndex();
+    const int index = m_orderList->currentIndex();
     if (index < 0)
         return;
     const QString value = OrderValue(index);
@@ -860,30 +862,30 @@ void AlarmEditor::onOrderChosen()
         if (WeekdayNumber(l) > 0)
             SetOrder(l, value);
     });
-    const int day = m_cboGiorno->currentIndex();
+    const int day = m_dayList->currentIndex();
     if (day == 0 || IsDayOfMonthItem(day)) {
-        const QSignalBlocker block(m_cboOrdine);
-        m_cboOrdine->setCurrentIndex(-1);
+        const QSignalBlocker block(m_orderList);
+        m_orderList->setCurrentIndex(-1);
     }
 }
 
 void AlarmEditor::onHourChosen()
 {
-    const int index = m_cboOra->currentIndex();
+    const int index = m_hourList->currentIndex();
     if (index < 0)
         return;
     if (m_shownList == Delayed && index == 0)
-        return setItem(m_cboOra, m_clock.now().time().hour() + 1);
+        return setItem(m_hourList, m_clock.now().time().hour() + 1);
     writeSelected([index](QString &l) { SetHour(l, HourOf(index)); });
 }
 
 void AlarmEditor::onMinuteChosen()
 {
-    const int index = m_cboMinuti->currentIndex();
+    const int index = m_minuteList->currentIndex();
     if (index < 0)
         return;
     if (m_shownList == Delayed && index == 0)
-        return setItem(m_cboMinuti, m_clock.now().time().minute() + 1);
+        return setItem(m_minuteList, m_clock.now().time().minute() + 1);
     writeSelected([index](QString &l) { SetMinute(l, MinuteOf(index)); });
 }
 
@@ -896,16 +898,16 @@ void AlarmEditor::onStartFileChanged(const QString &text)
 
 void AlarmEditor::onShowChosen()
 {
-    const int index = m_cboShow->currentIndex();
-    m_lblMessaggio->setEnabled(index == 1);
-    m_txtMessaggio->setEnabled(index == 1);
+    const int index = m_showChoice->currentIndex();
+    m_messageLabel->setEnabled(index == 1);
+    m_messageText->setEnabled(index == 1);
     if (index < 0)
         return;
     if (index == 1) {
         writeSelected([](QString &l) { SetShow(l, MessageReference(alarmline::Message(l))); });
         return;
     }
-    const QString show = m_cboShow->itemText(index).left(12);
+    const QString show = m_showChoice->itemText(index).left(12);
     writeSelected([&show](QString &l) { SetShow(l, show); });
 }
 
@@ -918,7 +920,7 @@ void AlarmEditor::onMessageChanged(const QString &text)
 
 bool AlarmEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fraNascondi && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_fieldsFrame && event->type() == QEvent::MouseButtonPress) {
         focusList();
         return true;
     }
@@ -927,13 +929,14 @@ bool AlarmEditor::eventFilter(QObject *watched, QEvent *event)
         if (auto *box = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
     }
-    if (watched == m_txtAnno && event->type() == QEvent::FocusOut) {
+    if (watched == m_yearText && event->type() == QEvent::FocusOut) {
         // The box shows the year as written; an untouched mixed box stays
         // so, since showing one line's year would give it to them all.
         const QList<int> rows = selectedRows();
-        if (!rows.isEmpty() && m_txtAnno->text() != MixedYear) {
-            const QSignalBlocker block(m_txtAnno);
-            m_txtAnno->setText(Field(m_model->lines()[rows.last()], 9, 4).remove(QLatin1Char(' ')));
+        if (!rows.isEmpty() && m_yearText->text() != MixedYear) {
+            const QSignalBlocker block(m_yearText);
+            m_yearText->setText(
+                Field(m_model->lines()[rows.last()], 9, 4).remove(QLatin1Char(' ')));
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -948,8 +951,8 @@ void AlarmEditor::addLine()
     const QString line = NewAlarmLine(m_clock.now());
     m_model->insertLine(line);
     const int n = m_model->rowCount();
-    m_cmdAAdd->setEnabled(CanAdd(n));
-    m_cmdARemove->setEnabled(true);
+    m_addButton->setEnabled(CanAdd(n));
+    m_removeButton->setEnabled(true);
     // Earlier lines still exactly as Add made them are selected with it.
     QList<int> same;
     const QStringList &lines = m_model->lines();
@@ -969,21 +972,21 @@ void AlarmEditor::copyFields()
     const QStringList &lines = m_model->lines();
     AlarmClipboard c;
     c.hasContent = true;
-    c.status = m_chkStatus->checkState();
-    c.offAfter = m_chkOFFAfter->checkState();
-    c.year = m_txtAnno->text();
-    c.month = m_cboMese->currentIndex();
-    c.day = m_cboGiorno->currentIndex();
-    c.hour = m_cboOra->currentIndex();
-    c.minute = m_cboMinuti->currentIndex();
-    c.startFile = m_txtFile->text();
-    c.show = m_cboShow->currentIndex();
-    c.message = m_txtMessaggio->text();
+    c.status = m_activeBox->checkState();
+    c.offAfter = m_offAfterBox->checkState();
+    c.year = m_yearText->text();
+    c.month = m_monthList->currentIndex();
+    c.day = m_dayList->currentIndex();
+    c.hour = m_hourList->currentIndex();
+    c.minute = m_minuteList->currentIndex();
+    c.startFile = m_fileText->text();
+    c.show = m_showChoice->currentIndex();
+    c.message = m_messageText->text();
     c.repeatCount = CommonField(lines, rows, 77, 4).value_or(QString());
     c.repeatUnit = CommonField(lines, rows, 81, 1).value_or(QString());
-    c.order = m_cboOrdine->currentIndex();
+    c.order = m_orderList->currentIndex();
     m_clipboard = c;
-    m_cmdAPaste->setEnabled(true);
+    m_pasteButton->setEnabled(true);
     focusList();
 }
 
@@ -1008,8 +1011,8 @@ void AlarmEditor::pasteFields()
         const QString empty = EmptyAlarmLine();
         m_model->insertLine(empty);
         const int n = m_model->rowCount();
-        m_cmdAAdd->setEnabled(!delayed && CanAdd(n));
-        m_cmdARemove->setEnabled(true);
+        m_addButton->setEnabled(!delayed && CanAdd(n));
+        m_removeButton->setEnabled(true);
         QList<int> same;
         for (int r = 0; r < n; ++r)
             if (m_model->lines()[r] == empty)
@@ -1024,11 +1027,11 @@ void AlarmEditor::pasteFields()
         });
     } else {
         if (c.status != Qt::PartiallyChecked) {
-            setCheck(m_chkStatus, c.status);
+            setCheck(m_activeBox, c.status);
             onStatusChanged();
         }
         if (c.offAfter != Qt::PartiallyChecked) {
-            setCheck(m_chkOFFAfter, c.offAfter);
+            setCheck(m_offAfterBox, c.offAfter);
             onOffAfterChanged();
         }
         if (!c.repeatCount.isEmpty()) {
@@ -1053,16 +1056,16 @@ void AlarmEditor::pasteFields()
         if (index >= 0)
             setItem(box, index);
     };
-    pasteText(m_txtAnno, c.year, MixedYear, &AlarmEditor::onYearChanged);
-    pasteItem(m_cboMese, c.month);
-    pasteItem(m_cboGiorno, c.day);
+    pasteText(m_yearText, c.year, MixedYear, &AlarmEditor::onYearChanged);
+    pasteItem(m_monthList, c.month);
+    pasteItem(m_dayList, c.day);
     if (!delayed)
-        pasteItem(m_cboOrdine, c.order);
-    pasteItem(m_cboOra, c.hour);
-    pasteItem(m_cboMinuti, c.minute);
-    pasteText(m_txtFile, c.startFile, MixedText, &AlarmEditor::onStartFileChanged);
-    pasteItem(m_cboShow, c.show);
-    pasteText(m_txtMessaggio, c.message, MixedText, &AlarmEditor::onMessageChanged);
+        pasteItem(m_orderList, c.order);
+    pasteItem(m_hourList, c.hour);
+    pasteItem(m_minuteList, c.minute);
+    pasteText(m_fileText, c.startFile, MixedText, &AlarmEditor::onStartFileChanged);
+    pasteItem(m_showChoice, c.show);
+    pasteText(m_messageText, c.message, MixedText, &AlarmEditor::onMessageChanged);
 
     if (delayed)
         updateTipoPicture(true);
@@ -1091,9 +1094,9 @@ void AlarmEditor::removeLines()
             if (m_shownList == Delayed)
                 updateTipoPicture(false);
             enableFieldControls(false);
-            m_cmdASelect->setEnabled(false);
+            m_selectAllButton->setEnabled(false);
         }
-        m_cmdAAdd->setEnabled(m_shownList == Ordinary && CanAdd(n));
+        m_addButton->setEnabled(m_shownList == Ordinary && CanAdd(n));
         updateHideStrip();
     }
     focusList();
@@ -1105,12 +1108,12 @@ void AlarmEditor::selectAllLines()
     if (n == 0)
         return;
     m_listBusy = true;
-    QItemSelectionModel *sm = m_lstAlarm->selectionModel();
+    QItemSelectionModel *sm = m_alarmList->selectionModel();
     sm->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
     sm->select(QItemSelection(m_model->index(0), m_model->index(n - 1)),
         QItemSelectionModel::ClearAndSelect);
     m_listBusy = false;
-    m_cmdASelect->setEnabled(false);
+    m_selectAllButton->setEnabled(false);
     listClick();
     focusList();
 }
@@ -1132,8 +1135,8 @@ void AlarmEditor::openRepeat()
     QStringList selected;
     for (int r : rows)
         selected << m_model->lines()[r];
-    if (setSuppressActivate)
-        setSuppressActivate(true);
+    if (m_host)
+        m_host->setActivationSuppressed(true);
     const QList<int> changed
         = m_repeat.openForLines(selected, pos(), m_np.settings.alwaysOnTop, m_prompter);
     QList<int> changedRows;
@@ -1145,8 +1148,8 @@ void AlarmEditor::openRepeat()
     m_model->modify(changedRows, [&newLines](int row, QString &l) { l = newLines.value(row); });
     listClick();
     QCoreApplication::processEvents();
-    if (setSuppressActivate)
-        setSuppressActivate(false);
+    if (m_host)
+        m_host->setActivationSuppressed(false);
 }
 
 void AlarmEditor::toggleView(bool)
@@ -1161,7 +1164,7 @@ void AlarmEditor::toggleView(bool)
         return;
     }
     m_viewRevert = true;
-    m_cmdTipo->setChecked(shown == Delayed);
+    m_listKindButton->setChecked(shown == Delayed);
     focusList();
 }
 
@@ -1188,8 +1191,8 @@ void AlarmEditor::confirm()
         return;
     m_np.alarms = m_editTable;
     m_np.alarmStyle = m_editStyle;
-    if (saveNotePad)
-        saveNotePad();
+    if (m_host)
+        m_host->saveNotePad();
     m_editTable = {};
     accept();
 }
@@ -1206,7 +1209,7 @@ void AlarmEditor::reject()
 void AlarmEditor::applyMessageLook(const AlarmStyle &style)
 {
     // The box keeps its own size; the alarm window uses the stored one.
-    ApplyAlarmStyle(*m_txtMessaggio, style, 8.25);
+    ApplyAlarmStyle(*m_messageText, style, 8.25);
 }
 
 void AlarmEditor::chooseColour(bool back)
@@ -1256,8 +1259,8 @@ void AlarmEditor::browse()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("All Files (*)"));
     // From the named file's folder when there is one, else from the program's.
-    const QFileInfo start(m_txtFile->text().trimmed());
-    if (!m_txtFile->text().trimmed().isEmpty() && start.absoluteDir().exists()) {
+    const QFileInfo start(m_fileText->text().trimmed());
+    if (!m_fileText->text().trimmed().isEmpty() && start.absoluteDir().exists()) {
         dialog.setDirectory(start.absoluteDir());
         if (start.isFile())
             dialog.selectFile(start.fileName());
@@ -1267,8 +1270,8 @@ void AlarmEditor::browse()
     }
     dialog.move(mapToGlobal(QPoint(7, 128)));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        m_txtFile->setText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
-    m_txtFile->setFocus();
+        m_fileText->setText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+    m_fileText->setFocus();
 }
 
 } // namespace brevix

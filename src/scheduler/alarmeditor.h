@@ -43,6 +43,18 @@ struct AlarmClipboard {
     int order = -1; // cboOrdine
 };
 
+// What the alarm editor tells the main window.
+class AlarmEditorHost
+{
+public:
+    virtual ~AlarmEditorHost() = default;
+    // OK has stored the lists: the NotePad is saved.
+    virtual void saveNotePad() = 0;
+    // On while the repeat dialog opened from the editor is up, so that the
+    // main window's activation refresh leaves it alone.
+    virtual void setActivationSuppressed(bool suppressed) = 0;
+};
+
 // The alarm editor frmAlarm. It works on copies of both alarm lists and of
 // the alarm window's look; OK stores them and saves, Cancel drops them. It is
 // made once and then only shown and hidden, so the shown list, its clipboard
@@ -55,11 +67,8 @@ public:
         QWidget *parent = nullptr);
     ~AlarmEditor() override;
 
-    // OK saves the NotePad through this.
-    std::function<void()> saveNotePad;
-    // Set while the repeat dialog opened from here is up, so that the main
-    // window's activation refresh leaves it alone.
-    std::function<void(bool)> setSuppressActivate;
+    // The main window, once it exists; none: OK stores the lists only.
+    void setHost(AlarmEditorHost *host) { m_host = host; }
 
     enum List { Ordinary = 0, Delayed = 1 };
     int shownList() const { return m_shownList; }
@@ -131,6 +140,7 @@ private:
     void browse();
 
     NotePad &m_np;
+    AlarmEditorHost *m_host = nullptr;
     Prompter &m_prompter;
     Clock &m_clock;
     RepeatDialog &m_repeat;
@@ -144,44 +154,44 @@ private:
     int m_tipoPicture = 0;
 
     AlarmListModel *m_model = nullptr;
-    QLabel *m_lblLista = nullptr;
-    QListView *m_lstAlarm = nullptr;
-    QFrame *m_fraNascondi = nullptr;
-    QToolButton *m_cmdACut = nullptr;
-    QToolButton *m_cmdACopy = nullptr;
-    QToolButton *m_cmdAPaste = nullptr;
-    QToolButton *m_cmdASelect = nullptr;
-    QToolButton *m_cmdAAdd = nullptr;
-    QToolButton *m_cmdARemove = nullptr;
-    QToolButton *m_cmdTipo = nullptr;
-    QCheckBox *m_chkStatus = nullptr;
-    QCheckBox *m_chkOFFAfter = nullptr;
-    QLabel *m_lblContatore = nullptr;
-    QLabel *m_lblCounter = nullptr;
-    QPushButton *m_cmdReset = nullptr;
-    QPushButton *m_cmdDelay = nullptr;
-    QLabel *m_lblAnno = nullptr;
-    QLineEdit *m_txtAnno = nullptr;
-    QComboBox *m_cboMese = nullptr;
-    QLabel *m_lblGiorno = nullptr;
-    QComboBox *m_cboGiorno = nullptr;
-    QComboBox *m_cboOrdine = nullptr;
-    QLabel *m_lblOra = nullptr;
-    QComboBox *m_cboOra = nullptr;
-    QLabel *m_lblDuPunti = nullptr;
-    QComboBox *m_cboMinuti = nullptr;
-    QLabel *m_lblFile = nullptr;
-    QLineEdit *m_txtFile = nullptr;
-    QPushButton *m_cmdBrowse = nullptr;
-    QLabel *m_lblShow = nullptr;
-    QComboBox *m_cboShow = nullptr;
-    QLabel *m_lblMessaggio = nullptr;
-    QLineEdit *m_txtMessaggio = nullptr;
-    QPushButton *m_cmdBCol = nullptr;
-    QPushButton *m_cmdFont = nullptr;
-    QPushButton *m_cmdFontColor = nullptr;
-    QPushButton *m_cmdOK = nullptr;
-    QPushButton *m_cmdAnnulla = nullptr;
+    QLabel *m_listHeader = nullptr;
+    QListView *m_alarmList = nullptr;
+    QFrame *m_fieldsFrame = nullptr;
+    QToolButton *m_cutButton = nullptr;
+    QToolButton *m_copyButton = nullptr;
+    QToolButton *m_pasteButton = nullptr;
+    QToolButton *m_selectAllButton = nullptr;
+    QToolButton *m_addButton = nullptr;
+    QToolButton *m_removeButton = nullptr;
+    QToolButton *m_listKindButton = nullptr;
+    QCheckBox *m_activeBox = nullptr;
+    QCheckBox *m_offAfterBox = nullptr;
+    QLabel *m_counterCaption = nullptr;
+    QLabel *m_counterLabel = nullptr;
+    QPushButton *m_resetButton = nullptr;
+    QPushButton *m_repeatButton = nullptr;
+    QLabel *m_yearLabel = nullptr;
+    QLineEdit *m_yearText = nullptr;
+    QComboBox *m_monthList = nullptr;
+    QLabel *m_dayLabel = nullptr;
+    QComboBox *m_dayList = nullptr;
+    QComboBox *m_orderList = nullptr;
+    QLabel *m_hourLabel = nullptr;
+    QComboBox *m_hourList = nullptr;
+    QLabel *m_colonLabel = nullptr;
+    QComboBox *m_minuteList = nullptr;
+    QLabel *m_fileLabel = nullptr;
+    QLineEdit *m_fileText = nullptr;
+    QPushButton *m_browseButton = nullptr;
+    QLabel *m_showLabel = nullptr;
+    QComboBox *m_showChoice = nullptr;
+    QLabel *m_messageLabel = nullptr;
+    QLineEdit *m_messageText = nullptr;
+    QPushButton *m_backColourButton = nullptr;
+    QPushButton *m_fontButton = nullptr;
+    QPushButton *m_fontColourButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace brevix

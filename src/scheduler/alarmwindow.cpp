@@ -60,26 +60,26 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     setProperty("Tag", QString::fromLatin1(Tag));
     setWindowIcon(BrevixWindowIcon());
 
-    m_imgFumetto = new QLabel(this);
-    m_imgFumetto->setObjectName(QStringLiteral("imgFumetto"));
-    m_imgFumetto->setPixmap(BalloonPicture());
-    m_imgFumetto->setGeometry(10, 10, 32, 32);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("imgFumetto"));
+    m_picture->setPixmap(BalloonPicture());
+    m_picture->setGeometry(10, 10, 32, 32);
 
-    m_txtMessaggio = new QTextEdit(this);
-    m_txtMessaggio->setObjectName(QStringLiteral("txtMessaggio"));
-    m_txtMessaggio->setReadOnly(true);
-    m_txtMessaggio->setAcceptRichText(false);
-    m_txtMessaggio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_messageText = new QTextEdit(this);
+    m_messageText->setObjectName(QStringLiteral("txtMessaggio"));
+    m_messageText->setReadOnly(true);
+    m_messageText->setAcceptRichText(false);
+    m_messageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    m_cmdRepeat = new QPushButton(QStringLiteral("&Repeat..."), this);
-    m_cmdRepeat->setObjectName(QStringLiteral("cmdRepeat"));
-    m_cmdRepeat->setAutoDefault(false);
+    m_okButton = new QPushButton(QStringLiteral("&OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setDefault(true);
+    m_repeatButton = new QPushButton(QStringLiteral("&Repeat..."), this);
+    m_repeatButton->setObjectName(QStringLiteral("cmdRepeat"));
+    m_repeatButton->setAutoDefault(false);
 
-    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cmdRepeat, &QPushButton::clicked, this, &AlarmWindow::onRepeat);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_repeatButton, &QPushButton::clicked, this, &AlarmWindow::onRepeat);
 
     prepare(AlarmWindowRequest { QStringLiteral("Brevix Alarm!"), QString(), QString(), true,
         AlarmStyle {}, AlarmWindowLayoutFor(AlarmStyle {}.fontSize, screen.sizePixels()) });
@@ -89,14 +89,14 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
 {
     setWindowTitle(request.caption);
     m_repeat.setWindowTitle(request.repeatCaption);
-    m_cmdRepeat->setEnabled(request.repeatEnabled);
+    m_repeatButton->setEnabled(request.repeatEnabled);
 
     const AlarmStyle &style = request.style;
-    ApplyAlarmStyle(*m_txtMessaggio, style, style.fontSize > 0 ? style.fontSize : 9);
+    ApplyAlarmStyle(*m_messageText, style, style.fontSize > 0 ? style.fontSize : 9);
 
-    m_txtMessaggio->setPlainText(
+    m_messageText->setPlainText(
         QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QTextCursor all(m_txtMessaggio->document());
+    QTextCursor all(m_messageText->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
@@ -104,9 +104,9 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
 
     const AlarmWindowLayout &l = request.layout;
     setFixedSize(l.windowWidth - NominalFrame.width(), l.windowHeight - NominalFrame.height());
-    m_txtMessaggio->setGeometry(QRect(BoxPlace, QSize(l.boxWidth, l.boxHeight)));
-    m_cmdOK->setGeometry(l.okLeft, l.buttonTop, 81, 25);
-    m_cmdRepeat->setGeometry(l.repeatLeft, l.buttonTop, 81, 25);
+    m_messageText->setGeometry(QRect(BoxPlace, QSize(l.boxWidth, l.boxHeight)));
+    m_okButton->setGeometry(l.okLeft, l.buttonTop, 81, 25);
+    m_repeatButton->setGeometry(l.repeatLeft, l.buttonTop, 81, 25);
 
     // Centred by its outer size: the real frame once the desktop has drawn one.
     QSize outer = frameGeometry().size();
@@ -125,13 +125,13 @@ RepeatChoice AlarmWindow::ring(const AlarmWindowRequest &request)
 void AlarmWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_txtMessaggio->setFocus();
+    m_messageText->setFocus();
 }
 
 bool AlarmWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        m_txtMessaggio->setFocus();
+        m_messageText->setFocus();
     return QDialog::event(event);
 }
 

@@ -52,10 +52,10 @@ private:
 
     RepeatDialog &m_repeat;
     Screen &m_screen;
-    QLabel *m_imgFumetto;
-    QTextEdit *m_txtMessaggio;
-    QPushButton *m_cmdOK;
-    QPushButton *m_cmdRepeat;
+    QLabel *m_picture;
+    QTextEdit *m_messageText;
+    QPushButton *m_okButton;
+    QPushButton *m_repeatButton;
 };
 
 } // namespace brevix

@@ -41,76 +41,76 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
     m_frame->setObjectName(QStringLiteral("fraDelay"));
     m_frame->setGeometry(8, 2, 336, 52);
 
-    m_lblDelay = new QLabel(m_frame);
-    m_lblDelay->setObjectName(QStringLiteral("lblDelay"));
-    m_lblDelay->setGeometry(8, BoxTop, 130, BoxHeight);
+    m_delayLabel = new QLabel(m_frame);
+    m_delayLabel->setObjectName(QStringLiteral("lblDelay"));
+    m_delayLabel->setGeometry(8, BoxTop, 130, BoxHeight);
 
-    m_txtDelay = new QLineEdit(m_frame);
-    m_txtDelay->setObjectName(QStringLiteral("txtDelay"));
-    m_txtDelay->setMaxLength(4);
-    m_txtDelay->setAlignment(Qt::AlignRight);
-    m_txtDelay->installEventFilter(this);
-    m_lblDelay->setBuddy(m_txtDelay);
+    m_countText = new QLineEdit(m_frame);
+    m_countText->setObjectName(QStringLiteral("txtDelay"));
+    m_countText->setMaxLength(4);
+    m_countText->setAlignment(Qt::AlignRight);
+    m_countText->installEventFilter(this);
+    m_delayLabel->setBuddy(m_countText);
 
-    m_vscDelay = new QScrollBar(Qt::Vertical, m_frame);
-    m_vscDelay->setObjectName(QStringLiteral("vscDelay"));
-    m_vscDelay->setRange(0, MaxCount);
-    m_vscDelay->setValue(MaxCount);
+    m_countScroll = new QScrollBar(Qt::Vertical, m_frame);
+    m_countScroll->setObjectName(QStringLiteral("vscDelay"));
+    m_countScroll->setRange(0, MaxCount);
+    m_countScroll->setValue(MaxCount);
 
-    m_cboDelay = new QComboBox(m_frame);
-    m_cboDelay->setObjectName(QStringLiteral("cboDelay"));
-    m_cboDelay->addItems({ QStringLiteral("(Never)"), QStringLiteral("Minutes"),
+    m_unitList = new QComboBox(m_frame);
+    m_unitList->setObjectName(QStringLiteral("cboDelay"));
+    m_unitList->addItems({ QStringLiteral("(Never)"), QStringLiteral("Minutes"),
         QStringLiteral("Hours"), QStringLiteral("Days"), QStringLiteral("Weeks"),
         QStringLiteral("Months"), QStringLiteral("Years") });
-    m_cboDelay->setCurrentIndex(RepeatNever);
+    m_unitList->setCurrentIndex(RepeatNever);
 
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(88, 62, 81, 25);
-    m_cmdOK->setDefault(true);
-    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setGeometry(183, 62, 81, 25);
-    m_cmdCancel->setAutoDefault(false);
+    m_okButton = new QPushButton(QStringLiteral("&OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setGeometry(88, 62, 81, 25);
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancelButton->setGeometry(183, 62, 81, 25);
+    m_cancelButton->setAutoDefault(false);
 
     prepare(Mode::AlarmWindow, QStringLiteral("Repeat This Alarm Within:"), 142, 57, true);
 
-    connect(m_txtDelay, &QLineEdit::textChanged, this, &RepeatDialog::onCountEdited);
-    connect(m_vscDelay, &QScrollBar::valueChanged, this, &RepeatDialog::onScrolled);
-    connect(m_cboDelay, &QComboBox::currentIndexChanged, this, &RepeatDialog::onUnitChosen);
-    connect(m_cmdOK, &QPushButton::clicked, this, &RepeatDialog::onOk);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &RepeatDialog::reject);
+    connect(m_countText, &QLineEdit::textChanged, this, &RepeatDialog::onCountEdited);
+    connect(m_countScroll, &QScrollBar::valueChanged, this, &RepeatDialog::onScrolled);
+    connect(m_unitList, &QComboBox::currentIndexChanged, this, &RepeatDialog::onUnitChosen);
+    connect(m_okButton, &QPushButton::clicked, this, &RepeatDialog::onOk);
+    connect(m_cancelButton, &QPushButton::clicked, this, &RepeatDialog::reject);
 }
 
 int RepeatDialog::unit() const
 {
-    return m_cboDelay->currentIndex();
+    return m_unitList->currentIndex();
 }
 
 void RepeatDialog::setUnit(int unit)
 {
-    m_cboDelay->setCurrentIndex(unit >= RepeatNever && unit <= RepeatYears ? unit : RepeatNoItem);
+    m_unitList->setCurrentIndex(unit >= RepeatNever && unit <= RepeatYears ? unit : RepeatNoItem);
 }
 
 QString RepeatDialog::countText() const
 {
-    return m_txtDelay->text();
+    return m_countText->text();
 }
 
 void RepeatDialog::setCountText(const QString &text)
 {
-    m_txtDelay->setText(text);
+    m_countText->setText(text);
 }
 
 int RepeatDialog::count() const
 {
     // Four characters hold at most 9999; a sign or other text counts as 0.
-    return std::min(alarmline::NumericValue(m_txtDelay->text()), MaxCount);
+    return std::min(alarmline::NumericValue(m_countText->text()), MaxCount);
 }
 
 int RepeatDialog::scrollValue() const
 {
-    return m_vscDelay->value();
+    return m_countScroll->value();
 }
 
 RepeatChoice RepeatDialog::choice() const
@@ -121,21 +121,21 @@ RepeatChoice RepeatDialog::choice() const
 void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int boxWidth, bool onTop)
 {
     m_mode = mode;
-    m_lblDelay->setText(label);
+    m_delayLabel->setText(label);
     // The box moves right only where the desktop's font needs more room for the label.
-    boxLeft = std::max(boxLeft, 8 + m_lblDelay->sizeHint().width() + 4);
-    m_lblDelay->setGeometry(8, BoxTop, boxLeft - 12, BoxHeight);
-    m_txtDelay->setGeometry(boxLeft, BoxTop, boxWidth, BoxHeight);
-    m_vscDelay->setGeometry(boxLeft + boxWidth, BoxTop, ScrollWidth, BoxHeight);
+    boxLeft = std::max(boxLeft, 8 + m_delayLabel->sizeHint().width() + 4);
+    m_delayLabel->setGeometry(8, BoxTop, boxLeft - 12, BoxHeight);
+    m_countText->setGeometry(boxLeft, BoxTop, boxWidth, BoxHeight);
+    m_countScroll->setGeometry(boxLeft + boxWidth, BoxTop, ScrollWidth, BoxHeight);
     const int unitLeft = boxLeft + boxWidth + ScrollWidth + 10;
-    m_cboDelay->setGeometry(unitLeft, BoxTop, 100, BoxHeight);
+    m_unitList->setGeometry(unitLeft, BoxTop, 100, BoxHeight);
     // Wider than its design only where the title would be cut.
     const int dialogWidth = std::max(
         unitLeft + 108 + 16, std::min(WidthForTitle(windowTitle()), m_screen.sizePixels().width()));
     m_frame->setGeometry(8, 2, dialogWidth - 16, 52);
     setFixedSize(dialogWidth, 96);
-    m_cmdOK->move(width() / 2 - 88, 62);
-    m_cmdCancel->move(width() / 2 + 7, 62);
+    m_okButton->move(width() / 2 - 88, 62);
+    m_cancelButton->move(width() / 2 + 7, 62);
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
@@ -203,14 +203,14 @@ void RepeatDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     keepMonthsOnly();
-    m_txtDelay->setFocus();
+    m_countText->setFocus();
 }
 
 bool RepeatDialog::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         keepMonthsOnly();
-        m_txtDelay->setFocus();
+        m_countText->setFocus();
     }
     return QDialog::event(event);
 }
@@ -218,8 +218,8 @@ bool RepeatDialog::event(QEvent *event)
 bool RepeatDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // Getting the focus selects the whole count, however the focus came.
-    if (watched == m_txtDelay && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_txtDelay, &QLineEdit::selectAll);
+    if (watched == m_countText && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_countText, &QLineEdit::selectAll);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -228,7 +228,7 @@ void RepeatDialog::onCountEdited(const QString &text)
     if (m_syncing)
         return;
     m_syncing = true;
-    m_vscDelay->setValue(MaxCount - std::min(alarmline::NumericValue(text), MaxCount));
+    m_countScroll->setValue(MaxCount - std::min(alarmline::NumericValue(text), MaxCount));
     m_syncing = false;
 }
 
@@ -238,7 +238,7 @@ void RepeatDialog::onScrolled(int value)
     if (m_syncing || value >= MaxCount)
         return;
     m_syncing = true;
-    m_txtDelay->setText(QString::number(MaxCount - value));
+    m_countText->setText(QString::number(MaxCount - value));
     m_syncing = false;
 }
 
@@ -255,11 +255,11 @@ void RepeatDialog::onOk()
     };
     if (m_mode == Mode::AlarmWindow) {
         if (count() == 0)
-            return refuse(m_txtDelay);
+            return refuse(m_countText);
         if (unit() <= RepeatNever)
-            return refuse(m_cboDelay);
+            return refuse(m_unitList);
     } else if (unit() > RepeatNever && count() == 0 && countText() != QStringLiteral("****")) {
-        return refuse(m_txtDelay);
+        return refuse(m_countText);
     }
     accept();
 }

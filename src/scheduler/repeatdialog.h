@@ -103,12 +103,12 @@ private:
     bool m_monthsOnly = false;
     bool m_syncing = false;
     QGroupBox *m_frame;
-    QLabel *m_lblDelay;
-    QLineEdit *m_txtDelay;
-    QScrollBar *m_vscDelay;
-    QComboBox *m_cboDelay;
-    QPushButton *m_cmdOK;
-    QPushButton *m_cmdCancel;
+    QLabel *m_delayLabel;
+    QLineEdit *m_countText;
+    QScrollBar *m_countScroll;
+    QComboBox *m_unitList;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };
 
 } // namespace brevix

@@ -68,32 +68,32 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     setWindowIcon(BrevixWindowIcon());
     setModal(false);
 
-    m_fraOpzioni = new QGroupBox(this);
-    m_fraOpzioni->setObjectName(QStringLiteral("fraOpzioni"));
+    m_optionsFrame = new QGroupBox(this);
+    m_optionsFrame->setObjectName(QStringLiteral("fraOpzioni"));
 
-    m_lblTrova = PlacedLabel(
-        m_fraOpzioni, QStringLiteral("lblTrova"), QStringLiteral("Fi&nd What:"), { 10, 10 });
-    m_txtTrova = TextBox(m_fraOpzioni, QStringLiteral("txtTrova"), { 10, 27 });
-    m_lblTrova->setBuddy(m_txtTrova);
-    m_lblSostituisci = PlacedLabel(m_fraOpzioni, QStringLiteral("lblSostituisci"),
+    m_findLabel = PlacedLabel(
+        m_optionsFrame, QStringLiteral("lblTrova"), QStringLiteral("Fi&nd What:"), { 10, 10 });
+    m_findText = TextBox(m_optionsFrame, QStringLiteral("txtTrova"), { 10, 27 });
+    m_findLabel->setBuddy(m_findText);
+    m_replaceLabel = PlacedLabel(m_optionsFrame, QStringLiteral("lblSostituisci"),
         QStringLiteral("Re&place With:"), { 10, 79 });
-    m_txtSostituisci = TextBox(m_fraOpzioni, QStringLiteral("txtSostituisci"), { 10, 96 });
-    m_lblSostituisci->setBuddy(m_txtSostituisci);
+    m_replaceText = TextBox(m_optionsFrame, QStringLiteral("txtSostituisci"), { 10, 96 });
+    m_replaceLabel->setBuddy(m_replaceText);
 
-    m_chkDifferenze = OptionBox(
-        m_fraOpzioni, QStringLiteral("chkDifferenze"), QStringLiteral("&Match Case."), 27);
-    m_chkParola = OptionBox(
-        m_fraOpzioni, QStringLiteral("chkParola"), QStringLiteral("Match &Whole Word."), 53);
-    m_chkDirezione = OptionBox(
-        m_fraOpzioni, QStringLiteral("chkDirezione"), QStringLiteral("Search &Backward."), 96);
-    m_chkDove = OptionBox(
-        m_fraOpzioni, QStringLiteral("chkDove"), QStringLiteral("&Search in All the Sheets."), 122);
+    m_matchCaseBox = OptionBox(
+        m_optionsFrame, QStringLiteral("chkDifferenze"), QStringLiteral("&Match Case."), 27);
+    m_wholeWordBox = OptionBox(
+        m_optionsFrame, QStringLiteral("chkParola"), QStringLiteral("Match &Whole Word."), 53);
+    m_backwardBox = OptionBox(
+        m_optionsFrame, QStringLiteral("chkDirezione"), QStringLiteral("Search &Backward."), 96);
+    m_allSheetsBox = OptionBox(m_optionsFrame, QStringLiteral("chkDove"),
+        QStringLiteral("&Search in All the Sheets."), 122);
 
     // The frame as wide as the longest option caption needs in the desktop's font.
     int frameWidth = OptionLeft;
-    for (QCheckBox *c : { m_chkDifferenze, m_chkParola, m_chkDirezione, m_chkDove })
+    for (QCheckBox *c : { m_matchCaseBox, m_wholeWordBox, m_backwardBox, m_allSheetsBox })
         frameWidth = std::max(frameWidth, c->geometry().right() + 1 + 10);
-    m_fraOpzioni->setGeometry(Margin, FrameTop, frameWidth, FrameHeight);
+    m_optionsFrame->setGeometry(Margin, FrameTop, frameWidth, FrameHeight);
 
     const int left = Margin + frameWidth + Margin;
     int top = FrameTop + 6;
@@ -104,29 +104,29 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
         top += ButtonHeight + ButtonGap;
         return b;
     };
-    m_cmdTrova = button(QStringLiteral("cmdTrova"), QStringLiteral("&Find Next"));
-    m_cmdCount = button(QStringLiteral("cmdCount"), QStringLiteral("C&ount All"));
-    m_cmdSostituisci = button(QStringLiteral("cmdSostituisci"), QStringLiteral("&Replace"));
-    m_cmdTutto = button(QStringLiteral("cmdTutto"), QStringLiteral("Replace &All"));
-    m_cmdAnnulla = button(QStringLiteral("cmdAnnulla"), QStringLiteral("&Cancel"));
-    m_cmdTrova->setDefault(true);
+    m_findNextButton = button(QStringLiteral("cmdTrova"), QStringLiteral("&Find Next"));
+    m_countButton = button(QStringLiteral("cmdCount"), QStringLiteral("C&ount All"));
+    m_replaceButton = button(QStringLiteral("cmdSostituisci"), QStringLiteral("&Replace"));
+    m_replaceAllButton = button(QStringLiteral("cmdTutto"), QStringLiteral("Replace &All"));
+    m_cancelButton = button(QStringLiteral("cmdAnnulla"), QStringLiteral("&Cancel"));
+    m_findNextButton->setDefault(true);
     setFixedSize(left + ButtonWidth + Margin, FrameTop + FrameHeight + Margin);
 
-    for (QPlainTextEdit *t : { m_txtTrova, m_txtSostituisci })
+    for (QPlainTextEdit *t : { m_findText, m_replaceText })
         t->installEventFilter(this);
-    connect(m_txtTrova, &QPlainTextEdit::textChanged, this, &FindWindow::findTextChanged);
-    connect(m_txtSostituisci, &QPlainTextEdit::textChanged, this,
-        [this] { m_np.session.replaceText = FromBoxText(m_txtSostituisci->toPlainText()); });
-    const std::array<QCheckBox *, 4> boxes { m_chkDifferenze, m_chkDirezione, m_chkDove,
-        m_chkParola };
+    connect(m_findText, &QPlainTextEdit::textChanged, this, &FindWindow::findTextChanged);
+    connect(m_replaceText, &QPlainTextEdit::textChanged, this,
+        [this] { m_np.session.replaceText = FromBoxText(m_replaceText->toPlainText()); });
+    const std::array<QCheckBox *, 4> boxes { m_matchCaseBox, m_backwardBox, m_allSheetsBox,
+        m_wholeWordBox };
     for (int i = 0; i < 4; ++i)
         connect(boxes[size_t(i)], &QCheckBox::toggled, this,
             [this, i](bool on) { optionClicked(i, on); });
-    connect(m_cmdTrova, &QPushButton::clicked, this, &FindWindow::findNext);
-    connect(m_cmdCount, &QPushButton::clicked, this, &FindWindow::countAll);
-    connect(m_cmdSostituisci, &QPushButton::clicked, this, &FindWindow::replace);
-    connect(m_cmdTutto, &QPushButton::clicked, this, &FindWindow::replaceAll);
-    connect(m_cmdAnnulla, &QPushButton::clicked, this, &FindWindow::cancel);
+    connect(m_findNextButton, &QPushButton::clicked, this, &FindWindow::findNext);
+    connect(m_countButton, &QPushButton::clicked, this, &FindWindow::countAll);
+    connect(m_replaceButton, &QPushButton::clicked, this, &FindWindow::replace);
+    connect(m_replaceAllButton, &QPushButton::clicked, this, &FindWindow::replaceAll);
+    connect(m_cancelButton, &QPushButton::clicked, this, &FindWindow::cancel);
 
     setReplaceReady(false);
     takeNotePad();
@@ -150,13 +150,13 @@ FindOptions FindWindow::options() const
 void FindWindow::setReplaceReady(bool ready)
 {
     m_state.replaceReady = ready;
-    m_cmdSostituisci->setEnabled(ready);
+    m_replaceButton->setEnabled(ready);
 }
 
 void FindWindow::enableForFindText()
 {
     const bool any = !m_np.session.findText.isEmpty();
-    for (QPushButton *b : { m_cmdCount, m_cmdTrova, m_cmdTutto })
+    for (QPushButton *b : { m_countButton, m_findNextButton, m_replaceAllButton })
         b->setEnabled(any);
     if (m_host)
         m_host->setNextItem(NextItemCaption(m_np.session.findText), any);
@@ -179,7 +179,7 @@ void FindWindow::applySelectionRule()
 
 void FindWindow::findTextChanged()
 {
-    m_np.session.findText = FromBoxText(m_txtTrova->toPlainText());
+    m_np.session.findText = FromBoxText(m_findText->toPlainText());
     applySelectionRule();
     enableForFindText();
     if (m_host)
@@ -197,15 +197,15 @@ void FindWindow::optionClicked(int which, bool on)
 
 void FindWindow::takeNotePad()
 {
-    if (FromBoxText(m_txtTrova->toPlainText()) != m_np.session.findText)
-        m_txtTrova->setPlainText(ToBoxText(m_np.session.findText));
-    if (FromBoxText(m_txtSostituisci->toPlainText()) != m_np.session.replaceText)
-        m_txtSostituisci->setPlainText(ToBoxText(m_np.session.replaceText));
+    if (FromBoxText(m_findText->toPlainText()) != m_np.session.findText)
+        m_findText->setPlainText(ToBoxText(m_np.session.findText));
+    if (FromBoxText(m_replaceText->toPlainText()) != m_np.session.replaceText)
+        m_replaceText->setPlainText(ToBoxText(m_np.session.replaceText));
     const WindowPlaces &p = m_np.places;
-    m_chkDifferenze->setChecked(p.findOptions[0]);
-    m_chkDirezione->setChecked(p.findOptions[1]);
-    m_chkDove->setChecked(p.findOptions[2]);
-    m_chkParola->setChecked(p.findOptions[3]);
+    m_matchCaseBox->setChecked(p.findOptions[0]);
+    m_backwardBox->setChecked(p.findOptions[1]);
+    m_allSheetsBox->setChecked(p.findOptions[2]);
+    m_wholeWordBox->setChecked(p.findOptions[3]);
 }
 
 void FindWindow::activationRefresh()
@@ -292,7 +292,7 @@ void FindWindow::replaceAll()
     FindWork w = work();
     w.replaced = [this](int) {
         setReplaceReady(false);
-        m_cmdTutto->setEnabled(false);
+        m_replaceAllButton->setEnabled(false);
         m_host->showSheetText();
         m_host->markModified();
         m_host->disableUndo();
@@ -302,7 +302,7 @@ void FindWindow::replaceAll()
     if (count >= 0) {
         // Until the window is activated again or the search text changes.
         setReplaceReady(false);
-        m_cmdTutto->setEnabled(false);
+        m_replaceAllButton->setEnabled(false);
     }
 }
 
@@ -374,9 +374,9 @@ bool FindWindow::eventFilter(QObject *watched, QEvent *event)
             if (!away || std::exchange(m_justShown, false))
                 box->selectAll();
             if (reason != Qt::PopupFocusReason)
-                m_cmdTrova->setDefault(false);
+                m_findNextButton->setDefault(false);
         } else if (!away) {
-            m_cmdTrova->setDefault(true);
+            m_findNextButton->setDefault(true);
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -127,20 +127,20 @@ private:
     FindState m_state;
     bool m_justShown = false; // the next focus on a text box selects its text
 
-    QGroupBox *m_fraOpzioni;
-    QLabel *m_lblTrova;
-    QPlainTextEdit *m_txtTrova;
-    QLabel *m_lblSostituisci;
-    QPlainTextEdit *m_txtSostituisci;
-    QCheckBox *m_chkDifferenze;
-    QCheckBox *m_chkParola;
-    QCheckBox *m_chkDirezione;
-    QCheckBox *m_chkDove;
-    QPushButton *m_cmdTrova;
-    QPushButton *m_cmdCount;
-    QPushButton *m_cmdSostituisci;
-    QPushButton *m_cmdTutto;
-    QPushButton *m_cmdAnnulla;
+    QGroupBox *m_optionsFrame;
+    QLabel *m_findLabel;
+    QPlainTextEdit *m_findText;
+    QLabel *m_replaceLabel;
+    QPlainTextEdit *m_replaceText;
+    QCheckBox *m_matchCaseBox;
+    QCheckBox *m_wholeWordBox;
+    QCheckBox *m_backwardBox;
+    QCheckBox *m_allSheetsBox;
+    QPushButton *m_findNextButton;
+    QPushButton *m_countButton;
+    QPushButton *m_replaceButton;
+    QPushButton *m_replaceAllButton;
+    QPushButton *m_cancelButton;
 };
 
 } // namespace brevix

@@ -210,9 +210,9 @@ PrintDialog::PrintDialog(
         return l;
     };
     name("lblName", "Name:", 22);
-    m_lblDeviceName = value("lblDeviceName", 22);
+    m_deviceNameLabel = value("lblDeviceName", 22);
     name("lblWhere", "Where:", 40);
-    m_lblPrinterPort = value("lblPrinterPort", 40);
+    m_printerPortLabel = value("lblPrinterPort", 40);
     name("lblComment", "Comment:", 58);
     QLabel *comment = value("lblPrinterComment", 58);
     comment->setText(QStringLiteral("Check the Default Printer to Be Properly Configured (in the "
@@ -223,20 +223,20 @@ PrintDialog::PrintDialog(
     // The range, with the division of the sheets inside it.
     QGroupBox *fraRange = Frame(
         this, QStringLiteral("fraRange"), QStringLiteral("Print Range"), { 8, 120, 280, 156 });
-    m_optRangeAll
+    m_allSheetsOption
         = Option(fraRange, QStringLiteral("optRangeAll"), QStringLiteral("&All."), { 10, 20 });
-    m_optRangeCurrent = Option(
+    m_currentSheetOption = Option(
         fraRange, QStringLiteral("optRangeCurrent"), QStringLiteral("C&urrent Tab."), { 10, 40 });
-    m_optRangeSelected = Option(fraRange, QStringLiteral("optRangeSelected"),
+    m_selectedTextOption = Option(fraRange, QStringLiteral("optRangeSelected"),
         QStringLiteral("&Selected Text."), { 10, 60 });
-    m_optRangeTabs
+    m_sheetListOption
         = Option(fraRange, QStringLiteral("optRangeTabs"), QStringLiteral("&Tabs*:"), { 10, 82 });
-    m_txtTabs = new QLineEdit(fraRange);
-    m_txtTabs->setObjectName(QStringLiteral("txtTabs"));
-    m_txtTabs->setMaxLength(MaxTabsList);
-    const int tabsLeft = m_optRangeTabs->geometry().right() + 6;
-    m_txtTabs->setGeometry(tabsLeft, 80, fraRange->width() - tabsLeft - 10, 21);
-    m_txtTabs->installEventFilter(this);
+    m_sheetListText = new QLineEdit(fraRange);
+    m_sheetListText->setObjectName(QStringLiteral("txtTabs"));
+    m_sheetListText->setMaxLength(MaxTabsList);
+    const int tabsLeft = m_sheetListOption->geometry().right() + 6;
+    m_sheetListText->setGeometry(tabsLeft, 80, fraRange->width() - tabsLeft - 10, 21);
+    m_sheetListText->installEventFilter(this);
     const char *help[] = { "*: Type Tab Number or Its Caption or",
         "a Numerical Interval, Divided by a", "Comma (e.g.: Memo, 4-7, 1, 9)." };
     for (int i = 0; i < 3; ++i)
@@ -245,25 +245,25 @@ PrintDialog::PrintDialog(
     auto *fraDivision = new QGroupBox(fraRange);
     fraDivision->setObjectName(QStringLiteral("fraDivision"));
     fraDivision->setGeometry(146, 12, 124, 58);
-    m_optContinuo = Option(
+    m_continuousOption = Option(
         fraDivision, QStringLiteral("optContinuo"), QStringLiteral("Cont&inuous."), { 8, 8 });
-    m_optDivide = Option(
+    m_pagePerSheetOption = Option(
         fraDivision, QStringLiteral("optDivide"), QStringLiteral("&1 Tab/Page."), { 8, 30 });
 
     // The orientation; its picture flips it.
     QGroupBox *fraOrientazione = Frame(this, QStringLiteral("fraOrientazione"),
         QStringLiteral("Orientation"), { 296, 120, ClientWidth - 304, 76 });
-    m_imgPortrait = PictureLabel(
+    m_portraitPicture = PictureLabel(
         fraOrientazione, QStringLiteral("imgPortrait"), PagePicture(false), { 10, 26, 32, 32 });
-    m_imgLandscape = PictureLabel(
+    m_landscapePicture = PictureLabel(
         fraOrientazione, QStringLiteral("imgLandscape"), PagePicture(true), { 10, 26, 32, 32 });
-    for (QLabel *img : { m_imgPortrait, m_imgLandscape }) {
+    for (QLabel *img : { m_portraitPicture, m_landscapePicture }) {
         img->setCursor(Qt::PointingHandCursor);
         img->installEventFilter(this);
     }
-    m_optPortrait = Option(fraOrientazione, QStringLiteral("optOrientationPortrait"),
+    m_portraitOption = Option(fraOrientazione, QStringLiteral("optOrientationPortrait"),
         QStringLiteral("&Portrait."), { 50, 22 });
-    m_optLandscape = Option(fraOrientazione, QStringLiteral("optOrientationLandscape"),
+    m_landscapeOption = Option(fraOrientazione, QStringLiteral("optOrientationLandscape"),
         QStringLiteral("&Landscape."), { 50, 44 });
 
     // The copies: the scroll bar's upper arrow raises their number.
@@ -271,96 +271,99 @@ PrintDialog::PrintDialog(
         { 296, 200, ClientWidth - 304, 76 });
     QLabel *lblCopies = PlacedLabel(
         fraCopie, QStringLiteral("lblCopies"), QStringLiteral("&Number of Copies:"), { 10, 20 });
-    m_txtCopie = new QLineEdit(fraCopie);
-    m_txtCopie->setObjectName(QStringLiteral("txtCopie"));
-    m_txtCopie->setReadOnly(true);
-    m_txtCopie->setAlignment(Qt::AlignCenter);
-    m_txtCopie->setGeometry(10, 42, 30, 23);
-    QPalette face = m_txtCopie->palette();
+    m_copiesText = new QLineEdit(fraCopie);
+    m_copiesText->setObjectName(QStringLiteral("txtCopie"));
+    m_copiesText->setReadOnly(true);
+    m_copiesText->setAlignment(Qt::AlignCenter);
+    m_copiesText->setGeometry(10, 42, 30, 23);
+    QPalette face = m_copiesText->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
-    m_txtCopie->setPalette(face);
-    m_txtCopie->installEventFilter(this);
-    m_vscCopie = new QScrollBar(Qt::Vertical, fraCopie);
-    m_vscCopie->setObjectName(QStringLiteral("vscCopie"));
-    m_vscCopie->setRange(1, 99);
-    m_vscCopie->setPageStep(10);
-    m_vscCopie->setFocusPolicy(Qt::StrongFocus);
-    m_vscCopie->setGeometry(40, 40, 17, 27);
-    lblCopies->setBuddy(m_vscCopie);
-    m_imgCopie0 = PictureLabel(
+    m_copiesText->setPalette(face);
+    m_copiesText->installEventFilter(this);
+    m_copiesScroll = new QScrollBar(Qt::Vertical, fraCopie);
+    m_copiesScroll->setObjectName(QStringLiteral("vscCopie"));
+    m_copiesScroll->setRange(1, 99);
+    m_copiesScroll->setPageStep(10);
+    m_copiesScroll->setFocusPolicy(Qt::StrongFocus);
+    m_copiesScroll->setGeometry(40, 40, 17, 27);
+    lblCopies->setBuddy(m_copiesScroll);
+    m_copiesPicture = PictureLabel(
         fraCopie, QStringLiteral("imgCopie0"), PagePicture(false), { 80, 34, 32, 32 });
-    m_imgCopie1 = PictureLabel(
+    m_oneCopyPicture = PictureLabel(
         fraCopie, QStringLiteral("imgCopie1"), PagePicture(false), { 72, 40, 32, 32 });
-    m_imgCopie1->raise();
+    m_oneCopyPicture->raise();
 
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_okButton = new QPushButton(QStringLiteral("&OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
     const int buttonTop = 286;
-    m_cmdOK->setGeometry(
+    m_okButton->setGeometry(
         ClientWidth - 8 - 2 * ButtonWidth - 10, buttonTop, ButtonWidth, ButtonHeight);
-    m_cmdCancel->setGeometry(ClientWidth - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    m_cancelButton->setGeometry(
+        ClientWidth - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
     setFixedSize(ClientWidth, buttonTop + ButtonHeight + 10);
 
     // Tab order as the controls read.
-    QWidget *order[] = { m_optRangeAll, m_optRangeCurrent, m_optRangeSelected, m_optRangeTabs,
-        m_txtTabs, m_optContinuo, m_optDivide, m_optPortrait, m_optLandscape, m_vscCopie, m_cmdOK,
-        m_cmdCancel };
+    QWidget *order[] = { m_allSheetsOption, m_currentSheetOption, m_selectedTextOption,
+        m_sheetListOption, m_sheetListText, m_continuousOption, m_pagePerSheetOption,
+        m_portraitOption, m_landscapeOption, m_copiesScroll, m_okButton, m_cancelButton };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    const std::pair<QRadioButton *, PrintRange> ranges[] = { { m_optRangeAll, PrintRange::All },
-        { m_optRangeCurrent, PrintRange::CurrentTab },
-        { m_optRangeSelected, PrintRange::SelectedText }, { m_optRangeTabs, PrintRange::Tabs } };
+    const std::pair<QRadioButton *, PrintRange> ranges[] = { { m_allSheetsOption, PrintRange::All },
+        { m_currentSheetOption, PrintRange::CurrentTab },
+        { m_selectedTextOption, PrintRange::SelectedText },
+        { m_sheetListOption, PrintRange::Tabs } };
     for (const auto &[option, range] : ranges)
         connect(option, &QRadioButton::toggled, this, [this, range = range](bool on) {
             if (on)
                 chooseRange(range);
         });
-    connect(m_optRangeTabs, &QRadioButton::clicked, this, [this] { m_txtTabs->setFocus(); });
-    connect(m_optDivide, &QRadioButton::toggled, this,
+    connect(
+        m_sheetListOption, &QRadioButton::clicked, this, [this] { m_sheetListText->setFocus(); });
+    connect(m_pagePerSheetOption, &QRadioButton::toggled, this,
         [this](bool on) { m_np.places.printDivide = on; });
-    connect(m_optPortrait, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_portraitOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             chooseOrientation(PrintDevice::Portrait);
     });
-    connect(m_optLandscape, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_landscapeOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             chooseOrientation(PrintDevice::Landscape);
     });
-    connect(m_vscCopie, &QScrollBar::valueChanged, this, &PrintDialog::onCopiesScrolled);
-    connect(m_cmdOK, &QPushButton::clicked, this, &PrintDialog::print);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_copiesScroll, &QScrollBar::valueChanged, this, &PrintDialog::onCopiesScrolled);
+    connect(m_okButton, &QPushButton::clicked, this, &PrintDialog::print);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     chooseRange(PrintRange::CurrentTab);
     chooseOrientation(PrintDevice::Portrait);
-    m_vscCopie->setValue(99);
+    m_copiesScroll->setValue(99);
     onCopiesScrolled(99);
 }
 
 void PrintDialog::activate()
 {
     m_device = m_printers.defaultPrinter();
-    m_lblDeviceName->setText(
+    m_deviceNameLabel->setText(
         m_device ? m_device->deviceName() : QStringLiteral("No Printer Was Found."));
-    m_lblPrinterPort->setText(
+    m_printerPortLabel->setText(
         m_device ? m_device->port() : QStringLiteral("OK Prints into a PDF File."));
 
     const bool selection = !m_selectedText.isEmpty();
-    m_optRangeSelected->setEnabled(selection);
+    m_selectedTextOption->setEnabled(selection);
     chooseRange(selection ? PrintRange::SelectedText : PrintRange::CurrentTab);
-    (m_np.places.printDivide ? m_optDivide : m_optContinuo)->setChecked(true);
+    (m_np.places.printDivide ? m_pagePerSheetOption : m_continuousOption)->setChecked(true);
 
     chooseOrientation(m_device && m_device->orientation() == PrintDevice::Landscape
             ? PrintDevice::Landscape
             : PrintDevice::Portrait);
     const int copies = m_device ? std::clamp(m_device->copies(), 1, 99) : 1;
-    m_vscCopie->setValue(100 - copies);
-    onCopiesScrolled(m_vscCopie->value());
+    m_copiesScroll->setValue(100 - copies);
+    onCopiesScrolled(m_copiesScroll->value());
 
-    m_cmdCancel->setFocus();
+    m_cancelButton->setFocus();
 }
 
 void PrintDialog::showEvent(QShowEvent *event)
@@ -374,44 +377,44 @@ void PrintDialog::chooseRange(PrintRange range)
 {
     m_range = range;
     QRadioButton *options[]
-        = { m_optRangeAll, m_optRangeCurrent, m_optRangeSelected, m_optRangeTabs };
+        = { m_allSheetsOption, m_currentSheetOption, m_selectedTextOption, m_sheetListOption };
     options[int(range)]->setChecked(true);
     // The division applies where more than one sheet can print.
     const bool division = range == PrintRange::All || range == PrintRange::Tabs;
-    m_optContinuo->setEnabled(division);
-    m_optDivide->setEnabled(division);
+    m_continuousOption->setEnabled(division);
+    m_pagePerSheetOption->setEnabled(division);
 }
 
 void PrintDialog::chooseOrientation(int orientation)
 {
     m_orientation = orientation;
     const bool portrait = orientation != PrintDevice::Landscape;
-    (portrait ? m_optPortrait : m_optLandscape)->setChecked(true);
-    m_imgPortrait->setVisible(portrait);
-    m_imgLandscape->setVisible(!portrait);
+    (portrait ? m_portraitOption : m_landscapeOption)->setChecked(true);
+    m_portraitPicture->setVisible(portrait);
+    m_landscapePicture->setVisible(!portrait);
 }
 
 void PrintDialog::onCopiesScrolled(int value)
 {
     m_copies = 100 - value;
-    m_txtCopie->setText(QStringLiteral("%1").arg(m_copies, 2, 10, QLatin1Char('0')));
-    m_imgCopie0->setVisible(m_copies != 1);
+    m_copiesText->setText(QStringLiteral("%1").arg(m_copies, 2, 10, QLatin1Char('0')));
+    m_copiesPicture->setVisible(m_copies != 1);
 }
 
 bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == m_txtTabs) {
+        if (watched == m_sheetListText) {
             chooseRange(PrintRange::Tabs);
-            QTimer::singleShot(0, m_txtTabs, &QLineEdit::selectAll);
-        } else if (watched == m_txtCopie) {
-            m_vscCopie->setFocus();
+            QTimer::singleShot(0, m_sheetListText, &QLineEdit::selectAll);
+        } else if (watched == m_copiesText) {
+            m_copiesScroll->setFocus();
         }
     } else if (event->type() == QEvent::MouseButtonRelease
         || event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_imgPortrait)
+        if (watched == m_portraitPicture)
             chooseOrientation(PrintDevice::Landscape);
-        else if (watched == m_imgLandscape)
+        else if (watched == m_landscapePicture)
             chooseOrientation(PrintDevice::Portrait);
     }
     return QDialog::eventFilter(watched, event);
@@ -421,8 +424,8 @@ PrintChoice PrintDialog::choice() const
 {
     PrintChoice c;
     c.range = m_range;
-    c.tabsList = m_txtTabs->text();
-    c.divisionEnabled = m_optDivide->isEnabled();
+    c.tabsList = m_sheetListText->text();
+    c.divisionEnabled = m_pagePerSheetOption->isEnabled();
     c.onePerPage = m_np.places.printDivide;
     c.copies = m_copies;
     c.orientation = m_orientation;

@@ -84,25 +84,25 @@ private:
     int m_orientation = 1;
     int m_copies = 1;
 
-    QLabel *m_lblDeviceName;
-    QLabel *m_lblPrinterPort;
-    QRadioButton *m_optRangeAll;
-    QRadioButton *m_optRangeCurrent;
-    QRadioButton *m_optRangeSelected;
-    QRadioButton *m_optRangeTabs;
-    QLineEdit *m_txtTabs;
-    QRadioButton *m_optContinuo;
-    QRadioButton *m_optDivide;
-    QRadioButton *m_optPortrait;
-    QRadioButton *m_optLandscape;
-    QLabel *m_imgPortrait;
-    QLabel *m_imgLandscape;
-    QLineEdit *m_txtCopie;
-    QScrollBar *m_vscCopie;
-    QLabel *m_imgCopie0;
-    QLabel *m_imgCopie1;
-    QPushButton *m_cmdOK;
-    QPushButton *m_cmdCancel;
+    QLabel *m_deviceNameLabel;
+    QLabel *m_printerPortLabel;
+    QRadioButton *m_allSheetsOption;
+    QRadioButton *m_currentSheetOption;
+    QRadioButton *m_selectedTextOption;
+    QRadioButton *m_sheetListOption;
+    QLineEdit *m_sheetListText;
+    QRadioButton *m_continuousOption;
+    QRadioButton *m_pagePerSheetOption;
+    QRadioButton *m_portraitOption;
+    QRadioButton *m_landscapeOption;
+    QLabel *m_portraitPicture;
+    QLabel *m_landscapePicture;
+    QLineEdit *m_copiesText;
+    QScrollBar *m_copiesScroll;
+    QLabel *m_copiesPicture;
+    QLabel *m_oneCopyPicture;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };
 
 } // namespace brevix

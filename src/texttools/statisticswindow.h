@@ -56,20 +56,20 @@ private:
     bool m_activating = false; // the focus moves to the box from activate()
     bool m_afterDoubleClick = false; // the release that ends a double-click
 
-    QGroupBox *m_fraFile;
-    QLabel *m_imgBrevix;
-    QLabel *m_lblFileName;
-    QLabel *m_lblPath;
-    QLabel *m_lblLength;
-    QLabel *m_lblModified;
+    QGroupBox *m_fileFrame;
+    QLabel *m_picture;
+    QLabel *m_fileNameLabel;
+    QLabel *m_pathLabel;
+    QLabel *m_lengthLabel;
+    QLabel *m_modifiedLabel;
     QList<QLabel *> m_attributeLabels; // lblR, lblH, lblS, lblA, lblC
-    QGroupBox *m_fraStat;
-    QPlainTextEdit *m_txtStat;
+    QGroupBox *m_tableFrame;
+    QPlainTextEdit *m_tableText;
     QList<QLabel *> m_rowLabels; // lblSheet .. lblStrokes
-    QPushButton *m_cmdRefresh;
-    QPushButton *m_cmdCopy;
-    QPushButton *m_cmdOK;
-    QTimer *m_tmrRefresh;
+    QPushButton *m_refreshButton;
+    QPushButton *m_copyButton;
+    QPushButton *m_okButton;
+    QTimer *m_refreshTimer;
 };
 
 } // namespace brevix

@@ -44,51 +44,52 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     setWindowTitle(QStringLiteral("Brevix - Summation Results"));
     setWindowIcon(BrevixWindowIcon());
 
-    m_imgFumetto = new QLabel(this);
-    m_imgFumetto->setObjectName(QStringLiteral("imgFumetto"));
-    m_imgFumetto->setPixmap(BalloonPicture());
-    m_imgFumetto->setGeometry(11, 10, 32, 32);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("imgFumetto"));
+    m_picture->setPixmap(BalloonPicture());
+    m_picture->setGeometry(11, 10, 32, 32);
 
-    m_lblFound = PlacedLabel(this, QStringLiteral("lblFound"), QString(), { 59, 10 });
+    m_countLabel = PlacedLabel(this, QStringLiteral("lblFound"), QString(), { 59, 10 });
     QFont bold = QApplication::font();
     bold.setBold(true);
-    m_lblFound->setFont(bold);
-    m_lblTrovati = PlacedLabel(
+    m_countLabel->setFont(bold);
+    m_countCaption = PlacedLabel(
         this, QStringLiteral("lblTrovati"), QStringLiteral("Numbers Found."), { 0, 10 });
 
-    m_lblTotale = caption(this, QStringLiteral("lblTotale"), QStringLiteral("Total:"), 40);
-    m_lblMedia = caption(this, QStringLiteral("lblMedia"), QStringLiteral("Mean:"), 56);
-    m_lblVarianza = caption(this, QStringLiteral("lblVarianza"), QStringLiteral("Variance:"), 72);
+    m_totalCaption = caption(this, QStringLiteral("lblTotale"), QStringLiteral("Total:"), 40);
+    m_meanCaption = caption(this, QStringLiteral("lblMedia"), QStringLiteral("Mean:"), 56);
+    m_varianceCaption
+        = caption(this, QStringLiteral("lblVarianza"), QStringLiteral("Variance:"), 72);
 
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setPointSizeF(9.75);
     fixed.setBold(true);
-    m_lblTotal = PlacedLabel(this, QStringLiteral("lblTotal"), QString(), { 108, 39 });
-    m_lblMean = PlacedLabel(this, QStringLiteral("lblMean"), QString(), { 108, 55 });
-    m_lblVariance = PlacedLabel(this, QStringLiteral("lblVariance"), QString(), { 108, 71 });
-    for (QLabel *l : { m_lblTotal, m_lblMean, m_lblVariance }) {
+    m_totalLabel = PlacedLabel(this, QStringLiteral("lblTotal"), QString(), { 108, 39 });
+    m_meanLabel = PlacedLabel(this, QStringLiteral("lblMean"), QString(), { 108, 55 });
+    m_varianceLabel = PlacedLabel(this, QStringLiteral("lblVariance"), QString(), { 108, 71 });
+    for (QLabel *l : { m_totalLabel, m_meanLabel, m_varianceLabel }) {
         l->setFont(fixed);
         l->setTextFormat(Qt::PlainText);
     }
 
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    m_cmdOK->setAutoDefault(true);
-    m_cmdOK->setGeometry(0, ButtonTop, ButtonWidth, ButtonHeight);
-    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(QStringLiteral("&OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setDefault(true);
+    m_okButton->setAutoDefault(true);
+    m_okButton->setGeometry(0, ButtonTop, ButtonWidth, ButtonHeight);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     layoutWindow();
 }
 
 void SummationWindow::setResults(const SummationResult &texts)
 {
-    m_lblFound->setText(texts.count);
-    m_lblTrovati->setText(texts.countCaption);
-    m_lblTotal->setText(texts.total);
-    m_lblMean->setText(texts.mean);
-    m_lblVariance->setText(texts.spread);
-    for (QLabel *l : { m_lblFound, m_lblTrovati, m_lblTotal, m_lblMean, m_lblVariance })
+    m_countLabel->setText(texts.count);
+    m_countCaption->setText(texts.countCaption);
+    m_totalLabel->setText(texts.total);
+    m_meanLabel->setText(texts.mean);
+    m_varianceLabel->setText(texts.spread);
+    for (QLabel *l : { m_countLabel, m_countCaption, m_totalLabel, m_meanLabel, m_varianceLabel })
         l->adjustSize();
     layoutWindow();
 }
@@ -98,11 +99,11 @@ void SummationWindow::setResults(const SummationResult &texts)
 void SummationWindow::layoutWindow()
 {
     const int height = ButtonTop + ButtonHeight + BottomMargin;
-    const SummationLayout l = LayoutSummationWindow(m_lblFound->width(), m_lblTrovati->width(),
-        m_lblTotal->width(), m_lblMean->width(), m_lblVariance->width(), ButtonWidth, height,
+    const SummationLayout l = LayoutSummationWindow(m_countLabel->width(), m_countCaption->width(),
+        m_totalLabel->width(), m_meanLabel->width(), m_varianceLabel->width(), ButtonWidth, height,
         m_screen.sizePixels(), m_screen.twipsPerPixelX());
-    m_lblTrovati->move(l.trovatiLeft, 10);
-    m_cmdOK->move(l.okLeft, ButtonTop);
+    m_countCaption->move(l.trovatiLeft, 10);
+    m_okButton->move(l.okLeft, ButtonTop);
     setFixedSize(l.windowWidth - FrameWidth, height);
 
     CentreOnScreen(*this, frameGeometry().size(), m_screen);

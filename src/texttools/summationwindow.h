@@ -27,16 +27,16 @@ private:
     void layoutWindow();
 
     Screen &m_screen;
-    QLabel *m_imgFumetto;
-    QLabel *m_lblFound;
-    QLabel *m_lblTrovati;
-    QLabel *m_lblTotale;
-    QLabel *m_lblMedia;
-    QLabel *m_lblVarianza;
-    QLabel *m_lblTotal;
-    QLabel *m_lblMean;
-    QLabel *m_lblVariance;
-    QPushButton *m_cmdOK;
+    QLabel *m_picture;
+    QLabel *m_countLabel;
+    QLabel *m_countCaption;
+    QLabel *m_totalCaption;
+    QLabel *m_meanCaption;
+    QLabel *m_varianceCaption;
+    QLabel *m_totalLabel;
+    QLabel *m_meanLabel;
+    QLabel *m_varianceLabel;
+    QPushButton *m_okButton;
 };
 
 } // namespace brevix

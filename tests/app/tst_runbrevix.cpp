@@ -326,7 +326,7 @@ void TestRunBrevix::optionsSurviveARestart()
                 d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
                 applied = true;
             });
-            w.menus().item("mnuOptionsItem")->trigger();
+            w.menus().item(Command::Options)->trigger();
             QCoreApplication::exit(0);
         });
     };
@@ -347,7 +347,7 @@ void TestRunBrevix::optionsSurviveARestart()
             second = w.sheets().currentBox()->font();
             w.showTab(9);
             w.menus().prepareTabMenu();
-            historyInNinth = w.menus().item("mnuCBHistoryItem")->isChecked();
+            historyInNinth = w.menus().item(Command::TabHistory)->isChecked();
             QCoreApplication::exit(0);
         });
     };

@@ -218,73 +218,89 @@ private slots:
 
 void TestMainWindow::menuTable_data()
 {
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("enabled");
     const QString exitCaption = QStringLiteral("&Exit from \"Brevix by Quenbry\"");
-    // name, caption, shortcut, enabled before the first activation. Items of
+    // command, name, caption, shortcut, enabled before the first activation. Items of
     // windows that do not exist yet stay disabled.
     const struct {
+        Command command;
         const char *name, *caption, *shortcut;
         bool enabled;
     } rows[] = {
-        { "mnuSaveItem", "&Save Changes NOW", "Ctrl+S", true },
-        { "mnuRestoreItem", "Restore a Bac&kup File...", "Ctrl+K", false },
-        { "mnuStatItem", "Show NotePad Stat&istics...", "Ctrl+I", false },
-        { "mnuPrintItem", "&Print the Contents of the Sheets...", "Ctrl+P", false },
-        { "mnuTopItem", "Al&ways on Top", "Ctrl+W", true },
-        { "mnuHideItem", "&Hide Brevix into the System Tray", "Ctrl+H", false },
-        { "mnuUndoItem", "&Undo the Last Action", "Ctrl+Z", false },
-        { "mnuCutItem", "Cut the Selected Te&xt", "Ctrl+X", false },
-        { "mnuCopyItem", "&Copy the Selected Text", "Ctrl+C", false },
-        { "mnuPasteItem", "&Paste the Copied Text", "Ctrl+V", false },
-        { "mnuDeleteItem", "&Delete the Selected Text", "Del", false },
-        { "mnuSelectItem", "Se&lect All the Text of the Current Sheet", "Ctrl+L", false },
-        { "mnuSortItem", "S&ort Selected Lines by Alphabetical Order", "Ctrl+O", false },
-        { "mnuTrosItem", "So&rt Selected Lines by Reverse Alphabetical Order", "Ctrl+R", false },
-        { "mnuFindItem", "&Find && Replace a Text in the Sheets...", "Ctrl+F", false },
-        { "mnuNextItem", "Find &Next Occurrence", "F3", false },
-        { "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", true },
-        { "mnuSXItem", "Shift the Selected Ta&b to the Left", "Ctrl+B", false },
-        { "mnuDXItem", "Shift the Selected Tab to the Ri&ght", "Ctrl+G", false },
-        { "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", true },
-        { "mnuDateItem", "Insert Current &Date", "Ctrl+D", true },
-        { "mnuDateRevItem", "Insert Current Date (&Upset)", "Ctrl+U", true },
-        { "mnuTimeItem", "Insert Current &Time", "Ctrl+T", true },
-        { "mnuSommaItem", "Su&m Up the Numbers in the Selected Columns", "Ctrl+M", false },
-        { "mnuHelpItem", "&Brevix Help Topics...", "F1", true },
-        { "mnuHSearchItem", "&Search for Help on...", "Shift+F1", true },
-        { "mnuWinHelpItem", "&Using Brevix Help...", "Ctrl+Shift+F1", true },
-        { "mnuHNewItem", "&What's New...", "Ctrl+F1", true },
-        { "mnuAboutItem", "&Informations About Brevix...", "F2", true },
-        { "mnuRenameTabItem", "Rena&me the Selected Tab...", "", true },
-        { "mnuHScrollBarItem", "Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)", "", true },
-        { "mnuCasesItem", "&Distinguish Upper and Lower Case while Sorting", "", true },
-        { "mnuStartingItem", "&Start with the Selected Tab", "", true },
-        { "mnuCBHistoryItem", "Store ClipBoard &History in the Selected Tab", "", true },
-        { "mnuBottomItem", "Add New Entries at the &Bottom of the History", "", true },
-        { "mnuPSXItem", "Shift the Selected Tab to the &Left", "", false },
-        { "mnuPDXItem", "Shift the Selected Tab to the &Right", "", false },
-        { "mnuTabOptionsItem", "Sh&ow NotePad Properties...", "", true },
-        { "mnuPStatItem", "Show NotePad S&tatistics...", "", false },
-        { "mnuPPrintItem", "&Print the Contents of the Sheets...", "", false },
-        { "mnuPNextItem", "Find &Next Occurrence", "", false },
-        { "mnuCancelItem", "&Cancel", "", true },
-        { "mnu2BottomItem", "Put the ToolBar at the &Bottom of the Window", "", true },
-        { "mnu2PictureItem", "Show Button &Picture", "", true },
-        { "mnu2TextItem", "Show Button &Text", "", true },
-        { "mnu2CancelItem", "&Cancel", "", true },
+        { Command::Save, "mnuSaveItem", "&Save Changes NOW", "Ctrl+S", true },
+        { Command::Restore, "mnuRestoreItem", "Restore a Bac&kup File...", "Ctrl+K", false },
+        { Command::Statistics, "mnuStatItem", "Show NotePad Stat&istics...", "Ctrl+I", false },
+        { Command::Print, "mnuPrintItem", "&Print the Contents of the Sheets...", "Ctrl+P", false },
+        { Command::AlwaysOnTop, "mnuTopItem", "Al&ways on Top", "Ctrl+W", true },
+        { Command::Hide, "mnuHideItem", "&Hide Brevix into the System Tray", "Ctrl+H", false },
+        { Command::Undo, "mnuUndoItem", "&Undo the Last Action", "Ctrl+Z", false },
+        { Command::Cut, "mnuCutItem", "Cut the Selected Te&xt", "Ctrl+X", false },
+        { Command::Copy, "mnuCopyItem", "&Copy the Selected Text", "Ctrl+C", false },
+        { Command::Paste, "mnuPasteItem", "&Paste the Copied Text", "Ctrl+V", false },
+        { Command::Delete, "mnuDeleteItem", "&Delete the Selected Text", "Del", false },
+        { Command::SelectAll, "mnuSelectItem", "Se&lect All the Text of the Current Sheet",
+            "Ctrl+L", false },
+        { Command::Sort, "mnuSortItem", "S&ort Selected Lines by Alphabetical Order", "Ctrl+O",
+            false },
+        { Command::SortReverse, "mnuTrosItem", "So&rt Selected Lines by Reverse Alphabetical Order",
+            "Ctrl+R", false },
+        { Command::Find, "mnuFindItem", "&Find && Replace a Text in the Sheets...", "Ctrl+F",
+            false },
+        { Command::FindNext, "mnuNextItem", "Find &Next Occurrence", "F3", false },
+        { Command::Options, "mnuOptionsItem", "Customize Optio&ns of Brevix...", "Ctrl+N", true },
+        { Command::ShiftLeft, "mnuSXItem", "Shift the Selected Ta&b to the Left", "Ctrl+B", false },
+        { Command::ShiftRight, "mnuDXItem", "Shift the Selected Tab to the Ri&ght", "Ctrl+G",
+            false },
+        { Command::Alarm, "mnuAlarmItem", "&Alarm/Scheduler Settings...", "Ctrl+A", true },
+        { Command::InsertDate, "mnuDateItem", "Insert Current &Date", "Ctrl+D", true },
+        { Command::InsertDateYearFirst, "mnuDateRevItem", "Insert Current Date (&Upset)", "Ctrl+U",
+            true },
+        { Command::InsertTime, "mnuTimeItem", "Insert Current &Time", "Ctrl+T", true },
+        { Command::Sum, "mnuSommaItem", "Su&m Up the Numbers in the Selected Columns", "Ctrl+M",
+            false },
+        { Command::HelpTopics, "mnuHelpItem", "&Brevix Help Topics...", "F1", true },
+        { Command::HelpSearch, "mnuHSearchItem", "&Search for Help on...", "Shift+F1", true },
+        { Command::HelpOnHelp, "mnuWinHelpItem", "&Using Brevix Help...", "Ctrl+Shift+F1", true },
+        { Command::WhatsNew, "mnuHNewItem", "&What's New...", "Ctrl+F1", true },
+        { Command::About, "mnuAboutItem", "&Informations About Brevix...", "F2", true },
+        { Command::RenameTab, "mnuRenameTabItem", "Rena&me the Selected Tab...", "", true },
+        { Command::TabScrollBar, "mnuHScrollBarItem",
+            "Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)", "", true },
+        { Command::TabSortCases, "mnuCasesItem", "&Distinguish Upper and Lower Case while Sorting",
+            "", true },
+        { Command::TabStarting, "mnuStartingItem", "&Start with the Selected Tab", "", true },
+        { Command::TabHistory, "mnuCBHistoryItem", "Store ClipBoard &History in the Selected Tab",
+            "", true },
+        { Command::TabHistoryBottom, "mnuBottomItem",
+            "Add New Entries at the &Bottom of the History", "", true },
+        { Command::TabShiftLeft, "mnuPSXItem", "Shift the Selected Tab to the &Left", "", false },
+        { Command::TabShiftRight, "mnuPDXItem", "Shift the Selected Tab to the &Right", "", false },
+        { Command::TabProperties, "mnuTabOptionsItem", "Sh&ow NotePad Properties...", "", true },
+        { Command::TabStatistics, "mnuPStatItem", "Show NotePad S&tatistics...", "", false },
+        { Command::TabPrint, "mnuPPrintItem", "&Print the Contents of the Sheets...", "", false },
+        { Command::TabFindNext, "mnuPNextItem", "Find &Next Occurrence", "", false },
+        { Command::TabCancel, "mnuCancelItem", "&Cancel", "", true },
+        { Command::ToolBarBottom, "mnu2BottomItem", "Put the ToolBar at the &Bottom of the Window",
+            "", true },
+        { Command::ToolBarPicture, "mnu2PictureItem", "Show Button &Picture", "", true },
+        { Command::ToolBarText, "mnu2TextItem", "Show Button &Text", "", true },
+        { Command::ToolBarCancel, "mnu2CancelItem", "&Cancel", "", true },
     };
     for (const auto &r : rows)
-        QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromLatin1(r.caption)
-                              << QString::fromLatin1(r.shortcut) << r.enabled;
-    QTest::newRow("mnuExitItem") << QStringLiteral("mnuExitItem") << exitCaption
+        QTest::newRow(r.name) << r.command << QString::fromLatin1(r.name)
+                              << QString::fromLatin1(r.caption) << QString::fromLatin1(r.shortcut)
+                              << r.enabled;
+    QTest::newRow("mnuExitItem") << Command::Exit << QStringLiteral("mnuExitItem") << exitCaption
                                  << QStringLiteral("Ctrl+E") << true;
 }
 
 void TestMainWindow::menuTable()
 {
+    QFETCH(Command, command);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
@@ -292,6 +308,8 @@ void TestMainWindow::menuTable()
     Fixture f;
     QAction *a = f.item(name.toLatin1().constData());
     QVERIFY2(a, qPrintable(name));
+    // The command reaches the item of that name, and no other.
+    QCOMPARE(f.window.menus().item(command), a);
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
     QCOMPARE(a->isEnabled(), enabled);

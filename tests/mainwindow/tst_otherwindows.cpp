@@ -143,7 +143,7 @@ void TestOtherWindows::runModalKeepsMainWindowBusy()
         if (QApplication::activeModalWidget() != &dialog)
             return;
         poll.stop();
-        busy = !f.menus.isIdle() && !f.menus.item("mnuHideItem")->isEnabled()
+        busy = !f.menus.isIdle() && !f.menus.item(Command::Hide)->isEnabled()
             && !f.menus.button(ButtonHide)->isEnabled();
         flushed = f.np.sheets[0].text();
         dialog.accept();
@@ -153,7 +153,7 @@ void TestOtherWindows::runModalKeepsMainWindowBusy()
     QVERIFY(busy);
     QCOMPARE(flushed, QStringLiteral("dnote"));
     QVERIFY(f.menus.isIdle());
-    QVERIFY(f.menus.item("mnuHideItem")->isEnabled());
+    QVERIFY(f.menus.item(Command::Hide)->isEnabled());
     QVERIFY(f.menus.button(ButtonHide)->isEnabled());
 }
 

@@ -47,6 +47,14 @@ QString Delayed(int minutes)
     return l;
 }
 
+// Records what the editor tells the main window.
+struct FakeEditorHost : AlarmEditorHost {
+    void saveNotePad() override { ++saves; }
+    void setActivationSuppressed(bool suppressed) override { suppressions << suppressed; }
+    int saves = 0;
+    QList<bool> suppressions;
+};
+
 struct Editor {
     Editor(QStringList ordinary = {}, QStringList delayed = {})
     {
@@ -56,7 +64,7 @@ struct Editor {
         np.sheets[2].caption = QStringLiteral("Home");
         np.alarms.ordinary() = ordinary;
         np.alarms.delayed() = delayed;
-        editor.saveNotePad = [this] { ++saves; };
+        editor.setHost(&host);
     }
     void open()
     {
@@ -91,8 +99,8 @@ struct Editor {
     test::FakeScreen screen;
     test::FakeBeeper beeper;
     RepeatDialog repeat { screen, beeper };
+    FakeEditorHost host;
     AlarmEditor editor { np, prompter, clock, repeat };
-    int saves = 0;
 };
 } // namespace
 
@@ -916,13 +924,13 @@ void TestAlarmEditor::okChecksTheShownList()
     if (fault.isEmpty()) {
         QVERIFY(e.prompter.messages.isEmpty());
         QVERIFY(!e.editor.isVisible());
-        QCOMPARE(e.saves, 1);
+        QCOMPARE(e.host.saves, 1);
         QCOMPARE(e.np.alarms.ordinary().size(), 2);
         QVERIFY(e.np.alarms.ordinary().contains(e.lines()[e.editor.currentRow()]));
     } else {
         QCOMPARE(e.prompter.texts(), QStringList { fault });
         QVERIFY(e.editor.isVisible());
-        QCOMPARE(e.saves, 0);
+        QCOMPARE(e.host.saves, 0);
         QCOMPARE(e.np.alarms.ordinary().size(), 1);
         QCOMPARE(Field(e.lines()[e.editor.selectedRows().first()], 25, 4), QStringLiteral("29th"));
     }
@@ -943,7 +951,7 @@ void TestAlarmEditor::cancelKeepsTheTable()
     QTest::keyClick(&e.editor, Qt::Key_Escape);
     QVERIFY(!e.editor.isVisible());
     QCOMPARE(e.np.alarms, afterActivation);
-    QCOMPARE(e.saves, 0);
+    QCOMPARE(e.host.saves, 0);
 }
 
 void TestAlarmEditor::stateSurvivesReopening()
@@ -975,11 +983,10 @@ void TestAlarmEditor::repeatButton()
         dlg->findChild<QComboBox *>(QStringLiteral("cboDelay"))->setCurrentIndex(RepeatMinutes);
         dlg->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     });
-    bool suppressed = false;
-    e.editor.setSuppressActivate = [&](bool on) { suppressed = suppressed || on; };
     e.button("cmdDelay")->click();
     QCOMPARE(seenCount, QStringLiteral("0"));
-    QVERIFY(suppressed);
+    // On while the repeat dialog was up, off again after it.
+    QCOMPARE(e.host.suppressions, QList<bool>({ true, false }));
     QCOMPARE(Field(e.lines()[0], 77, 5), QStringLiteral("00151"));
     QCOMPARE(At(e.lines()[0], 68), QLatin1Char('R'));
     QCOMPARE(e.button("cmdDelay")->text(), QStringLiteral("R&epeat Every 15 Minutes..."));
