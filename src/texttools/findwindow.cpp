@@ -243,7 +243,6 @@ void FindWindow::findNext()
 {
     if (!m_host)
         return;
-    m_host->flushCurrentSheet();
     takeSheetTouched();
     const FindNextResult r = FindNext(
         m_np, m_np.findText, options(), m_host->selectionStart(), m_state, m_prompter, work());
@@ -263,7 +262,6 @@ void FindWindow::countAll()
 {
     if (!m_host)
         return;
-    m_host->flushCurrentSheet();
     takeSheetTouched();
     CountAll(m_np, m_np.findText, options(), m_host->selectionStart(), m_host->selectedText(),
         m_state, m_prompter, work());
@@ -286,7 +284,6 @@ void FindWindow::replaceAll()
 {
     if (!m_host)
         return;
-    m_host->flushCurrentSheet();
     const int caret = m_host->selectionStart();
     FindWork w = work();
     w.replaced = [this](int) {
