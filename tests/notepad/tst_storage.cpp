@@ -412,6 +412,21 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     f.store.markModified();
     f.store.saveChangesNow();
     QCOMPARE(f.prompter.messages.size(), 2);
+
+    // A sheet on screen that was edited there is saved as shown.
+    struct Shown : SheetTextView {
+        QString shownText() const override { return QStringLiteral("typed"); }
+        void textReplaced() override { }
+        void textEdited(const QString &, qsizetype, qsizetype, const QString &, bool) override { }
+        void selectionSet(std::int32_t, std::int32_t) override { }
+    } shown;
+    SheetText &current = f.np.current().storedText();
+    current.attach(&shown);
+    current.markStale();
+    f.store.markModified();
+    f.store.saveChangesNow();
+    current.forgetView();
+    QVERIFY(ReadBytes(f.ini()).contains("Text=typed"));
 }
 
 void TestStorage::immutableFileReportsBothFailures()
