@@ -90,55 +90,51 @@ CaptureResult CaptureClipboard(
         return r;
     const bool historyCurrent = history == np.currentSheet;
     // A piece of the history copied from the history sheet itself.
-    if (historyCurrent && view.boxText.contains(text) && view.boxFocused && view.windowShown
-        && view.hideEnabled)
+    if (historyCurrent && view.boxFocused && view.windowShown && view.hideEnabled
+        && np.current().text().contains(text))
         return r;
 
-    np.current().setText(view.boxText);
     if (h.sound)
         beeper.beep();
 
     Sheet &sheet = np.sheets[static_cast<size_t>(history)];
-    QString s = sheet.text();
-    if (!s.isEmpty()) {
-        const QString separator = h.separator.isEmpty() ? QStringLiteral("\r\n") : h.separator;
-        s = h.bottom ? s + separator : separator + s;
-    }
+    const qsizetype before = sheet.textLength();
+    const QString separator
+        = before == 0 ? QString() : (h.separator.isEmpty() ? QStringLiteral("\r\n") : h.separator);
     const qsizetype max = h.maxLength;
     qsizetype start = 0, length = 0;
     if (h.bottom) {
-        s += text;
-        if (max > 0 && s.size() > max) {
-            s = s.right(max);
-            if (s.startsWith(QLatin1Char('\n')))
-                s.remove(0, 1);
+        sheet.replaceText(before, 0, separator + text);
+        const qsizetype size = sheet.textLength();
+        if (max > 0 && size > max) {
+            // The last max characters stay, without a line feed cut from its CR.
+            qsizetype cut = size - max;
+            if (sheet.text().at(cut) == QLatin1Char('\n'))
+                ++cut;
+            sheet.replaceText(0, cut, QString(), true);
         }
-        start = s.size() - text.size();
+        const qsizetype kept = sheet.textLength();
+        start = kept - text.size();
         length = text.size();
         if (start < 0) {
             start = 0;
-            length = s.size();
+            length = kept;
         }
     } else {
-        s.prepend(text);
-        if (max > 0 && s.size() > max) {
-            s.truncate(max);
-            if (s.endsWith(QLatin1Char('\r')))
-                s.chop(1);
+        sheet.replaceText(0, 0, text + separator);
+        const qsizetype size = sheet.textLength();
+        if (max > 0 && size > max) {
+            // The first max characters stay, without a CR cut from its line feed.
+            qsizetype keep = max;
+            if (sheet.text().at(keep - 1) == QLatin1Char('\r'))
+                --keep;
+            sheet.replaceText(keep, size - keep, QString(), true);
         }
-        length = std::min(text.size(), s.size());
+        length = std::min(text.size(), sheet.textLength());
     }
-    sheet.setText(s);
-    sheet.selStart = static_cast<std::int32_t>(start);
-    sheet.selLength = static_cast<std::int32_t>(length);
+    sheet.select(static_cast<std::int32_t>(start), static_cast<std::int32_t>(length));
 
     r.added = true;
-    if (historyCurrent) {
-        r.showInBox = true;
-        r.boxText = s;
-        r.selStart = sheet.selStart;
-        r.selLength = sheet.selLength;
-    }
     return r;
 }
 

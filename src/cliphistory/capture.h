@@ -11,7 +11,6 @@ class Clipboard;
 
 // What the capture reads from the main window.
 struct CaptureView {
-    QString boxText; // the current box's text
     bool boxFocused = false; // the keyboard focus is in the current box
     bool windowShown = false; // WindowShown
     bool hideEnabled = false; // mnuHideItem enabled
@@ -21,11 +20,6 @@ struct CaptureResult {
     bool added
         = false; // an entry went into the history sheet (the caller marks the NotePad modified)
     bool unsettled = false; // the offer changed while it was read: read it again next tick
-    bool showInBox
-        = false; // the history sheet is current: put boxText and the selection into the box
-    QString boxText;
-    int selStart = 0;
-    int selLength = 0;
 };
 
 // One capture of the clipboard into the history sheet. A text the clipboard
@@ -34,6 +28,8 @@ struct CaptureResult {
 // Where the clipboard stamps its offers, a text is added when two captures
 // in a row read it with the same stamp.
 // Lone LF and CR characters are added as CR LF, the sheets' line end.
+// The entry and the cut to the maximum length are edits of the history
+// sheet's text, so a sheet on screen shows them as edits at their place.
 CaptureResult CaptureClipboard(
     NotePad &notePad, const Clipboard &clipboard, const CaptureView &view, Beeper &beeper);
 

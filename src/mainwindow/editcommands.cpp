@@ -88,11 +88,10 @@ void EditCommands::sort(bool ascending)
         return;
     own->setEnabled(false);
     button->setEnabled(false);
-    m_sheets.flush();
     SheetBox *b = m_sheets.currentBox();
     m_window.setCursor(Qt::WaitCursor);
-    const SortResult r = SortLines(m_np.current().text(), b->selStart(), b->selLength(), ascending,
-        m_np.current().sortCases, m_prompter);
+    const SortResult r = SortLines(m_np.current().text(), m_np.current().selStart,
+        m_np.current().selLength, ascending, m_np.current().sortCases, m_prompter);
     if (r.changed()) {
         b->setStoredText(r.text); // the change handling marks a real change
         b->setSelection(r.selStart, r.selLength);
@@ -107,11 +106,10 @@ void EditCommands::sum()
 {
     if (!m_menus.isIdle())
         return;
-    m_sheets.flush();
     SheetBox *b = m_sheets.currentBox();
     m_window.setCursor(Qt::WaitCursor);
-    const SummationOutcome outcome
-        = Summation(m_np.current().text(), b->selStart(), b->selLength(), m_prompter);
+    const SummationOutcome outcome = Summation(
+        m_np.current().text(), m_np.current().selStart, m_np.current().selLength, m_prompter);
     m_window.unsetCursor();
     if (outcome.kind == SummationOutcome::Results && m_summation) {
         const SummationResult &t = outcome.texts;

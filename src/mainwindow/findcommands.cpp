@@ -46,7 +46,6 @@ void FindCommands::toggle()
     if (!m_window || m_toggling)
         return;
     m_toggling = true;
-    m_sheets.flush();
     if (m_open) {
         setOpen(false);
         m_window->hide();
@@ -96,11 +95,6 @@ void FindCommands::notePadReplaced()
 
 // --- FindHost -------------------------------------------------------------------
 
-void FindCommands::flushCurrentSheet()
-{
-    m_sheets.flush();
-}
-
 int FindCommands::selectionStart() const
 {
     if (!m_sheets.boxLoaded())
@@ -122,7 +116,8 @@ QString FindCommands::selectedText() const
     const QString shown = c.selectedText();
     if (!shown.contains(QChar::ParagraphSeparator))
         return shown;
-    return box->storedText().mid(box->selStart(), box->selLength());
+    const Sheet &current = m_np.current();
+    return current.text().mid(current.selStart, current.selLength);
 }
 
 void FindCommands::setSelection(int start, int length)
@@ -139,8 +134,7 @@ void FindCommands::replaceSelection(const QString &text)
 
 void FindCommands::showSheetText()
 {
-    // As a change of the box: the sheet is touched and the commands follow.
-    m_sheets.currentBox()->setStoredText(m_np.current().text());
+    m_sheets.showReplacedText();
 }
 
 void FindCommands::showTab(int sheet)

@@ -39,7 +39,6 @@ public:
     void notePadReplaced();
 
     // FindHost
-    void flushCurrentSheet() override;
     int selectionStart() const override;
     QString selectedText() const override;
     void setSelection(int start, int length) override;

@@ -301,16 +301,6 @@ ToolBarFlags MainWindow::toolBarFlags() const
 
 // --- NotePadView ----------------------------------------------------------------
 
-void MainWindow::flushCurrentSheet()
-{
-    m_sheets->flush();
-}
-
-bool MainWindow::boxSelection(std::int32_t &start, std::int32_t &length)
-{
-    return m_sheets->boxSelection(start, length);
-}
-
 void MainWindow::modifiedChanged(bool modified)
 {
     m_menus->item(Command::Save)->setChecked(modified);
@@ -381,7 +371,7 @@ int MainWindow::defaultMainWidth() const
 
 void MainWindow::showCurrentSheet()
 {
-    m_sheets->loadBox(m_sheets->currentBox(), m_np.currentSheet);
+    m_sheets->showCurrentSheet();
 }
 
 // --- The window's own place ---------------------------------------------------
@@ -543,9 +533,9 @@ void MainWindow::showPrint()
     if (!print || !m_menus->isIdle())
         return;
     // Selected Text is offered exactly while Copy is.
-    const SheetBox *box = m_sheets->currentBox();
+    const Sheet &current = m_np.current();
     print->setSelectedText(m_menus->item(Command::Copy)->isEnabled()
-            ? box->storedText().mid(box->selStart(), box->selLength())
+            ? current.text().mid(current.selStart, current.selLength)
             : QString());
     m_otherWindows->runModal(print);
 }
@@ -729,17 +719,13 @@ void MainWindow::tick()
         clip = m_clipboard.text();
     }
     if (!clip.isEmpty() && clip != m_np.session.lastClipText) {
-        SheetBox *b = m_sheets->currentBox();
-        const bool loaded = m_sheets->boxLoaded();
-        const CaptureView view { loaded ? b->storedText() : m_np.current().text(), b->hasFocus(),
-            m_tray->windowShown(), isIdle() };
+        const CaptureView view { m_sheets->currentBox()->hasFocus(), m_tray->windowShown(),
+            isIdle() };
         const CaptureResult r = CaptureClipboard(m_np, m_clipboard, view, m_beeper);
         if (r.unsettled)
             m_clipboardChanged = true;
         if (r.added && m_store)
             m_store->markModified();
-        if (r.showInBox && loaded)
-            m_sheets->showInBox(r.boxText, r.selStart, r.selLength);
     }
     // Idle again once the alarms of the minute have rung and been saved.
     if (m_alarmTimer->tick())
@@ -842,7 +828,6 @@ void MainWindow::saveNotePad()
 {
     if (!m_store)
         return;
-    m_store->flushCurrentSheet();
     m_store->saveNotePad();
 }
 

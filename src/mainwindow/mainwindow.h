@@ -96,8 +96,6 @@ public:
     Shutdown &shutdown() const { return *m_shutdown; }
 
     // NotePadView
-    void flushCurrentSheet() override;
-    bool boxSelection(std::int32_t &start, std::int32_t &length) override;
     void modifiedChanged(bool modified) override;
     void backupMade() override;
     void notePadReplaced() override;

@@ -40,10 +40,7 @@ void OptionsLink::showCurrentSheet()
 {
     // The box of the current sheet's (perhaps new) scroll bar setting takes
     // its text, so that selecting the tab's sheet keeps it.
-    Sheets &sheets = m_window.sheets();
-    const Sheet &current = m_np.current();
-    sheets.showInBox(current.text(), current.selStart, current.selLength);
-    sheets.selectSheet();
+    m_window.sheets().selectSheet();
 }
 
 } // namespace brevix

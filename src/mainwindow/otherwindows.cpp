@@ -112,7 +112,6 @@ bool OtherWindows::runModal(QDialog *dialog, const std::function<void()> &first)
 {
     if (!m_menus.isIdle())
         return false;
-    m_sheets.flush();
     if (first)
         first();
     m_menus.setIdle(false);

@@ -35,7 +35,7 @@ void SetStaysOnTop(QWidget *window, bool on, bool show);
 //     w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
 // From then on its place is applied whenever a NotePad is loaded and stored
 // whenever it moves, it follows Always on Top, and runModal() shows it as a
-// dialog of the main window (the current sheet flushed, the main window busy
+// dialog of the main window (the main window busy
 // meanwhile). A window without a stored place passes {}.
 class OtherWindows : public QObject
 {
@@ -53,9 +53,9 @@ public:
     // The stored places onto the windows, after a load or the defaults.
     void applyPlaces();
     void setAlwaysOnTop(bool on);
-    // Shows dialog modally while the main window is busy, the current
-    // sheet flushed first and then `first` run (a dialog's own preparation,
-    // such as a save); false when the main window was not idle.
+    // Shows dialog modally while the main window is busy, `first` run
+    // before (a dialog's own preparation, such as a save); false when the
+    // main window was not idle.
     bool runModal(QDialog *dialog, const std::function<void()> &first = {});
 
 protected:

@@ -52,6 +52,7 @@ void SheetBox::setStoredText(const QString &text)
 {
     // Set first: the change handling reads the new text.
     m_given = text;
+    m_givenCrLf = HasCrLfBreaksOnly(text);
     m_edited = false;
     m_filling = true;
     setPlainText(ToBoxText(text));
@@ -62,7 +63,15 @@ void SheetBox::setStoredText(const QString &text)
 
 std::int32_t SheetBox::storedOffset(int boxOffset) const
 {
-    return m_edited ? StoredOffset(toPlainText(), boxOffset) : StoredOffsetIn(m_given, boxOffset);
+    // Each break before the offset is one character in the box and two (CR
+    // LF) in the sheet: the block's number counts them without a copy of the
+    // text, which matters on every caret move in a long sheet.
+    if (m_edited || m_givenCrLf) {
+        const QTextBlock block = document()->findBlock(boxOffset);
+        const int breaks = block.isValid() ? block.blockNumber() : document()->blockCount() - 1;
+        return std::int32_t(boxOffset + breaks);
+    }
+    return StoredOffsetIn(m_given, boxOffset);
 }
 
 std::int32_t SheetBox::selStart() const
@@ -105,6 +114,26 @@ void SheetBox::replaceSelection(const QString &text)
     takeSnapshot();
     m_typingRun = false;
     textCursor().insertText(ToBoxText(text));
+}
+
+void SheetBox::editRange(
+    int from, int to, const QString &boxText, const QString &stored, bool continues)
+{
+    if (!continues)
+        takeSnapshot();
+    m_typingRun = false;
+    const bool edited = m_edited;
+    QTextCursor c(document());
+    c.setPosition(std::clamp(from, 0, document()->characterCount() - 1));
+    c.setPosition(std::clamp(to, 0, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    m_filling = true;
+    c.insertText(boxText);
+    m_filling = false;
+    // Not edited by the user, the box still shows the sheet exactly.
+    if (!edited) {
+        m_given = stored;
+        m_givenCrLf = HasCrLfBreaksOnly(stored);
+    }
 }
 
 void SheetBox::applyLook(const Sheet &sheet)
@@ -167,6 +196,15 @@ void SheetBox::keyPressEvent(QKeyEvent *e)
     }
     if (e->matches(QKeySequence::Redo))
         return; // one level only: a second Undo redoes
+    if (e->matches(QKeySequence::InsertLineSeparator)) {
+        // A line break within a paragraph would be stored as CR LF all the
+        // same; a plain break keeps the box's offsets a break per block.
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(),
+            e->isAutoRepeat(), ushort(e->count()));
+        keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+        return;
+    }
     // Some desktops bind Ctrl+K and Ctrl+U to deleting (part of) a line; here
     // they are the keys of menu items, and with the item disabled they must
     // not cut text away.

@@ -32,6 +32,10 @@ public:
     void setSelection(std::int32_t start, std::int32_t length);
     // Replaces the selection by text, leaving the caret after it.
     void replaceSelection(const QString &text);
+    // Replaces box characters from..to by boxText as one undoable edit from
+    // the program; the box then holds `stored` as it stands. The caret and
+    // selection move as they do for any edit.
+    void editRange(int from, int to, const QString &boxText, const QString &stored, bool continues);
 
     void applyLook(const Sheet &sheet);
     // Changed since its text was last set.
@@ -63,6 +67,7 @@ private:
     void takeSnapshot();
 
     QString m_given; // the text as set, while not edited
+    bool m_givenCrLf = true; // m_given breaks its lines with CR LF only
     bool m_edited = false;
     bool m_filling = false;
     std::optional<State> m_undo;

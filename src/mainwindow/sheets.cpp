@@ -25,6 +25,7 @@ Sheets::Sheets(NotePad &notePad, Menus &menus, Prompter &prompter, Beeper &beepe
     , m_menus(menus)
     , m_prompter(prompter)
     , m_beeper(beeper)
+    , m_binding(notePad)
 {
     m_tabStrip = new TabStrip(&parent);
     for (int i = 0; i < 2; ++i) {
@@ -36,9 +37,12 @@ Sheets::Sheets(NotePad &notePad, Menus &menus, Prompter &prompter, Beeper &beepe
         b->viewport()->setMouseTracking(true);
         connect(b, &QPlainTextEdit::textChanged, this, [this, b] { onBoxChanged(b); });
         connect(b, &QPlainTextEdit::selectionChanged, this, [this, b] {
-            if (b == currentBox() && !m_loadingBox)
+            m_binding.boxSelectionChanged(b);
+            if (b == currentBox() && !m_binding.isApplying())
                 m_menus.updateSelectionCommands(*b);
         });
+        connect(b, &QPlainTextEdit::cursorPositionChanged, this,
+            [this, b] { m_binding.boxSelectionChanged(b); });
         m_boxes[size_t(i)] = b;
     }
     // The whole strip takes presses: its row of tabs and the panel around
@@ -94,51 +98,22 @@ void Sheets::replaceTabs()
     bar->setCurrentIndex(0);
 }
 
-void Sheets::flush()
+void Sheets::showCurrentSheet()
 {
-    // Before the first showing the box does not hold the sheet yet; copying
-    // it then would empty the sheet.
-    if (m_boxLoaded)
-        m_np.current().setText(currentBox()->storedText());
+    m_binding.bind(m_np.currentSheet, currentBox());
 }
 
-bool Sheets::boxSelection(std::int32_t &start, std::int32_t &length) const
+void Sheets::showReplacedText()
 {
-    if (!m_boxLoaded)
-        return false;
-    start = currentBox()->selStart();
-    length = currentBox()->selLength();
-    return true;
-}
-
-void Sheets::loadBox(SheetBox *b, int sheet)
-{
-    const Sheet &s = m_np.sheets[size_t(sheet)];
-    m_loadingBox = true;
-    b->applyLook(s);
-    b->setStoredText(s.text());
-    b->setSelection(s.selStart, s.selLength);
-    m_loadingBox = false;
-    if (b == currentBox() && sheet == m_np.currentSheet)
-        m_boxLoaded = true;
-}
-
-void Sheets::showInBox(const QString &text, std::int32_t start, std::int32_t length)
-{
+    showCurrentSheet();
+    sheetTouched = true;
     SheetBox *b = currentBox();
-    m_loadingBox = true;
-    b->setStoredText(text);
-    b->setSelection(start, length);
-    m_loadingBox = false;
+    const bool empty = b->document()->isEmpty();
+    if (m_menus.findAvailable() && empty)
+        m_menus.setFindAvailable(OtherSheetHasText(m_np));
+    else if (!m_menus.findAvailable() && !empty)
+        m_menus.setFindAvailable(true);
     m_menus.updateSelectionCommands(*b);
-}
-
-void Sheets::takeSelection()
-{
-    if (!m_boxLoaded)
-        return;
-    m_np.current().selStart = currentBox()->selStart();
-    m_np.current().selLength = currentBox()->selLength();
 }
 
 void Sheets::selectSheet()
@@ -148,15 +123,13 @@ void Sheets::selectSheet()
         return;
     if (k != m_np.currentSheet)
         m_menus.enableItems({ Command::Undo }, false);
-    flush();
-    takeSelection();
+    m_binding.unbind();
     m_np.currentSheet = k;
     SheetBox *b = currentBox();
-    loadBox(b, k);
+    m_binding.bind(k, b);
     b->show();
     b->raise();
     m_boxes[size_t(b == m_boxes[0] ? 1 : 0)]->hide();
-    m_boxLoaded = true;
     m_menus.updateShiftCommands();
     m_menus.updateSelectionCommands(*b);
 }
@@ -174,19 +147,18 @@ void Sheets::showTab(int n)
 
 void Sheets::shiftSheet(int d)
 {
-    flush();
+    // The sheets move in the NotePad, their texts taken from the box first.
+    m_binding.unbind();
     m_menus.setIdle(false);
-    takeSelection();
     if (ShiftSheet(m_np, d, m_beeper)) {
         QTabBar *bar = m_tabStrip->tabBar();
         const int c = m_np.currentSheet - d;
         bar->setTabText(c, m_np.sheets[size_t(c)].caption);
         bar->setTabText(m_np.currentSheet, m_np.current().caption);
         // The moved sheet is current already: its box is loaded afresh, the
-        // caret at the start, not flushed into from the box of its old place.
+        // caret at the start.
         m_np.current().selStart = 0;
         m_np.current().selLength = 0;
-        m_boxLoaded = false;
         const QSignalBlocker blocker(bar);
         bar->setCurrentIndex(m_np.currentSheet);
         selectSheet();
@@ -221,11 +193,9 @@ void Sheets::toggleScrollBar()
 {
     // The sheet moves to the other box through the NotePad, so the move
     // keeps its text exactly as the first box gives it back.
-    flush();
-    takeSelection();
+    m_binding.unbind();
     m_np.current().look.scrollBarX = 1 - m_np.current().look.scrollBarX;
     markModified();
-    m_boxLoaded = false;
     selectSheet();
 }
 
@@ -257,11 +227,13 @@ void Sheets::toggleHistoryBottom()
 
 void Sheets::onBoxChanged(SheetBox *b)
 {
-    if (m_loadingBox || b != currentBox() || !m_boxLoaded)
+    m_binding.boxTextChanged(b);
+    if (m_binding.isApplying() || b != m_binding.box())
         return;
     // Once marked, a further comparison of the whole text tells nothing new.
+    // The sheet's text as last taken is what the box held before.
     QAction *undo = m_menus.item(Command::Undo);
-    if (!(m_np.session.modified && undo->isEnabled()) && b->storedText() != m_np.current().text()) {
+    if (!(m_np.session.modified && undo->isEnabled()) && b->storedText() != m_binding.lastTaken()) {
         markModified();
         undo->setEnabled(true);
     }
@@ -322,10 +294,6 @@ bool Sheets::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::MouseMove:
             m_menus.updateSelectionCommands(*b);
-            break;
-        case QEvent::FocusOut:
-            if (watched == b)
-                takeSelection();
             break;
         default:
             break;

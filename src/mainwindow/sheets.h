@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/sheetbinding.h"
 #include "notepad/notepad.h"
 
 #include <QObject>
@@ -44,15 +45,15 @@ public:
     void replaceTabs();
     // The current box holds the current sheet; until the first showing (and
     // after a load) it does not.
-    bool boxLoaded() const { return m_boxLoaded; }
-    void forgetBox() { m_boxLoaded = false; }
-    // Copies the current box into the current sheet (once it holds it).
-    void flush();
-    bool boxSelection(std::int32_t &start, std::int32_t &length) const;
-    // Fills the box of sheet from the NotePad: its look, text and selection.
-    void loadBox(SheetBox *box, int sheet);
-    // Puts text into the current box from the program, not as a user's edit.
-    void showInBox(const QString &text, std::int32_t start, std::int32_t length);
+    bool boxLoaded() const { return m_binding.isBound(); }
+    void forgetBox() { m_binding.unbind(); }
+    // Fills the current box from the current sheet (look, text, selection)
+    // and binds the two.
+    void showCurrentSheet();
+    // After a command replaced the current sheet's text: shows it as a
+    // change of the box (the sheet is touched and the commands follow).
+    void showReplacedText();
+    const SheetBinding &binding() const { return m_binding; }
 
     // The tab strip's current tab becomes the current sheet.
     void selectSheet();
@@ -75,7 +76,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void takeSelection();
     void onBoxChanged(SheetBox *box);
 
     NotePad &m_np;
@@ -85,8 +85,7 @@ private:
     NotePadStore *m_store = nullptr;
     TabStrip *m_tabStrip = nullptr;
     std::array<SheetBox *, 2> m_boxes {};
-    bool m_boxLoaded = false;
-    bool m_loadingBox = false; // a box is being filled by the program
+    SheetBinding m_binding;
 };
 
 } // namespace brevix

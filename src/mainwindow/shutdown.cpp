@@ -39,7 +39,6 @@ void Shutdown::finalSteps()
         return;
     m_finalDone = true;
     if (m_store) {
-        m_sheets.flush();
         m_menus.setExitPressed(true);
         m_store->saveNotePad();
     }
@@ -66,7 +65,6 @@ void Shutdown::saveForSession()
 {
     if (m_ending || !m_store)
         return;
-    m_sheets.flush();
     m_store->saveNotePad();
 }
 
@@ -89,7 +87,6 @@ bool Shutdown::closeRequested()
         return true;
     }
     m_menus.setIdle(false);
-    m_sheets.flush();
     if (m_np.settings.closeHides && !m_np.session.exitRequested) {
         m_menus.setIdle(true);
         if (m_tray.windowShown())

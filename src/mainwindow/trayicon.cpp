@@ -83,7 +83,6 @@ void TrayIcon::toggleWindow()
         emit windowHiding();
         m_windowShown = false;
         if (m_np.session.modified && m_store) {
-            m_sheets.flush();
             m_store->saveNotePad();
         }
         setPicture(PictureTrayHidden);

@@ -32,6 +32,22 @@ QString FromBoxText(const QString &box)
     return out;
 }
 
+bool HasCrLfBreaksOnly(const QString &stored)
+{
+    const qsizetype n = stored.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = stored.at(i);
+        if (c == QLatin1Char('\n'))
+            return false;
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 >= n || stored.at(i + 1) != QLatin1Char('\n'))
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 int BoxOffset(const QString &stored, std::int64_t storedOffset)
 {
     const qsizetype end = std::clamp<std::int64_t>(storedOffset, 0, stored.size());

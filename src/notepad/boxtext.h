@@ -15,6 +15,9 @@ QString ToBoxText(const QString &stored);
 // Box text -> stored text: each break becomes CR LF.
 QString FromBoxText(const QString &box);
 
+// Every line break of `stored` is a CR LF pair (no lone CR or LF).
+bool HasCrLfBreaksOnly(const QString &stored);
+
 // Offset in the box for an offset in the stored text (a position between the
 // CR and the LF of a pair counts as before the pair).
 int BoxOffset(const QString &stored, std::int64_t storedOffset);

@@ -2,6 +2,8 @@
 
 #include "platform/codepage.h"
 
+#include <utility>
+
 namespace brevix
 {
 
@@ -15,6 +17,72 @@ void SheetText::setEncoded(std::shared_ptr<const char> block, const char *bytes,
     m_units = units;
     m_utf8 = utf8;
     m_encoded = true;
+    m_stale = false;
+    dropView();
+}
+
+SheetText::SheetText(const SheetText &other)
+{
+    *this = other;
+}
+
+SheetText &SheetText::operator=(const SheetText &other)
+{
+    if (this == &other)
+        return *this;
+    if (other.m_stale)
+        other.pull();
+    m_text = other.m_text;
+    m_encoded = other.m_encoded;
+    m_block = other.m_block;
+    m_bytes = other.m_bytes;
+    m_byteCount = other.m_byteCount;
+    m_units = other.m_units;
+    m_utf8 = other.m_utf8;
+    m_stale = false;
+    dropView();
+    return *this;
+}
+
+SheetText::~SheetText()
+{
+    dropView();
+}
+
+void SheetText::replace(qsizetype start, qsizetype length, const QString &with, bool continues)
+{
+    const QString before = get();
+    m_text.replace(start, length, with);
+    if (m_view)
+        m_view->textEdited(before, start, length, with, continues);
+}
+
+void SheetText::attach(SheetTextView *view)
+{
+    dropView();
+    get();
+    m_view = view;
+    m_stale = false;
+}
+
+void SheetText::detach()
+{
+    if (m_stale)
+        pull();
+    m_view = nullptr;
+}
+
+void SheetText::pull() const
+{
+    m_text = m_view->shownText();
+    m_stale = false;
+    release();
+}
+
+void SheetText::dropView()
+{
+    if (SheetTextView *view = std::exchange(m_view, nullptr))
+        view->textReplaced();
 }
 
 void SheetText::decode() const

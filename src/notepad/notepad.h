@@ -83,16 +83,42 @@ struct ClipHistory {
     bool operator==(const ClipHistory &) const = default;
 };
 
+// What shows a sheet's text on screen while the user edits it there (the
+// main window's sheet box). The text lives in the box then; the sheet takes
+// it back only when somebody reads it after an edit.
+class SheetTextView
+{
+public:
+    virtual ~SheetTextView() = default;
+    // The text as shown, in the stored form.
+    virtual QString shownText() const = 0;
+    // The sheet's text was replaced: the view no longer holds it.
+    virtual void textReplaced() = 0;
+    // `length` characters of `before` at `start` became `with`; a change that
+    // `continues` belongs to the edit before it (one undo for both).
+    virtual void textEdited(const QString &before, qsizetype start, qsizetype length,
+        const QString &with, bool continues)
+        = 0;
+    virtual void selectionSet(std::int32_t start, std::int32_t length) = 0;
+};
+
 // A sheet's text. One read from a file keeps the file's bytes (in a block
 // the file's sheets share) and becomes a QString the first time it is read,
 // so a large NotePad costs at start only the sheets somebody looks at.
-// Single-threaded, like the whole model.
+// While a view shows it, an edit there only marks it stale, and a reading
+// takes the view's text. Single-threaded, like the whole model.
 class SheetText
 {
 public:
     SheetText() = default;
+    // A copy holds the text, never the view.
+    SheetText(const SheetText &other);
+    SheetText &operator=(const SheetText &other);
+    ~SheetText();
     const QString &get() const
     {
+        if (m_stale)
+            pull();
         if (m_encoded)
             decode();
         return m_text;
@@ -100,29 +126,64 @@ public:
     void set(QString text)
     {
         m_text = std::move(text);
+        m_stale = false;
         release();
+        dropView();
     }
     QString &edit()
     {
         get();
+        dropView();
         return m_text;
     }
+    // Changes a part in place; a view that shows the text shows the change
+    // as an edit.
+    void replace(qsizetype start, qsizetype length, const QString &with, bool continues = false);
     // `byteCount` bytes at `bytes`, inside `block`, holding `units` UTF-16
     // code units, checked already: UTF-8, or Windows-1252 (a byte a character).
     void setEncoded(std::shared_ptr<const char> block, const char *bytes, qsizetype byteCount,
         qsizetype units, bool utf8);
-    qsizetype size() const { return m_encoded ? m_units : m_text.size(); }
+    qsizetype size() const
+    {
+        if (m_stale)
+            pull();
+        return m_encoded ? m_units : m_text.size();
+    }
     // The UTF-8 bytes of a text as it came from the file, while it has not
     // been decoded; a null view otherwise.
     QByteArrayView undecodedUtf8() const
     {
-        return m_encoded && m_utf8 ? QByteArrayView(m_bytes, m_byteCount) : QByteArrayView();
+        return m_encoded && m_utf8 && !m_stale ? QByteArrayView(m_bytes, m_byteCount)
+                                               : QByteArrayView();
     }
     bool operator==(const SheetText &other) const { return get() == other.get(); }
+
+    // The view that shows the text from now on (it holds `get()` now).
+    void attach(SheetTextView *view);
+    // The view stops showing it; its last edits are taken first.
+    void detach();
+    // The view is gone with its edits (the program ends).
+    void forgetView()
+    {
+        m_view = nullptr;
+        m_stale = false;
+    }
+    SheetTextView *view() const { return m_view; }
+    // The view's text changed.
+    void markStale() { m_stale = m_view != nullptr; }
+    // The text as last taken, without asking the view.
+    const QString &lastTaken() const { return m_text; }
+    void showSelection(std::int32_t start, std::int32_t length)
+    {
+        if (m_view)
+            m_view->selectionSet(start, length);
+    }
 
 private:
     void decode() const;
     void release() const;
+    void pull() const;
+    void dropView();
 
     mutable QString m_text;
     mutable bool m_encoded = false; // m_bytes holds the text, not decoded yet
@@ -131,6 +192,8 @@ private:
     qsizetype m_byteCount = 0;
     qsizetype m_units = 0;
     bool m_utf8 = true;
+    SheetTextView *m_view = nullptr;
+    mutable bool m_stale = false; // the view holds newer text than m_text
 };
 
 // How a sheet is shown: its font, colours and the box it is shown in.
@@ -150,10 +213,23 @@ struct Sheet {
     const QString &text() const { return m_text.get(); }
     void setText(QString text) { m_text.set(std::move(text)); }
     QString &editText() { return m_text.edit(); } // to change it in place
+    // Changes a part of the text, shown as an edit where the sheet is shown.
+    void replaceText(qsizetype start, qsizetype length, const QString &with, bool continues = false)
+    {
+        m_text.replace(start, length, with, continues);
+    }
     qsizetype textLength() const { return m_text.size(); } // without decoding it
     SheetText &storedText() { return m_text; }
     const SheetText &storedText() const { return m_text; }
     SheetLook look;
+    // Sets the selection, shown where the sheet is shown.
+    void select(std::int32_t start, std::int32_t length)
+    {
+        selStart = start;
+        selLength = length;
+        m_text.showSelection(start, length);
+    }
+    // Kept up to date by the view while the sheet is shown.
     std::int32_t selStart = 0;
     std::int32_t selLength = 0;
     bool sortCases = false;

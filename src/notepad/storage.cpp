@@ -129,11 +129,6 @@ QString NotePadStore::backupPath(const QString &appDir, int slot)
         + QString::number(slot).rightJustified(2, u'0') + QStringLiteral(".log");
 }
 
-void NotePadStore::flushCurrentSheet()
-{
-    m_view->flushCurrentSheet();
-}
-
 void NotePadStore::markModified()
 {
     setModified(true);
@@ -231,12 +226,6 @@ LoadOutcome NotePadStore::restoreBackup(QString &path)
 void NotePadStore::saveNotePad()
 {
     m_np.session.saveSucceeded = true;
-    std::int32_t start = 0;
-    std::int32_t length = 0;
-    if (m_view->boxSelection(start, length)) {
-        m_np.current().selStart = start;
-        m_np.current().selLength = length;
-    }
     // The files this save gives up are deleted once it is done, never before
     // the new file has its name: freeing a large file keeps the system busy.
     m_deletion.wait();
@@ -366,7 +355,6 @@ void NotePadStore::saveChangesNow()
         if (a != Answer::Yes)
             return;
     }
-    flushCurrentSheet();
     saveNotePad();
 }
 

@@ -25,15 +25,6 @@ class NotePadView
 {
 public:
     virtual ~NotePadView() = default;
-    // Copy the visible text box into the current sheet.
-    virtual void flushCurrentSheet() { }
-    // Caret position and selection length of the visible box, when there is one.
-    virtual bool boxSelection(std::int32_t &start, std::int32_t &length)
-    {
-        Q_UNUSED(start)
-        Q_UNUSED(length)
-        return false;
-    }
     // Mirror of Modified: the check mark of the Save Changes item.
     virtual void modifiedChanged(bool modified) { Q_UNUSED(modified) }
     // A backup now exists: the Restore command can be enabled.
@@ -88,7 +79,6 @@ public:
     void saveChangesNow();
     void applyDefaults(bool clearAll);
 
-    void flushCurrentSheet();
     void markModified();
 
     // Test seam: called at every step of a save that touches the disk.

@@ -244,7 +244,6 @@ void FindWindow::findNext()
 {
     if (!m_host)
         return;
-    m_host->flushCurrentSheet();
     takeSheetTouched();
     const FindNextResult r = FindNext(m_np, m_np.session.findText, options(),
         m_host->selectionStart(), m_state, m_prompter, work());
@@ -264,7 +263,6 @@ void FindWindow::countAll()
 {
     if (!m_host)
         return;
-    m_host->flushCurrentSheet();
     takeSheetTouched();
     CountAll(m_np, m_np.session.findText, options(), m_host->selectionStart(),
         m_host->selectedText(), m_state, m_prompter, work());
@@ -287,7 +285,6 @@ void FindWindow::replaceAll()
 {
     if (!m_host)
         return;
-    m_host->flushCurrentSheet();
     const int caret = m_host->selectionStart();
     FindWork w = work();
     w.replaced = [this](int) {

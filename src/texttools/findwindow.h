@@ -24,8 +24,6 @@ class FindHost
 {
 public:
     virtual ~FindHost() = default;
-    // The box's text into the current sheet, so that the search sees the edits.
-    virtual void flushCurrentSheet() = 0;
     // The current box's caret (the start of its selection) and selected text.
     virtual int selectionStart() const = 0;
     virtual QString selectedText() const = 0;

@@ -78,7 +78,7 @@ SummationTotals SumColumns(const QString &text, const ColumnRange &columns);
 SummationResult SummationTexts(
     const SummationTotals &totals, int selectionLength, const QLocale &locale = QLocale());
 
-// The whole command after the flush: the warning "You Can NOT Select More
+// The whole command on the current sheet: the warning "You Can NOT Select More
 // Than One Line." or the information "In the Selected Columns There Are NO
 // Valid Numbers!" through the prompter, else the results to show (the caller
 // beeps and shows frmSomma).

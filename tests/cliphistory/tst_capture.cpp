@@ -10,6 +10,50 @@ using namespace brevix;
 namespace
 {
 
+// Shows a sheet the way a box does: it applies the sheet's edits to a copy
+// of its own and may hold newer text, as a box the user typed in.
+class ShownCopy : public SheetTextView
+{
+public:
+    explicit ShownCopy(Sheet &sheet)
+        : shown(sheet.text())
+        , m_sheet(sheet)
+    {
+        sheet.storedText().attach(this);
+    }
+    ~ShownCopy() override
+    {
+        if (m_sheet.storedText().view() == this)
+            m_sheet.storedText().forgetView();
+    }
+    QString shownText() const override { return shown; }
+    void textReplaced() override { ++replaced; }
+    void textEdited(const QString &before, qsizetype start, qsizetype length, const QString &with,
+        bool continues) override
+    {
+        QCOMPARE(before, shown);
+        shown.replace(start, length, with);
+        changes += continues ? 0 : 1;
+    }
+    void selectionSet(std::int32_t start, std::int32_t length) override
+    {
+        selection = { start, length };
+    }
+    // The user typed: the sheet is stale until it reads the copy.
+    void type(Sheet &sheet, const QString &text)
+    {
+        shown = text;
+        sheet.storedText().markStale();
+    }
+    QString shown;
+    int replaced = 0;
+    int changes = 0; // edits as the user undoes them
+    std::pair<int, int> selection { -1, -1 };
+
+private:
+    Sheet &m_sheet;
+};
+
 struct Fixture {
     Fixture()
     {
@@ -89,11 +133,8 @@ private slots:
 void TestCapture::entries()
 {
     Fixture f;
-    f.view.boxText = QStringLiteral("typed in sheet 1");
     QVERIFY(f.copy("first").added);
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("first")); // no separator around the first entry
-    QCOMPARE(
-        f.np.sheets[0].text(), QStringLiteral("typed in sheet 1")); // the current box was taken
     QVERIFY(!f.copy("first").added); // the same text twice: once
     QVERIFY(f.copy("second").added);
     QVERIFY(f.copy("first").added);
@@ -117,8 +158,10 @@ void TestCapture::skipRule()
 {
     Fixture f;
     f.np.currentSheet = 1; // the history sheet is current
-    f.np.sheets[1].setText(QStringLiteral("alpha\r\nbeta"));
-    f.view = { QStringLiteral("alpha\r\nbeta"), true, true, true };
+    f.np.sheets[1].setText(QStringLiteral("alpha"));
+    ShownCopy box(f.np.sheets[1]);
+    box.type(f.np.sheets[1], QStringLiteral("alpha\r\nbeta")); // the rule reads the box's text
+    f.view = { true, true, true };
     QVERIFY(!f.copy("beta").added);
     QCOMPARE(f.np.session.lastClipText, QStringLiteral("beta"));
     QVERIFY(!f.copy("beta").added); // again from elsewhere: already the last text
@@ -128,17 +171,16 @@ void TestCapture::skipRule()
     f.view.hideEnabled = false;
     const CaptureResult r = f.copy("alpha");
     QVERIFY(r.added);
-    QVERIFY(r.showInBox);
-    QCOMPARE(r.boxText, QStringLiteral("alpha\r\nalpha\r\nbeta"));
-    QCOMPARE(r.selStart, 0);
-    QCOMPARE(r.selLength, 5);
+    QCOMPARE(box.shown, QStringLiteral("alpha\r\nalpha\r\nbeta"));
+    QCOMPARE(box.replaced, 0);
+    QCOMPARE(box.changes, 1);
+    QCOMPARE(box.selection, std::make_pair(0, 5));
 
     // Another sheet current: a text found in the history is added.
     f.np.currentSheet = 0;
-    f.view = { QStringLiteral("other"), true, true, true };
+    f.np.sheets[0].setText(QStringLiteral("other"));
     const CaptureResult other = f.copy("beta");
     QVERIFY(other.added);
-    QVERIFY(!other.showInBox);
 }
 
 void TestCapture::secretText()
@@ -222,10 +264,9 @@ void TestCapture::lineEnds()
     QVERIFY(!f.copy(copied).added); // the same clipboard text again
 
     f.np.currentSheet = 1;
-    f.view = { f.np.sheets[1].text(), true, true, true };
+    f.view = { true, true, true };
     f.clipboard.content = QStringLiteral("x");
     QVERIFY(f.copy(QString(copied).prepend(u'x')).added);
-    f.view.boxText = f.np.sheets[1].text();
     QVERIFY(!f.copy(copied).added); // copied from the history sheet itself
 }
 
@@ -272,10 +313,16 @@ void TestCapture::maxLength()
     f.np.clipHistory.bottom = bottom;
     f.np.clipHistory.maxLength = 9;
     f.np.sheets[1].setText(history);
+    // Shown, the sheet gets the entry and the cut as one edit, never a new text.
+    ShownCopy box(f.np.sheets[1]);
     QVERIFY(f.copy(text).added);
     QCOMPARE(f.np.sheets[1].text(), result);
     QCOMPARE(f.np.sheets[1].selStart, selStart);
     QCOMPARE(f.np.sheets[1].selLength, selLength);
+    QCOMPARE(box.shown, result);
+    QCOMPARE(box.replaced, 0);
+    QCOMPARE(box.changes, 1);
+    QCOMPARE(box.selection, std::make_pair(selStart, selLength));
 }
 
 void TestCapture::historyOff()

@@ -201,6 +201,9 @@ private slots:
     void logOffSavesWithoutQuestions();
     void sessionSaveEndsNothing();
     void clipboardHistory();
+    void captureIsAnEditOfTheShownSheet();
+    void captureIntoHiddenSheetFillsNoBox();
+    void typingLeavesTheTextInTheBox();
     void clipboardReadOnlyAfterItsChanges();
     void hiddenWithNothingToWatchSleepsUntilTheMinute();
     void alarmRingsAndRepeats();
@@ -380,7 +383,6 @@ void TestMainWindow::showingKeepsSheetText()
     QCOMPARE(f.box()->textCursor().selectedText(), QStringLiteral("three"));
     QCOMPARE(f.box()->selStart(), 8);
     QCOMPARE(f.box()->selLength(), 5);
-    f.store.flushCurrentSheet();
     QCOMPARE(f.np.sheets[1].text(), text);
     f.window.showTab(3);
     f.window.showTab(2);
@@ -398,7 +400,6 @@ void TestMainWindow::showingKeepsSheetText()
     // An edit makes the box's text the sheet's, its breaks as CR LF.
     f.box()->setSelection(0, 0);
     QTest::keyClicks(f.box(), QStringLiteral("0"));
-    f.store.flushCurrentSheet();
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("0one\r\ntwo\r\nthree\r\nfour"));
     QVERIFY(f.np.session.modified);
 }
@@ -1074,6 +1075,76 @@ void TestMainWindow::clipboardHistory()
     QCOMPARE(f.box()->selLength(), 6);
 }
 
+void TestMainWindow::captureIsAnEditOfTheShownSheet()
+{
+    Fixture f;
+    f.np.sheets[1].setText(QStringLiteral("old\r\nentry"));
+    f.np.clipHistory.tab = 2;
+    f.np.clipHistory.bottom = true;
+    f.np.clipHistory.separator = QStringLiteral("\r\n");
+    f.start();
+    f.window.showTab(2);
+    QTest::keyClicks(f.box(), QStringLiteral("x")); // typed: a first undo level
+    const int fills = f.window.sheets().binding().fills();
+    f.clipboard.setText(QStringLiteral("new"));
+    f.window.tick();
+    // The entry went in as an edit at the bottom, the box not refilled; it is
+    // selected, and Undo takes away the entry, not the typing before it.
+    QCOMPARE(f.window.sheets().binding().fills(), fills);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("xold\r\nentry\r\nnew"));
+    QCOMPARE(f.np.sheets[1].text(), f.box()->storedText());
+    QCOMPARE(f.box()->selStart(), 13);
+    QCOMPARE(f.box()->selLength(), 3);
+    QVERIFY(f.box()->canUndo());
+    f.box()->undoLast();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("xold\r\nentry"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("xold\r\nentry"));
+}
+
+void TestMainWindow::captureIntoHiddenSheetFillsNoBox()
+{
+    Fixture f;
+    f.np.sheets[0].setText(QStringLiteral("work"));
+    f.np.sheets[1].setText(QStringLiteral("history"));
+    f.np.clipHistory.tab = 2;
+    f.start();
+    int changes = 0;
+    for (int i = 0; i < 2; ++i)
+        connect(f.window.sheets().box(i), &QPlainTextEdit::textChanged, this, [&] { ++changes; });
+    const int fills = f.window.sheets().binding().fills();
+    f.clipboard.setText(QStringLiteral("entry"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("entry\r\n-+----+---------+----+-\r\nhistory"));
+    QCOMPARE(changes, 0);
+    QCOMPARE(f.window.sheets().binding().fills(), fills);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("work"));
+}
+
+void TestMainWindow::typingLeavesTheTextInTheBox()
+{
+    // A long sheet is not copied out of the box per key: the sheet takes the
+    // box's text once, when it is read after the edits.
+    Fixture f;
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("line %1 of a long sheet\r\n").arg(i);
+    f.np.sheets[0].setText(text);
+    f.start();
+    const SheetBinding &binding = f.window.sheets().binding();
+    const int pulls = binding.pulls();
+    f.box()->setSelection(int(text.size()), 0);
+    QTest::keyClicks(f.box(), QStringLiteral("typed"));
+    QTest::keyClick(f.box(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(f.box(), QStringLiteral("end"));
+    QCOMPARE(binding.pulls(), pulls);
+    QVERIFY(f.np.session.modified);
+    const QString expected = text + QStringLiteral("typed\r\nend");
+    QCOMPARE(f.np.sheets[0].selStart, int(expected.size())); // the caret follows at once
+    QCOMPARE(f.np.sheets[0].text(), expected);
+    QCOMPARE(f.np.sheets[0].text(), expected);
+    QCOMPARE(binding.pulls(), pulls + 1);
+}
+
 void TestMainWindow::clipboardReadOnlyAfterItsChanges()
 {
     Fixture f;
@@ -1426,7 +1497,6 @@ void TestMainWindow::sortCommand()
 
     // The summation command shows its window with the results.
     f.box()->setStoredText(QStringLiteral("12\r\n30"));
-    f.np.sheets[0].setText(f.box()->storedText());
     f.box()->setSelection(0, 2);
     QString found;
     WhenModal(&f.summation, [&] {
@@ -1679,7 +1749,6 @@ void TestMainWindow::restoreBackupFromTheFileMenu()
 
     // The first save has no file to keep; the second makes a backup.
     QTest::keyClicks(f.box(), QStringLiteral("good"));
-    f.store.flushCurrentSheet();
     f.store.saveNotePad();
     QVERIFY(!item->isEnabled());
     f.store.saveNotePad();

@@ -131,9 +131,10 @@ void TestOtherWindows::runModalKeepsMainWindowBusy()
     f.windows.add(&dialog);
 
     // Not idle (before the first activation, or inside another command): nothing opens.
+    // The sheet reads as typed all the same.
     QVERIFY(!f.menus.isIdle());
     QVERIFY(!f.windows.runModal(&dialog));
-    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("note"));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("dnote"));
 
     f.menus.setIdle(true);
     bool busy = false;

@@ -38,12 +38,11 @@ bool run(const QString &program, const QStringList &args)
 class RecordingView : public NotePadView
 {
 public:
-    void flushCurrentSheet() override { ++flushes; }
     void modifiedChanged(bool m) override { checkMarks << m; }
     void backupMade() override { ++backups; }
     void notePadReplaced() override { ++replaced; }
     void showCurrentSheet() override { ++shown; }
-    int flushes = 0, backups = 0, replaced = 0, shown = 0;
+    int backups = 0, replaced = 0, shown = 0;
     QList<bool> checkMarks;
 };
 
@@ -418,18 +417,30 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     QCOMPARE(asked.icon, MessageIcon::Question);
     QCOMPARE(asked.buttons, MessageButtons::YesNo);
     QCOMPARE(asked.defaultButton, Answer::No);
-    QCOMPARE(f.view.flushes, 0);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1);
 
     f.prompter.answers.push_back(Answer::Yes);
     f.store.saveChangesNow();
-    QCOMPARE(f.view.flushes, 1);
     QCOMPARE(ReadBytes(f.backup(1)), before);
 
     f.store.markModified();
     f.store.saveChangesNow();
     QCOMPARE(f.prompter.messages.size(), 2);
-    QCOMPARE(f.view.flushes, 2);
+
+    // A sheet on screen that was edited there is saved as shown.
+    struct Shown : SheetTextView {
+        QString shownText() const override { return QStringLiteral("typed"); }
+        void textReplaced() override { }
+        void textEdited(const QString &, qsizetype, qsizetype, const QString &, bool) override { }
+        void selectionSet(std::int32_t, std::int32_t) override { }
+    } shown;
+    SheetText &current = f.np.current().storedText();
+    current.attach(&shown);
+    current.markStale();
+    f.store.markModified();
+    f.store.saveChangesNow();
+    current.forgetView();
+    QVERIFY(ReadBytes(f.ini()).contains("Text=typed"));
 }
 
 void TestStorage::immutableFileReportsBothFailures()

@@ -21,17 +21,36 @@ namespace
 // The main window as the find window sees it: the current sheet's box as a
 // text and a selection, and the main window's selection rule run on every
 // change of that selection, as while the Find toggle is on.
-class FakeHost : public FindHost
+class FakeHost : public FindHost, public SheetTextView
 {
 public:
     FakeHost(NotePad &np, FindWindow &window)
         : np(np)
         , window(window)
     {
+        show();
+    }
+    ~FakeHost() override
+    {
+        if (SheetText &t = np.current().storedText(); t.view() == this)
+            t.forgetView();
+    }
+    // The current sheet into the box, which holds its live text from now on.
+    void show()
+    {
         box = np.current().text();
+        np.current().storedText().attach(this);
     }
 
-    void flushCurrentSheet() override { np.current().setText(box); }
+    // SheetTextView
+    QString shownText() const override { return box; }
+    void textReplaced() override { }
+    void textEdited(const QString &, qsizetype s, qsizetype l, const QString &with, bool) override
+    {
+        box.replace(s, l, with);
+    }
+    void selectionSet(std::int32_t s, std::int32_t l) override { setSelection(s, l); }
+
     int selectionStart() const override { return start; }
     QString selectedText() const override { return box.mid(start, length); }
     void setSelection(int s, int l) override
@@ -45,7 +64,9 @@ public:
         box.replace(start, length, text);
         start += int(text.size());
         length = 0;
-        if (box != np.current().text()) {
+        const bool changed = box != np.current().storedText().lastTaken();
+        np.current().storedText().markStale();
+        if (changed) {
             np.session.modified = true;
             undoEnabled = true;
         }
@@ -55,18 +76,18 @@ public:
     void showSheetText() override
     {
         busyWhenShown = busy;
-        box = np.current().text();
+        show();
         start = length = 0;
         touched = true;
         window.applySelectionRule();
     }
     void showTab(int sheet) override
     {
-        flushCurrentSheet();
+        np.current().storedText().detach();
         np.current().selStart = start;
         np.current().selLength = length;
         np.currentSheet = sheet - 1;
-        box = np.current().text();
+        show();
         setSelection(np.current().selStart, np.current().selLength);
     }
     void focusBox() override { ++focused; }
