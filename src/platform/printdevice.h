@@ -21,6 +21,8 @@ public:
     virtual int orientation() const = 0;
     virtual bool setOrientation(int orientation) = 0;
     virtual int copies() const = 0; // the printer's default number of copies
+    // The name of the next document: the print job's name and a PDF file's title.
+    virtual void setDocumentName(const QString &name) = 0;
 
     virtual bool setFont(const QString &name, double points, const FontEffects &effects) = 0;
     // Width of text in the current font, and the printable width of a page,

@@ -12,12 +12,20 @@ namespace brevix
 {
 
 QtPrintDevice::QtPrintDevice(const QString &outputFile)
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : m_ownPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    , m_printer(m_ownPrinter.get())
 {
     if (!outputFile.isEmpty()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(outputFile);
     }
+    m_printerOrientation = orientation();
+}
+
+QtPrintDevice::QtPrintDevice(QPrinter &printer)
+    : m_printer(&printer)
+    , m_printerOrientation(orientation())
+{
 }
 
 bool QtPrintDevice::systemHasPrinter()
@@ -29,7 +37,7 @@ bool QtPrintDevice::systemHasPrinter()
 QtPrintDevice::~QtPrintDevice()
 {
     if (m_painter && m_painter->isActive())
-        m_painter->end();
+        endDocument();
 }
 
 QString QtPrintDevice::deviceName() const
@@ -65,6 +73,11 @@ int QtPrintDevice::copies() const
     return m_printer->copyCount();
 }
 
+void QtPrintDevice::setDocumentName(const QString &name)
+{
+    m_printer->setDocName(name);
+}
+
 bool QtPrintDevice::begin()
 {
     if (m_painter && m_painter->isActive())
@@ -74,10 +87,11 @@ bool QtPrintDevice::begin()
     m_copies = m_printer->copyCount();
     m_printer->setCopyCount(1);
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_printer.get())) {
+    if (!m_painter->begin(m_printer)) {
         m_error = QStringLiteral("The printer could not be opened.");
         m_painter.reset();
         m_printer->setCopyCount(m_copies);
+        setOrientation(m_printerOrientation);
         return false;
     }
     m_painter->setFont(m_font);
@@ -102,7 +116,7 @@ bool QtPrintDevice::setFont(const QString &name, double points, const FontEffect
 
 double QtPrintDevice::textWidth(const QString &text) const
 {
-    return QFontMetricsF(m_font, m_printer.get()).horizontalAdvance(text);
+    return QFontMetricsF(m_font, m_printer).horizontalAdvance(text);
 }
 
 double QtPrintDevice::pageWidth() const
@@ -114,7 +128,7 @@ bool QtPrintDevice::printLine(const QString &text)
 {
     if (!begin())
         return false;
-    const QFontMetricsF metrics(m_font, m_printer.get());
+    const QFontMetricsF metrics(m_font, m_printer);
     const double pageHeight
         = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
     if (m_y > 0 && m_y + metrics.height() > pageHeight) {
@@ -146,6 +160,7 @@ bool QtPrintDevice::endDocument()
     const bool ended = m_painter->end();
     m_painter.reset();
     m_printer->setCopyCount(m_copies);
+    setOrientation(m_printerOrientation);
     if (!ended) {
         m_error = QStringLiteral("The printer could not finish the document.");
         return false;

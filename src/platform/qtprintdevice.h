@@ -14,12 +14,15 @@ namespace brevix
 {
 
 // PrintDevice on a QPrinter: the system's default printer, or a PDF file when
-// outputFile is given. Where the system has no printer, the caller gives the
-// PDF file next to the program (deviceName() is then "Print to PDF").
+// outputFile is given (deviceName() is then "Print to PDF"), or a printer
+// kept by the caller, such as the one chosen in the system's print dialog
+// or a preview's. The copies and the orientation it prints with are its
+// caller's; the printer's own are given back when the document ends.
 class QtPrintDevice : public PrintDevice
 {
 public:
     explicit QtPrintDevice(const QString &outputFile = QString());
+    explicit QtPrintDevice(QPrinter &printer);
     static bool systemHasPrinter();
     ~QtPrintDevice() override;
 
@@ -28,6 +31,7 @@ public:
     int orientation() const override;
     bool setOrientation(int orientation) override;
     int copies() const override;
+    void setDocumentName(const QString &name) override;
 
     bool setFont(const QString &name, double points, const FontEffects &effects) override;
     double textWidth(const QString &text) const override;
@@ -44,7 +48,9 @@ public:
 private:
     bool begin();
 
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_ownPrinter;
+    QPrinter *m_printer;
+    int m_printerOrientation; // the printer's own, given back at the end
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
     double m_y = 0;

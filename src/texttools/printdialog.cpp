@@ -4,11 +4,14 @@
 #include "platform/printdevice.h"
 #include "platform/prompter.h"
 #include "platform/qtprintdevice.h"
+#include "platform/shell.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 #include "widgets/waitcursor.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -18,6 +21,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -124,6 +131,7 @@ public:
     int orientation() const override { return Portrait; }
     bool setOrientation(int) override { return true; }
     int copies() const override { return 1; }
+    void setDocumentName(const QString &) override { }
     bool setFont(const QString &, double, const FontEffects &) override { return true; }
     double textWidth(const QString &) const override { return 0; }
     double pageWidth() const override { return 1; }
@@ -132,6 +140,33 @@ public:
     bool endDocument() override { return true; }
     QString errorText() const override { return {}; }
 };
+
+// The preview draws its pages without a word to the user: what the print
+// itself would say, it says when the user prints.
+class QuietPrompter : public Prompter
+{
+public:
+    Answer ask(const Message &message) override { return message.defaultButton; }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+};
+
+class QuietBeeper : public Beeper
+{
+public:
+    void beep() override { }
+};
+
+// The system's print dialog chooses the printer and its paper; the number of
+// copies and their order are Brevix's, which repeats the pages in one job.
+void HideCopies(QPrintDialog &dialog)
+{
+    for (const char *name : { "copies", "copiesLabel", "collate", "reverse", "gbCopies" })
+        if (auto *w = dialog.findChild<QWidget *>(QLatin1String(name)))
+            w->setVisible(false);
+}
 
 // A message during printing shows the ordinary pointer above the hourglass.
 class ArrowPrompter : public Prompter
@@ -159,16 +194,31 @@ private:
 };
 } // namespace
 
+QtPrinterSource::QtPrinterSource() = default;
+QtPrinterSource::~QtPrinterSource() = default;
+
 std::unique_ptr<PrintDevice> QtPrinterSource::defaultPrinter()
 {
     if (!QtPrintDevice::systemHasPrinter())
         return nullptr;
-    return std::make_unique<QtPrintDevice>();
+    // A chosen printer that has left the system gives way to the default.
+    if (m_printer && QPrinterInfo::printerInfo(m_printer->printerName()).isNull())
+        m_printer.reset();
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        if (m_printer->printerName().isEmpty() && !names.isEmpty())
+            m_printer->setPrinterName(names.constFirst());
+    }
+    return std::make_unique<QtPrintDevice>(*m_printer);
 }
 
 std::unique_ptr<PrintDevice> QtPrinterSource::pdfFile(const QString &path)
 {
-    return std::make_unique<QtPrintDevice>(path);
+    auto device = std::make_unique<QtPrintDevice>(path);
+    if (m_printer)
+        device->printer().setPageLayout(m_printer->pageLayout());
+    return device;
 }
 
 // A tool window with a title only: OK prints, Cancel and Esc leave.
@@ -213,6 +263,17 @@ PrintDialog::PrintDialog(
     m_deviceNameLabel = value("lblDeviceName", 22);
     name("lblWhere", "Where:", 40);
     m_printerPortLabel = value("lblPrinterPort", 40);
+    // The printer's own buttons at the right of its name and place.
+    const int printerLeft = fraPrinter->width() - 8 - ButtonWidth;
+    m_deviceNameLabel->setFixedWidth(printerLeft - valuesLeft - 6);
+    m_printerPortLabel->setFixedWidth(printerLeft - valuesLeft - 6);
+    m_printerButton = new QPushButton(QStringLiteral("&Printer..."), fraPrinter);
+    m_printerButton->setObjectName(QStringLiteral("cmdPrinter"));
+    m_printerButton->setGeometry(printerLeft, 16, ButtonWidth, ButtonHeight);
+    m_pdfFileBox = new QCheckBox(QStringLiteral("P&DF File"), fraPrinter);
+    m_pdfFileBox->setObjectName(QStringLiteral("chkPdfFile"));
+    m_pdfFileBox->move(printerLeft + 2, 44);
+    m_pdfFileBox->adjustSize();
     name("lblComment", "Comment:", 58);
     QLabel *comment = value("lblPrinterComment", 58);
     comment->setText(QStringLiteral("Check the Default Printer to Be Properly Configured (in the "
@@ -293,6 +354,8 @@ PrintDialog::PrintDialog(
         fraCopie, QStringLiteral("imgCopie1"), PagePicture(false), { 72, 40, 32, 32 });
     m_oneCopyPicture->raise();
 
+    m_previewButton = new QPushButton(QStringLiteral("Pre&view..."), this);
+    m_previewButton->setObjectName(QStringLiteral("cmdPreview"));
     m_okButton = new QPushButton(QStringLiteral("&OK"), this);
     m_okButton->setObjectName(QStringLiteral("cmdOK"));
     m_okButton->setDefault(true);
@@ -303,12 +366,14 @@ PrintDialog::PrintDialog(
         ClientWidth - 8 - 2 * ButtonWidth - 10, buttonTop, ButtonWidth, ButtonHeight);
     m_cancelButton->setGeometry(
         ClientWidth - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    m_previewButton->setGeometry(8, buttonTop, ButtonWidth, ButtonHeight);
     setFixedSize(ClientWidth, buttonTop + ButtonHeight + 10);
 
     // Tab order as the controls read.
-    QWidget *order[] = { m_allSheetsOption, m_currentSheetOption, m_selectedTextOption,
-        m_sheetListOption, m_sheetListText, m_continuousOption, m_pagePerSheetOption,
-        m_portraitOption, m_landscapeOption, m_copiesScroll, m_okButton, m_cancelButton };
+    QWidget *order[] = { m_printerButton, m_pdfFileBox, m_allSheetsOption, m_currentSheetOption,
+        m_selectedTextOption, m_sheetListOption, m_sheetListText, m_continuousOption,
+        m_pagePerSheetOption, m_portraitOption, m_landscapeOption, m_copiesScroll, m_previewButton,
+        m_okButton, m_cancelButton };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -335,6 +400,9 @@ PrintDialog::PrintDialog(
     });
     connect(m_copiesScroll, &QScrollBar::valueChanged, this, &PrintDialog::onCopiesScrolled);
     connect(m_okButton, &QPushButton::clicked, this, &PrintDialog::print);
+    connect(m_printerButton, &QPushButton::clicked, this, &PrintDialog::choosePrinter);
+    connect(m_pdfFileBox, &QCheckBox::toggled, this, &PrintDialog::choosePdfFile);
+    connect(m_previewButton, &QPushButton::clicked, this, &PrintDialog::preview);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     chooseRange(PrintRange::CurrentTab);
@@ -346,10 +414,7 @@ PrintDialog::PrintDialog(
 void PrintDialog::activate()
 {
     m_device = m_printers.defaultPrinter();
-    m_deviceNameLabel->setText(
-        m_device ? m_device->deviceName() : QStringLiteral("No Printer Was Found."));
-    m_printerPortLabel->setText(
-        m_device ? m_device->port() : QStringLiteral("OK Prints into a PDF File."));
+    showPrinter();
 
     const bool selection = !m_selectedText.isEmpty();
     m_selectedTextOption->setEnabled(selection);
@@ -364,6 +429,102 @@ void PrintDialog::activate()
     onCopiesScrolled(m_copiesScroll->value());
 
     m_cancelButton->setFocus();
+}
+
+void PrintDialog::showPrinter()
+{
+    const bool pdf = printsIntoPdf();
+    m_deviceNameLabel->setText(!m_device ? QStringLiteral("No Printer Was Found.")
+            : pdf                        ? QStringLiteral("PDF File")
+                                         : m_device->deviceName());
+    m_printerPortLabel->setText(
+        pdf ? QStringLiteral("OK Prints into a PDF File.") : m_device->port());
+    const QSignalBlocker quiet(m_pdfFileBox);
+    m_pdfFileBox->setChecked(pdf);
+    // Without a printer a PDF file is the only way; the system's dialog needs a printer.
+    m_pdfFileBox->setEnabled(m_device != nullptr);
+    m_printerButton->setEnabled(dynamic_cast<QtPrintDevice *>(m_device.get()) != nullptr);
+}
+
+void PrintDialog::choosePdfFile(bool on)
+{
+    m_intoPdf = on;
+    showPrinter();
+}
+
+void PrintDialog::choosePrinter()
+{
+    auto *device = dynamic_cast<QtPrintDevice *>(m_device.get());
+    if (!device)
+        return;
+    QPrinter &printer = device->printer();
+    // The range, orientation and copies chosen here win over the same
+    // choices of the system's dialog, so its own are given back afterwards.
+    const int copies = printer.copyCount();
+    const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgPrinter"));
+    dialog.setWindowTitle(QStringLiteral("Brevix - Printer"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    HideCopies(dialog);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    printer.setCopyCount(copies);
+    printer.setPageOrientation(orientation);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
+    if (chosen)
+        m_intoPdf = false;
+    showPrinter();
+}
+
+void PrintDialog::preview()
+{
+    const PrintChoice c = choice();
+    {
+        CountingDevice counting;
+        if (printOn(counting, c, m_prompter) == PrintOutcome::NothingToPrint)
+            return;
+    }
+    // The pages of the printer, or those a PDF file gets on the printer's paper.
+    auto *device = dynamic_cast<QtPrintDevice *>(m_device.get());
+    std::unique_ptr<QPrinter> pdfPrinter;
+    QPrinter *printer = device ? &device->printer() : nullptr;
+    if (printsIntoPdf() || !printer) {
+        pdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        pdfPrinter->setOutputFormat(QPrinter::PdfFormat);
+        if (printer)
+            pdfPrinter->setPageLayout(printer->pageLayout());
+        printer = pdfPrinter.get();
+    }
+    QPrintPreviewDialog dialog(printer, this);
+    dialog.setObjectName(QStringLiteral("dlgPreview"));
+    dialog.setWindowTitle(QStringLiteral("Brevix - Print Preview"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *pages) {
+        QtPrintDevice previewed(*pages);
+        QuietPrompter quiet;
+        QuietBeeper silent;
+        PrintJob job(m_np, previewed, silent);
+        job.selectedText = m_selectedText;
+        PrintSheets(job, c, previewed, quiet);
+    });
+    // Printing from the preview is OK's print; the orientation is this dialog's.
+    bool printNow = false;
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        const QString text = action->text();
+        if (text == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, &dialog, [&] {
+                printNow = true;
+                dialog.accept();
+            });
+        } else if (text == QCoreApplication::translate("QPrintPreviewDialog", "Portrait")
+            || text == QCoreApplication::translate("QPrintPreviewDialog", "Landscape")) {
+            action->setVisible(false);
+        }
+    }
+    dialog.exec();
+    if (printNow)
+        print();
 }
 
 void PrintDialog::showEvent(QShowEvent *event)
@@ -445,23 +606,25 @@ QString PrintDialog::askPdfFileName()
     return dialog.selectedFiles().constFirst();
 }
 
+PrintOutcome PrintDialog::printOn(PrintDevice &device, const PrintChoice &c, Prompter &prompter)
+{
+    // A long NotePad prints under the hourglass.
+    const WaitCursor hourglass;
+    ArrowPrompter arrow(prompter);
+    PrintJob job(m_np, device, m_beeper);
+    job.selectedText = m_selectedText;
+    return PrintSheets(job, c, device, arrow);
+}
+
 void PrintDialog::print()
 {
     const PrintChoice c = choice();
-    // A long NotePad prints under the hourglass.
-    const auto printOn = [&](PrintDevice &device) {
-        const WaitCursor hourglass;
-        ArrowPrompter prompter(m_prompter);
-        PrintJob job(m_np, device, m_beeper);
-        job.selectedText = m_selectedText;
-        return PrintSheets(job, c, device, prompter);
-    };
-    PrintDevice *device = m_device.get();
+    PrintDevice *device = printsIntoPdf() ? nullptr : m_device.get();
     std::unique_ptr<PrintDevice> pdf;
     if (!device) {
-        // Without a printer the file is asked for only when something will print.
+        // A PDF file is asked for only when something will print.
         CountingDevice counting;
-        if (printOn(counting) == PrintOutcome::NothingToPrint)
+        if (printOn(counting, c, m_prompter) == PrintOutcome::NothingToPrint)
             return;
         const QString path = askPdfFileName();
         if (path.isEmpty())
@@ -471,7 +634,7 @@ void PrintDialog::print()
         if (!device)
             return;
     }
-    const PrintOutcome outcome = printOn(*device);
+    const PrintOutcome outcome = printOn(*device, c, m_prompter);
     if (outcome == PrintOutcome::Printed)
         accept();
     else if (outcome == PrintOutcome::Failed)

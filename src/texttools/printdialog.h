@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class QCheckBox;
 class QGroupBox;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,22 +29,32 @@ class PrinterSource
 {
 public:
     virtual ~PrinterSource() = default;
-    // The system's default printer, or null where the system has none.
+    // The printer of the next print: the one last chosen in the system's print
+    // dialog, else the system's default; null where the system has none.
     virtual std::unique_ptr<PrintDevice> defaultPrinter() = 0;
-    // A PDF file, for a system without a printer.
+    // A PDF file, on the paper of that printer where there is one.
     virtual std::unique_ptr<PrintDevice> pdfFile(const QString &path) = 0;
 };
 
-// The system's printers through QPrinter.
+// The system's printers through QPrinter. One QPrinter is kept while the
+// program runs, so that what the system's print dialog sets on it (printer,
+// paper, two-sided, colour) holds for every later print.
 class QtPrinterSource : public PrinterSource
 {
 public:
+    QtPrinterSource();
+    ~QtPrinterSource() override;
     std::unique_ptr<PrintDevice> defaultPrinter() override;
     std::unique_ptr<PrintDevice> pdfFile(const QString &path) override;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 // The print dialog frmPrint: which sheets, how divided, which orientation
-// and how many copies; OK prints them through the print layout.
+// and how many copies; OK prints them through the print layout, on the
+// printer or into a PDF file. Printer... opens the system's print dialog for
+// the printer and its paper; Preview... shows the pages the layout makes.
 class PrintDialog : public QDialog
 {
     Q_OBJECT
@@ -61,6 +73,8 @@ public:
     int orientation() const { return m_orientation; }
     int copies() const { return m_copies; }
     bool hasPrinter() const { return m_device != nullptr; }
+    // PDF File is chosen, or there is no printer.
+    bool printsIntoPdf() const { return !m_device || m_intoPdf; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -71,7 +85,12 @@ private:
     void chooseOrientation(int orientation);
     void onCopiesScrolled(int value);
     void print();
+    void choosePrinter();
+    void choosePdfFile(bool on);
+    void preview();
+    void showPrinter();
     QString askPdfFileName();
+    PrintOutcome printOn(PrintDevice &device, const PrintChoice &choice, Prompter &prompter);
     PrintChoice choice() const;
 
     NotePad &m_np;
@@ -79,6 +98,7 @@ private:
     Prompter &m_prompter;
     Beeper &m_beeper;
     std::unique_ptr<PrintDevice> m_device; // the printer, null where there is none
+    bool m_intoPdf = false; // PDF File chosen while a printer exists
     QString m_selectedText;
     PrintRange m_range = PrintRange::CurrentTab;
     int m_orientation = 1;
@@ -86,6 +106,8 @@ private:
 
     QLabel *m_deviceNameLabel;
     QLabel *m_printerPortLabel;
+    QPushButton *m_printerButton;
+    QCheckBox *m_pdfFileBox;
     QRadioButton *m_allSheetsOption;
     QRadioButton *m_currentSheetOption;
     QRadioButton *m_selectedTextOption;
@@ -101,6 +123,7 @@ private:
     QScrollBar *m_copiesScroll;
     QLabel *m_copiesPicture;
     QLabel *m_oneCopyPicture;
+    QPushButton *m_previewButton;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };

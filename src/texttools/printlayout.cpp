@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "texttools/summation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevix
@@ -160,6 +161,11 @@ int PrintJob::currentSheet() const
     return m_np.currentSheet;
 }
 
+QString PrintJob::sheetCaption(int sheet) const
+{
+    return m_np.sheets[static_cast<size_t>(sheet)].caption;
+}
+
 QStringList PrintJob::captions() const
 {
     QStringList out;
@@ -198,6 +204,44 @@ int PrintJob::printSheet(int n)
     return 1;
 }
 
+namespace
+{
+// The sheets of the range in printing order; -1 is the selected text.
+QList<int> RangeSheets(const PrintJob &job, const PrintChoice &choice)
+{
+    QList<int> sheets;
+    switch (choice.range) {
+    case PrintRange::All:
+        for (int i = 0; i < job.sheetCount(); ++i)
+            sheets << i;
+        break;
+    case PrintRange::CurrentTab:
+        sheets << job.currentSheet();
+        break;
+    case PrintRange::SelectedText:
+        sheets << -1;
+        break;
+    case PrintRange::Tabs:
+        sheets = TabsListSheets(choice.tabsList, job.captions());
+        break;
+    }
+    return sheets;
+}
+} // namespace
+
+QString PrintDocumentName(const PrintJob &job, const PrintChoice &choice)
+{
+    const QString prefix = QStringLiteral("Brevix - ");
+    if (choice.range == PrintRange::SelectedText)
+        return prefix + QStringLiteral("Selected Text");
+    QList<int> sheets = RangeSheets(job, choice);
+    std::sort(sheets.begin(), sheets.end());
+    sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
+    if (sheets.size() == 1 && sheets[0] >= 0 && sheets[0] < MaxSheets)
+        return prefix + job.sheetCaption(sheets[0]);
+    return prefix + QStringLiteral("Sheets");
+}
+
 PrintOutcome PrintSheets(
     PrintJob &job, const PrintChoice &choice, PrintDevice &device, Prompter &prompter)
 {
@@ -213,25 +257,11 @@ PrintOutcome PrintSheets(
         prompter.warn(QStringLiteral("Brevix Can NOT Print:") + QStringLiteral("\r\n\r\n") + error);
         return PrintOutcome::Failed;
     };
+    device.setDocumentName(PrintDocumentName(job, choice));
+    const QList<int> sheets = RangeSheets(job, choice);
     for (int k = 1; k <= copies; ++k) {
         device.setOrientation(choice.orientation); // a failure here is ignored
         printedInCopy = false;
-        QList<int> sheets;
-        switch (choice.range) {
-        case PrintRange::All:
-            for (int i = 0; i < job.sheetCount(); ++i)
-                sheets << i;
-            break;
-        case PrintRange::CurrentTab:
-            sheets << job.currentSheet();
-            break;
-        case PrintRange::SelectedText:
-            sheets << -1;
-            break;
-        case PrintRange::Tabs:
-            sheets = TabsListSheets(choice.tabsList, job.captions());
-            break;
-        }
         for (int i : sheets) {
             const int r = job.printSheet(i);
             if (r < 0)

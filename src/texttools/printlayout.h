@@ -40,6 +40,7 @@ public:
     int sheetCount() const;
     int currentSheet() const;
     QStringList captions() const; // of the sheets in use
+    QString sheetCaption(int sheet) const;
     void resetCounter() { m_printed = 0; } // at each activation of the dialog
 
 private:
@@ -60,8 +61,12 @@ struct PrintChoice {
 
 enum class PrintOutcome { Printed, NothingToPrint, Failed };
 
+// The name of the print job and of the PDF file's title: "Brevix - " and the
+// caption of the one sheet printed, "Selected Text", or "Sheets".
+QString PrintDocumentName(const PrintJob &job, const PrintChoice &choice);
+
 // The Print command (cmdOK): every copy of the range, page breaks between
-// copies, the document ended; "There Is NOTHING To Print." or "Brevix Can
+// copies, the document named and ended; "There Is NOTHING To Print." or "Brevix Can
 // NOT Print:" through the prompter. The dialog hides unless NothingToPrint.
 PrintOutcome PrintSheets(
     PrintJob &job, const PrintChoice &choice, PrintDevice &device, Prompter &prompter);

@@ -20,6 +20,7 @@ public:
         return true;
     }
     int copies() const override { return 1; }
+    void setDocumentName(const QString &name) override { documentName = name; }
     bool setFont(const QString &name, double points, const FontEffects &) override
     {
         font = QStringLiteral("%1 %2").arg(name).arg(points);
@@ -58,6 +59,7 @@ public:
     QStringList fonts;
     QList<QStringList> pages;
     QString font;
+    QString documentName;
     bool ended = false;
 
 private:

@@ -1,13 +1,17 @@
 #include "fakeprintdevice.h"
 #include "fakes.h"
+#include "modal.h"
 #include "notepad/notepad.h"
 #include "platform/qtprintdevice.h"
 #include "texttools/printdialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -139,6 +143,8 @@ private slots:
     void failingPrinterHides();
     void withoutPrinterIntoAPdfFile();
     void cancelHides();
+    void previewShowsThePrintedPages();
+    void pdfFileBesideAPrinter();
 };
 
 void TestPrintDialog::activation_data()
@@ -406,6 +412,90 @@ void TestPrintDialog::cancelHides()
     QTest::mouseClick(f.find<QPushButton>("cmdCancel"), Qt::LeftButton);
     QVERIFY(!f.dialog.isVisible());
     QVERIFY(!QFile::exists(f.printers.pdf));
+}
+
+void TestPrintDialog::previewShowsThePrintedPages()
+{
+    Fixture f;
+    f.np.settings.numberOfSheets = 3;
+    QString longText;
+    for (int i = 0; i < 120; ++i)
+        longText += QStringLiteral("line %1 of a sheet long enough for a second page\r\n").arg(i);
+    f.np.sheets[2].setText(longText);
+    f.open();
+    QTest::mouseClick(f.option("optRangeAll"), Qt::LeftButton);
+    QTest::mouseClick(f.option("optDivide"), Qt::LeftButton);
+    QTest::keyClick(f.find<QScrollBar>("vscCopie"), Qt::Key_Up);
+    f.ok();
+    const QStringList printed = PdfPages(f.printers.pdf);
+    QVERIFY(printed.size() > 6);
+    QFile::remove(f.printers.pdf);
+
+    // The preview's pages; its Print prints as OK does, on the same printer.
+    f.open();
+    QTest::mouseClick(f.option("optRangeAll"), Qt::LeftButton);
+    QTest::keyClick(f.find<QScrollBar>("vscCopie"), Qt::Key_Up);
+    int previewPages = -1;
+    QStringList actions;
+    test::OnModal(QStringLiteral("dlgPreview"), [&](QWidget *w) {
+        auto *pages = w->findChild<QPrintPreviewWidget *>();
+        QVERIFY(pages);
+        previewPages = pages->pageCount();
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->isVisible())
+                actions << a->text();
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == QStringLiteral("Print"))
+                a->trigger();
+    });
+    QTest::mouseClick(f.find<QPushButton>("cmdPreview"), Qt::LeftButton);
+    QCOMPARE(previewPages, printed.size());
+    QVERIFY(!actions.contains(QStringLiteral("Landscape")));
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(PdfPages(f.printers.pdf), printed);
+
+    // Going back from the preview prints nothing and keeps the dialog.
+    QFile::remove(f.printers.pdf);
+    f.open();
+    test::OnModal(
+        QStringLiteral("dlgPreview"), [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    QTest::mouseClick(f.find<QPushButton>("cmdPreview"), Qt::LeftButton);
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(!QFile::exists(f.printers.pdf));
+
+    // Nothing to print: the message, and no preview.
+    f.np.sheets[1].setText({});
+    QTest::mouseClick(f.option("optRangeCurrent"), Qt::LeftButton);
+    QTest::mouseClick(f.find<QPushButton>("cmdPreview"), Qt::LeftButton);
+    QCOMPARE(f.prompter.messages, QList<Message> { NothingToPrint });
+}
+
+void TestPrintDialog::pdfFileBesideAPrinter()
+{
+    Fixture f;
+    f.open();
+    QCheckBox *pdf = f.find<QCheckBox>("chkPdfFile");
+    QVERIFY(pdf->isEnabled());
+    QVERIFY(!pdf->isChecked());
+    pdf->click();
+    QCOMPARE(f.find<QLabel>("lblDeviceName")->text(), QStringLiteral("PDF File"));
+    QCOMPARE(
+        f.find<QLabel>("lblPrinterPort")->text(), QStringLiteral("OK Prints into a PDF File."));
+    const QString target = f.dir.filePath(QStringLiteral("Brevix.pdf"));
+    test::OnModal(QStringLiteral("dlgPdfFile"), [&](QWidget *w) {
+        auto *files = qobject_cast<QFileDialog *>(w);
+        files->setDirectory(f.dir.path());
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    f.ok();
+    QTRY_VERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.printers.chosenFiles, QStringList { target });
+    QCOMPARE(PageHeadings(target), QStringList { "Phones" });
+    QVERIFY(!QFile::exists(f.printers.pdf));
+    // The choice holds for the next opening.
+    f.open();
+    QVERIFY(pdf->isChecked());
+    QCOMPARE(f.find<QLabel>("lblDeviceName")->text(), QStringLiteral("PDF File"));
 }
 
 QTEST_MAIN(TestPrintDialog)

@@ -39,6 +39,8 @@ private slots:
     void pagesAndCopies();
     void nothingToPrint();
     void failure();
+    void documentName_data();
+    void documentName();
 };
 
 void TestPrintLayout::printText_data()
@@ -221,6 +223,46 @@ void TestPrintLayout::failure()
         (QList<Message> { { "Brevix Can NOT Print:\r\n\r\nThe printer is out of paper.",
             "Brevix Warning!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok } }));
     QVERIFY(device.ended);
+}
+
+void TestPrintLayout::documentName_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("current tab") << int(PrintRange::CurrentTab) << ""
+                                 << "Brevix - Phones";
+    QTest::newRow("selected text") << int(PrintRange::SelectedText) << ""
+                                   << "Brevix - Selected Text";
+    QTest::newRow("all") << int(PrintRange::All) << ""
+                         << "Brevix - Sheets";
+    QTest::newRow("one tab twice") << int(PrintRange::Tabs) << "2,2"
+                                   << "Brevix - Phones";
+    QTest::newRow("two tabs") << int(PrintRange::Tabs) << "1-2"
+                              << "Brevix - Sheets";
+}
+
+void TestPrintLayout::documentName()
+{
+    QFETCH(int, range);
+    QFETCH(QString, list);
+    QFETCH(QString, name);
+    NotePad np;
+    np.settings.numberOfSheets = 3;
+    np.sheets[0].caption = QStringLiteral("Memo");
+    np.sheets[1].caption = QStringLiteral("Phones");
+    np.sheets[1].setText(QStringLiteral("Anna"));
+    np.currentSheet = 1;
+    test::FakePrintDevice device;
+    test::FakeBeeper beeper;
+    test::FakePrompter prompter;
+    PrintJob job(np, device, beeper);
+    job.selectedText = QStringLiteral("Anna");
+    PrintChoice choice;
+    choice.range = PrintRange(range);
+    choice.tabsList = list;
+    QCOMPARE(PrintSheets(job, choice, device, prompter), PrintOutcome::Printed);
+    QCOMPARE(device.documentName, name);
 }
 
 QTEST_GUILESS_MAIN(TestPrintLayout)
