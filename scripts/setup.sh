@@ -3,8 +3,9 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream
-          poppler-utils cups cups-client cups-filters printer-driver-cups-pdf ghostscript
-          util-linux)
+          poppler-utils util-linux
+          cups cups-client cups-filters printer-driver-cups-pdf ghostscript
+          libwayland-dev libwayland-bin sway xwayland wl-clipboard)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

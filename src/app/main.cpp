@@ -2,12 +2,17 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/shutdown.h"
 
+#ifdef BREVIX_DATA_CONTROL
+#include "platform/datacontrol.h"
+#endif
+
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -18,11 +23,33 @@ void onSignal(int number)
     const char c = char(number);
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
 }
+// On a Wayland desktop whose compositor gives the clipboard only to the
+// focused program, XWayland is the better way where the user chose none.
+bool RunThroughXWayland()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+#ifdef BREVIX_DATA_CONTROL
+    return !brevix::DesktopOffersDataControl();
+#else
+    return true;
+#endif
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Given on the command line, not in the environment, so that the
+    // programs alarms start choose their own way.
+    std::vector<char *> arguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char xcb[] = "xcb";
+    if (argc > 0 && RunThroughXWayland())
+        arguments.insert(arguments.begin() + 1, { platformOption, xcb });
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication app(count, arguments.data());
     app.setApplicationName(QStringLiteral("Brevix"));
 
     // A terminating signal (the task manager's end, a hang-up at log-off)

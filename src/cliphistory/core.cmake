@@ -1,1 +1,1 @@
-brevix_sources(core capture.h capture.cpp)
+brevix_sources(core capture.h capture.cpp focusnotice.h focusnotice.cpp)

@@ -26,6 +26,10 @@ public:
     // True where changed() tells of every new offer, other programs' too, so
     // that the clipboard needs reading only then; elsewhere it is read to see.
     virtual bool reportsChanges() const { return false; }
+    // True where texts copied in other programs reach the history while
+    // Brevix's window is not active; false where only the focused program
+    // is given the clipboard.
+    virtual bool collectsUnfocused() const { return true; }
 
 signals:
     // The clipboard has a new offer (only where reportsChanges()).

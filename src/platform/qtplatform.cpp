@@ -1,5 +1,10 @@
 #include "qtplatform.h"
 
+#include "clipboardoffer.h"
+#ifdef BREVIX_DATA_CONTROL
+#include "datacontrol.h"
+#endif
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -169,8 +174,29 @@ std::optional<QString> QtPrompter::inputAt(
 
 QtClipboard::QtClipboard()
 {
+    [[maybe_unused]] const auto writeThroughQt = [](const QString &text) {
+        if (QClipboard *cb = QGuiApplication::clipboard())
+            cb->setText(text);
+    };
+#ifdef BREVIX_DATA_CONTROL
+    m_watcher = DataControlWatcher::connectToDesktop();
+    if (m_watcher) {
+        m_offered = std::make_unique<OfferedClipboard>(writeThroughQt);
+        QObject::connect(m_watcher.get(), &DataControlWatcher::offered, m_offered.get(),
+            [this](const ClipboardOffer &offer, bool told) { m_offered->takeOffer(offer, told); });
+        QObject::connect(m_offered.get(), &Clipboard::changed, this, [this] {
+            ++m_changes;
+            emit changed();
+        });
+        QObject::connect(
+            m_watcher.get(), &DataControlWatcher::lost, this, [this] { stopWatching(); });
+    }
+#endif
     if (QClipboard *cb = QGuiApplication::clipboard())
         m_changedConnection = QObject::connect(cb, &QClipboard::dataChanged, cb, [this] {
+            // Data-control tells of every selection, this program's own too.
+            if (m_offered)
+                return;
             ++m_changes;
             emit changed();
         });
@@ -187,6 +213,26 @@ QtClipboard::~QtClipboard()
     QObject::disconnect(m_changedConnection);
 }
 
+// The compositor went away: what Qt still reads is all there is.
+void QtClipboard::stopWatching()
+{
+    m_offered.reset();
+    if (m_watcher)
+        m_watcher.release()->deleteLater();
+    emit changed();
+}
+
+bool QtClipboard::reportsChanges() const
+{
+    return m_offered ? true : m_reportsChanges;
+}
+
+bool QtClipboard::collectsUnfocused() const
+{
+    // A Wayland compositor gives its clipboard to the focused program only.
+    return m_offered || !QGuiApplication::platformName().startsWith(u"wayland");
+}
+
 // The owner's own time of taking the clipboard, where the windowing system
 // keeps one, together with the count of change notices. A new owner time
 // before its change notice has arrived means the formats at hand may still
@@ -195,6 +241,8 @@ QtClipboard::~QtClipboard()
 // believed after a few readings.
 QByteArray QtClipboard::offerStamp() const
 {
+    if (m_offered)
+        return m_offered->offerStamp();
     const QClipboard *cb = QGuiApplication::clipboard();
     const QMimeData *data = cb ? cb->mimeData() : nullptr;
     const QByteArray owner = data ? data->data(QStringLiteral("TIMESTAMP")) : QByteArray();
@@ -212,6 +260,8 @@ QByteArray QtClipboard::offerStamp() const
 
 QString QtClipboard::text() const
 {
+    if (m_offered)
+        return m_offered->text();
     if (const QClipboard *cb = QGuiApplication::clipboard())
         return cb->text();
     return {};
@@ -225,6 +275,8 @@ void QtClipboard::setText(const QString &text)
 
 bool QtClipboard::isSecret() const
 {
+    if (m_offered)
+        return m_offered->isSecret();
     const QClipboard *cb = QGuiApplication::clipboard();
     const QMimeData *data = cb ? cb->mimeData() : nullptr;
     return data && data->data(QStringLiteral("x-kde-passwordManagerHint")) == "secret";

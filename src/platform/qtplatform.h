@@ -7,6 +7,8 @@
 
 #include <QMetaObject>
 
+#include <memory>
+
 class QWidget;
 
 namespace brevix
@@ -35,6 +37,12 @@ private:
     QWidget *m_parent;
 };
 
+class DataControlWatcher;
+class OfferedClipboard;
+
+// The desktop's clipboard. Where the Wayland compositor offers data-control,
+// every selection is read through it, whole and unfocused; elsewhere through
+// Qt. Writes always go through Qt.
 class QtClipboard : public Clipboard
 {
 public:
@@ -46,9 +54,15 @@ public:
     void setText(const QString &text) override;
     bool isSecret() const override;
     QByteArray offerStamp() const override;
-    bool reportsChanges() const override { return m_reportsChanges; }
+    bool reportsChanges() const override;
+    bool collectsUnfocused() const override;
+    // Selections are read through data-control.
+    bool watchesSelections() const { return m_offered != nullptr; }
 
 private:
+    void stopWatching();
+    std::unique_ptr<DataControlWatcher> m_watcher;
+    std::unique_ptr<OfferedClipboard> m_offered;
     QMetaObject::Connection m_changedConnection;
     bool m_reportsChanges = false;
     quint64 m_changes = 0; // change notices received

@@ -90,9 +90,11 @@ public:
     }
     bool isSecret() const override { return secret; }
     bool reportsChanges() const override { return tellsChanges; }
+    bool collectsUnfocused() const override { return !focusOnly; }
     QString content;
     bool secret = false;
     bool tellsChanges = false; // like the X server's clipboard; otherwise read to see
+    bool focusOnly = false; // only the focused program is given the clipboard
     mutable int reads = 0; // calls of text()
 };
 
