@@ -823,7 +823,7 @@ void MainWindow::resetRepeatChoice()
 
 void MainWindow::beep()
 {
-    m_beeper.beep();
+    m_beeper.ringAlarm();
 }
 
 RepeatChoice MainWindow::showAlarmWindow(const AlarmWindowRequest &request)

@@ -49,6 +49,7 @@ public:
     virtual void showTab(int sheet) = 0;
     // The repeat dialog's delay goes back to "(Never)".
     virtual void resetRepeatChoice() = 0;
+    // The ring's sound (the alarm event of the sound theme).
     virtual void beep() = 0;
     // Show the alarm window modally and return the repeat dialog's choice
     // once it has closed.

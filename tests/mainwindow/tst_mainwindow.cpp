@@ -1034,6 +1034,7 @@ void TestMainWindow::clipboardHistory()
     QVERIFY(f.np.modified);
     QVERIFY(f.item("mnuSaveItem")->isChecked());
     QCOMPARE(f.beeper.beeps, 1);
+    QVERIFY(f.beeper.kinds == QList<BeepKind> { BeepKind::Bell });
     // A secret text never enters the history.
     f.clipboard.setText(QStringLiteral("p4ssw0rd"));
     f.clipboard.secret = true;
@@ -1173,7 +1174,8 @@ void TestMainWindow::alarmRingsAndRepeats()
     QVERIFY(repeatOpened);
     QCOMPARE(caption, QStringLiteral("Brevix Alarm!"));
     QVERIFY2(text.contains(QStringLiteral("Call the dentist")), qPrintable(text));
-    QVERIFY(f.beeper.beeps >= 1);
+    // The ring sounds the alarm's own sound, once.
+    QCOMPARE(f.beeper.kinds.count(BeepKind::AlarmRing), 1);
     QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
     QCOMPARE(f.np.alarms.delayed().size(), 1);
     const QString delayed = f.np.alarms.delayed()[0];

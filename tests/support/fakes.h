@@ -111,8 +111,13 @@ public:
 class FakeBeeper : public Beeper
 {
 public:
-    void beep() override { ++beeps; }
+    void sound(BeepKind kind) override
+    {
+        ++beeps;
+        kinds.append(kind);
+    }
     int beeps = 0;
+    QList<BeepKind> kinds;
 };
 
 class FakeScreen : public Screen
