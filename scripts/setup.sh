@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream
           poppler-utils libcanberra-dev sound-theme-freedesktop pulseaudio pulseaudio-utils
-          libasound2-plugins sox)
+          libasound2-plugins sox dbus)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

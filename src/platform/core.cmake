@@ -1,2 +1,3 @@
 brevix_sources(core clock.h prompter.h prompter.cpp clipboard.h shell.h screen.h
-               filesystem.h filesystem.cpp codepage.h codepage.cpp fonteffects.h printdevice.h)
+               filesystem.h filesystem.cpp codepage.h codepage.cpp fonteffects.h printdevice.h
+               notifier.h)

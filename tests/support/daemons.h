@@ -165,3 +165,53 @@ private:
 };
 
 } // namespace brevix::test
+
+namespace brevix::test
+{
+
+// A D-Bus session bus of the test's own, from its own configuration.
+class PrivateBus
+{
+public:
+    // Empty when the bus runs, else why it does not.
+    QString start()
+    {
+        if (!m_dir.isValid())
+            return QStringLiteral("no temporary folder");
+        const QString config = m_dir.filePath(QStringLiteral("session.conf"));
+        WriteBytes(config,
+            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+                           "Configuration 1.0//EN\" "
+                           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig><type>session</type>"
+                           "<listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
+                           "<policy context=\"default\">"
+                           "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                .arg(m_dir.filePath(QStringLiteral("bus")))
+                .toUtf8());
+        if (!m_daemon.start(QStringLiteral("dbus-daemon"),
+                { QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
+                    QStringLiteral("--nofork") }))
+            return QStringLiteral("dbus-daemon did not start");
+        QProcess *p = m_daemon.process();
+        if (!WaitFor([&] {
+                p->waitForReadyRead(100);
+                return p->canReadLine() || p->state() != QProcess::Running;
+            }))
+            return QStringLiteral("dbus-daemon gave no address");
+        m_address = QString::fromLocal8Bit(p->readLine()).trimmed();
+        if (m_address.isEmpty())
+            return QStringLiteral("dbus-daemon failed: ") + m_daemon.errors();
+        return {};
+    }
+    QString address() const { return m_address; }
+    void stop() { m_daemon.stop(); }
+
+private:
+    QTemporaryDir m_dir;
+    Daemon m_daemon;
+    QString m_address;
+};
+
+} // namespace brevix::test
