@@ -20,6 +20,7 @@
 #include "options/optionsdialog.h"
 #include "platform/clipboard.h"
 #include "platform/filesystem.h"
+#include "platform/minutesleeper.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "scheduler/alarmeditor.h"
@@ -101,6 +102,11 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     // alarm window.
     connect(m_tmrAlarm, &QTimer::timeout, this,
         [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
+    // Hidden with nothing to watch, the timer sleeps until the next minute by
+    // the wall clock; a clock set meanwhile (or a resume) wakes it at once.
+    m_minuteSleeper = new MinuteSleeper(nullptr, this);
+    connect(m_minuteSleeper, &MinuteSleeper::woke, this,
+        [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
     connect(&m_clipboard, &Clipboard::changed, this, [this] {
         m_clipboardChanged = true;
         if (m_np.clipHistory.tab != 0)
@@ -108,6 +114,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     });
     connect(m_shutdown, &Shutdown::ending, this, [this] {
         m_tmrAlarm->stop();
+        m_minuteSleeper->cancel();
         m_tray->remove();
         if (m_windows.help)
             m_windows.help->quit();
@@ -759,10 +766,9 @@ void MainWindow::planNextTick()
         wakeTimer();
         return;
     }
-    const qint64 intoMinute = QDateTime::currentMSecsSinceEpoch() % 60000;
     m_timerSleeping = true;
-    m_tmrAlarm->setTimerType(Qt::PreciseTimer);
-    m_tmrAlarm->start(int(60000 - intoMinute) + 5);
+    m_tmrAlarm->stop();
+    m_minuteSleeper->sleepUntil(NextMinuteStart(QDateTime::currentMSecsSinceEpoch()) + 5);
 }
 
 void MainWindow::wakeTimer()
@@ -770,7 +776,7 @@ void MainWindow::wakeTimer()
     if (!m_timerSleeping)
         return;
     m_timerSleeping = false;
-    m_tmrAlarm->setTimerType(Qt::CoarseTimer);
+    m_minuteSleeper->cancel();
     m_tmrAlarm->start(666);
 }
 
