@@ -48,7 +48,7 @@ public:
 class NoBeeper : public brevix::Beeper
 {
 public:
-    void beep() override { }
+    void sound(BeepKind) override { }
 };
 
 class FixedScreen : public brevix::Screen

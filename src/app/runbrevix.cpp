@@ -12,6 +12,7 @@
 #include "notepad/storage.h"
 #include "options/optionsdialog.h"
 #include "platform/clock.h"
+#include "platform/dbusnotifier.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
@@ -51,12 +52,14 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     QtShell qtShell;
     QtBeeper qtBeeper;
     QtScreen qtScreen;
+    DBusNotifier desktopNotifier;
     Prompter &prompter = hooks.prompter ? *hooks.prompter : qtPrompter;
     Clock &clock = hooks.clock ? *hooks.clock : systemClock;
     Clipboard &clipboard = hooks.clipboard ? *hooks.clipboard : qtClipboard;
     Shell &shell = hooks.shell ? *hooks.shell : qtShell;
     Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
     Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
+    Notifier &notifier = hooks.notifier ? *hooks.notifier : desktopNotifier;
 
     // Every window, hidden. The main window comes first here and the
     // others once it has been painted (windowFactory), so that it shows
@@ -82,6 +85,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         repeat = std::make_unique<RepeatDialog>(screen, beeper);
         about = std::make_unique<AboutBox>(clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
+        alarm->setNotifier(&notifier);
         // The options dialog's sample boxes get the sample text as it is made.
         options = std::make_unique<OptionsDialog>(np, store, prompter, beeper, lookDialogs);
         print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);

@@ -14,6 +14,7 @@ class Beeper;
 class Clipboard;
 class Clock;
 class MainWindow;
+class Notifier;
 class Prompter;
 class Screen;
 class Shell;
@@ -28,6 +29,7 @@ struct StartupHooks {
     Shell *shell = nullptr;
     Beeper *beeper = nullptr;
     Screen *screen = nullptr;
+    Notifier *notifier = nullptr;
     QString programDir; // the executable's folder when empty
 };
 

@@ -21,6 +21,7 @@
 #include "options/optionsdialog.h"
 #include "platform/clipboard.h"
 #include "platform/filesystem.h"
+#include "platform/minutesleeper.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "scheduler/alarmeditor.h"
@@ -103,6 +104,11 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     // alarm window.
     connect(m_tickTimer, &QTimer::timeout, this,
         [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
+    // Hidden with nothing to watch, the timer sleeps until the next minute by
+    // the wall clock; a clock set meanwhile (or a resume) wakes it at once.
+    m_minuteSleeper = new MinuteSleeper(nullptr, this);
+    connect(m_minuteSleeper, &MinuteSleeper::woke, this,
+        [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
     connect(&m_clipboard, &Clipboard::changed, this, [this] {
         m_clipboardChanged = true;
         if (m_np.clipHistory.tab != 0)
@@ -110,6 +116,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     });
     connect(m_shutdown, &Shutdown::ending, this, [this] {
         m_tickTimer->stop();
+        m_minuteSleeper->cancel();
         m_tray->remove();
         if (m_windows.help)
             m_windows.help->quit();
@@ -745,10 +752,9 @@ void MainWindow::planNextTick()
         wakeTimer();
         return;
     }
-    const qint64 intoMinute = QDateTime::currentMSecsSinceEpoch() % 60000;
     m_timerSleeping = true;
-    m_tickTimer->setTimerType(Qt::PreciseTimer);
-    m_tickTimer->start(int(60000 - intoMinute) + 5);
+    m_tickTimer->stop();
+    m_minuteSleeper->sleepUntil(NextMinuteStart(QDateTime::currentMSecsSinceEpoch()) + 5);
 }
 
 void MainWindow::wakeTimer()
@@ -756,7 +762,7 @@ void MainWindow::wakeTimer()
     if (!m_timerSleeping)
         return;
     m_timerSleeping = false;
-    m_tickTimer->setTimerType(Qt::CoarseTimer);
+    m_minuteSleeper->cancel();
     m_tickTimer->start(666);
 }
 
@@ -809,7 +815,7 @@ void MainWindow::resetRepeatChoice()
 
 void MainWindow::beep()
 {
-    m_beeper.beep();
+    m_beeper.ringAlarm();
 }
 
 RepeatChoice MainWindow::showAlarmWindow(const AlarmWindowRequest &request)

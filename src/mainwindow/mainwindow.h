@@ -27,6 +27,7 @@ class FindCommands;
 class FindWindow;
 class HelpViewer;
 class Menus;
+class MinuteSleeper;
 class OptionsDialog;
 class OptionsLink;
 class OtherWindows;
@@ -199,7 +200,8 @@ private:
     Shutdown *m_shutdown = nullptr;
     QTimer *m_tickTimer = nullptr;
     bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
-    bool m_timerSleeping = false; // tmrAlarm waits for the next minute, not 666 ms
+    bool m_timerSleeping = false; // the wall clock's next minute is awaited, not tmrAlarm
+    MinuteSleeper *m_minuteSleeper = nullptr;
     AlarmEditor *m_alarmEditor = nullptr;
 
     bool m_loadStepPending = false;

@@ -295,9 +295,9 @@ bool QtShell::open(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-void QtBeeper::beep()
+QtBeeper::QtBeeper()
+    : m_beeper(m_player, [] { QApplication::beep(); })
 {
-    QApplication::beep();
 }
 
 QSize QtScreen::sizePixels() const

@@ -4,6 +4,7 @@
 #include "prompter.h"
 #include "screen.h"
 #include "shell.h"
+#include "soundtheme.h"
 
 #include <QMetaObject>
 
@@ -77,10 +78,16 @@ public:
     bool open(const QString &path) override;
 };
 
+// The desktop's sound theme, else the X bell.
 class QtBeeper : public Beeper
 {
 public:
-    void beep() override;
+    QtBeeper();
+    void sound(BeepKind kind) override { m_beeper.sound(kind); }
+
+private:
+    CanberraPlayer m_player;
+    SoundThemeBeeper m_beeper;
 };
 
 class QtScreen : public Screen

@@ -14,11 +14,18 @@ public:
     virtual bool open(const QString &path) = 0;
 };
 
+// Which sound a beep makes: a ringing alarm has its own, every other beep
+// of the program is the plain bell.
+enum class BeepKind { Bell, AlarmRing };
+
 class Beeper
 {
 public:
     virtual ~Beeper() = default;
-    virtual void beep() = 0;
+    void beep() { sound(BeepKind::Bell); }
+    void ringAlarm() { sound(BeepKind::AlarmRing); }
+    // Exactly one sound for each call.
+    virtual void sound(BeepKind kind) = 0;
 };
 
 } // namespace brevix

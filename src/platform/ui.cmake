@@ -1,12 +1,14 @@
-brevix_sources(ui qtplatform.h qtplatform.cpp qtprintdevice.h qtprintdevice.cpp)
+brevix_sources(ui qtplatform.h qtplatform.cpp qtprintdevice.h qtprintdevice.cpp
+               soundtheme.h soundtheme.cpp dbusnotifier.h dbusnotifier.cpp)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
+target_link_libraries(brevix_ui PUBLIC PkgConfig::CANBERRA)
+target_link_libraries(brevix_ui PUBLIC Qt6::DBus)
 
 # The Wayland clipboard, where libwayland-client and wayland-scanner are
 # found: its protocol description is kept here and its code generated.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(WAYLAND_CLIENT QUIET IMPORTED_TARGET wayland-client)
-  pkg_get_variable(BREVIX_WAYLAND_SCANNER wayland-scanner wayland_scanner)
-endif()
+pkg_check_modules(WAYLAND_CLIENT QUIET IMPORTED_TARGET wayland-client)
+pkg_get_variable(BREVIX_WAYLAND_SCANNER wayland-scanner wayland_scanner)
 if(WAYLAND_CLIENT_FOUND AND BREVIX_WAYLAND_SCANNER)
   set(BREVIX_PROTOCOL_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated/protocols)
   file(MAKE_DIRECTORY ${BREVIX_PROTOCOL_DIR})

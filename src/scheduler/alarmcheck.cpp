@@ -14,37 +14,63 @@ namespace brevix
 
 using namespace alarmline;
 
+namespace
+{
+
+// Days before the line's month, counted in the present year, whatever Year says.
+int DaysBeforeLineMonth(const QString &line, const QDate &today)
+{
+    const int m = Month(line);
+    if (m > 0)
+        return DaysBeforeMonth(m, today.year());
+    if (MonthIsAll(line))
+        return DaysBeforeMonth(today.month(), today.year());
+    return 0;
+}
+
+// The line's day of the month on the present date; a weekday is the most
+// recent such day, today included, which may fall in the previous month (0
+// or below).
+int LineDay(const QString &line, const QDate &today)
+{
+    if (DayIsAll(line))
+        return today.day();
+    if (const int k = WeekdayNumber(line); k > 0) {
+        const int w = today.dayOfWeek() % 7 + 1;
+        int day = today.day() - w + k;
+        if (day > today.day())
+            day -= 7;
+        return day;
+    }
+    return DayOfMonth(line);
+}
+
+int LineYear(const QString &line, const QDate &today)
+{
+    return YearIsAll(line) ? today.year() : Year(line);
+}
+
+} // namespace
+
 std::int64_t MatchKey(const QString &line, const QDateTime &now)
 {
     const QDate today = now.date();
-    const int e = YearIsAll(line) ? today.year() : Year(line);
-    std::int64_t key = YearBase(e);
-
-    // The days before the month are those of the present year, whatever Year says.
-    const int m = Month(line);
-    if (m > 0)
-        key += std::int64_t(DaysBeforeMonth(m, today.year())) * KeyUnitsPerDay;
-    else if (MonthIsAll(line))
-        key += std::int64_t(DaysBeforeMonth(today.month(), today.year())) * KeyUnitsPerDay;
-
-    int day = 0;
-    if (DayIsAll(line)) {
-        day = today.day();
-    } else if (const int k = WeekdayNumber(line); k > 0) {
-        // The most recent such weekday, today included; it may fall in the
-        // previous month (0 or below).
-        const int w = today.dayOfWeek() % 7 + 1;
-        day = today.day() - w + k;
-        if (day > today.day())
-            day -= 7;
-    } else {
-        day = DayOfMonth(line);
-    }
-    key += std::int64_t(day) * KeyUnitsPerDay;
-
+    std::int64_t key = YearBase(LineYear(line, today));
+    key += std::int64_t(DaysBeforeLineMonth(line, today)) * KeyUnitsPerDay;
+    key += std::int64_t(LineDay(line, today)) * KeyUnitsPerDay;
     const int hour = HourIsAll(line) ? now.time().hour() : Hour24(line);
     const int minute = MinuteIsAll(line) ? now.time().minute() : Minute(line);
     return key + 60 * hour + minute;
+}
+
+QDateTime DueMoment(const QString &line, const QDateTime &now)
+{
+    const QDate today = now.date();
+    const QDate date = QDate(LineYear(line, today), 1, 1)
+                           .addDays(DaysBeforeLineMonth(line, today) + LineDay(line, today) - 1);
+    const int hour = HourIsAll(line) ? now.time().hour() : Hour24(line);
+    const int minute = MinuteIsAll(line) ? now.time().minute() : Minute(line);
+    return QDateTime(date, QTime(hour, minute));
 }
 
 AlarmTimer::AlarmTimer(
@@ -121,7 +147,7 @@ bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
     const qsizetype ordinary = m_np.alarms.ordinary().size();
     for (qsizetype row = 0; row < ordinary && row < m_np.alarms.ordinary().size(); ++row) {
         if (isDue(m_np.alarms.ordinary().at(row), now, key)) {
-            ring(0, int(row));
+            ring(0, int(row), now, key);
             rang = true;
         }
     }
@@ -130,18 +156,22 @@ bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
         if (row >= m_np.alarms.delayed().size())
             continue;
         if (isDue(m_np.alarms.delayed().at(row), now, key)) {
-            ring(1, int(row));
+            ring(1, int(row), now, key);
             rang = true;
         }
     }
     return rang;
 }
 
-void AlarmTimer::ring(int column, int row)
+void AlarmTimer::ring(int column, int row, const QDateTime &now, std::int64_t key)
 {
     QStringList &list = m_np.alarms.columns[size_t(column)];
     if (row < 0 || row >= list.size())
         return;
+    // Before the ring moves the line on: a moment before the present minute was missed by then.
+    std::optional<QDateTime> lateDue;
+    if (MatchKey(list.at(row), now) < key)
+        lateDue = DueMoment(list.at(row), now);
 
     m_effects.setIdle(false);
 
@@ -180,6 +210,7 @@ void AlarmTimer::ring(int column, int row)
         request.repeatEnabled = RepeatEnabled(int(m_np.alarms.delayed().size()));
         request.style = m_np.alarmStyle;
         request.layout = AlarmWindowLayoutFor(m_np.alarmStyle.fontSize, m_screen.sizePixels());
+        request.lateDue = lateDue;
         const RepeatChoice choice = m_effects.showAlarmWindow(request);
         if (choice.unit > 0) {
             // The window may have been open for a while: the repeat counts from now.

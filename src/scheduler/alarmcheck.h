@@ -19,6 +19,8 @@ class Screen;
 // The line's pattern resolved on the present date, as a MinuteKey: every
 // "ALL" field takes the present value.
 std::int64_t MatchKey(const QString &line, const QDateTime &now);
+// The same moment as a local date and time: the one MatchKey stands for.
+QDateTime DueMoment(const QString &line, const QDateTime &now);
 
 // What the alarm window is asked to show.
 struct AlarmWindowRequest {
@@ -28,6 +30,7 @@ struct AlarmWindowRequest {
     bool repeatEnabled = true; // cmdRepeat
     AlarmStyle style; // the box's look
     AlarmWindowLayout layout; // the window is then centred on the screen
+    std::optional<QDateTime> lateDue; // a late ring: when the alarm was due
 };
 
 // Everything ringing needs from the desktop. The main window implements it;
@@ -49,6 +52,7 @@ public:
     virtual void showTab(int sheet) = 0;
     // The repeat dialog's delay goes back to "(Never)".
     virtual void resetRepeatChoice() = 0;
+    // The ring's sound (the alarm event of the sound theme).
     virtual void beep() = 0;
     // Show the alarm window modally and return the repeat dialog's choice
     // once it has closed.
@@ -81,16 +85,15 @@ public:
             || (m_np.settings.rebuildTrayIcon > 0 && m_lastKey != m_np.session.lastTickKey);
     }
 
-    // Ring row `row` (0-based) of list `column`, changed in place. now is the
-    // tick's moment; moving lines forward reads the clock again, since an
-    // earlier ring of the same tick may have waited on its window.
-    void ring(int column, int row);
-
     // Rings never pass this count; the seven-character field holds it.
     static constexpr int CounterCap = 999999;
 
 private:
     void countTrayMinute(std::int64_t key);
+    // Ring row `row` (0-based) of list `column`, changed in place. now and key
+    // are the tick's; moving lines forward reads the clock again, since an
+    // earlier ring of the same tick may have waited on its window.
+    void ring(int column, int row, const QDateTime &now, std::int64_t key);
     bool checkAlarms(const QDateTime &now, std::int64_t key);
     bool isDue(const QString &line, const QDateTime &now, std::int64_t key) const;
 

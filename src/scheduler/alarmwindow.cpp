@@ -1,5 +1,6 @@
 #include "alarmwindow.h"
 
+#include "platform/notifier.h"
 #include "platform/screen.h"
 #include "scheduler/repeatdialog.h"
 #include "widgets/centring.h"
@@ -8,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -118,8 +120,38 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
 RepeatChoice AlarmWindow::ring(const AlarmWindowRequest &request)
 {
     prepare(request);
+    if (m_notifier) {
+        // Queued: an answer arriving from the bus must not open the repeat
+        // dialog's own loop inside the bus's delivery.
+        m_notifier->setAnswerHandler([this](NoticeAnswer answer) {
+            QMetaObject::invokeMethod(
+                this, [this, answer] { onNoticeAnswer(int(answer)); }, Qt::QueuedConnection);
+        });
+        m_notifier->notify(
+            request.caption, NoticeBody(request.text, request.lateDue, QLocale::system()));
+    }
     exec();
+    withdrawNotice();
     return m_repeat.choice();
+}
+
+void AlarmWindow::withdrawNotice()
+{
+    if (!m_notifier)
+        return;
+    m_notifier->setAnswerHandler({});
+    m_notifier->withdraw();
+}
+
+void AlarmWindow::onNoticeAnswer(int answer)
+{
+    // Only the window itself is answered this way, never under its repeat dialog.
+    if (!isVisible() || m_repeat.isVisible())
+        return;
+    if (answer == int(NoticeAnswer::Ok))
+        m_okButton->click();
+    else if (answer == int(NoticeAnswer::Repeat) && m_repeatButton->isEnabled())
+        m_repeatButton->click();
 }
 
 void AlarmWindow::showEvent(QShowEvent *event)
@@ -137,6 +169,8 @@ bool AlarmWindow::event(QEvent *event)
 
 void AlarmWindow::onRepeat()
 {
+    // The window has its answer: the notice goes while the repeat dialog asks.
+    withdrawNotice();
     m_repeat.openFromAlarmWindow(frameGeometry(), frameGeometry().size() - size());
     // Whatever the repeat dialog ended with, the ring is over.
     accept();

@@ -13,6 +13,7 @@ class QPushButton;
 namespace brevix
 {
 
+class Notifier;
 class RepeatDialog;
 class Screen;
 
@@ -43,12 +44,19 @@ public:
 
     RepeatDialog &repeatDialog() { return m_repeat; }
 
+    // Beside the window, a ring shows a desktop notification: its OK and
+    // Repeat... work the window's buttons, and answering the window
+    // withdraws it. Without one, the window is alone.
+    void setNotifier(Notifier *notifier) { m_notifier = notifier; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     void onRepeat();
+    void onNoticeAnswer(int answer);
+    void withdrawNotice();
 
     RepeatDialog &m_repeat;
     Screen &m_screen;
@@ -56,6 +64,7 @@ private:
     QTextEdit *m_messageText;
     QPushButton *m_okButton;
     QPushButton *m_repeatButton;
+    Notifier *m_notifier = nullptr;
 };
 
 } // namespace brevix

@@ -135,4 +135,18 @@ void UpdateDelayedList(
         delayed.append(*newDelayed);
 }
 
+QString NoticeBody(
+    const QString &boxText, const std::optional<QDateTime> &lateDue, const QLocale &locale)
+{
+    QString body = QString(boxText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    if (lateDue) {
+        if (!body.isEmpty())
+            body += u'\n';
+        body += QStringLiteral("Due at %1, %2")
+                    .arg(locale.toString(lateDue->time(), QLocale::ShortFormat),
+                        locale.toString(lateDue->date(), QLocale::LongFormat));
+    }
+    return body;
+}
+
 } // namespace brevix

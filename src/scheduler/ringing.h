@@ -3,6 +3,7 @@
 #include "notepad/notepad.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 
@@ -45,6 +46,12 @@ struct RingTexts {
     bool showsWindow = false; // every form but "Nothing"
 };
 RingTexts RingTextsFor(const QString &line, const NotePad &notePad);
+
+// The desktop notification's text beside the alarm window: the window's text
+// and, for a late ring, when the alarm was due ("Due at 09:00, " + the date
+// in the locale's long format).
+QString NoticeBody(
+    const QString &boxText, const std::optional<QDateTime> &lateDue, const QLocale &locale);
 
 // "Brevix Alarm!" or, for a line of the delayed list, "Brevix Repeated Alarm!".
 QString AlarmWindowCaption(const QString &line);

@@ -156,7 +156,7 @@ public:
 class QuietBeeper : public Beeper
 {
 public:
-    void beep() override { }
+    void sound(BeepKind) override { }
 };
 
 // The system's print dialog chooses the printer and its paper; the number of

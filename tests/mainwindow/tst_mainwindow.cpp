@@ -15,6 +15,7 @@
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
 #include "options/optionsdialog.h"
+#include "platform/minutesleeper.h"
 #include "scheduler/alarmeditor.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
@@ -1053,6 +1054,7 @@ void TestMainWindow::clipboardHistory()
     QVERIFY(f.np.session.modified);
     QVERIFY(f.item("mnuSaveItem")->isChecked());
     QCOMPARE(f.beeper.beeps, 1);
+    QVERIFY(f.beeper.kinds == QList<BeepKind> { BeepKind::Bell });
     // A secret text never enters the history.
     f.clipboard.setText(QStringLiteral("p4ssw0rd"));
     f.clipboard.secret = true;
@@ -1189,35 +1191,47 @@ void TestMainWindow::hiddenWithNothingToWatchSleepsUntilTheMinute()
     f.start();
     auto *timer = f.window.findChild<QTimer *>(QStringLiteral("tmrAlarm"));
     QVERIFY(timer);
+    auto *sleeper = f.window.findChild<MinuteSleeper *>();
+    QVERIFY(sleeper);
+    // Asleep: no 666 ms tick, the wall clock's next minute awaited instead.
+    const auto asleep = [&] { return !timer->isActive() && sleeper->sleeping(); };
+    const auto ticking = [&] { return timer->interval() == 666 && !sleeper->sleeping(); };
     f.window.tick();
-    QCOMPARE(timer->interval(), 666); // shown
+    QVERIFY(ticking()); // shown
     f.item("mnuHideItem")->trigger();
     QVERIFY(!f.window.tray().windowShown());
     f.window.tick();
-    QVERIFY(timer->interval() > 666 && timer->interval() <= 60005);
+    QVERIFY(asleep());
 
     // With a history, a clipboard change is caught within one tick; then it
     // sleeps again. Without one, a change does not wake it.
     f.clipboard.setText(QStringLiteral("not kept"));
-    QVERIFY(timer->interval() > 666);
+    QVERIFY(asleep());
     f.np.clipHistory.tab = 1;
     f.clipboard.setText(QStringLiteral("copied"));
-    QCOMPARE(timer->interval(), 666);
+    QVERIFY(ticking());
     f.window.tick();
     QCOMPARE(f.np.sheets[0].text(), QStringLiteral("copied"));
-    QVERIFY(timer->interval() > 666);
+    QVERIFY(asleep());
 
     // A clipboard that must be read to see keeps the ticks, with a history.
     f.clipboard.tellsChanges = false;
     f.window.tick();
-    QCOMPARE(timer->interval(), 666);
+    QVERIFY(ticking());
     f.np.clipHistory.tab = 0;
     f.window.tick();
-    QVERIFY(timer->interval() > 666);
+    QVERIFY(asleep());
+
+    // A clock set forward while it sleeps: the kernel's word wakes it for
+    // the check at once, and it sleeps again.
+    f.clock.set(f.clock.now().addSecs(600));
+    emit sleeper->woke(true);
+    QTRY_COMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
+    QVERIFY(asleep());
 
     // Shown again, it ticks every 666 ms.
     f.window.bringForward();
-    QTRY_COMPARE(timer->interval(), 666);
+    QTRY_VERIFY(ticking() && timer->isActive());
 }
 
 void TestMainWindow::alarmRingsAndRepeats()
@@ -1262,7 +1276,8 @@ void TestMainWindow::alarmRingsAndRepeats()
     QVERIFY(repeatOpened);
     QCOMPARE(caption, QStringLiteral("Brevix Alarm!"));
     QVERIFY2(text.contains(QStringLiteral("Call the dentist")), qPrintable(text));
-    QVERIFY(f.beeper.beeps >= 1);
+    // The ring sounds the alarm's own sound, once.
+    QCOMPARE(f.beeper.kinds.count(BeepKind::AlarmRing), 1);
     QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
     QCOMPARE(f.np.alarms.delayed().size(), 1);
     const QString delayed = f.np.alarms.delayed()[0];

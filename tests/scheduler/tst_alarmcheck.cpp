@@ -100,6 +100,8 @@ private slots:
     void orderOfEffects();
     void counterCap_data();
     void counterCap();
+    void noticeBody_data();
+    void noticeBody();
     void ringTexts_data();
     void ringTexts();
     void repeatCaptionAndEnabling();
@@ -137,6 +139,8 @@ void TestAlarmCheck::matchKey()
     QFETCH(QDateTime, now);
     QFETCH(qint64, key);
     QCOMPARE(MatchKey(line, now), key);
+    // The moment shown to the user is the one the key stands for.
+    QCOMPARE(MinuteKey(DueMoment(line, now)), key);
 }
 
 void TestAlarmCheck::missedAlarmsRingAfterRestart()
@@ -148,6 +152,8 @@ void TestAlarmCheck::missedAlarmsRingAfterRestart()
     QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
     QCOMPARE(rig.effects.windows.size(), 1);
     QCOMPARE(rig.effects.windows[0].text, QStringLiteral("\r\nEight"));
+    // A late ring tells when it was due; one in its own minute does not.
+    QCOMPARE(rig.effects.windows[0].lateDue, std::optional(at(2024, 6, 15, 8, 0)));
     QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 1);
     QCOMPARE(Counter(rig.np.alarms.ordinary()[1]), 0);
     QCOMPARE(rig.np.lastCheck, MinuteKey(at(2024, 6, 15, 9, 0)));
@@ -155,6 +161,10 @@ void TestAlarmCheck::missedAlarmsRingAfterRestart()
     // The rest of that minute's ticks stop at the key.
     QVERIFY(!rig.tickAt(at(2024, 6, 15, 9, 0).addSecs(30)));
     QCOMPARE(rig.saves(), 1);
+    rig.np.alarms.ordinary() << daily(9, 1, QStringLiteral("On time"));
+    QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 1)));
+    QCOMPARE(rig.effects.windows.size(), 2);
+    QVERIFY(!rig.effects.windows[1].lateDue);
 }
 
 void TestAlarmCheck::allMinuteRingsEveryMinuteOfItsHour()
@@ -526,6 +536,36 @@ void TestAlarmCheck::counterCap()
     rig.tickAt(at(2024, 6, 15, 9, 0));
     QCOMPARE(Field(rig.np.alarms.ordinary()[0], 60, 7),
         QString(after).replace(QLatin1Char(','), UserGroupSeparator()));
+}
+
+void TestAlarmCheck::noticeBody_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<std::optional<QDateTime>>("lateDue");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("body");
+    const std::optional<QDateTime> due = at(2026, 12, 22, 9, 0);
+    QTest::newRow("on time") << QStringLiteral("\r\nCall the dentist") << std::optional<QDateTime>()
+                             << QStringLiteral("en_GB") << QStringLiteral("Call the dentist");
+    QTest::newRow("late") << QStringLiteral("\r\nCall the dentist") << due
+                          << QStringLiteral("en_GB")
+                          << QStringLiteral(
+                                 "Call the dentist\nDue at 09:00, Tuesday, 22 December 2026");
+    QTest::newRow("late, other locale")
+        << QStringLiteral("Zahnarzt\r\nanrufen") << due << QStringLiteral("de_DE")
+        << QStringLiteral("Zahnarzt\nanrufen\nDue at 09:00, Dienstag, 22. Dezember 2026");
+    QTest::newRow("late, empty message")
+        << QString() << due << QStringLiteral("en_GB")
+        << QStringLiteral("Due at 09:00, Tuesday, 22 December 2026");
+}
+
+void TestAlarmCheck::noticeBody()
+{
+    QFETCH(QString, box);
+    QFETCH(std::optional<QDateTime>, lateDue);
+    QFETCH(QString, locale);
+    QFETCH(QString, body);
+    QCOMPARE(NoticeBody(box, lateDue, QLocale(locale)), body);
 }
 
 void TestAlarmCheck::ringTexts_data()

@@ -72,7 +72,73 @@ private slots:
     void editorOkRules_data();
     void editorOkRules();
     void countAndScrollMirror();
+    void noticeBesideTheWindow_data();
+    void noticeBesideTheWindow();
 };
+
+void TestAlarmWindows::noticeBesideTheWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("unit");
+    QTest::newRow("notice OK closes the window") << QStringLiteral("notice ok") << int(RepeatNever);
+    QTest::newRow("notice Repeat opens the repeat dialog")
+        << QStringLiteral("notice repeat") << int(RepeatMinutes);
+    QTest::newRow("window OK withdraws the notice")
+        << QStringLiteral("window ok") << int(RepeatNever);
+    QTest::newRow("a dismissed notice leaves the window")
+        << QStringLiteral("dismissed") << int(RepeatNever);
+}
+
+// The notice works the window's buttons, and the window's answer withdraws it.
+void TestAlarmWindows::noticeBesideTheWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(int, unit);
+    Windows w;
+    test::FakeNotifier notifier;
+    w.alarm.setNotifier(&notifier);
+    w.repeat.resetChoice();
+    bool stayed = false;
+    test::OnModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        if (how == QLatin1String("notice ok")) {
+            notifier.answer(NoticeAnswer::Ok);
+        } else if (how == QLatin1String("notice repeat")) {
+            test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+                // The notice went once the window had its answer, and a late
+                // OK on it does nothing under the repeat dialog.
+                QCOMPARE(notifier.withdrawn, 1);
+                notifier.answer(NoticeAnswer::Ok);
+                QCoreApplication::processEvents();
+                QVERIFY(dlg->isVisible());
+                child<QPushButton>(dlg, "cmdOK")->click();
+            });
+            notifier.answer(NoticeAnswer::Repeat);
+        } else if (how == QLatin1String("window ok")) {
+            child<QPushButton>(win, "cmdOK")->click();
+        } else {
+            notifier.answer(NoticeAnswer::Dismissed);
+            QCoreApplication::processEvents();
+            stayed = win->isVisible();
+            child<QPushButton>(win, "cmdOK")->click();
+        }
+    });
+    AlarmWindowRequest r = request();
+    r.lateDue = QDateTime(QDate(2026, 12, 22), QTime(9, 0));
+    const RepeatChoice choice = w.alarm.ring(r);
+    QCOMPARE(choice.unit, unit);
+    QVERIFY(!w.alarm.isVisible());
+    QCOMPARE(notifier.notices.size(), 1);
+    QCOMPARE(notifier.notices[0][0], QStringLiteral("Brevix Alarm!"));
+    QCOMPARE(notifier.notices[0][1], NoticeBody(r.text, r.lateDue, QLocale::system()));
+    QVERIFY(notifier.notices[0][1].contains(QStringLiteral("Call the dentist\nDue at ")));
+    QCOMPARE(notifier.withdrawn, 1);
+    QVERIFY(!notifier.up);
+    if (how == QLatin1String("dismissed"))
+        QVERIFY(stayed);
+    // Answers after the ring reach nothing.
+    notifier.answer(NoticeAnswer::Ok);
+    QCoreApplication::processEvents();
+}
 
 void TestAlarmWindows::contentAndStyle()
 {

@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/notifier.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -113,8 +114,34 @@ public:
 class FakeBeeper : public Beeper
 {
 public:
-    void beep() override { ++beeps; }
+    void sound(BeepKind kind) override
+    {
+        ++beeps;
+        kinds.append(kind);
+    }
     int beeps = 0;
+    QList<BeepKind> kinds;
+};
+
+// Records the notices and lets the test answer them as the desktop would.
+class FakeNotifier : public Notifier
+{
+public:
+    void notify(const QString &summary, const QString &body) override
+    {
+        notices << QStringList { summary, body };
+        up = true;
+    }
+    void withdraw() override
+    {
+        if (up)
+            ++withdrawn;
+        up = false;
+    }
+    void answer(NoticeAnswer a) { answered(a); }
+    QList<QStringList> notices;
+    int withdrawn = 0;
+    bool up = false;
 };
 
 class FakeScreen : public Screen
