@@ -44,7 +44,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
 
     // A second copy on the same Brevix.ini would overwrite this one's saves.
     SingleInstance instance(programDir);
-    if (which != CommandLineSwitch::Help && !instance.acquire())
+    if (which != CommandLineSwitch::Help && !instance.acquire(hooks.prompter))
         return 0;
 
     QtPrompter qtPrompter;
@@ -106,6 +106,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     // AppDir, a fresh backup count, nothing modified yet, and the clipboard
     // as it is now, so that only what is copied from here on enters the history.
     store.setProgramDir(programDir);
+    // What a save cut short left behind; only the copy that runs the folder
+    // may remove it, another may be saving right now.
+    if (instance.holdsLock())
+        RemoveSaveLeftovers(np.appDir);
     np.settings.lastBackup = 0;
     np.modified = false;
     // Where the clipboard tells of its changes, a text on it now is simply
