@@ -13,6 +13,7 @@
 #include "options/optionsdialog.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
+#include "scheduler/alarmcheck.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/findwindow.h"
@@ -59,6 +60,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     Shell &shell = hooks.shell ? *hooks.shell : qtShell;
     Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
     Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
+    // The desktop's opener tells of a failure only once it has ended.
+    shell.laterFailure = [&prompter](const QString &path, const QString &why) {
+        prompter.warn(StartFileFailureMessage(path, why));
+    };
 
     // Every window, hidden. The main window comes first here and the
     // others once it has been painted (windowFactory), so that it shows

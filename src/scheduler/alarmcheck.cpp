@@ -12,6 +12,14 @@
 namespace brevix
 {
 
+QString StartFileFailureMessage(const QString &file, const QString &why)
+{
+    QString text = QStringLiteral("The Alarm/Scheduler Can NOT Start the File:\r\n\r\n") + file;
+    if (!why.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + why;
+    return text;
+}
+
 using namespace alarmline;
 
 std::int64_t MatchKey(const QString &line, const QDateTime &now)
@@ -156,9 +164,9 @@ void AlarmTimer::ring(int column, int row)
     }
 
     const QString file = StartFile(line);
-    if (!file.isEmpty() && !m_effects.startFile(file))
-        m_prompter.warn(
-            QStringLiteral("The Alarm/Scheduler Can NOT Start the File:\r\n\r\n") + file);
+    QString why;
+    if (!file.isEmpty() && !m_effects.startFile(file, why))
+        m_prompter.warn(StartFileFailureMessage(file, why));
 
     m_effects.processEvents();
 
