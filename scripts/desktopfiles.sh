@@ -41,7 +41,11 @@ desktop_exec_program() {
   s=${s//\`/\\\`}
   s=${s//\$/\\\$}
   s=${s//%/%%}
-  desktop_string "\"$s\""
+  s="\"$s\""
+  # The launcher looks for the first word before it turns %% back into %:
+  # a path with % is handed to env, which it finds.
+  [[ $1 == *%* ]] && s="/usr/bin/env $s"
+  desktop_string "$s"
 }
 
 # True when the desktop entry $1 starts the Brevix of folder $2.

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dbusnotifier.h"
 #include "platform/qtplatform.h"
+#include "scheduler/alarmcheck.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/findwindow.h"
@@ -43,7 +44,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
 
     // A second copy on the same Brevix.ini would overwrite this one's saves.
     SingleInstance instance(programDir);
-    if (which != CommandLineSwitch::Help && !instance.acquire())
+    if (which != CommandLineSwitch::Help && !instance.acquire(hooks.prompter))
         return 0;
 
     QtPrompter qtPrompter;
@@ -60,6 +61,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
     Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
     Notifier &notifier = hooks.notifier ? *hooks.notifier : desktopNotifier;
+    // The desktop's opener tells of a failure only once it has ended.
+    shell.laterFailure = [&prompter](const QString &path, const QString &why) {
+        prompter.warn(StartFileFailureMessage(path, why));
+    };
 
     // Every window, hidden. The main window comes first here and the
     // others once it has been painted (windowFactory), so that it shows
@@ -108,6 +113,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     // AppDir, a fresh backup count, and the clipboard as it is now, so that
     // only what is copied from here on enters the history.
     store.setProgramDir(programDir);
+    // What a save cut short left behind; only the copy that runs the folder
+    // may remove it, another may be saving right now.
+    if (instance.holdsLock())
+        RemoveSaveLeftovers(np.session.appDir);
     np.settings.lastBackup = 0;
     // Where the clipboard tells of its changes, a text on it now is simply
     // never told of; it is read after the load, and only for a history.

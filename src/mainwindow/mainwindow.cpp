@@ -785,9 +785,9 @@ void MainWindow::processEvents()
     QCoreApplication::processEvents();
 }
 
-bool MainWindow::startFile(const QString &path)
+bool MainWindow::startFile(const QString &path, QString &why)
 {
-    return m_shell.open(path);
+    return m_shell.open(path, why);
 }
 
 void MainWindow::bringMainWindowForward()

@@ -108,7 +108,7 @@ public:
     bool isIdle() const override;
     void setIdle(bool idle) override;
     void processEvents() override;
-    bool startFile(const QString &path) override;
+    bool startFile(const QString &path, QString &why) override;
     void bringMainWindowForward() override;
     void showTab(int sheet) override;
     void resetRepeatChoice() override;

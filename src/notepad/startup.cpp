@@ -8,6 +8,7 @@
 #include "platform/filesystem.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace brevix
 {
@@ -108,6 +109,16 @@ QString ReadMeWarningText(const QString &appDir)
 QString MainWindowCaption(const QString &programDir)
 {
     return QStringLiteral("Brevix by Quenbry - ") + programDir;
+}
+
+void RemoveSaveLeftovers(const QString &appDir)
+{
+    for (const char *name : { "Brevix.ini.Old-Backup.tmp", "Brevix.ini.Replaced.tmp" }) {
+        const QString path = appDir + QLatin1String(name);
+        const QFileInfo info(path);
+        if (info.isSymLink() || info.isFile())
+            QFile::remove(path);
+    }
 }
 
 QString SampleText()

@@ -18,6 +18,8 @@ namespace
 {
 const QString EntryName = QStringLiteral("brevix.desktop");
 const QString MarkKey = QStringLiteral("X-Brevix-Autostart");
+// Starts the program named after it, with no shell in between.
+const QString EnvProgram = QStringLiteral("/usr/bin/env");
 // A log-in entry is a few hundred bytes; anything far larger is not ours.
 constexpr qint64 LargestEntry = 64 * 1024;
 
@@ -106,6 +108,12 @@ ExecLine SplitExec(const QString &exec)
     }
     line.program.replace(QStringLiteral("%%"), QStringLiteral("%"));
     line.arguments = exec.mid(i);
+    // A program handed to env (its path holds %) is the word after it.
+    if (line.program == EnvProgram) {
+        const ExecLine inner = SplitExec(line.arguments);
+        if (inner.readable && inner.program != EnvProgram)
+            return inner;
+    }
     line.readable = !line.program.isEmpty();
     return line;
 }
@@ -158,6 +166,11 @@ QString DesktopExecProgram(const QString &programPath)
         quoted += c;
     }
     quoted += u'"';
+    // The desktop's launcher looks for the first word as written, before it
+    // turns %% back into %, and refuses the entry when no such file exists:
+    // a path with % is handed to env, which the launcher finds.
+    if (programPath.contains(u'%'))
+        quoted.prepend(EnvProgram + u' ');
     return EscapeString(quoted);
 }
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -20,6 +21,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
+
+#include <memory>
 
 namespace brevix
 {
@@ -282,17 +285,112 @@ bool QtClipboard::isSecret() const
     return data && data->data(QStringLiteral("x-kde-passwordManagerHint")) == "secret";
 }
 
-bool QtShell::open(const QString &path)
+QtShell::~QtShell()
+{
+    // An opener still running may be running what it opened: it is let go,
+    // never ended with the program.
+    for (QProcess *p : std::as_const(m_openers)) {
+        p->disconnect();
+        p->setParent(nullptr);
+    }
+}
+
+QString QtShell::OpenerFailure(int exitCode)
+{
+    switch (exitCode) {
+    case 2:
+        return QStringLiteral("The File Does NOT Exist.");
+    case 3:
+        return QStringLiteral("The Desktop Has NO Program to Open It.");
+    case 4:
+        return QStringLiteral("The Desktop Could NOT Open It.");
+    default:
+        return QStringLiteral("The Desktop's Opener Ended with the Code %1.").arg(exitCode);
+    }
+}
+
+bool QtShell::open(const QString &path, QString &why)
 {
     const QFileInfo info(path);
-    if (info.isFile() && info.isExecutable())
-        return QProcess::startDetached(info.absoluteFilePath(), {});
-    if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')) && !info.exists()) {
+    // A bare name that is no file here is a program on the search path.
+    if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')) && !info.exists()
+        && !info.isSymLink()) {
         const QString program = QStandardPaths::findExecutable(path);
-        if (!program.isEmpty())
-            return QProcess::startDetached(program, {});
+        if (program.isEmpty()) {
+            why = QStringLiteral("There Is NO Such File, and NO Program of That Name.");
+            return false;
+        }
+        return startProgram(program, why);
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (!info.exists()) {
+        why = info.isSymLink()
+            ? QStringLiteral("It Is a Link to ") + QDir::toNativeSeparators(info.symLinkTarget())
+                + QStringLiteral(", which Does NOT Exist.")
+            : QStringLiteral("The File Does NOT Exist.");
+        return false;
+    }
+    if (info.isFile() && info.isExecutable())
+        return startProgram(info.absoluteFilePath(), why);
+    // A pipe, a device or a socket is nothing the desktop opens.
+    if (!info.isFile() && !info.isDir()) {
+        why = QStringLiteral("It Is NOT a File or a Folder.");
+        return false;
+    }
+    return startOpener(info.absoluteFilePath(), why);
+}
+
+bool QtShell::startProgram(const QString &program, QString &why)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({});
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (process.startDetached())
+        return true;
+    why = process.errorString();
+    return false;
+}
+
+bool QtShell::startOpener(const QString &path, QString &why)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        why = QStringLiteral("The Desktop's Opener xdg-open Is NOT Installed.");
+        return false;
+    }
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({ path });
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    m_openers << process;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    const auto report = [this, path, started](const QString &reason) {
+        if (laterFailure && started->elapsed() <= OpenerAnswerMs)
+            laterFailure(path, reason);
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process,
+        [this, process, report](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                report(QStringLiteral("The Desktop's Opener Can NOT Be Started: ")
+                    + process->errorString());
+                m_openers.removeOne(process);
+                process->deleteLater();
+            }
+        });
+    QObject::connect(process, &QProcess::finished, process,
+        [this, process, report](int code, QProcess::ExitStatus status) {
+            if (status == QProcess::CrashExit)
+                report(QStringLiteral("The Desktop's Opener Ended Abnormally."));
+            else if (code != 0)
+                report(OpenerFailure(code));
+            m_openers.removeOne(process);
+            process->deleteLater();
+        });
+    process->start();
+    return true;
 }
 
 QtBeeper::QtBeeper()

@@ -6,11 +6,14 @@
 #include "shell.h"
 #include "soundtheme.h"
 
+#include <QList>
 #include <QMetaObject>
 
 #include <memory>
 
 class QWidget;
+
+class QProcess;
 
 namespace brevix
 {
@@ -72,10 +75,29 @@ private:
     mutable quint64 m_unsettled = 0;
 };
 
+// Programs are started directly; everything else goes to the desktop's
+// opener (xdg-open), whose exit status is awaited without blocking.
 class QtShell : public Shell
 {
 public:
-    bool open(const QString &path) override;
+    QtShell() = default;
+    QtShell(const QtShell &) = delete;
+    QtShell &operator=(const QtShell &) = delete;
+    ~QtShell() override;
+    bool open(const QString &path, QString &why) override;
+
+    // An opener that ends later than this may have been running the program
+    // it opened all along; its status then says nothing about the start.
+    static constexpr int OpenerAnswerMs = 20000;
+    // What the opener's exit code means for the start.
+    static QString OpenerFailure(int exitCode);
+    // Openers started and not yet ended.
+    int openersRunning() const { return int(m_openers.size()); }
+
+private:
+    bool startProgram(const QString &program, QString &why);
+    bool startOpener(const QString &path, QString &why);
+    QList<QProcess *> m_openers;
 };
 
 // The desktop's sound theme, else the X bell.

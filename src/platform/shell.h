@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace brevix
 {
 
@@ -11,7 +13,11 @@ class Shell
 {
 public:
     virtual ~Shell() = default;
-    virtual bool open(const QString &path) = 0;
+    // False when path cannot be started, why saying so. A failure that only
+    // shows later (the desktop's opener ends with an error) goes to
+    // laterFailure, with the path and why.
+    virtual bool open(const QString &path, QString &why) = 0;
+    std::function<void(const QString &path, const QString &why)> laterFailure;
 };
 
 // Which sound a beep makes: a ringing alarm has its own, every other beep

@@ -12,6 +12,14 @@
 namespace brevix
 {
 
+QString StartFileFailureMessage(const QString &file, const QString &why)
+{
+    QString text = QStringLiteral("The Alarm/Scheduler Can NOT Start the File:\r\n\r\n") + file;
+    if (!why.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + why;
+    return text;
+}
+
 using namespace alarmline;
 
 namespace
@@ -186,9 +194,9 @@ void AlarmTimer::ring(int column, int row, const QDateTime &now, std::int64_t ke
     }
 
     const QString file = StartFile(line);
-    if (!file.isEmpty() && !m_effects.startFile(file))
-        m_prompter.warn(
-            QStringLiteral("The Alarm/Scheduler Can NOT Start the File:\r\n\r\n") + file);
+    QString why;
+    if (!file.isEmpty() && !m_effects.startFile(file, why))
+        m_prompter.warn(StartFileFailureMessage(file, why));
 
     m_effects.processEvents();
 

@@ -33,6 +33,10 @@ struct AlarmWindowRequest {
     std::optional<QDateTime> lateDue; // a late ring: when the alarm was due
 };
 
+// "The Alarm/Scheduler Can NOT Start the File:", the file, and why, when
+// anything says why.
+QString StartFileFailureMessage(const QString &file, const QString &why);
+
 // Everything ringing needs from the desktop. The main window implements it;
 // tests fake it. The calls come in the order a ring makes them.
 class AlarmEffects
@@ -44,8 +48,8 @@ public:
     virtual void setIdle(bool idle) = 0;
     // Let pending window events run.
     virtual void processEvents() { }
-    // Open StartFile through the Shell; false when it could not.
-    virtual bool startFile(const QString &path) = 0;
+    // Open StartFile through the Shell; false when it could not, why saying so.
+    virtual bool startFile(const QString &path, QString &why) = 0;
     // Show the main window again, or restore it from the tray; errors ignored.
     virtual void bringMainWindowForward() = 0;
     // Show tab n (1-based).

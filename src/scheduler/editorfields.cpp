@@ -249,9 +249,13 @@ QString YearFieldFor(const QString &typed, int presentYear)
     const double v = LeadingValue(typed);
     // Other numbers: at least three digits and a space, cut to the field's
     // four characters.
+    // The number is written from its decimal text, not through a 64-bit
+    // integer: a typed value may lie far outside that range.
     const auto written = [](double value) {
-        const long long r = std::llround(value);
-        const QString text = r < 0 ? QLatin1Char('-') + digits(-r, 3) : digits(r, 3);
+        const double r = std::round(value);
+        const QString magnitude
+            = QString::number(std::fabs(r), 'f', 0).rightJustified(3, QLatin1Char('0'));
+        const QString text = r < 0 ? QLatin1Char('-') + magnitude : magnitude;
         return (text + QLatin1Char(' ')).left(4);
     };
     // A year is written in four digits, as long as it has no more.

@@ -1,4 +1,6 @@
 #include "fakes.h"
+#include "smalldisk.h"
+#include "testfiles.h"
 
 #include "app/runbrevix.h"
 #include "app/singleinstance.h"
@@ -65,6 +67,8 @@ private slots:
     void helpSwitchShowsOnlyAboutBox();
     void secondStartBringsFirstForward();
     void optionsSurviveARestart();
+    void leftoversOfASaveCutShortAreRemoved();
+    void readOnlyFolderStartsAnyway();
 };
 
 namespace
@@ -359,6 +363,62 @@ void TestRunBrevix::optionsSurviveARestart()
     QVERIFY(second.bold());
     QVERIFY(historyInNinth);
     QVERIFY(prompter.messages.isEmpty());
+}
+
+namespace
+{
+// Runs Brevix in folder until its main window has been shown, then ends it.
+int StartAndEnd(ProgramFolder &folder)
+{
+    folder.hooks.firstShown
+        = [](MainWindow &) { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); };
+    return RunBrevix(*qApp, { QStringLiteral("Brevix") }, folder.hooks);
+}
+} // namespace
+
+// A kill during a save leaves the file it was giving up under a name of its
+// own; the next start removes it, and only it.
+void TestRunBrevix::leftoversOfASaveCutShortAreRemoved()
+{
+    ProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("kept"));
+    QVERIFY(WriteBytes(outside, "outside\n"));
+    const QString aside = folder.dir.filePath(QStringLiteral("Brevix.ini.Old-Backup.tmp"));
+    const QString replaced = folder.dir.filePath(QStringLiteral("Brevix.ini.Replaced.tmp"));
+    QVERIFY(WriteBytes(aside, QByteArray(4096, 'o')));
+    QVERIFY(QFile::link(outside, replaced));
+    QVERIFY(WriteBytes(folder.dir.filePath(QStringLiteral("Other.tmp")), "mine\n"));
+    QCOMPARE(StartAndEnd(folder), 0);
+    QVERIFY(!QFile::exists(aside));
+    QVERIFY(!QFileInfo(replaced).isSymLink());
+    QCOMPARE(ReadBytes(outside), QByteArray("outside\n"));
+    QVERIFY(QFile::exists(folder.dir.filePath(QStringLiteral("Other.tmp"))));
+}
+
+// A folder that cannot take the lock still starts, at once, on what it can
+// read; saving then fails with its own message.
+void TestRunBrevix::readOnlyFolderStartsAnyway()
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    ProgramFolder folder;
+    for (const char *name : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
+        QVERIFY(QFile::copy(
+            folder.dir.filePath(QLatin1String(name)), disk.filePath(QLatin1String(name))));
+    QVERIFY(disk.makeReadOnly());
+    folder.hooks.programDir = disk.path();
+    QCOMPARE(StartAndEnd(folder), 0);
+    const QStringList texts = folder.prompter.texts();
+    // The defaults' save at the start and the last one at the end fail.
+    QVERIFY2(texts.size() == 3, qPrintable(texts.join(u"\n---\n")));
+    QCOMPARE(texts.at(0),
+        SingleInstance::cannotLockMessage(disk.path(), QStringLiteral("The Folder Is Read-Only.")));
+    for (const QString &text : texts.mid(1))
+        QVERIFY2(text.startsWith(QStringLiteral("The File ") + disk.path()
+                     + QStringLiteral("/Brevix.ini (Current NotePad) Can NOT Be Saved:\r\n\r\n")),
+            qPrintable(text));
 }
 
 QTEST_MAIN(TestRunBrevix)

@@ -66,10 +66,23 @@ check "program updated" cmp "$run_dir/convert" "$folder/convert"
 
 # A second folder with a name a launcher would misread takes the menu entry.
 odd=$home/'My "Notes" $HOME `x` 50%'
-odd_exec="Exec=\"$home/My \\\\\"Notes\\\\\" \\\\\$HOME \\\\\`x\\\\\` 50%%/Brevix\""
+odd_exec="Exec=/usr/bin/env \"$home/My \\\\\"Notes\\\\\" \\\\\$HOME \\\\\`x\\\\\` 50%%/Brevix\""
 check "install into an awkward folder" install_ "$odd"
 check "awkward menu entry valid" desktop-file-validate "$menu"
 check "awkward Exec quoted" has_line "$menu" "$odd_exec"
+# The desktop's own launcher starts it: a stand-in that notes its arguments.
+cp "$odd/Brevix" "$home/Brevix.built"
+printf '#!/bin/sh\nprintf "%%s|" "$@" >"%s/launched"\n' "$home" >"$odd/Brevix"
+launched() {
+  gio launch "$menu" || return 1
+  for _ in $(seq 100); do
+    [ -s "$home/launched" ] && break
+    sleep 0.1
+  done
+  [ "$(cat "$home/launched")" = "|" ] || { echo "launched with: $(cat "$home/launched")"; return 1; }
+}
+check "awkward menu entry launches" launched
+cp "$home/Brevix.built" "$odd/Brevix"
 
 # Uninstalling the first folder keeps the data and the entry of the second.
 mkdir -p "$(dirname "$autostart")"

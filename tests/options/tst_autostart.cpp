@@ -68,6 +68,8 @@ private slots:
     void anotherCopysEntryIsTakenOverOnlyByTicking();
     void failuresAreReported();
     void sessionFolderFollowsXdgConfigHome();
+    void desktopLauncherStartsTheEntry_data();
+    void desktopLauncherStartsTheEntry();
 };
 
 void TestAutostart::execQuoting_data()
@@ -86,7 +88,7 @@ void TestAutostart::execQuoting_data()
     QTest::newRow("backslash") << R"(/home/u/a\b/Brevix)"
                                << R"("/home/u/a\\\\b/Brevix")";
     QTest::newRow("field code") << "/home/u/100%u/Brevix"
-                                << R"("/home/u/100%%u/Brevix")";
+                                << R"(/usr/bin/env "/home/u/100%%u/Brevix")";
 }
 
 void TestAutostart::execQuoting()
@@ -269,6 +271,35 @@ void TestAutostart::sessionFolderFollowsXdgConfigHome()
         qunsetenv("XDG_CONFIG_HOME");
     QCOMPARE(entry.filePath(), dir.filePath(QStringLiteral("autostart/brevix.desktop")));
     QCOMPARE(entry.programPath(), QCoreApplication::applicationFilePath());
+}
+
+void TestAutostart::desktopLauncherStartsTheEntry_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::newRow("plain") << "Brevix";
+    QTest::newRow("percent, blank, quotes") << R"(50% "Notes" it's $x `y`)";
+    QTest::newRow("field code") << "100%u";
+}
+
+// The desktop's own launcher reads the entry and starts the program with /M:
+// here a stand-in that writes its arguments into a marker file.
+void TestAutostart::desktopLauncherStartsTheEntry()
+{
+    QFETCH(QString, programFolder);
+    Desktop d;
+    const QString program = d.program(programFolder);
+    const QString marker = d.dir.filePath(QStringLiteral("marker"));
+    WriteAll(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(marker) + "'\n");
+    const AutostartEntry entry(d.folder(), program);
+    test::FakePrompter prompter;
+    QVERIFY(entry.apply(true, prompter));
+
+    QProcess gio;
+    gio.setProcessChannelMode(QProcess::MergedChannels);
+    gio.start(QStringLiteral("gio"), { QStringLiteral("launch"), d.entryPath() });
+    QVERIFY2(gio.waitForFinished(), "gio is missing: run scripts/setup.sh");
+    QVERIFY2(gio.exitCode() == 0, gio.readAll().constData());
+    QTRY_COMPARE(ReadBytes(marker), QByteArray("/M\n"));
 }
 
 QTEST_GUILESS_MAIN(TestAutostart)

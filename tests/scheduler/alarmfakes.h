@@ -23,9 +23,10 @@ public:
         log << (value ? QStringLiteral("idle") : QStringLiteral("busy"));
     }
     void processEvents() override { log << QStringLiteral("events"); }
-    bool startFile(const QString &path) override
+    bool startFile(const QString &path, QString &why) override
     {
         log << QStringLiteral("start ") + path;
+        why = startFailure;
         return startResult;
     }
     void bringMainWindowForward() override { log << QStringLiteral("forward"); }
@@ -69,6 +70,7 @@ public:
 
     bool idle = true;
     bool startResult = true;
+    QString startFailure;
     QStringList log;
     QList<AlarmWindowRequest> windows;
     std::deque<RepeatChoice> answers;

@@ -493,13 +493,15 @@ void TestAlarmCheck::orderOfEffects()
     SetShow(line, SheetReference(2, QStringLiteral("Work")));
     SetStartFile(line, QStringLiteral("/missing"));
     rig.effects.startResult = false;
+    rig.effects.startFailure = QStringLiteral("The File Does NOT Exist.");
     rig.np.alarms.ordinary() = { line };
     rig.startAt(at(2024, 6, 15, 8, 59));
     rig.tickAt(at(2024, 6, 15, 9, 0));
     QCOMPARE(rig.effects.ringLog(),
         (QStringList { "busy", "start /missing",
-            "warn The Alarm/Scheduler Can NOT Start the File:\r\n\r\n/missing", "events", "forward",
-            "tab 2", "reset", "beep", "window", "idle", "save" }));
+            "warn The Alarm/Scheduler Can NOT Start the File:\r\n\r\n/missing\r\n\r\nThe File "
+            "Does NOT Exist.",
+            "events", "forward", "tab 2", "reset", "beep", "window", "idle", "save" }));
     const AlarmWindowRequest &r = rig.effects.windows[0];
     QCOMPARE(r.text, QStringLiteral("\r\nShow Tab: Work\r\nStart: /missing"));
     QCOMPARE(r.repeatCaption, QStringLiteral("Brevix Alarm! - Repeat *(Work)"));

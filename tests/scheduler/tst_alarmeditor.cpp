@@ -168,6 +168,10 @@ void TestAlarmEditor::yearRule_data()
     QTest::newRow("1 in 2101") << "1" << 2101 << "2101";
     // Past 9999 the field still holds four characters.
     QTest::newRow("5 in 9950") << "5" << 9950 << "1000";
+    // Numbers beyond any 64-bit integer keep their leading characters.
+    QTest::newRow("huge negative") << "-99999999999999999999999" << 2024 << "-999";
+    QTest::newRow("huge") << "123456789012345678901234567890" << 2024 << "1234";
+    QTest::newRow("long fraction") << "-0.4" << 2024 << "000 ";
 }
 
 void TestAlarmEditor::yearRule()

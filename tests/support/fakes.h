@@ -102,13 +102,16 @@ public:
 class FakeShell : public Shell
 {
 public:
-    bool open(const QString &path) override
+    bool open(const QString &path, QString &why) override
     {
         opened << path;
+        if (!result)
+            why = failure;
         return result;
     }
     QStringList opened;
     bool result = true;
+    QString failure;
 };
 
 class FakeBeeper : public Beeper
