@@ -19,7 +19,7 @@ namespace
 const QString EntryName = QStringLiteral("brevix.desktop");
 const QString MarkKey = QStringLiteral("X-Brevix-Autostart");
 // A log-in entry is a few hundred bytes; anything far larger is not ours.
-constexpr qint64 LargestEntry = 64 * 1024;
+constexpr qint64 LargestEntry = qint64(64) * 1024;
 
 // The escapes of a desktop entry's string values.
 QString EscapeString(const QString &s)

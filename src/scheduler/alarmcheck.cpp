@@ -44,7 +44,7 @@ std::int64_t MatchKey(const QString &line, const QDateTime &now)
 
     const int hour = HourIsAll(line) ? now.time().hour() : Hour24(line);
     const int minute = MinuteIsAll(line) ? now.time().minute() : Minute(line);
-    return key + 60 * hour + minute;
+    return key + 60 * std::int64_t(hour) + minute;
 }
 
 AlarmTimer::AlarmTimer(
