@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream
-          poppler-utils util-linux
+          poppler-utils util-linux clang-tidy
           cups cups-client cups-filters printer-driver-cups-pdf ghostscript
           libwayland-dev libwayland-bin sway xwayland wl-clipboard
           libcanberra-dev sound-theme-freedesktop pulseaudio pulseaudio-utils libasound2-plugins

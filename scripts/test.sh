@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Builds and runs every test; an unformatted source file fails the run.
+# Builds and runs every test, twice: in build/, where a compiler warning is an
+# error, and in build-asan/, with the address and undefined-behaviour
+# sanitizers, where any report fails its test. An unformatted source file or a
+# clang-tidy finding in src/ fails the run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh build -DBREVIX_WERROR=ON
 bash scripts/checkformat.sh
+bash scripts/tidy.sh build
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+bash scripts/build.sh build-asan -DBREVIX_WERROR=ON -DBREVIX_SANITIZE=ON
+# A leak, a memory fault or undefined behaviour ends the test program with a
+# failing status; the child programs some tests start inherit these settings.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"

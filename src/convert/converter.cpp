@@ -65,7 +65,7 @@ public:
     QString take(qint64 n)
     {
         check(n >= 0 && n <= remaining());
-        const QString s = DecodeWindows1252(QByteArrayView(m_data + m_pos, qsizetype(n)));
+        QString s = DecodeWindows1252(QByteArrayView(m_data + m_pos, qsizetype(n)));
         m_pos += qsizetype(n);
         return s;
     }

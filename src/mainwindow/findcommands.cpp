@@ -113,7 +113,7 @@ QString FindCommands::selectedText() const
     // Without a line break the box shows the selection exactly as the sheet
     // holds it; a break is taken from the sheet's own text (CR LF, or a lone
     // CR or LF).
-    const QString shown = c.selectedText();
+    QString shown = c.selectedText();
     if (!shown.contains(QChar::ParagraphSeparator))
         return shown;
     const Sheet &current = m_np.current();

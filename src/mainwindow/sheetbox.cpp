@@ -166,8 +166,9 @@ void SheetBox::undoLast()
     const int scroll = verticalScrollBar()->value();
     setPlainText(back.text);
     QTextCursor c = textCursor();
-    c.setPosition(std::min<int>(back.anchor, back.text.size()));
-    c.setPosition(std::min<int>(back.position, back.text.size()), QTextCursor::KeepAnchor);
+    c.setPosition(int(std::min<qsizetype>(back.anchor, back.text.size())));
+    c.setPosition(
+        int(std::min<qsizetype>(back.position, back.text.size())), QTextCursor::KeepAnchor);
     setTextCursor(c);
     verticalScrollBar()->setValue(scroll);
 }

@@ -19,7 +19,8 @@ std::int64_t MinuteKey(const QDate &date, int hour, int minute)
     const int y = date.year();
     if (!date.isValid() || y < 1997 || y > 9999)
         return 0;
-    return std::int64_t(date.dayOfYear()) * KeyUnitsPerDay + YearBase(y) + 60 * hour + minute;
+    return std::int64_t(date.dayOfYear()) * KeyUnitsPerDay + YearBase(y) + 60 * std::int64_t(hour)
+        + minute;
 }
 
 std::int64_t MinuteKey(const QDateTime &t)

@@ -507,7 +507,7 @@ public:
     // sheet costs no large temporary copy.
     void text(QStringView text)
     {
-        constexpr qsizetype Slice = 256 * 1024;
+        constexpr qsizetype Slice = qsizetype(256) * 1024;
         for (qsizetype at = 0; at < text.size(); at += Slice) {
             QStringView part = text.mid(at, Slice);
             // Keep a surrogate pair in one slice.

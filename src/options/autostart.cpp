@@ -21,7 +21,7 @@ const QString MarkKey = QStringLiteral("X-Brevix-Autostart");
 // Starts the program named after it, with no shell in between.
 const QString EnvProgram = QStringLiteral("/usr/bin/env");
 // A log-in entry is a few hundred bytes; anything far larger is not ours.
-constexpr qint64 LargestEntry = 64 * 1024;
+constexpr qint64 LargestEntry = qint64(64) * 1024;
 
 // The escapes of a desktop entry's string values.
 QString EscapeString(const QString &s)

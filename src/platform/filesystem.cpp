@@ -232,6 +232,7 @@ BackgroundDeletion::~BackgroundDeletion()
     wait();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): Windows moves it into the thread.
 void BackgroundDeletion::start(QStringList paths)
 {
     wait();

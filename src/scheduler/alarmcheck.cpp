@@ -68,7 +68,7 @@ std::int64_t MatchKey(const QString &line, const QDateTime &now)
     key += std::int64_t(LineDay(line, today)) * KeyUnitsPerDay;
     const int hour = HourIsAll(line) ? now.time().hour() : Hour24(line);
     const int minute = MinuteIsAll(line) ? now.time().minute() : Minute(line);
-    return key + 60 * hour + minute;
+    return key + 60 * std::int64_t(hour) + minute;
 }
 
 QDateTime DueMoment(const QString &line, const QDateTime &now)

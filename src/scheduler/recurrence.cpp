@@ -116,7 +116,7 @@ std::int64_t NowValue(const QDateTime &now)
     const QDate d = now.date();
     const QTime t = now.time();
     return std::int64_t(d.year()) * 100000000 + std::int64_t(d.month()) * 1000000
-        + std::int64_t(d.day()) * 10000 + t.hour() * 100 + t.minute();
+        + std::int64_t(d.day()) * 10000 + std::int64_t(t.hour()) * 100 + t.minute();
 }
 
 AdvanceResult AdvanceByRepeat(QString &line, const QDateTime &now, Prompter &prompter)
@@ -145,7 +145,7 @@ bool LastMinutePassed(const QString &line, const QDateTime &now)
     const int hr = HourIsAll(line) ? 23 : Hour24(line);
     const int mi = MinuteIsAll(line) ? 59 : Minute(line);
     const std::int64_t latest = std::int64_t(y) * 100000000 + std::int64_t(m) * 1000000
-        + std::int64_t(d) * 10000 + hr * 100 + mi;
+        + std::int64_t(d) * 10000 + std::int64_t(hr) * 100 + mi;
     return NowValue(now) >= latest;
 }
 

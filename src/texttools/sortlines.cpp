@@ -33,7 +33,7 @@ std::vector<int> SelectionOrder(const std::vector<int> &rank, int ranks, bool as
     auto key = [](int r, int pos) {
         return (static_cast<std::int64_t>(r) << 32) | static_cast<std::uint32_t>(0x7fffffff - pos);
     };
-    std::vector<std::int64_t> tree(static_cast<size_t>(2 * leaves), Empty);
+    std::vector<std::int64_t> tree(2 * static_cast<size_t>(leaves), Empty);
     std::vector<int> at(static_cast<size_t>(count)); // rank of the line now at each position
     std::vector<int> line(
         static_cast<size_t>(count)); // original index of the line at each position
@@ -42,13 +42,13 @@ std::vector<int> SelectionOrder(const std::vector<int> &rank, int ranks, bool as
             = ascending ? rank[static_cast<size_t>(i)] : ranks - 1 - rank[static_cast<size_t>(i)];
         at[static_cast<size_t>(i)] = r;
         line[static_cast<size_t>(i)] = i;
-        tree[static_cast<size_t>(leaves + i)] = key(r, i);
+        tree[static_cast<size_t>(leaves) + static_cast<size_t>(i)] = key(r, i);
     }
     for (int n = leaves - 1; n >= 1; --n)
         tree[static_cast<size_t>(n)]
-            = std::max(tree[static_cast<size_t>(2 * n)], tree[static_cast<size_t>(2 * n + 1)]);
+            = std::max(tree[2 * static_cast<size_t>(n)], tree[2 * static_cast<size_t>(n) + 1]);
     auto set = [&](int pos, std::int64_t value) {
-        size_t n = static_cast<size_t>(leaves + pos);
+        size_t n = static_cast<size_t>(leaves) + static_cast<size_t>(pos);
         tree[n] = value;
         for (n /= 2; n >= 1; n /= 2)
             tree[n] = std::max(tree[2 * n], tree[2 * n + 1]);

@@ -56,7 +56,9 @@ public:
         inputs.append({ prompt, caption });
         if (inputAnswers.empty())
             return defaultText;
-        auto a = inputAnswers.front();
+        // A swap, not a copy: GCC 12 wrongly warns that a copied optional QString may be unset.
+        std::optional<QString> a;
+        a.swap(inputAnswers.front());
         inputAnswers.pop_front();
         return a;
     }

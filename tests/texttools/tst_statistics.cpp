@@ -84,6 +84,7 @@ void TestStatistics::highlight()
     QCOMPARE(table.mid(38, 18), QStringLiteral(" 02) b            "));
     QCOMPARE(toggle, 1);
     r = StatisticsHighlight(table, 1, toggle);
+    QVERIFY(r);
     QCOMPARE(*r, std::make_pair(0, int(rows[0].size()) + 2));
     QCOMPARE(toggle, 0);
     // Too short for the sheet's cell: nothing selected, the toggle still flips.
