@@ -106,7 +106,6 @@ void EditCommands::sum()
 {
     if (!m_menus.isIdle())
         return;
-    SheetBox *b = m_sheets.currentBox();
     m_window.setCursor(Qt::WaitCursor);
     const SummationOutcome outcome = Summation(
         m_np.current().text(), m_np.current().selStart, m_np.current().selLength, m_prompter);

@@ -110,7 +110,7 @@ ExecLine SplitExec(const QString &exec)
     line.arguments = exec.mid(i);
     // A program handed to env (its path holds %) is the word after it.
     if (line.program == EnvProgram) {
-        const ExecLine inner = SplitExec(line.arguments);
+        ExecLine inner = SplitExec(line.arguments);
         if (inner.readable && inner.program != EnvProgram)
             return inner;
     }

@@ -109,7 +109,7 @@ void MinuteSleeper::sleepUntil(qint64 msecsSinceEpoch)
     if (!m_timer)
         makeTimer();
     const qint64 wait = msecsSinceEpoch - QDateTime::currentMSecsSinceEpoch();
-    m_timer->start(int(std::clamp<qint64>(wait, 0, 24 * 3600 * 1000)));
+    m_timer->start(int(std::clamp<qint64>(wait, 0, qint64(24) * 3600 * 1000)));
 }
 
 void MinuteSleeper::cancel()

@@ -84,7 +84,8 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     connect(m_repeatButton, &QPushButton::clicked, this, &AlarmWindow::onRepeat);
 
     prepare(AlarmWindowRequest { QStringLiteral("Brevix Alarm!"), QString(), QString(), true,
-        AlarmStyle {}, AlarmWindowLayoutFor(AlarmStyle {}.fontSize, screen.sizePixels()) });
+        AlarmStyle {}, AlarmWindowLayoutFor(AlarmStyle {}.fontSize, screen.sizePixels()),
+        std::nullopt });
 }
 
 void AlarmWindow::prepare(const AlarmWindowRequest &request)

@@ -68,7 +68,8 @@ QDateTime MomentOfKey(std::int64_t key)
         const std::int64_t rest = key - YearBase(y);
         const std::int64_t dayOfYear = FloorDiv(rest, KeyUnitsPerDay);
         const std::int64_t minute = rest - dayOfYear * KeyUnitsPerDay;
-        if (dayOfYear >= 1 && dayOfYear <= QDate(y, 1, 1).daysInYear() && minute < 24 * 60)
+        if (dayOfYear >= 1 && dayOfYear <= QDate(y, 1, 1).daysInYear()
+            && minute < std::int64_t(24) * 60)
             return QDateTime(
                 QDate(y, 1, 1).addDays(dayOfYear - 1), QTime(int(minute / 60), int(minute % 60)));
     }
