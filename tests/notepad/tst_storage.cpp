@@ -491,6 +491,8 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     old.sheets[0].setText(QStringLiteral("keep me\r\n"));
     writeFile(ini, SerializeNotePad(old, store.programDir()));
     const QByteArray before = ReadBytes(ini);
+    const QString slot = store.backupPath(np.session.appDir, 1);
+    writeFile(slot, "the backup that slot 01 holds");
     {
         QFile filler(mountPoint.path() + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -509,9 +511,10 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     QVERIFY(prompter.messages.at(0).text.startsWith(
         saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
     QCOMPARE(ReadBytes(ini), before);
-    // The ring kept the old file too, and no temporary file is left behind.
+    // The ring is as it was, and no temporary file is left behind.
     store.finishDeletions();
-    QCOMPARE(ReadBytes(store.backupPath(np.session.appDir, 1)), before);
+    QCOMPARE(np.settings.lastBackup, 0);
+    QCOMPARE(ReadBytes(slot), QByteArray("the backup that slot 01 holds"));
     QStringList names = QDir(mountPoint.path()).entryList(QDir::Files);
     names.sort();
     QCOMPARE(names,
