@@ -647,6 +647,8 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     wakeTimer();
     layoutWindow();
+    if (m_store && m_store->hasHeldNotices())
+        QTimer::singleShot(0, this, &MainWindow::showHeldNotices);
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         // A desktop that does not activate new windows must not leave the
@@ -834,7 +836,17 @@ void MainWindow::saveNotePad()
 {
     if (!m_store)
         return;
-    m_store->saveNotePad();
+    // After a ring nobody may be there to answer: what the save could not
+    // ask is told once the window is seen.
+    m_store->saveNotePad(SaveAsking::NoOneToAsk);
+    if (m_store->hasHeldNotices() && isVisible() && !isMinimized())
+        QTimer::singleShot(0, this, &MainWindow::showHeldNotices);
+}
+
+void MainWindow::showHeldNotices()
+{
+    if (m_store && m_store->hasHeldNotices() && m_menus->isIdle())
+        m_store->showHeldNotices();
 }
 
 } // namespace brevix

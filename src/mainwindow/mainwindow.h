@@ -116,6 +116,8 @@ public:
     RepeatChoice showAlarmWindow(const AlarmWindowRequest &request) override;
     void rebuildTrayIcon() override;
     void saveNotePad() override;
+    // The notices of saves that had no one to ask (an alarm's save).
+    void showHeldNotices();
 
     void activationRefresh();
     void layoutWindow();

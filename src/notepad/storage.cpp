@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace brevix
 {
 
@@ -140,52 +142,126 @@ void NotePadStore::setModified(bool modified)
     m_view->modifiedChanged(modified);
 }
 
-LoadOutcome NotePadStore::loadNotePad(QString &path)
+namespace
 {
-    const bool isBackup = path.right(3).compare(QLatin1StringView("log"), Qt::CaseInsensitive) == 0;
+QString unreadableMessage(const QString &path, const QString &why)
+{
+    return QStringLiteral("The File ") + QDir::toNativeSeparators(path)
+        + QStringLiteral(" (Current NotePad) Can NOT Be Read:") + QStringLiteral("\r\n\r\n") + why;
+}
+
+QString changedFileText(const QString &path)
+{
+    return QStringLiteral("The File ") + QDir::toNativeSeparators(path)
+        + QStringLiteral(" (Current NotePad) Has Been CHANGED by Another Program");
+}
+} // namespace
+
+int NewestBackupSlot(const QString &appDir, int ringSize)
+{
+    int newest = -1;
+    qint64 newestTime = 0;
+    for (int slot = 0; slot < ringSize; ++slot) {
+        const QString path = NotePadStore::backupPath(appDir, slot);
+        if (KindOfFile(path) != FileKind::Regular)
+            continue;
+        const FileIdentity id = IdentityOf(path);
+        if (newest < 0 || id.modifiedNs > newestTime) {
+            newest = slot;
+            newestTime = id.modifiedNs;
+        }
+    }
+    return newest;
+}
+
+NotePadStore::FileRead NotePadStore::readFile(NotePad &into, const QString &path, bool isBackup)
+{
+    FileRead outcome;
     QFile file(path);
     // A FIFO, device, socket or directory is never read: it counts as a
     // damaged file, so the defaults replace it only when the user agrees.
-    const OpenOutcome open = OpenRegularFile(file);
-    bool opened = open == OpenOutcome::Opened;
-    if (opened) {
-        ReadResult result;
-        {
-            // The file is read once into memory of its own, where the sheets
-            // then keep their bytes: no second copy, and a later change on
-            // disk cannot reach them.
-            const qint64 size = file.size();
-            std::shared_ptr<char> bytes = AllocateBulk(size);
-            const qint64 read = ReadInto(file, bytes.get(), size);
-            if (read < 0)
-                opened = false;
-            else
-                result = ReadNotePad(m_np, QByteArrayView(bytes.get(), read), bytes);
-        }
-        file.close();
-        if (opened && result.ok) {
-            const ClipHistory &h = m_np.clipHistory;
-            if (!isBackup && h.tab > 0 && h.clear)
-                m_np.sheets[size_t(h.tab - 1)].setText({});
-            m_np.session.lastTickKey = m_np.lastCheck;
-            m_np.session.justLoaded = true;
-            // Design sizes are enough to keep a title bar on a screen, and
-            // need no window made before its time.
-            KeepPlacesReachable(m_np.places, m_screen, m_noView);
-            m_view->notePadReplaced();
-            return LoadOutcome::Loaded;
-        }
-        if (opened)
-            m_view->notePadReplaced();
+    switch (OpenRegularFile(file, &outcome.why)) {
+    case OpenOutcome::Opened:
+        break;
+    case OpenOutcome::Missing:
+        outcome.status = ReadStatus::Missing;
+        return outcome;
+    case OpenOutcome::DanglingLink:
+        outcome.status = ReadStatus::DanglingLink;
+        return outcome;
+    case OpenOutcome::NotRegular:
+        outcome.status = ReadStatus::Damaged;
+        return outcome;
+    case OpenOutcome::Failed:
+        outcome.status = ReadStatus::Unreadable;
+        return outcome;
     }
-    const bool damaged = opened || open == OpenOutcome::NotRegular;
+    outcome.identity = IdentityOfHandle(file.handle());
+    ReadResult result;
+    {
+        // The file is read once into memory of its own, where the sheets
+        // then keep their bytes: no second copy, and a later change on
+        // disk cannot reach them.
+        const qint64 size = file.size();
+        std::shared_ptr<char> bytes = AllocateBulk(size);
+        const qint64 read = ReadInto(file, bytes.get(), size);
+        if (read < 0) {
+            outcome.status = ReadStatus::Unreadable;
+            outcome.why = file.errorString();
+            return outcome;
+        }
+        result = ReadNotePad(into, QByteArrayView(bytes.get(), read), bytes);
+    }
+    file.close();
+    if (!result.ok) {
+        outcome.status = ReadStatus::Damaged;
+        return outcome;
+    }
+    const ClipHistory &h = into.clipHistory;
+    if (!isBackup && h.tab > 0 && h.clear)
+        into.sheets[size_t(h.tab - 1)].setText({});
+    into.session.lastTickKey = into.lastCheck;
+    into.session.justLoaded = true;
+    // Design sizes are enough to keep a title bar on a screen, and
+    // need no window made before its time.
+    KeepPlacesReachable(into.places, m_screen, m_noView);
+    outcome.status = ReadStatus::Read;
+    return outcome;
+}
+
+LoadOutcome NotePadStore::loadNotePad(QString &path)
+{
+    const bool isBackup = path.right(3).compare(QLatin1StringView("log"), Qt::CaseInsensitive) == 0;
+    const FileRead read = readFile(m_np, path, isBackup);
+    if (read.status == ReadStatus::Read) {
+        if (!isBackup)
+            m_knownFile = read.identity;
+        m_view->notePadReplaced();
+        return LoadOutcome::Loaded;
+    }
+    // Values read before a damaged line stay applied.
+    if (read.identity.exists)
+        m_view->notePadReplaced();
 
     if (isBackup) {
         path = QStringLiteral("NO!");
         return LoadOutcome::BackupCorrupt;
     }
 
-    if (damaged) {
+    // A file that is there but cannot be read is never replaced by the
+    // defaults: its versions would be lost on the next starts.
+    if (read.status == ReadStatus::Unreadable) {
+        m_prompter.warn(unreadableMessage(path, read.why));
+        return LoadOutcome::EndProgram;
+    }
+    if (read.status == ReadStatus::DanglingLink) {
+        m_prompter.warn(unreadableMessage(path,
+            QStringLiteral("It is a link to ") + QDir::toNativeSeparators(read.why)
+                + QStringLiteral(", which does not exist.")));
+        return LoadOutcome::EndProgram;
+    }
+
+    if (read.status == ReadStatus::Damaged) {
         const Answer first
             = m_prompter.ask({ QStringLiteral("The File ") + QDir::toNativeSeparators(path)
                     + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"),
@@ -200,7 +276,13 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
     }
 
     // The old file is not erased: the save's backup step keeps it in a slot.
+    m_knownFile = IdentityOf(path);
     applyDefaults(true);
+    // The ring goes on after the newest backup in the folder, so that none
+    // is overwritten before the ring has gone round.
+    const int newest = NewestBackupSlot(m_np.session.appDir, m_np.settings.numberOfBackups);
+    if (newest >= 0)
+        m_np.settings.lastBackup = newest;
     saveNotePad();
     m_view->showCurrentSheet();
     return LoadOutcome::DefaultsApplied;
@@ -223,17 +305,165 @@ LoadOutcome NotePadStore::restoreBackup(QString &path)
     return LoadOutcome::Loaded;
 }
 
-void NotePadStore::saveNotePad()
+void NotePadStore::saveNotePad(SaveAsking asking)
 {
     m_np.session.saveSucceeded = true;
     // The files this save gives up are deleted once it is done, never before
     // the new file has its name: freeing a large file keeps the system busy.
     m_deletion.wait();
     QStringList toDelete;
-    if (m_np.settings.numberOfBackups > 0)
-        backupStep(toDelete);
-    writeFile(toDelete);
+
+    // Another program (a sync tool, an editor) changed Brevix.ini since it
+    // was last read or written: neither version may be lost.
+    const FileIdentity onDisk = IdentityOf(notePadPath());
+    const bool changed = m_knownFile && onDisk.exists && onDisk != *m_knownFile;
+    bool loaded = false;
+    if (changed && asking == SaveAsking::MayAsk) {
+        const Answer a = m_prompter.ask({ changedFileText(notePadPath())
+                + QStringLiteral(".\r\n\r\nDo You Want to LOAD the Changed File? Yes Keeps the "
+                                 "NotePad as It Is Now in the Next Backup; No Saves It over the "
+                                 "Changed File, Which Goes into the Next Backup."),
+            WarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
+        if (a == Answer::Yes)
+            loaded = loadChangedFile(toDelete);
+    }
+
+    const bool changedStill = changed && !loaded;
+    const int n = m_np.settings.numberOfBackups;
+    RingChange ring;
+    QString changedKeptAs;
+    if (n > 0) {
+        ring = backupStep(toDelete);
+        if (ring.made)
+            changedKeptAs = ring.slot;
+    } else if (changedStill) {
+        // Without a ring the changed file still keeps a name of its own.
+        const QString side = sideName();
+        const FileResult kept = KeepFileAs(SaveTargetOf(notePadPath()), side);
+        if (kept.ok) {
+            changedKeptAs = side;
+        } else {
+            m_np.session.saveSucceeded = false;
+            m_prompter.warn(QStringLiteral("The File ") + side
+                + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Saved:")
+                + QStringLiteral("\r\n\r\n") + kept.error);
+        }
+    }
+    // The changed file would be overwritten without a copy anywhere: it stays,
+    // and Brevix's own version stays unsaved in memory.
+    if (changedStill && changedKeptAs.isEmpty()) {
+        m_np.session.saveSucceeded = false;
+        m_deletion.start(toDelete);
+        return;
+    }
+    if (!writeFile(toDelete)) {
+        undoBackup(ring, toDelete);
+    } else {
+        if (ring.made)
+            m_view->backupMade();
+        if (changedStill && asking == SaveAsking::NoOneToAsk)
+            m_heldNotices << changedFileText(notePadPath())
+                    + QStringLiteral(" before an Alarm Saved the NotePad: Brevix Kept Its Own "
+                                     "Version, and the Changed File Is Kept as ")
+                    + QDir::toNativeSeparators(changedKeptAs) + QStringLiteral(".");
+    }
     m_deletion.start(toDelete);
+}
+
+void NotePadStore::showHeldNotices()
+{
+    const QStringList notices = std::exchange(m_heldNotices, {});
+    for (const QString &notice : notices)
+        m_prompter.warn(notice);
+}
+
+// The user chose the changed file: it replaces the NotePad in memory, once
+// Brevix's own version is safe in the next backup. A changed file that
+// cannot be read leaves Brevix's version in force.
+bool NotePadStore::loadChangedFile(QStringList &toDelete)
+{
+    const QString path = notePadPath();
+    NotePad changed = m_np;
+    const FileRead read = readFile(changed, path, false);
+    if (read.status != ReadStatus::Read) {
+        m_prompter.warn(changedFileText(path)
+            + QStringLiteral(" and Can NOT Be Loaded: Brevix Keeps Its Own Version, and the "
+                             "Changed File Goes into the Next Backup."));
+        return false;
+    }
+    const QString kept = keepOwnVersion(toDelete);
+    if (kept.isEmpty())
+        return false;
+    const int keptSlot = m_np.settings.lastBackup;
+    m_np = std::move(changed);
+    // The ring goes on after the backup that holds Brevix's version.
+    if (m_np.settings.numberOfBackups > 0)
+        m_np.settings.lastBackup = keptSlot % m_np.settings.numberOfBackups;
+    m_knownFile = read.identity;
+    m_view->notePadReplaced();
+    m_view->showCurrentSheet();
+    return true;
+}
+
+// Writes Brevix's NotePad as it is now into the next slot of the ring (or a
+// name of its own without a ring); the name it went to, empty on failure.
+QString NotePadStore::keepOwnVersion(QStringList &toDelete)
+{
+    ProgramSettings &s = m_np.settings;
+    const int n = s.numberOfBackups;
+    const int previous = s.lastBackup;
+    QString target;
+    QString aside;
+    if (n > 0) {
+        s.lastBackup = (s.lastBackup + 1) % n;
+        target = backupPath(m_np.session.appDir, s.lastBackup);
+        aside = m_np.session.appDir + QStringLiteral("Brevix.ini.Old-Backup.tmp");
+        if (!RenameReplacing(target, aside))
+            aside.clear();
+        QFile::remove(target);
+    } else {
+        target = sideName();
+    }
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    QString error;
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        SetFileMode(file.handle(), OrdinaryFileMode(-1));
+        ok = WriteNotePad(m_np, m_programDir, file, &error) && file.flush()
+            && SyncToDisk(file.handle());
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
+    }
+    if (!ok) {
+        if (error.isEmpty())
+            error = file.errorString();
+        if (!aside.isEmpty())
+            RenameReplacing(aside, target);
+        s.lastBackup = previous;
+        m_np.session.saveSucceeded = false;
+        m_prompter.warn(QStringLiteral("The File ") + target
+            + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Saved:")
+            + QStringLiteral("\r\n\r\n") + error);
+        return {};
+    }
+    if (!aside.isEmpty())
+        toDelete << aside;
+    m_view->backupMade();
+    return target;
+}
+
+// A free name beside the NotePad for a version that has no ring slot to go to.
+QString NotePadStore::sideName() const
+{
+    const QString stem = m_np.session.appDir + QStringLiteral("Brevix.ini.Changed-")
+        + m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stem + QStringLiteral(".log");
+    for (int i = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++i)
+        name = stem + QLatin1Char('-') + QString::number(i) + QStringLiteral(".log");
+    return name;
 }
 
 void NotePadStore::stepDone()
@@ -242,42 +472,66 @@ void NotePadStore::stepDone()
         saveStepHook();
 }
 
-bool NotePadStore::backupStep(QStringList &toDelete)
+NotePadStore::RingChange NotePadStore::backupStep(QStringList &toDelete)
 {
     ProgramSettings &s = m_np.settings;
     const int n = s.numberOfBackups;
+    RingChange ring;
+    ring.previousLast = s.lastBackup;
+    // Through a link, the ring keeps the file it leads to. Only a regular
+    // file's content ever goes into a slot: with nothing to keep (no file
+    // yet, a link to nothing, a FIFO) the ring stays as it is.
+    const QString current = SaveTargetOf(notePadPath());
+    if (KindOfFile(current) != FileKind::Regular)
+        return ring;
     s.lastBackup = (s.lastBackup + 1) % n;
-    const QString slot = backupPath(m_np.session.appDir, s.lastBackup);
-    // The oldest backup gives way under another name, deleted after the save.
+    ring.slot = backupPath(m_np.session.appDir, s.lastBackup);
+    // The oldest backup gives way under another name, deleted after the save
+    // or given its name back when the save fails.
     const QString aside = m_np.session.appDir + QStringLiteral("Brevix.ini.Old-Backup.tmp");
-    if (RenameReplacing(slot, aside))
-        toDelete << aside;
+    if (RenameReplacing(ring.slot, aside))
+        ring.aside = aside;
     // A rename between two names of one file (after a crash) leaves both.
-    QFile::remove(slot);
+    QFile::remove(ring.slot);
     stepDone();
     // The current file stays where it is: the slot becomes a second name of
     // it, so Brevix.ini exists at every moment of the save.
-    // Through a link, the ring keeps the file it leads to; anything but a
-    // regular file is not kept.
-    const QString current = SaveTargetOf(notePadPath());
-    const FileResult kept = KindOfFile(current) == FileKind::Other ? FileResult { false, true, {} }
-                                                                   : KeepFileAs(current, slot);
+    const FileResult kept = KeepFileAs(current, ring.slot);
     stepDone();
     if (kept.ok) {
-        m_view->backupMade();
-        return true;
+        ring.made = true;
+        if (!ring.aside.isEmpty())
+            toDelete << ring.aside;
+        return ring;
     }
     if (!kept.sourceMissing) {
         m_np.session.saveSucceeded = false;
-        m_prompter.warn(QStringLiteral("The File ") + slot
+        m_prompter.warn(QStringLiteral("The File ") + ring.slot
             + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Saved:")
             + QStringLiteral("\r\n\r\n") + kept.error);
     }
-    s.lastBackup = (s.lastBackup + n - 1) % n;
-    return false;
+    if (!ring.aside.isEmpty())
+        RenameReplacing(ring.aside, ring.slot);
+    s.lastBackup = ring.previousLast;
+    return {};
 }
 
-void NotePadStore::writeFile(QStringList &toDelete)
+// A save whose new file was not written leaves the ring as it was: the slot
+// gets its earlier backup back, and LastBackup its value.
+void NotePadStore::undoBackup(const RingChange &ring, QStringList &toDelete)
+{
+    if (!ring.made)
+        return;
+    if (ring.aside.isEmpty()) {
+        QFile::remove(ring.slot);
+    } else {
+        toDelete.removeAll(ring.aside);
+        RenameReplacing(ring.aside, ring.slot);
+    }
+    m_np.settings.lastBackup = ring.previousLast;
+}
+
+bool NotePadStore::writeFile(QStringList &toDelete)
 {
     const QString path = notePadPath();
     auto fail = [&](const QString &error) {
@@ -285,6 +539,7 @@ void NotePadStore::writeFile(QStringList &toDelete)
         m_prompter.warn(QStringLiteral("The File ") + path
             + QStringLiteral(" (Current NotePad) Can NOT Be Saved:") + QStringLiteral("\r\n\r\n")
             + error);
+        return false;
     };
 
     // A link to a regular file stays a link and its file is replaced. A link
@@ -292,19 +547,17 @@ void NotePadStore::writeFile(QStringList &toDelete)
     // directory itself is never replaced.
     const QString target = SaveTargetOf(path);
     if (KindOfFile(target) == FileKind::Other) {
-        if (!QFileInfo(path).isSymLink() || !QFile::remove(path)) {
-            fail(QStringLiteral("It is not a regular file."));
-            return;
-        }
+        if (!QFileInfo(path).isSymLink() || !QFile::remove(path))
+            return fail(QStringLiteral("It is not a regular file."));
     }
     // The new file is written beside the old one and takes its name only when
     // complete, so a failed or interrupted save leaves the old file whole.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(file.errorString());
-        return;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    // The user's ordinary permissions, never an odd mode of the old file.
+    SetFileMode(file.handle(), OrdinaryFileMode(FileModeOf(target)));
     stepDone();
     QString error;
     // The disk starts on each chunk while the next one is made.
@@ -318,15 +571,14 @@ void NotePadStore::writeFile(QStringList &toDelete)
     };
     if (!WriteNotePad(m_np, m_programDir, file, &error, chunkWritten)) {
         file.cancelWriting();
-        fail(error);
-        return;
+        return fail(error);
     }
     if (!file.flush() || !SyncToDisk(file.handle())) {
         const QString flushError = file.errorString();
         file.cancelWriting();
-        fail(flushError);
-        return;
+        return fail(flushError);
     }
+    const FileIdentity written = IdentityOfHandle(file.handle());
     stepDone();
     // The old file keeps a second name through the rename, so that freeing
     // it is left to the deletion after the save.
@@ -336,12 +588,12 @@ void NotePadStore::writeFile(QStringList &toDelete)
             toDelete << replaced;
         stepDone();
     }
-    if (!file.commit()) {
-        fail(file.errorString());
-        return;
-    }
+    if (!file.commit())
+        return fail(file.errorString());
     stepDone();
+    m_knownFile = written;
     setModified(false);
+    return true;
 }
 
 void NotePadStore::saveChangesNow()

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace brevix
 {
@@ -56,6 +57,13 @@ enum class LoadOutcome {
     BackupCorrupt // a backup was corrupt: path is now "NO!"
 };
 
+// Whether a save may ask the user (an alarm's save after a ring has no one to ask).
+enum class SaveAsking { MayAsk, NoOneToAsk };
+
+// The slot of the newest backup file (by modification time) among the first
+// ringSize slots in appDir, or -1 when there is none.
+int NewestBackupSlot(const QString &appDir, int ringSize);
+
 // Loading, saving with the backup ring, and the defaults.
 class NotePadStore
 {
@@ -74,7 +82,12 @@ public:
     // A backup replaces the NotePad in memory only when it reads whole; a
     // corrupt one leaves every value as it was and turns path into "NO!".
     LoadOutcome restoreBackup(QString &path);
-    void saveNotePad();
+    // Before writing, a Brevix.ini changed by another program since it was
+    // last read or written is taken up (asked, or held as a notice).
+    void saveNotePad(SaveAsking asking = SaveAsking::MayAsk);
+    // Shows the notices of saves that had no one to ask, once each.
+    void showHeldNotices();
+    bool hasHeldNotices() const { return !m_heldNotices.isEmpty(); }
     // mnuSaveItem "&Save Changes NOW": asks first when nothing changed.
     void saveChangesNow();
     void applyDefaults(bool clearAll);
@@ -88,9 +101,27 @@ public:
     void finishDeletions() { m_deletion.wait(); }
 
 private:
+    // What a backup step changed on disk, so that a failed write can undo it.
+    struct RingChange {
+        bool made = false; // the slot now holds the current file
+        QString slot;
+        QString aside; // the slot's earlier file under its temporary name, or empty
+        int previousLast = 0;
+    };
+    enum class ReadStatus { Read, Missing, DanglingLink, Unreadable, Damaged };
+    struct FileRead {
+        ReadStatus status = ReadStatus::Missing;
+        QString why; // the system's reason, or the missing target of a link
+        FileIdentity identity;
+    };
+    FileRead readFile(NotePad &into, const QString &path, bool isBackup);
     void setModified(bool modified);
-    bool backupStep(QStringList &toDelete);
-    void writeFile(QStringList &toDelete);
+    RingChange backupStep(QStringList &toDelete);
+    void undoBackup(const RingChange &ring, QStringList &toDelete);
+    bool writeFile(QStringList &toDelete);
+    bool loadChangedFile(QStringList &toDelete);
+    QString keepOwnVersion(QStringList &toDelete);
+    QString sideName() const;
     void stepDone();
 
     NotePad &m_np;
@@ -101,6 +132,10 @@ private:
     NotePadView m_noView;
     QString m_programDir;
     BackgroundDeletion m_deletion;
+    // Brevix.ini as last read or written (exists false: there was none);
+    // nothing before the first load.
+    std::optional<FileIdentity> m_knownFile;
+    QStringList m_heldNotices;
 };
 
 } // namespace brevix

@@ -55,10 +55,10 @@ FileKind KindOfFile(const QString &path)
 
 OpenOutcome OpenRegularFile(QFile &file, QString *error)
 {
+#ifdef Q_OS_WIN
     const FileKind kind = KindOfFile(file.fileName());
     if (kind != FileKind::Regular)
         return kind == FileKind::Missing ? OpenOutcome::Missing : OpenOutcome::NotRegular;
-#ifdef Q_OS_WIN
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
@@ -66,16 +66,33 @@ OpenOutcome OpenRegularFile(QFile &file, QString *error)
     }
     return OpenOutcome::Opened;
 #else
-    // Without waiting, in case the name was given to a FIFO after the check.
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
+    const QByteArray name = QFile::encodeName(file.fileName());
+    const auto failed = [error](int err) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(err));
-        return err == ENOENT ? OpenOutcome::Missing : OpenOutcome::Failed;
-    }
+        return OpenOutcome::Failed;
+    };
     struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT)
+            return failed(err);
+        struct stat link;
+        if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (error)
+                *error = QFileInfo(file.fileName()).symLinkTarget();
+            return OpenOutcome::DanglingLink;
+        }
+        return OpenOutcome::Missing;
+    }
+    if (!S_ISREG(st.st_mode))
+        return OpenOutcome::NotRegular;
+    // Without waiting, in case the name was given to a FIFO after the check.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return err == ENOENT ? OpenOutcome::Missing : failed(err);
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return OpenOutcome::NotRegular;
@@ -88,6 +105,89 @@ OpenOutcome OpenRegularFile(QFile &file, QString *error)
         return OpenOutcome::Failed;
     }
     return OpenOutcome::Opened;
+#endif
+}
+
+#ifndef Q_OS_WIN
+namespace
+{
+FileIdentity identityFrom(const struct stat &st)
+{
+    return { true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+}
+
+int currentUmask()
+{
+    // The umask can only be read by setting it; put straight back.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return int(mask);
+}
+} // namespace
+#endif
+
+FileIdentity IdentityOf(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return { true, 0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000 };
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return identityFrom(st);
+#endif
+}
+
+FileIdentity IdentityOfHandle(int handle)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle)
+    return {};
+#else
+    struct stat st;
+    if (handle < 0 || ::fstat(handle, &st) != 0)
+        return {};
+    return identityFrom(st);
+#endif
+}
+
+int OrdinaryFileMode(int oldMode)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(oldMode)
+    return 0600;
+#else
+    const int allowed = 0666 & ~currentUmask();
+    if (oldMode < 0)
+        return allowed | 0600;
+    return 0600 | (oldMode & allowed & 0066);
+#endif
+}
+
+int FileModeOf(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo::exists(path) ? 0600 : -1;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+#endif
+}
+
+bool SetFileMode(int handle, int mode)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle)
+    Q_UNUSED(mode)
+    return true;
+#else
+    return handle >= 0 && ::fchmod(handle, mode_t(mode)) == 0;
 #endif
 }
 
@@ -150,7 +250,8 @@ FileResult KeepFileAs(const QString &source, const QString &target)
 #else
     const QByteArray src = QFile::encodeName(source);
     const QByteArray dst = QFile::encodeName(target);
-    if (::link(src.constData(), dst.constData()) == 0)
+    // The file itself, never a link standing in its place.
+    if (::linkat(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), AT_SYMLINK_FOLLOW) == 0)
         return {};
     const int err = errno;
     if (err == ENOENT && !QFileInfo::exists(source))

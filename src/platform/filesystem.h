@@ -25,9 +25,34 @@ FileKind KindOfFile(const QString &path);
 
 // Opens file (its name set) for reading when it names a regular file,
 // directly or through links. A FIFO, device, socket or directory is never
-// opened: opening or reading one could wait for ever or never end.
-enum class OpenOutcome { Opened, Missing, NotRegular, Failed };
+// opened: opening or reading one could wait for ever or never end. A file
+// that exists but cannot be opened (permissions, an I/O error) is Failed,
+// with the system's reason in error; a link whose target is missing is
+// DanglingLink, with the target it names in error.
+enum class OpenOutcome { Opened, Missing, DanglingLink, NotRegular, Failed };
 OpenOutcome OpenRegularFile(QFile &file, QString *error = nullptr);
+
+// What tells one version of a file from another: which file it is (device and
+// inode) and its size and modification time, found through links.
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity IdentityOf(const QString &path);
+FileIdentity IdentityOfHandle(int handle);
+
+// The permissions for a new version of a file that had `oldMode` (-1 when
+// there was none): read and write for the owner; for the others at most what
+// both the old file and the umask allow. Never execute or special bits.
+int OrdinaryFileMode(int oldMode);
+// The permission bits of path (through links), -1 when it does not exist.
+int FileModeOf(const QString &path);
+// Gives an open file the permission bits mode; false on failure.
+bool SetFileMode(int handle, int mode);
 
 // Reads an open file up to `size` bytes, its size when opened, so a file that
 // grows meanwhile is not followed. False on a read error.

@@ -15,7 +15,10 @@
 
 #include <csignal>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace brevix;
 using brevix::test::ReadBytes;
@@ -70,6 +73,51 @@ struct Folder {
     }
 };
 
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Runs check in a folder of its own as an ordinary user, where permission
+// bits count: as this user, or as root in a child process that has become
+// "nobody". check gives what went wrong, empty when all is well.
+QString asOrdinaryUser(const std::function<QString(const QString &dir)> &check)
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/ordinaryXXXXXX"));
+    if (::geteuid() != 0)
+        return check(dir.path());
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return QStringLiteral("SKIP");
+    if (::chown(QFile::encodeName(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+        return QStringLiteral("the folder cannot be given to nobody");
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        QByteArray result = "cannot become nobody";
+        if (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0)
+            result = check(dir.path()).toUtf8();
+        if (::write(pipe[1], result.constData(), size_t(result.size())) < 0)
+            _exit(2);
+        _exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, qsizetype(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child ended abnormally");
+    return QString::fromUtf8(result);
+}
+
 QString saveFailure(const QString &path, const QString &what)
 {
     return QStringLiteral("The File ") + path + what + QStringLiteral(" Can NOT Be Saved:\r\n\r\n");
@@ -92,6 +140,15 @@ private slots:
     void linkedNotePadKeepsItsBackups();
     void specialFileIsNeverReadOrReplaced_data();
     void specialFileIsNeverReadOrReplaced();
+    void unreadableFileEndsTheStart();
+    void newFileHasOrdinaryMode_data();
+    void newFileHasOrdinaryMode();
+    void danglingLinkEndsTheStart();
+    void failedSaveLeavesTheRingAsItWas();
+    void defaultsContinueAfterNewestBackup_data();
+    void defaultsContinueAfterNewestBackup();
+    void outsideChange_data();
+    void outsideChange();
     void historySheetClearedOnLoadOnly();
     void loadStartsTheSession();
     void saveChangesNowAsksWhenUnchanged();
@@ -370,6 +427,294 @@ void TestStorage::specialFileIsNeverReadOrReplaced()
     }
 }
 
+// A Brevix.ini its user cannot read (mode 0200) is named with the reason, and
+// the start ends with every file as it was: no defaults, no backup.
+void TestStorage::unreadableFileEndsTheStart()
+{
+    const QString failure = asOrdinaryUser([](const QString &dir) -> QString {
+        NotePad np;
+        test::FakePrompter prompter;
+        test::FakeClock clock;
+        test::FakeScreen screen;
+        NotePadStore store(np, prompter, clock, screen);
+        store.setProgramDir(dir);
+        const QString ini = store.notePadPath();
+        NotePad old;
+        old.sheets[0].setText(QStringLiteral("the only copy"));
+        const QByteArray bytes = SerializeNotePad(old, store.programDir());
+        if (!WriteBytes(ini, bytes) || !WriteBytes(store.backupPath(np.session.appDir, 1), "b1"))
+            return QStringLiteral("cannot write the fixture");
+        if (!QFile::setPermissions(ini, QFileDevice::WriteOwner))
+            return QStringLiteral("cannot set mode 0200");
+        QString path = ini;
+        if (store.loadNotePad(path) != LoadOutcome::EndProgram)
+            return QStringLiteral("the start went on");
+        store.finishDeletions();
+        const Message expected { QStringLiteral("The File ") + ini
+                + QStringLiteral(" (Current NotePad) Can NOT Be Read:\r\n\r\nPermission denied"),
+            WarningCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok };
+        if (prompter.messages != QList<Message> { expected })
+            return QStringLiteral("messages: ") + prompter.texts().join(u'|');
+        if (modeOf(ini) != 0200)
+            return QStringLiteral("the mode changed");
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (ReadBytes(ini) != bytes)
+            return QStringLiteral("Brevix.ini changed");
+        if (QDir(dir).entryList(QDir::Files).size() != 2)
+            return QStringLiteral("files: ") + QDir(dir).entryList(QDir::Files).join(u' ');
+        return {};
+    });
+    if (failure == u"SKIP")
+        QSKIP("running as root, and there is no user nobody to drop to");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestStorage::newFileHasOrdinaryMode_data()
+{
+    QTest::addColumn<int>("oldMode"); // -1: no file before
+    QTest::addColumn<int>("newMode"); // with the umask 022
+    QTest::newRow("first file") << -1 << 0644;
+    QTest::newRow("writable only") << 0200 << 0600;
+    QTest::newRow("read-only") << 0400 << 0600;
+    QTest::newRow("private") << 0600 << 0600;
+    QTest::newRow("ordinary") << 0644 << 0644;
+    QTest::newRow("open to all") << 0666 << 0644;
+    QTest::newRow("set-user-id program") << 04755 << 0644;
+}
+
+void TestStorage::newFileHasOrdinaryMode()
+{
+    QFETCH(int, oldMode);
+    QFETCH(int, newMode);
+    const mode_t umaskBefore = ::umask(022);
+    auto restore = qScopeGuard([&] { ::umask(umaskBefore); });
+    Folder f;
+    if (oldMode >= 0) {
+        f.put(NotePad {});
+        QCOMPARE(f.load(), LoadOutcome::Loaded);
+        QCOMPARE(::chmod(QFile::encodeName(f.ini()).constData(), mode_t(oldMode)), 0);
+        f.store.saveNotePad();
+    } else {
+        QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
+    }
+    QVERIFY(f.np.session.saveSucceeded);
+    QCOMPARE(modeOf(f.ini()), newMode);
+}
+
+// A link to a disk not mounted: the start says where it leads and ends,
+// leaving the link and the real backups alone.
+void TestStorage::danglingLinkEndsTheStart()
+{
+    Folder f;
+    writeFile(f.backup(1), "backup one");
+    writeFile(f.backup(2), "backup two");
+    const QString target = f.dir.path() + QStringLiteral("/stick/Brevix.ini");
+    QVERIFY(QFile::link(target, f.ini()));
+
+    QCOMPARE(f.load(), LoadOutcome::EndProgram);
+    f.store.finishDeletions();
+    QCOMPARE(f.prompter.messages.size(), 1);
+    QCOMPARE(f.prompter.messages.at(0).text,
+        QStringLiteral("The File ") + f.ini()
+            + QStringLiteral(" (Current NotePad) Can NOT Be Read:")
+            + QStringLiteral("\r\n\r\nIt is a link to ") + target
+            + QStringLiteral(", which does not exist."));
+    QCOMPARE(f.prompter.messages.at(0).icon, MessageIcon::Warning);
+    QCOMPARE(QFileInfo(f.ini()).symLinkTarget(), target);
+    QCOMPARE(ReadBytes(f.backup(1)), QByteArray("backup one"));
+    QCOMPARE(ReadBytes(f.backup(2)), QByteArray("backup two"));
+}
+
+// The disk goes away while Brevix runs: each save fails, and the ring keeps
+// its real backups and its place, never a link into a slot.
+void TestStorage::failedSaveLeavesTheRingAsItWas()
+{
+    Folder f;
+    NotePad old;
+    old.settings.lastBackup = 1;
+    f.put(old);
+    writeFile(f.backup(1), "backup one");
+    writeFile(f.backup(2), "backup two");
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    QVERIFY(QFile::remove(f.ini()));
+    QVERIFY(QFile::link(f.dir.path() + QStringLiteral("/stick/Brevix.ini"), f.ini()));
+
+    for (int save = 0; save < 2; ++save) {
+        f.store.markModified();
+        f.store.saveNotePad();
+        QVERIFY(!f.np.session.saveSucceeded);
+        QVERIFY(f.np.session.modified);
+        QCOMPARE(f.np.settings.lastBackup, 1);
+    }
+    f.store.finishDeletions();
+    QCOMPARE(f.prompter.messages.size(), 2);
+    QVERIFY(f.prompter.messages.at(0).text.startsWith(
+        saveFailure(f.ini(), QStringLiteral(" (Current NotePad)"))));
+    QCOMPARE(f.view.backups, 0);
+    for (int slot : { 1, 2 })
+        QVERIFY(!QFileInfo(f.backup(slot)).isSymLink());
+    QCOMPARE(ReadBytes(f.backup(1)), QByteArray("backup one"));
+    QCOMPARE(ReadBytes(f.backup(2)), QByteArray("backup two"));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("Brevix.ini"), QStringLiteral("Brevix.ini.Backup-01.log"),
+            QStringLiteral("Brevix.ini.Backup-02.log") }));
+}
+
+void TestStorage::defaultsContinueAfterNewestBackup_data()
+{
+    QTest::addColumn<bool>("corrupt"); // else missing
+    QTest::newRow("Brevix.ini deleted by hand") << false;
+    QTest::newRow("corrupt, replaced on Yes, Yes") << true;
+}
+
+// Slot 3 holds the newest backup: the defaults' first backup goes into slot
+// 4, the oldest, and not into 0 or 1.
+void TestStorage::defaultsContinueAfterNewestBackup()
+{
+    QFETCH(bool, corrupt);
+    Folder f;
+    const QDateTime base(QDate(2024, 6, 1), QTime(12, 0));
+    const int ageOrder[6] = { 2, 3, 4, 5, 0, 1 }; // slot 3 newest, slot 4 oldest
+    for (int slot = 0; slot < 6; ++slot) {
+        writeFile(f.backup(slot), "backup " + QByteArray::number(slot));
+        QFile file(f.backup(slot));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(
+            file.setFileTime(base.addSecs(60 * ageOrder[slot]), QFileDevice::FileModificationTime));
+    }
+    QByteArray damaged;
+    if (corrupt) {
+        damaged = SerializeNotePad(NotePad {}, f.store.programDir());
+        damaged.replace("ScrollBarX=0", "ScrollBarX=7");
+        writeFile(f.ini(), damaged);
+        f.prompter.answers = { Answer::Yes, Answer::Yes };
+    }
+
+    QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
+    if (!corrupt) {
+        QCOMPARE(f.np.settings.lastBackup, 3);
+        f.store.saveNotePad();
+    }
+    f.store.finishDeletions();
+    QCOMPARE(f.np.settings.lastBackup, 4);
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, ReadBytes(f.ini())).ok);
+    QCOMPARE(saved.settings.lastBackup, 4);
+    for (int slot : { 0, 1, 2, 3, 5 })
+        QCOMPARE(ReadBytes(f.backup(slot)), "backup " + QByteArray::number(slot));
+    if (corrupt)
+        QCOMPARE(ReadBytes(f.backup(4)), damaged);
+}
+
+void TestStorage::outsideChange_data()
+{
+    QTest::addColumn<bool>("alarm"); // an alarm's save, with no one to ask
+    QTest::addColumn<int>("ringSize");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("keep Brevix's version") << false << 6 << Answer::No;
+    QTest::newRow("load the changed file") << false << 6 << Answer::Yes;
+    QTest::newRow("alarm's save keeps Brevix's") << true << 6 << Answer::Yes;
+    QTest::newRow("no ring, keep Brevix's") << false << 0 << Answer::No;
+    QTest::newRow("no ring, load the changed file") << false << 0 << Answer::Yes;
+}
+
+// Another program replaced Brevix.ini while Brevix ran: a save asks (or, for
+// an alarm, keeps Brevix's version and tells later), and both versions stay.
+void TestStorage::outsideChange()
+{
+    QFETCH(bool, alarm);
+    QFETCH(int, ringSize);
+    QFETCH(Answer, answer);
+    Folder f;
+    NotePad old;
+    old.settings.numberOfBackups = ringSize;
+    old.sheets[0].setText(QStringLiteral("as Brevix read it"));
+    f.put(old);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.store.saveNotePad(); // Brevix's own save is no change
+    QVERIFY(f.prompter.messages.isEmpty());
+    const int last = f.np.settings.lastBackup;
+
+    // A sync tool brings the other machine's version under the same name.
+    NotePad other = old;
+    other.settings.lastBackup = last;
+    other.sheets[0].setText(QStringLiteral("the other machine's text"));
+    const QByteArray otherBytes = SerializeNotePad(other, f.store.programDir());
+    writeFile(f.dir.path() + QStringLiteral("/synced"), otherBytes);
+    QVERIFY(QFile::remove(f.ini()));
+    QVERIFY(QFile::rename(f.dir.path() + QStringLiteral("/synced"), f.ini()));
+
+    f.np.sheets[0].setText(QStringLiteral("Brevix's unsaved text"));
+    f.store.markModified();
+    f.prompter.answers = { answer };
+    f.store.saveNotePad(alarm ? SaveAsking::NoOneToAsk : SaveAsking::MayAsk);
+    f.store.finishDeletions();
+    QVERIFY(f.np.session.saveSucceeded);
+    QVERIFY(!f.np.session.modified);
+
+    const QString changed = QStringLiteral("The File ") + f.ini()
+        + QStringLiteral(" (Current NotePad) Has Been CHANGED by Another Program");
+    // Where each version went: the ring's next slots, or names of their own.
+    const QString sideName
+        = f.np.session.appDir + QStringLiteral("Brevix.ini.Changed-20240615-143000");
+    auto kept = [&](int step) {
+        return ringSize > 0
+            ? f.backup((last + step) % ringSize)
+            : sideName + (step == 1 ? QString() : QStringLiteral("-2")) + QStringLiteral(".log");
+    };
+    auto textOf = [](const QByteArray &bytes) {
+        NotePad np;
+        return ReadNotePad(np, bytes).ok ? np.sheets[0].text() : QStringLiteral("unreadable");
+    };
+    if (alarm) {
+        QVERIFY(f.prompter.messages.isEmpty());
+        QVERIFY(f.store.hasHeldNotices());
+        f.store.showHeldNotices();
+        f.store.showHeldNotices(); // once only
+        QCOMPARE(f.prompter.messages.size(), 1);
+        const Message notice = f.prompter.messages.at(0);
+        QCOMPARE(notice.text,
+            changed
+                + QStringLiteral(" before an Alarm Saved the NotePad: Brevix Kept Its Own Version, "
+                                 "and the Changed File Is Kept as ")
+                + kept(1) + QStringLiteral("."));
+        QCOMPARE(notice.icon, MessageIcon::Warning);
+        QCOMPARE(notice.caption, QStringLiteral("Brevix Warning!"));
+    } else {
+        QCOMPARE(f.prompter.messages.size(), 1);
+        const Message question = f.prompter.messages.at(0);
+        QCOMPARE(question.text,
+            changed
+                + QStringLiteral(".\r\n\r\nDo You Want to LOAD the Changed File? Yes Keeps the "
+                                 "NotePad as It Is Now in the Next Backup; No Saves It over the "
+                                 "Changed File, Which Goes into the Next Backup."));
+        QCOMPARE(question.caption, QStringLiteral("Brevix Warning!"));
+        QCOMPARE(question.icon, MessageIcon::Question);
+        QCOMPARE(question.buttons, MessageButtons::YesNo);
+        QCOMPARE(question.defaultButton, Answer::No);
+    }
+
+    const bool loaded = !alarm && answer == Answer::Yes;
+    if (loaded) {
+        // Brevix's state first, then the changed file as the ring turns again.
+        QCOMPARE(textOf(ReadBytes(kept(1))), QStringLiteral("Brevix's unsaved text"));
+        QCOMPARE(f.np.sheets[0].text(), QStringLiteral("the other machine's text"));
+        QCOMPARE(textOf(ReadBytes(f.ini())), QStringLiteral("the other machine's text"));
+        if (ringSize > 0) {
+            QCOMPARE(ReadBytes(kept(2)), otherBytes);
+            QCOMPARE(f.np.settings.lastBackup, (last + 2) % ringSize);
+        }
+    } else {
+        QCOMPARE(ReadBytes(kept(1)), otherBytes);
+        QCOMPARE(textOf(ReadBytes(f.ini())), QStringLiteral("Brevix's unsaved text"));
+    }
+
+    // What Brevix wrote is again its own: the next save asks nothing.
+    f.prompter.messages.clear();
+    f.store.saveNotePad();
+    QVERIFY(f.prompter.messages.isEmpty());
+}
+
 void TestStorage::historySheetClearedOnLoadOnly()
 {
     Folder f;
@@ -491,6 +836,8 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     old.sheets[0].setText(QStringLiteral("keep me\r\n"));
     writeFile(ini, SerializeNotePad(old, store.programDir()));
     const QByteArray before = ReadBytes(ini);
+    const QString slot = store.backupPath(np.session.appDir, 1);
+    writeFile(slot, "the backup that slot 01 holds");
     {
         QFile filler(mountPoint.path() + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -509,9 +856,10 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
     QVERIFY(prompter.messages.at(0).text.startsWith(
         saveFailure(ini, QStringLiteral(" (Current NotePad)"))));
     QCOMPARE(ReadBytes(ini), before);
-    // The ring kept the old file too, and no temporary file is left behind.
+    // The ring is as it was, and no temporary file is left behind.
     store.finishDeletions();
-    QCOMPARE(ReadBytes(store.backupPath(np.session.appDir, 1)), before);
+    QCOMPARE(np.settings.lastBackup, 0);
+    QCOMPARE(ReadBytes(slot), QByteArray("the backup that slot 01 holds"));
     QStringList names = QDir(mountPoint.path()).entryList(QDir::Files);
     names.sort();
     QCOMPARE(names,

@@ -30,7 +30,7 @@ void TestFileSystem::onlyRegularFilesOpen_data()
     QTest::newRow("directory") << "folder" << OpenOutcome::NotRegular;
     QTest::newRow("character device") << "/dev/zero" << OpenOutcome::NotRegular;
     QTest::newRow("missing") << "missing" << OpenOutcome::Missing;
-    QTest::newRow("dangling link") << "linkToNothing" << OpenOutcome::Missing;
+    QTest::newRow("dangling link") << "linkToNothing" << OpenOutcome::DanglingLink;
 }
 
 // A FIFO with no writer would hold the open (or the read) for ever.
