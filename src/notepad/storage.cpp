@@ -256,8 +256,8 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
     }
     if (read.status == ReadStatus::DanglingLink) {
         m_prompter.warn(unreadableMessage(path,
-            QStringLiteral("It is a link to ") + QDir::toNativeSeparators(read.why)
-                + QStringLiteral(", which does not exist.")));
+            QStringLiteral("It Is a Link to ") + QDir::toNativeSeparators(read.why)
+                + QStringLiteral(", which Does NOT Exist.")));
         return LoadOutcome::EndProgram;
     }
 

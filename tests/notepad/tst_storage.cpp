@@ -517,8 +517,8 @@ void TestStorage::danglingLinkEndsTheStart()
     QCOMPARE(f.prompter.messages.at(0).text,
         QStringLiteral("The File ") + f.ini()
             + QStringLiteral(" (Current NotePad) Can NOT Be Read:")
-            + QStringLiteral("\r\n\r\nIt is a link to ") + target
-            + QStringLiteral(", which does not exist."));
+            + QStringLiteral("\r\n\r\nIt Is a Link to ") + target
+            + QStringLiteral(", which Does NOT Exist."));
     QCOMPARE(f.prompter.messages.at(0).icon, MessageIcon::Warning);
     QCOMPARE(QFileInfo(f.ini()).symLinkTarget(), target);
     QCOMPARE(ReadBytes(f.backup(1)), QByteArray("backup one"));
