@@ -15,10 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <vector>
 
 #include <wayland-client.h>
 
@@ -164,6 +166,7 @@ public:
         if (!m_manager || !m_seat)
             return;
         m_device = zwlr_data_control_manager_v1_get_data_device(m_manager, m_seat);
+        zwlr_data_control_device_v1_add_listener(m_device, &DeviceListener, this);
         m_source = zwlr_data_control_manager_v1_create_data_source(m_manager);
         zwlr_data_control_source_v1_add_listener(m_source, &SourceListener, this);
         zwlr_data_control_source_v1_offer(m_source, "text/plain;charset=utf-8");
@@ -184,6 +187,11 @@ public:
         m_notifier.reset();
         if (m_source)
             zwlr_data_control_source_v1_destroy(m_source);
+        // Offers the compositor sent meanwhile are let go before the connection ends.
+        if (m_device)
+            wl_display_roundtrip(m_display);
+        for (zwlr_data_control_offer_v1 *offer : m_offers)
+            zwlr_data_control_offer_v1_destroy(offer);
         if (m_device)
             zwlr_data_control_device_v1_destroy(m_device);
         if (m_manager)
@@ -226,7 +234,18 @@ private:
         zwlr_data_control_source_v1_destroy(source);
         self->m_source = nullptr;
     }
+    // The device is told of every selection, this source's own too: each offer
+    // it brings is let go at once, or its object would outlive the connection.
+    static void onDataOffer(
+        void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
+    {
+        static_cast<MarkedSource *>(data)->m_offers.push_back(offer);
+    }
+    static void onSelection(void *, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *) { }
+    static void onFinished(void *, zwlr_data_control_device_v1 *) { }
     static constexpr wl_registry_listener RegistryListener { onGlobal, onGlobalRemove };
+    static constexpr zwlr_data_control_device_v1_listener DeviceListener { onDataOffer, onSelection,
+        onFinished, onSelection };
     static constexpr zwlr_data_control_source_v1_listener SourceListener { onSend, onCancelled };
 
     QByteArray m_text, m_mark;
@@ -236,6 +255,7 @@ private:
     wl_seat *m_seat = nullptr;
     zwlr_data_control_manager_v1 *m_manager = nullptr;
     zwlr_data_control_device_v1 *m_device = nullptr;
+    std::vector<zwlr_data_control_offer_v1 *> m_offers;
     zwlr_data_control_source_v1 *m_source = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
