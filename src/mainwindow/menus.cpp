@@ -247,6 +247,8 @@ void Menus::buildToolBar(QWidget &parent)
         const ButtonSpec &spec = specs[size_t(i)];
         auto *b = new ToolBarButton(QLatin1String(spec.name), spec.twoState, &parent);
         b->setToolTip(spec.tip);
+        // A screen reader says the caption also while only the picture shows.
+        b->setAccessibleName(QString::fromLatin1(spec.caption).remove(u'&'));
         m_buttons[size_t(i)] = b;
     }
     for (ToolButton b : { ButtonSort, ButtonTros, ButtonFind, ButtonOptions, ButtonSX, ButtonDX,
