@@ -5,6 +5,7 @@
 #include "notepad/storage.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
+#include "widgets/accessiblename.h"
 #include "widgets/dialogunits.h"
 #include "widgets/storedcolour.h"
 
@@ -90,6 +91,7 @@ RestoreDialog::RestoreDialog(
 
     m_backupList = new QListWidget(this);
     m_backupList->setObjectName(QStringLiteral("lstBackup"));
+    NameAfter(m_backupList, QStringLiteral("List of Backups"));
     m_backupList->setFont(mono);
     m_backupList->setGeometry(viewPlace);
     m_backupList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,6 +104,7 @@ RestoreDialog::RestoreDialog(
 
     m_backupFileText = new QPlainTextEdit(this);
     m_backupFileText->setObjectName(QStringLiteral("txtBackup"));
+    NameAfter(m_backupFileText, QStringLiteral("Selected Backup"));
     m_backupFileText->setFont(mono);
     m_backupFileText->setGeometry(viewPlace);
     m_backupFileText->setReadOnly(true);

@@ -3,6 +3,7 @@
 #include "brevixconfig.h"
 #include "platform/clipboard.h"
 #include "platform/screen.h"
+#include "widgets/accessiblename.h"
 #include "widgets/centring.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
@@ -117,6 +118,7 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
 
     m_readMeText = new QPlainTextEdit(this);
     m_readMeText->setObjectName(QStringLiteral("txtReadMe"));
+    NameAfter(m_readMeText, QStringLiteral("ReadMe.txt"));
     m_readMeText->setGeometry(frameLeft, units.y(170), readMeWidth, units.y(460) - units.y(170));
     m_readMeText->setReadOnly(true);
     m_readMeText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

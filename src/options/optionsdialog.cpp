@@ -6,6 +6,7 @@
 #include "notepad/storage.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
+#include "widgets/accessiblename.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
@@ -232,6 +233,7 @@ void OptionsDialog::buildSheetFrame()
     m_sheetCountLabel->setBuddy(m_sheetCountText);
     m_sheetCountScroll
         = Named(new QScrollBar(Qt::Vertical, m_sheetFrame), QStringLiteral("vscTabs"));
+    NameAfter(m_sheetCountScroll, m_sheetCountLabel->text());
     m_sheetCountScroll->setGeometry(units.rect(166, 18, 16, 22));
     // The number is 65 minus the value: the upper arrow adds a sheet.
     m_sheetCountScroll->setRange(1, MaxSheets);
@@ -244,6 +246,7 @@ void OptionsDialog::buildSheetFrame()
     m_sheetList->setGeometry(units.rect(10, 68, 172, 254));
     m_sheetList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_sheetNamesLabel->setBuddy(m_sheetList);
+    NameAfter(m_sheetList, m_sheetNamesLabel->text());
     m_doubleClickLabel = PlacedLabel(m_sheetFrame, QStringLiteral("lblDoubleClick"),
         QStringLiteral("(Double Click to Rename)"), { 10, 326 });
     m_selectAllButton = Named(
@@ -291,8 +294,8 @@ void OptionsDialog::buildProgramPage()
         QStringLiteral("Number of Bac&kups:"), { 12, 156 });
     // The boxes stand in one column right of the widest label.
     const int gap = units.x(24);
-    const int boxLeft = std::max({ units.x(212), lblStart->width() + gap,
-        lblRebuild->width() + gap, lblBackup->width() + gap });
+    const int boxLeft = std::max({ units.x(212), lblStart->width() + gap, lblRebuild->width() + gap,
+        lblBackup->width() + gap });
     const int pageWidth = units.x(PageWidth);
 
     m_startingTabList = Named(new QComboBox(m_programFrame), QStringLiteral("cboStart"));
@@ -312,8 +315,8 @@ void OptionsDialog::buildProgramPage()
     lblBackup->setBuddy(m_backupCountText);
     m_backupCountScroll
         = Named(new QScrollBar(Qt::Vertical, m_programFrame), QStringLiteral("vscBackup"));
-    m_backupCountScroll->setGeometry(
-        boxLeft + units.x(30), units.y(152), units.x(16), units.y(22));
+    NameAfter(m_backupCountScroll, lblBackup->text());
+    m_backupCountScroll->setGeometry(boxLeft + units.x(30), units.y(152), units.x(16), units.y(22));
     // The number is 100 minus the value.
     m_backupCountScroll->setRange(1, 100);
     m_backupCountScroll->setPageStep(1);
@@ -373,6 +376,7 @@ void OptionsDialog::buildNotePadPage()
         box->setGeometry(units.x(12), units.y(SampleTop - 4), units.x(PageWidth - 24),
             m_notePadFrame->height() - units.y(SampleTop + 36));
         box->setReadOnly(true);
+        NameAfter(box, QStringLiteral("Sample of the Look"));
         box->setLineWrapMode(i == 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         box->setHorizontalScrollBarPolicy(i == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(i == 2 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);

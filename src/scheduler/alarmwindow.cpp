@@ -2,6 +2,7 @@
 
 #include "platform/screen.h"
 #include "scheduler/repeatdialog.h"
+#include "widgets/accessiblename.h"
 #include "widgets/centring.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
@@ -68,6 +69,7 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
 
     m_messageText = new QTextEdit(this);
     m_messageText->setObjectName(QStringLiteral("txtMessaggio"));
+    NameAfter(m_messageText, QStringLiteral("Alarm Message"));
     m_messageText->setReadOnly(true);
     m_messageText->setAcceptRichText(false);
     m_messageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

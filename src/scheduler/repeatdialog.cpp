@@ -128,8 +128,8 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
     const int top = units.y(BoxTop);
     const int height = units.y(BoxTop + BoxHeight) - top;
     // The box moves right only where the desktop's font needs more room for the label.
-    const int left = std::max(
-        units.x(boxLeft), units.x(8) + m_delayLabel->sizeHint().width() + units.x(4));
+    const int left
+        = std::max(units.x(boxLeft), units.x(8) + m_delayLabel->sizeHint().width() + units.x(4));
     const int width = units.x(boxWidth);
     const int scrollWidth = units.x(ScrollWidth);
     m_delayLabel->setGeometry(units.x(8), top, left - units.x(12), height);

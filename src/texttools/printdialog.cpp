@@ -305,9 +305,14 @@ PrintDialog::PrintDialog(
     m_sheetListText->installEventFilter(this);
     const char *help[] = { "*: Type Tab Number or Its Caption or",
         "a Numerical Interval, Divided by a", "Comma (e.g.: Memo, 4-7, 1, 9)." };
-    for (int i = 0; i < 3; ++i)
-        PlacedLabel(fraRange, QStringLiteral("lblIstruzioni%1").arg(i), QLatin1String(help[i]),
-            { 12, 106 + 13 * i });
+    // The three lines follow each other a line apart, also where rounding the
+    // units would let one reach into the next.
+    const int helpPitch = std::max(units.y(13), fraRange->fontMetrics().height() - 1);
+    for (int i = 0; i < 3; ++i) {
+        QLabel *l = PlacedLabel(fraRange, QStringLiteral("lblIstruzioni%1").arg(i),
+            QLatin1String(help[i]), { 12, 106 });
+        l->move(l->x(), l->y() + i * helpPitch);
+    }
     auto *fraDivision = new QGroupBox(fraRange);
     fraDivision->setObjectName(QStringLiteral("fraDivision"));
     fraDivision->setGeometry(units.rect(146, 12, 124, 58));
@@ -367,8 +372,8 @@ PrintDialog::PrintDialog(
     m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
     const int buttonTop = 286;
-    m_okButton->setGeometry(units.rect(
-        ClientWidth - 8 - 2 * ButtonWidth - 10, buttonTop, ButtonWidth, ButtonHeight));
+    m_okButton->setGeometry(
+        units.rect(ClientWidth - 8 - 2 * ButtonWidth - 10, buttonTop, ButtonWidth, ButtonHeight));
     m_cancelButton->setGeometry(
         units.rect(ClientWidth - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight));
     m_previewButton->setGeometry(units.rect(8, buttonTop, ButtonWidth, ButtonHeight));

@@ -3,6 +3,7 @@
 #include "notepad/notepad.h"
 #include "notepad/storage.h"
 #include "platform/clipboard.h"
+#include "widgets/accessiblename.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
@@ -104,6 +105,7 @@ StatisticsWindow::StatisticsWindow(
     m_tableFrame->setObjectName(QStringLiteral("fraStat"));
     m_tableText = new QPlainTextEdit(m_tableFrame);
     m_tableText->setObjectName(QStringLiteral("txtStat"));
+    NameAfter(m_tableText, QStringLiteral("Statistics"));
     m_tableText->setReadOnly(true);
     m_tableText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_tableText->setLineWrapMode(QPlainTextEdit::NoWrap);

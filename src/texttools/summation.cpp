@@ -306,7 +306,8 @@ SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int tota
     double twipsPerPixel, double unitsAcross)
 {
     // The design's pixels grow across with the desktop's font (unitsAcross per pixel).
-    const auto across = [unitsAcross](double pixels) { return int(std::lround(pixels * unitsAcross)); };
+    const auto across
+        = [unitsAcross](double pixels) { return int(std::lround(pixels * unitsAcross)); };
     SummationLayout l;
     l.windowWidth = across(2475 / (twipsPerPixel > 0 ? twipsPerPixel : 15));
     l.trovatiLeft = across(62) + foundWidth;

@@ -34,7 +34,10 @@ public:
     int y(int designY) const;
     QPoint point(int designX, int designY) const { return { x(designX), y(designY) }; }
     QPoint point(QPoint design) const { return point(design.x(), design.y()); }
-    QSize size(int designWidth, int designHeight) const { return { x(designWidth), y(designHeight) }; }
+    QSize size(int designWidth, int designHeight) const
+    {
+        return { x(designWidth), y(designHeight) };
+    }
     // The edges are scaled, not the size, so controls that touch in the design
     // still touch and never overlap.
     QRect rect(int designX, int designY, int designWidth, int designHeight) const;
