@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream
           poppler-utils cups cups-client cups-filters printer-driver-cups-pdf ghostscript
-          util-linux)
+          util-linux xvfb dbus-daemon at-spi2-core python3-pyatspi fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,7 +1,8 @@
 brevix_sources(ui pictures.h pictures.cpp placedlabel.h storedcolour.h storedcolour.cpp
-               centring.h centring.cpp dialogunits.h dialogunits.cpp accessiblename.h textlook.h textlook.cpp waitcursor.h)
+               centring.h centring.cpp dialogunits.h dialogunits.cpp accessiblename.h
+               textlook.h textlook.cpp waitcursor.h)
 
-#The drawn pictures travel inside the program as a Qt resource.
+# The drawn pictures travel inside the program as a Qt resource.
 file(GLOB brevix_picture_files RELATIVE ${CMAKE_SOURCE_DIR}/data/icons
     CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/icons/*.png)
 set(brevix_picture_paths)
