@@ -5,6 +5,8 @@
 #include "notepad/storage.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
+#include "widgets/accessiblename.h"
+#include "widgets/dialogunits.h"
 #include "widgets/storedcolour.h"
 
 #include <QApplication>
@@ -39,7 +41,7 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &tex
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setGeometry(left, 330, 81, 25);
+    b->setGeometry(DialogUnits(*parent).rect(left, 330, 81, 25));
     return b;
 }
 
@@ -71,7 +73,9 @@ RestoreDialog::RestoreDialog(
     setObjectName(QStringLiteral("frmRestore"));
     setWindowTitle(QStringLiteral("Brevix - Restore a Backup File"));
     setModal(true);
-    setFixedSize(557, 376);
+    const DialogUnits units(*this);
+    setFixedSize(units.size(557, 376));
+    const QRect viewPlace = units.rect(ViewPlace);
 
     // One monospaced face for header, list and text, so the columns line up.
     // Whole-pixel advances, so that the bold header keeps the list's pitch.
@@ -87,19 +91,22 @@ RestoreDialog::RestoreDialog(
 
     m_backupList = new QListWidget(this);
     m_backupList->setObjectName(QStringLiteral("lstBackup"));
+    NameAfter(m_backupList, QStringLiteral("List of Backups"));
     m_backupList->setFont(mono);
-    m_backupList->setGeometry(ViewPlace);
+    m_backupList->setGeometry(viewPlace);
     m_backupList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_backupList->viewport()->installEventFilter(this);
     // The header starts where the entries' text does, past frame and margin.
     const int indent = m_backupList->frameWidth()
         + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_backupList) + 1;
-    m_backupLabel->setGeometry(ViewPlace.left() + indent, 8, ViewPlace.width() - indent, 18);
+    m_backupLabel->setGeometry(
+        viewPlace.left() + indent, units.y(8), viewPlace.width() - indent, units.y(18));
 
     m_backupFileText = new QPlainTextEdit(this);
     m_backupFileText->setObjectName(QStringLiteral("txtBackup"));
+    NameAfter(m_backupFileText, QStringLiteral("Selected Backup"));
     m_backupFileText->setFont(mono);
-    m_backupFileText->setGeometry(ViewPlace);
+    m_backupFileText->setGeometry(viewPlace);
     m_backupFileText->setReadOnly(true);
     m_backupFileText->setUndoRedoEnabled(false);
     m_backupFileText->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -113,11 +120,11 @@ RestoreDialog::RestoreDialog(
 
     m_listViewOption = new QRadioButton(QStringLiteral("Show the &List of Backups."), this);
     m_listViewOption->setObjectName(QStringLiteral("optList"));
-    m_listViewOption->setGeometry(8, 320, 190, 20);
+    m_listViewOption->setGeometry(units.rect(8, 320, 190, 20));
     m_listViewOption->setChecked(true);
     m_fileViewOption = new QRadioButton(QStringLiteral("Show the Selected &Backup."), this);
     m_fileViewOption->setObjectName(QStringLiteral("optFile"));
-    m_fileViewOption->setGeometry(8, 344, 190, 20);
+    m_fileViewOption->setGeometry(units.rect(8, 344, 190, 20));
 
     m_previousButton
         = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("&Previous"), 204);

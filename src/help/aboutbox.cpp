@@ -3,7 +3,9 @@
 #include "brevixconfig.h"
 #include "platform/clipboard.h"
 #include "platform/screen.h"
+#include "widgets/accessiblename.h"
 #include "widgets/centring.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 
@@ -31,7 +33,7 @@ QLabel *makeIconPicture(QWidget *parent, const QString &name, QPoint at)
     auto *p = new QLabel(parent);
     p->setObjectName(name);
     p->setPixmap(BrevixWindowIcon().pixmap(32, 32));
-    p->setGeometry(QRect(at, QSize(32, 32)));
+    p->setGeometry(QRect(at, QSize(32, 32))); // the drawn size, at a place in pixels
     p->setFocusPolicy(Qt::TabFocus);
     return p;
 }
@@ -52,17 +54,19 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     normal.setItalic(false);
     normal.setUnderline(false);
 
+    const DialogUnits units(*this);
     // Room for the ReadMe's 80 columns without wrapping.
     const QFont readMeFont(QStringLiteral("Courier New"), 9);
-    const int readMeWidth = std::max(
-        568, QFontMetrics(readMeFont).horizontalAdvance(QString(80, QLatin1Char('M'))) + 28);
-    const int right = FrameOffset.x() + readMeWidth; // right edge of the box
-    setFixedSize(right + FrameOffset.x(), 472);
+    const int readMeWidth = std::max(units.x(568),
+        QFontMetrics(readMeFont).horizontalAdvance(QString(80, QLatin1Char('M'))) + units.x(28));
+    const int frameLeft = units.x(FrameOffset.x());
+    const int right = frameLeft + readMeWidth; // right edge of the box
+    setFixedSize(right + frameLeft, units.y(472));
     m_programFrame = new QGroupBox(QStringLiteral("Brevix by Quenbry"), this);
     m_programFrame->setObjectName(QStringLiteral("fraProgram"));
     QFont title(QStringLiteral("Times New Roman"), 18, QFont::Bold);
     m_programFrame->setFont(title);
-    m_programFrame->setGeometry(QRect(FrameOffset, QSize(400, 150)));
+    m_programFrame->setGeometry(units.rect(QRect(FrameOffset, QSize(400, 150))));
 
     m_versionLabel
         = PlacedLabel(m_programFrame, QStringLiteral("lblVersion"), versionCaption(), { 16, 40 });
@@ -75,7 +79,7 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
         m_programFrame, QStringLiteral("lblNotice"), QString::fromUtf8(BREVIX_NOTICE), { 16, 62 });
     m_noticeLabel->setFont(normal);
     m_noticeLabel->setWordWrap(true);
-    m_noticeLabel->setGeometry(16, 62, 368, 34);
+    m_noticeLabel->setGeometry(units.rect(16, 62, 368, 34));
 
     // The addresses look like links: underlined, in the active title bar's colour.
     QFont link = normal;
@@ -102,17 +106,20 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
 
     // OK between the two icons, centred in the room right of the frame.
     const int middle = (m_programFrame->geometry().right() + 1 + right) / 2;
-    m_leftPicture = makeIconPicture(this, QStringLiteral("picBrevixsx"), { middle - 80, 98 });
+    m_leftPicture = makeIconPicture(
+        this, QStringLiteral("picBrevixsx"), { middle - units.x(80), units.y(98) });
     m_okButton = new QPushButton(QStringLiteral("&OK"), this);
     m_okButton->setObjectName(QStringLiteral("cmdOK"));
-    m_okButton->setGeometry(middle - 40, 102, 81, 25);
+    m_okButton->setGeometry(QRect(QPoint(middle - units.x(40), units.y(102)), units.size(81, 25)));
     m_okButton->setDefault(true);
     m_okButton->setAutoDefault(true);
-    m_rightPicture = makeIconPicture(this, QStringLiteral("picBrevixdx"), { middle + 48, 98 });
+    m_rightPicture = makeIconPicture(
+        this, QStringLiteral("picBrevixdx"), { middle + units.x(48), units.y(98) });
 
     m_readMeText = new QPlainTextEdit(this);
     m_readMeText->setObjectName(QStringLiteral("txtReadMe"));
-    m_readMeText->setGeometry(FrameOffset.x(), 170, readMeWidth, 290);
+    NameAfter(m_readMeText, QStringLiteral("ReadMe.txt"));
+    m_readMeText->setGeometry(frameLeft, units.y(170), readMeWidth, units.y(460) - units.y(170));
     m_readMeText->setReadOnly(true);
     m_readMeText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_readMeText->setFont(readMeFont);
@@ -230,9 +237,10 @@ void AboutBox::showToolTip(Address which, QPoint mouseInLabel)
     if (which == Address::Url && left + width > m_leftPicture->x() - 1)
         left = m_leftPicture->x() - 1 - width;
     left = std::max(left, 0);
-    int top = mouse.y() + 17;
+    const DialogUnits units(*this);
+    int top = mouse.y() + units.y(17);
     if (which == Address::EMail && caption.contains(QLatin1Char('\n')))
-        top = std::min(top, m_programFrame->y() + EMailTipLowest);
+        top = std::min(top, m_programFrame->y() + units.y(EMailTipLowest));
     m_tipLabel->move(left, top);
     m_tipLabel->raise();
     m_tipLabel->show();

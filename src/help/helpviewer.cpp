@@ -1,6 +1,8 @@
 #include "helpviewer.h"
 
 #include "platform/filesystem.h"
+#include "widgets/accessiblename.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 
 #include <QDir>
@@ -105,13 +107,15 @@ HelpViewer::HelpViewer(QWidget *parent)
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Brevix Help"));
     setWindowIcon(BrevixWindowIcon());
-    resize(760, 520);
+    resize(DialogUnits(*this).size(760, 520));
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabHelp"));
+    NameAfter(m_tabs, windowTitle());
     m_contents = new QListWidget;
     m_contents->setObjectName(QStringLiteral("lstContents"));
     m_tabs->addTab(m_contents, QStringLiteral("&Contents"));
+    NameAfter(m_contents, QStringLiteral("&Contents"));
 
     auto *index = new QWidget;
     auto *indexLayout = new QVBoxLayout(index);
@@ -136,6 +140,7 @@ HelpViewer::HelpViewer(QWidget *parent)
 
     m_page = new QTextBrowser;
     m_page->setObjectName(QStringLiteral("txtTopic"));
+    NameAfter(m_page, QStringLiteral("Help Topic"));
     m_page->setOpenLinks(false);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("lblStatus"));

@@ -32,6 +32,7 @@
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 #include "widgets/centring.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 
 #include <QAbstractEventDispatcher>
@@ -94,7 +95,8 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     wireMenus();
     wireToolBar();
     attachWindows(windows);
-    resize(494 - OuterExtraWidth, 353 - OuterExtraHeight + menuBar()->sizeHint().height());
+    resize(DialogUnits(*this).size(494 - OuterExtraWidth, 353 - OuterExtraHeight)
+        + QSize(0, menuBar()->sizeHint().height()));
 
     m_alarmTimer = std::make_unique<AlarmTimer>(m_np, m_clock, m_prompter, m_screen, *this);
     m_tickTimer = new QTimer(this);
@@ -460,12 +462,22 @@ void MainWindow::activationRefresh()
 
 void MainWindow::layoutWindow()
 {
+    // The layout rules count in the design's pixels: the client area is read
+    // back into them and their rectangles grow with the desktop's font.
+    const DialogUnits units(*this);
+    const auto design = [](int pixels, double scale) { return int(std::lround(pixels / scale)); };
     const ToolBarFlags flags = toolBarFlags();
-    const int t = m_sheets->tabStrip()->tabRowHeight();
+    const int t = design(m_sheets->tabStrip()->tabRowHeight(), units.scaleY());
     const QSize min = MinimumOuterSize(t, flags);
-    m_client->setMinimumSize(min.width() - OuterExtraWidth, min.height() - OuterExtraHeight);
-    const MainLayout l = LayoutMainWindow(
-        m_client->width() + OuterExtraWidth, m_client->height() + OuterExtraHeight, t, flags);
+    m_client->setMinimumSize(
+        units.size(min.width() - OuterExtraWidth, min.height() - OuterExtraHeight));
+    MainLayout l = LayoutMainWindow(design(m_client->width(), units.scaleX()) + OuterExtraWidth,
+        design(m_client->height(), units.scaleY()) + OuterExtraHeight, t, flags);
+    l.separator = units.rect(l.separator);
+    l.tabStrip = units.rect(l.tabStrip);
+    l.boxes = units.rect(l.boxes);
+    for (QRect &b : l.buttons)
+        b = units.rect(b);
     m_menuLine->setGeometry(l.separator);
     m_sheets->tabStrip()->setGeometry(l.tabStrip);
     for (int i = 0; i < 2; ++i)

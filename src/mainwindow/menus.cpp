@@ -2,6 +2,7 @@
 
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/toolbarbutton.h"
+#include "widgets/accessiblename.h"
 #include "widgets/pictures.h"
 
 #include <QAction>
@@ -247,6 +248,8 @@ void Menus::buildToolBar(QWidget &parent)
         const ButtonSpec &spec = specs[size_t(i)];
         auto *b = new ToolBarButton(QLatin1String(spec.name), spec.twoState, &parent);
         b->setToolTip(spec.tip);
+        // A screen reader says the caption also while only the picture shows.
+        b->setAccessibleName(SpokenCaption(QString::fromLatin1(spec.caption)));
         m_buttons[size_t(i)] = b;
     }
     for (ToolButton b : { ButtonSort, ButtonTros, ButtonFind, ButtonOptions, ButtonSX, ButtonDX,

@@ -47,6 +47,8 @@ void SheetBinding::bind(int sheet, SheetBox *box)
     {
         const Applying applying(m_applying);
         box->applyLook(s);
+        // A screen reader names the box after the sheet it shows.
+        box->setAccessibleName(s.caption);
         box->setStoredText(s.text());
         box->setSelection(s.selStart, s.selLength);
         ++m_fills;

@@ -6,6 +6,8 @@
 #include "notepad/storage.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
+#include "widgets/accessiblename.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 #include "widgets/storedcolour.h"
@@ -64,7 +66,7 @@ template <typename T> T *Named(T *widget, const QString &name)
 QCheckBox *PlacedCheck(QWidget *parent, const QString &name, const QString &text, QPoint at)
 {
     auto *box = Named(new QCheckBox(text, parent), name);
-    box->move(at);
+    box->move(DialogUnits(*parent).point(at));
     box->adjustSize();
     return box;
 }
@@ -181,7 +183,8 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     setWindowTitle(caption());
     setWindowIcon(BrevixWindowIcon());
     setModal(true);
-    setFixedSize(612, 432);
+    const DialogUnits units(*this);
+    setFixedSize(units.size(612, 432));
 
     m_pageTabs = Named(new QTabBar(this), QStringLiteral("tabOptions"));
     m_pageTabs->addTab(QStringLiteral("&Program Settings"));
@@ -189,8 +192,8 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     m_pageTabs->addTab(QStringLiteral("ClipBoard &History"));
     m_pageTabs->setDrawBase(false);
     m_pageTabs->setExpanding(false);
-    m_pageTabs->move(PageLeft, 8);
-    m_pageTabs->resize(PageWidth, m_pageTabs->sizeHint().height());
+    m_pageTabs->move(units.point(PageLeft, 8));
+    m_pageTabs->resize(units.x(PageWidth), m_pageTabs->sizeHint().height());
 
     buildSheetFrame();
     buildProgramPage();
@@ -199,13 +202,13 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
 
     m_defaultsButton = Named(new QPushButton(QStringLiteral("&Restore Default Settings"), this),
         QStringLiteral("cmdDefault"));
-    m_defaultsButton->setGeometry(8, 396, 192, 27);
+    m_defaultsButton->setGeometry(units.rect(8, 396, 192, 27));
     m_okButton = Named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOK"));
-    m_okButton->setGeometry(420, 396, 88, 27);
+    m_okButton->setGeometry(units.rect(420, 396, 88, 27));
     m_okButton->setDefault(true);
     m_cancelButton
         = Named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdQuit"));
-    m_cancelButton->setGeometry(516, 396, 88, 27);
+    m_cancelButton->setGeometry(units.rect(516, 396, 88, 27));
 
     connect(m_pageTabs, &QTabBar::currentChanged, this, &OptionsDialog::showPage);
     connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::ok);
@@ -217,19 +220,21 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
 
 void OptionsDialog::buildSheetFrame()
 {
+    const DialogUnits units(*this);
     m_sheetFrame = Named(new QGroupBox(this), QStringLiteral("fraTabs"));
-    m_sheetFrame->setGeometry(8, 4, 192, 382);
+    m_sheetFrame->setGeometry(units.rect(8, 4, 192, 382));
 
     m_sheetCountLabel = PlacedLabel(m_sheetFrame, QStringLiteral("lblTabsNumber"),
         QStringLiteral("Number of &Sheets:"), { 10, 22 });
     m_sheetCountText = Named(new QLineEdit(m_sheetFrame), QStringLiteral("txtTabs"));
     m_sheetCountText->setReadOnly(true);
     m_sheetCountText->setAlignment(Qt::AlignRight);
-    m_sheetCountText->setGeometry(136, 18, 30, 22);
+    m_sheetCountText->setGeometry(units.rect(136, 18, 30, 22));
     m_sheetCountLabel->setBuddy(m_sheetCountText);
     m_sheetCountScroll
         = Named(new QScrollBar(Qt::Vertical, m_sheetFrame), QStringLiteral("vscTabs"));
-    m_sheetCountScroll->setGeometry(166, 18, 16, 22);
+    NameAfter(m_sheetCountScroll, m_sheetCountLabel->text());
+    m_sheetCountScroll->setGeometry(units.rect(166, 18, 16, 22));
     // The number is 65 minus the value: the upper arrow adds a sheet.
     m_sheetCountScroll->setRange(1, MaxSheets);
     m_sheetCountScroll->setPageStep(1);
@@ -238,14 +243,15 @@ void OptionsDialog::buildSheetFrame()
     m_sheetNamesLabel = PlacedLabel(m_sheetFrame, QStringLiteral("lblTabsName"),
         QStringLiteral("Show Properties of the &Tab(s):"), { 10, 50 });
     m_sheetList = Named(new QListWidget(m_sheetFrame), QStringLiteral("lstTabs"));
-    m_sheetList->setGeometry(10, 68, 172, 254);
+    m_sheetList->setGeometry(units.rect(10, 68, 172, 254));
     m_sheetList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_sheetNamesLabel->setBuddy(m_sheetList);
+    NameAfter(m_sheetList, m_sheetNamesLabel->text());
     m_doubleClickLabel = PlacedLabel(m_sheetFrame, QStringLiteral("lblDoubleClick"),
         QStringLiteral("(Double Click to Rename)"), { 10, 326 });
     m_selectAllButton = Named(
         new QPushButton(QStringLiteral("Select &All"), m_sheetFrame), QStringLiteral("cmdSelect"));
-    m_selectAllButton->setGeometry(10, 346, 172, 26);
+    m_selectAllButton->setGeometry(units.rect(10, 346, 172, 26));
 
     m_sheetCountText->installEventFilter(this);
     m_sheetList->installEventFilter(this);
@@ -259,21 +265,23 @@ void OptionsDialog::buildSheetFrame()
 
 void OptionsDialog::buildProgramPage()
 {
+    const DialogUnits units(*this);
     const int top = m_pageTabs->y() + m_pageTabs->height() - 1;
     m_programFrame = Named(new QGroupBox(this), QStringLiteral("fraProgram"));
-    m_programFrame->setGeometry(PageLeft, top, PageWidth, PageHeight - (top - 34));
+    m_programFrame->setGeometry(
+        units.x(PageLeft), top, units.x(PageWidth), units.y(PageHeight + 34) - top);
 
     m_closeHidesOption
         = Named(new QRadioButton(QStringLiteral("Windows Close Buttons Perform \"Hi&de Brevix\"."),
                     m_programFrame),
             QStringLiteral("optCloseHide"));
-    m_closeHidesOption->move(12, 16);
+    m_closeHidesOption->move(units.point(12, 16));
     m_closeHidesOption->adjustSize();
     m_closeExitsOption = Named(
         new QRadioButton(
             QStringLiteral("Windows Close Buttons Perform \"&Exit from Brevix\"."), m_programFrame),
         QStringLiteral("optCloseExit"));
-    m_closeExitsOption->move(12, 38);
+    m_closeExitsOption->move(units.point(12, 38));
     m_closeExitsOption->adjustSize();
     m_confirmExitBox = PlacedCheck(m_programFrame, QStringLiteral("chkConferma"),
         QStringLiteral("Confirm \"Exit &from Brevix\"."), { 12, 62 });
@@ -285,26 +293,30 @@ void OptionsDialog::buildProgramPage()
     auto *lblBackup = PlacedLabel(m_programFrame, QStringLiteral("lblBackup"),
         QStringLiteral("Number of Bac&kups:"), { 12, 156 });
     // The boxes stand in one column right of the widest label.
-    const int boxLeft = std::max(
-        { 212, lblStart->width() + 24, lblRebuild->width() + 24, lblBackup->width() + 24 });
+    const int gap = units.x(24);
+    const int boxLeft = std::max({ units.x(212), lblStart->width() + gap, lblRebuild->width() + gap,
+        lblBackup->width() + gap });
+    const int pageWidth = units.x(PageWidth);
 
     m_startingTabList = Named(new QComboBox(m_programFrame), QStringLiteral("cboStart"));
-    m_startingTabList->setGeometry(boxLeft, 92, PageWidth - 12 - boxLeft, 24);
+    m_startingTabList->setGeometry(
+        boxLeft, units.y(92), pageWidth - units.x(12) - boxLeft, units.y(24));
     lblStart->setBuddy(m_startingTabList);
 
     m_rebuildList = Named(new QComboBox(m_programFrame), QStringLiteral("cboRebuild"));
     m_rebuildList->addItems(RebuildTrayIconLines());
-    m_rebuildList->setGeometry(boxLeft, 122, 130, 24);
+    m_rebuildList->setGeometry(boxLeft, units.y(122), units.x(130), units.y(24));
     lblRebuild->setBuddy(m_rebuildList);
 
     m_backupCountText = Named(new QLineEdit(m_programFrame), QStringLiteral("txtBackup"));
     m_backupCountText->setReadOnly(true);
     m_backupCountText->setAlignment(Qt::AlignRight);
-    m_backupCountText->setGeometry(boxLeft, 152, 30, 22);
+    m_backupCountText->setGeometry(boxLeft, units.y(152), units.x(30), units.y(22));
     lblBackup->setBuddy(m_backupCountText);
     m_backupCountScroll
         = Named(new QScrollBar(Qt::Vertical, m_programFrame), QStringLiteral("vscBackup"));
-    m_backupCountScroll->setGeometry(boxLeft + 30, 152, 16, 22);
+    NameAfter(m_backupCountScroll, lblBackup->text());
+    m_backupCountScroll->setGeometry(boxLeft + units.x(30), units.y(152), units.x(16), units.y(22));
     // The number is 100 minus the value.
     m_backupCountScroll->setRange(1, 100);
     m_backupCountScroll->setPageStep(1);
@@ -331,6 +343,7 @@ void OptionsDialog::buildProgramPage()
 
 void OptionsDialog::buildNotePadPage()
 {
+    const DialogUnits units(*this);
     m_notePadFrame = Named(new QGroupBox(this), QStringLiteral("fraNotePad"));
     m_notePadFrame->setGeometry(m_programFrame->geometry());
 
@@ -338,12 +351,12 @@ void OptionsDialog::buildNotePadPage()
         new TwoWayCheckBox(QStringLiteral("Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)."),
             m_notePadFrame),
         QStringLiteral("chkScrollBarX"));
-    m_scrollBarBox->move(12, 16);
+    m_scrollBarBox->move(units.point(12, 16));
     m_scrollBarBox->adjustSize();
 
-    const auto button = [this](const QString &name, const QString &text, int left, int width) {
+    const auto button = [&](const QString &name, const QString &text, int left, int width) {
         auto *b = Named(new QPushButton(text, m_notePadFrame), name);
-        b->setGeometry(left, 44, width, 26);
+        b->setGeometry(units.rect(left, 44, width, 26));
         return b;
     };
     m_backColourButton
@@ -360,9 +373,10 @@ void OptionsDialog::buildNotePadPage()
     for (int i = 0; i < 3; ++i) {
         auto *box
             = Named(new QPlainTextEdit(m_notePadFrame), QStringLiteral("txtEsempio%1").arg(i));
-        box->setGeometry(
-            12, SampleTop - 4, PageWidth - 24, m_notePadFrame->height() - SampleTop - 36);
+        box->setGeometry(units.x(12), units.y(SampleTop - 4), units.x(PageWidth - 24),
+            m_notePadFrame->height() - units.y(SampleTop + 36));
         box->setReadOnly(true);
+        NameAfter(box, QStringLiteral("Sample of the Look"));
         box->setLineWrapMode(i == 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         box->setHorizontalScrollBarPolicy(i == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(i == 2 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
@@ -374,7 +388,7 @@ void OptionsDialog::buildNotePadPage()
         new TwoWayCheckBox(
             QStringLiteral("&Distinguish Upper and Lower Case while Sorting."), m_notePadFrame),
         QStringLiteral("chkSortCase"));
-    m_sortCaseBox->move(12, m_notePadFrame->height() - 28);
+    m_sortCaseBox->move(units.x(12), m_notePadFrame->height() - units.y(28));
     m_sortCaseBox->adjustSize();
 
     connect(m_scrollBarBox, &QCheckBox::clicked, this, &OptionsDialog::onScrollBarBoxClicked);
@@ -387,20 +401,21 @@ void OptionsDialog::buildNotePadPage()
 
 void OptionsDialog::buildHistoryPage()
 {
+    const DialogUnits units(*this);
     m_historyFrame = Named(new QGroupBox(this), QStringLiteral("fraClipBoard"));
     m_historyFrame->setGeometry(m_programFrame->geometry());
 
     auto *lblTabs = PlacedLabel(m_historyFrame, QStringLiteral("lblTabs"),
         QStringLiteral("Store in the Ta&b:"), { 12, 22 });
     m_historyTabList = Named(new QComboBox(m_historyFrame), QStringLiteral("cboACBTab"));
-    m_historyTabList->setGeometry(140, 18, PageWidth - 152, 24);
+    m_historyTabList->setGeometry(units.rect(140, 18, PageWidth - 152, 24));
     lblTabs->setBuddy(m_historyTabList);
 
     m_separatorLabel = PlacedLabel(m_historyFrame, QStringLiteral("lblDivide"),
         QStringLiteral("Separate &Entries with:"), { 12, 54 });
     for (int i = 0; i < 2; ++i) {
         auto *box = Named(new QPlainTextEdit(m_historyFrame), QStringLiteral("txtDivide%1").arg(i));
-        box->setGeometry(12, 72, PageWidth - 24, 150);
+        box->setGeometry(units.rect(12, 72, PageWidth - 24, 150));
         box->setLineWrapMode(i == 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         box->setHorizontalScrollBarPolicy(i == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -417,7 +432,7 @@ void OptionsDialog::buildHistoryPage()
     m_maxLengthText = Named(new QLineEdit(m_historyFrame), QStringLiteral("txtMax"));
     m_maxLengthText->setMaxLength(5);
     m_maxLengthText->setAlignment(Qt::AlignRight);
-    m_maxLengthText->setGeometry(PageWidth - 82, 232, 70, 22);
+    m_maxLengthText->setGeometry(units.rect(PageWidth - 82, 232, 70, 22));
     m_maxLengthLabel->setBuddy(m_maxLengthText);
     m_maxLengthText->installEventFilter(this);
 

@@ -6,6 +6,7 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 #include "widgets/storedcolour.h"
@@ -56,9 +57,13 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_lines.size())
+        if (!index.isValid() || index.row() >= m_lines.size())
             return {};
-        return m_lines[index.row()];
+        if (role == Qt::DisplayRole)
+            return m_lines[index.row()];
+        if (role == Qt::AccessibleTextRole)
+            return SpokenLine(m_lines[index.row()]);
+        return {};
     }
 
     const QStringList &lines() const { return m_lines; }
@@ -191,7 +196,8 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
         b->setToolTip(tip);
     if (picture)
         b->setIcon(CommandPicture(picture));
-    b->resize(std::max(b->sizeHint().width(), 72), ButtonHeight);
+    const DialogUnits units(*parent);
+    b->resize(std::max(b->sizeHint().width(), units.x(72)), units.y(ButtonHeight));
     return b;
 }
 
@@ -207,7 +213,8 @@ QToolButton *MakeCommand(
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIcon(picture ? CommandPicture(picture) : QIcon());
     b->setIconSize(QSize(16, 16));
-    b->resize(b->sizeHint().width() + 8, CommandHeight);
+    const DialogUnits units(*parent);
+    b->resize(b->sizeHint().width() + units.x(8), units.y(CommandHeight));
     return b;
 }
 
@@ -230,11 +237,12 @@ QLineEdit *MakeBox(QWidget *parent, const char *name, int maxLength)
     return t;
 }
 
-// Places widgets from left to right at y, gap pixels apart; returns the right edge.
-int PlaceRow(int x, int y, std::initializer_list<QWidget *> widgets, int gap = 4)
+// Places widgets from left to right, centred in the row of the given height
+// at y, gap pixels apart; returns the right edge.
+int PlaceRow(int x, int y, int height, std::initializer_list<QWidget *> widgets, int gap)
 {
     for (QWidget *w : widgets) {
-        w->move(x, y + (ButtonHeight - w->height()) / 2);
+        w->move(x, y + (height - w->height()) / 2);
         x += w->width() + gap;
     }
     return x - gap;
@@ -320,16 +328,18 @@ void AlarmEditor::buildControls()
     bold.setBold(true);
     m_counterLabel->setFont(bold);
     m_resetButton = MakeButton(this, "cmdReset", QStringLiteral("&Reset"));
-    m_resetButton->resize(56, ButtonHeight);
+    const DialogUnits units(*this);
+    m_resetButton->resize(units.size(56, ButtonHeight));
     m_repeatButton = MakeButton(this, "cmdDelay", RepeatButtonPlain);
     m_repeatButton->resize(m_repeatButton->fontMetrics().horizontalAdvance(
                                QStringLiteral("Repeat Every 9999 Minutes..."))
-            + 24,
-        ButtonHeight);
+            + units.x(24),
+        units.y(ButtonHeight));
 
     m_yearLabel = PlacedLabel(this, QStringLiteral("lblAnno"), QStringLiteral("&Y.M.:"), {});
     m_yearText = MakeBox(this, "txtAnno", 4);
-    m_yearText->resize(m_yearText->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12,
+    m_yearText->resize(
+        m_yearText->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + units.x(12),
         m_yearText->sizeHint().height());
     m_monthList = MakeList(this, "cboMese", MonthItems());
     m_dayLabel = PlacedLabel(this, QStringLiteral("lblGiorno"), QStringLiteral("&Day:"), {});
@@ -353,6 +363,14 @@ void AlarmEditor::buildControls()
     sans.setBold(true);
     m_messageText->setFont(sans);
 
+    // A list reads its label, not its current value; the month and the
+    // minutes have no label of their own.
+    m_monthList->setAccessibleName(QStringLiteral("Month"));
+    m_dayList->setAccessibleName(QStringLiteral("Day"));
+    m_orderList->setAccessibleName(QStringLiteral("Day Order"));
+    m_hourList->setAccessibleName(QStringLiteral("Time"));
+    m_minuteList->setAccessibleName(QStringLiteral("Minutes"));
+    m_showChoice->setAccessibleName(QStringLiteral("Show"));
     m_yearLabel->setBuddy(m_yearText);
     m_dayLabel->setBuddy(m_dayList);
     m_hourLabel->setBuddy(m_hourList);
@@ -401,6 +419,13 @@ void AlarmEditor::buildControls()
 
 void AlarmEditor::layoutControls()
 {
+    const DialogUnits units(*this);
+    const int marginX = units.x(Margin);
+    const int marginY = units.y(Margin);
+    const int rowGap = units.y(RowGap);
+    const int buttonHeight = units.y(ButtonHeight);
+    const int commandHeight = units.y(CommandHeight);
+    const int labelDrop = units.y(5);
     // The list shows eight lines and the fields up to the repeat setting;
     // the rest of a line lies past its right edge.
     const QFontMetrics fm(m_alarmList->font());
@@ -413,72 +438,78 @@ void AlarmEditor::layoutControls()
     m_model->setLines({});
     const int listWidth = fm.horizontalAdvance(QString(70, QLatin1Char('M')))
         + 2 * (frame + textMargin) + scrollWidth;
-    m_listHeader->move(Margin + frame + textMargin, Margin);
+    m_listHeader->move(marginX + frame + textMargin, marginY);
     m_listHeader->adjustSize();
-    const int listTop = m_listHeader->geometry().bottom() + 2;
-    m_alarmList->setGeometry(Margin, listTop, listWidth, VisibleRows * rowHeight + 2 * frame);
-    m_fieldsFrame->setGeometry(Margin + listWidth - frame - scrollWidth, listTop + frame,
+    const int listTop = m_listHeader->geometry().bottom() + units.y(2);
+    m_alarmList->setGeometry(marginX, listTop, listWidth, VisibleRows * rowHeight + 2 * frame);
+    m_fieldsFrame->setGeometry(marginX + listWidth - frame - scrollWidth, listTop + frame,
         scrollWidth, m_alarmList->height() - 2 * frame);
     m_fieldsFrame->raise();
 
     // The list commands share the list's width.
-    int y = m_alarmList->geometry().bottom() + RowGap;
+    int y = m_alarmList->geometry().bottom() + rowGap;
     const std::initializer_list<QToolButton *> commands = { m_cutButton, m_copyButton,
         m_pasteButton, m_selectAllButton, m_addButton, m_removeButton, m_listKindButton };
-    constexpr int CommandGap = 4;
-    int natural = -CommandGap;
+    const int commandGap = units.x(4);
+    int natural = -commandGap;
     for (QToolButton *b : commands)
-        natural += b->width() + CommandGap;
+        natural += b->width() + commandGap;
     const int extra = std::max(0, listWidth - natural) / int(commands.size());
-    int x = Margin;
+    int x = marginX;
     for (QToolButton *b : commands) {
-        b->setGeometry(x, y, b->width() + extra, CommandHeight);
-        x += b->width() + CommandGap;
+        b->setGeometry(x, y, b->width() + extra, commandHeight);
+        x += b->width() + commandGap;
     }
-    int right = std::max(x - CommandGap - 1, m_alarmList->geometry().right());
+    int right = std::max(x - commandGap - 1, m_alarmList->geometry().right());
 
-    y += CommandHeight + 2 * RowGap;
-    m_activeBox->move(Margin, y + 2);
-    m_offAfterBox->move(Margin, y + ButtonHeight + 2);
-    const int counterLeft = std::max(200, m_offAfterBox->geometry().right() + 16);
-    m_counterCaption->move(counterLeft, y + 5);
-    m_counterLabel->move(counterLeft + 62, y + 5);
+    y += commandHeight + 2 * rowGap;
+    m_activeBox->move(marginX, y + units.y(2));
+    m_offAfterBox->move(marginX, y + buttonHeight + units.y(2));
+    const int counterLeft = std::max(units.x(200), m_offAfterBox->geometry().right() + units.x(16));
+    m_counterCaption->move(counterLeft, y + labelDrop);
+    // The count stands after its caption, however wide the desktop's font makes it.
+    m_counterLabel->move(
+        counterLeft + std::max(units.x(62), m_counterCaption->width() + units.x(4)), y + labelDrop);
     setCounterCaption(NoCounter);
 
-    y += 2 * ButtonHeight + RowGap;
-    const int fieldLeft = Margin
+    y += 2 * buttonHeight + rowGap;
+    const int fieldLeft = marginX
         + std::max({ m_yearLabel->width(), m_fileLabel->width(), m_showLabel->width(),
             m_messageLabel->width() })
-        + 8;
-    m_yearLabel->move(Margin, y + 5);
-    int r = PlaceRow(fieldLeft, y, { m_yearText, m_monthList });
-    r = PlaceRow(r + 14, y, { m_dayLabel, m_dayList, m_orderList });
-    r = PlaceRow(r + 14, y, { m_hourLabel, m_hourList, m_colonLabel, m_minuteList });
+        + units.x(8);
+    const int fieldGap = units.x(4);
+    const int groupGap = units.x(14);
+    m_yearLabel->move(marginX, y + labelDrop);
+    int r = PlaceRow(fieldLeft, y, buttonHeight, { m_yearText, m_monthList }, fieldGap);
+    r = PlaceRow(r + groupGap, y, buttonHeight, { m_dayLabel, m_dayList, m_orderList }, fieldGap);
+    r = PlaceRow(r + groupGap, y, buttonHeight,
+        { m_hourLabel, m_hourList, m_colonLabel, m_minuteList }, fieldGap);
     right = std::max(right, r);
 
-    const int width = right + Margin;
-    m_repeatButton->move(right - m_repeatButton->width(), m_activeBox->y() - 2);
+    const int width = right + marginX;
+    m_repeatButton->move(right - m_repeatButton->width(), m_activeBox->y() - units.y(2));
 
-    y += ButtonHeight + RowGap;
-    m_fileLabel->move(Margin, y + 5);
+    y += buttonHeight + rowGap;
+    m_fileLabel->move(marginX, y + labelDrop);
     m_browseButton->move(right - m_browseButton->width(), y);
-    m_fileText->setGeometry(fieldLeft, y + (ButtonHeight - m_fileText->sizeHint().height()) / 2,
-        m_browseButton->x() - 6 - fieldLeft, m_fileText->sizeHint().height());
+    m_fileText->setGeometry(fieldLeft, y + (buttonHeight - m_fileText->sizeHint().height()) / 2,
+        m_browseButton->x() - units.x(6) - fieldLeft, m_fileText->sizeHint().height());
 
-    y += ButtonHeight + RowGap;
-    m_showLabel->move(Margin, y + 5);
+    y += buttonHeight + rowGap;
+    m_showLabel->move(marginX, y + labelDrop);
     m_showChoice->setGeometry(fieldLeft, y, right - fieldLeft, m_showChoice->height());
 
-    y += ButtonHeight + RowGap;
-    m_messageLabel->move(Margin, y + 5);
-    m_messageText->setGeometry(fieldLeft, y, right - fieldLeft, ButtonHeight);
+    y += buttonHeight + rowGap;
+    m_messageLabel->move(marginX, y + labelDrop);
+    m_messageText->setGeometry(fieldLeft, y, right - fieldLeft, buttonHeight);
 
-    y += ButtonHeight + 2 * RowGap;
-    PlaceRow(Margin, y, { m_backColourButton, m_fontButton, m_fontColourButton });
+    y += buttonHeight + 2 * rowGap;
+    PlaceRow(marginX, y, buttonHeight, { m_backColourButton, m_fontButton, m_fontColourButton },
+        fieldGap);
     m_cancelButton->move(right - m_cancelButton->width(), y);
-    m_okButton->move(m_cancelButton->x() - 6 - m_okButton->width(), y);
+    m_okButton->move(m_cancelButton->x() - units.x(6) - m_okButton->width(), y);
 
-    setFixedSize(width, y + ButtonHeight + Margin);
+    setFixedSize(width, y + buttonHeight + marginY);
 }
 
 // --- Opening ---------------------------------------------------------------------------------
@@ -737,7 +768,9 @@ void AlarmEditor::setCounterCaption(const QString &caption)
     m_counterLabel->setText(caption);
     m_counterLabel->adjustSize();
     // Two pixels after the count, wherever a wider desktop font has put it.
-    m_resetButton->move(m_counterLabel->x() + m_counterLabel->width() + 2, m_counterLabel->y() - 5);
+    const DialogUnits units(*this);
+    m_resetButton->move(m_counterLabel->x() + m_counterLabel->width() + units.x(2),
+        m_counterLabel->y() - units.y(5));
     m_resetButton->setEnabled(caption != NoCounter && caption != QLatin1String(" 0 "));
 }
 

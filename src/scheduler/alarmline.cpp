@@ -104,6 +104,28 @@ QString Field(const QString &line, int pos, int width)
     return padded(QStringView(line).mid(std::min<qsizetype>(pos - 1, line.size())), width);
 }
 
+QString SpokenLine(const QString &line)
+{
+    // From position 71 on the fields lie past the list's right edge.
+    constexpr qsizetype VisibleLength = 70;
+    QStringList parts;
+    qsizetype start = 0;
+    while (start < ListHeader.size()) {
+        const qsizetype titleEnd = ListHeader.indexOf(QLatin1Char(' '), start);
+        qsizetype next = titleEnd < 0 ? ListHeader.size() : titleEnd;
+        while (next < ListHeader.size() && ListHeader[next] == QLatin1Char(' '))
+            ++next;
+        // The last column reaches to the end of what the list shows.
+        const qsizetype end = next < ListHeader.size() ? next : VisibleLength;
+        const QString title = ListHeader.mid(start, (titleEnd < 0 ? next : titleEnd) - start);
+        const QString value = Field(line, int(start) + 1, int(end - start)).simplified();
+        if (!value.isEmpty())
+            parts << title + QLatin1Char(' ') + value;
+        start = next;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 QChar At(const QString &line, int pos)
 {
     return pos >= 1 && pos <= line.size() ? line[pos - 1] : QLatin1Char(' ');

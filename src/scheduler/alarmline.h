@@ -126,6 +126,9 @@ int InsertSorted(QStringList &lines, const QString &line);
 // fixed-pitch font above the lines.
 inline const QString ListHeader
     = QStringLiteral("Status  Year  Month     Day       Time       Show          Counter R.");
+// A line as a screen reader says it: each visible field after its column
+// title, blank fields left out ("Status ON, Year ALL, Month 05-May., ...").
+QString SpokenLine(const QString &line);
 
 // The 2,001-line limit.
 bool CanAdd(int count); // Add: at most 2,000 lines before it

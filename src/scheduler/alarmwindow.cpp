@@ -3,7 +3,9 @@
 #include "platform/notifier.h"
 #include "platform/screen.h"
 #include "scheduler/repeatdialog.h"
+#include "widgets/accessiblename.h"
 #include "widgets/centring.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/storedcolour.h"
 
@@ -65,10 +67,11 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("imgFumetto"));
     m_picture->setPixmap(BalloonPicture());
-    m_picture->setGeometry(10, 10, 32, 32);
+    m_picture->setGeometry(QRect(DialogUnits(*this).point(10, 10), QSize(32, 32)));
 
     m_messageText = new QTextEdit(this);
     m_messageText->setObjectName(QStringLiteral("txtMessaggio"));
+    NameAfter(m_messageText, QStringLiteral("Alarm Message"));
     m_messageText->setReadOnly(true);
     m_messageText->setAcceptRichText(false);
     m_messageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -105,16 +108,26 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
 
+    // The box is sized by the alarm font; the margins and buttons around it
+    // are the design's, in the desktop font's dialog units.
     const AlarmWindowLayout &l = request.layout;
-    setFixedSize(l.windowWidth - NominalFrame.width(), l.windowHeight - NominalFrame.height());
-    m_messageText->setGeometry(QRect(BoxPlace, QSize(l.boxWidth, l.boxHeight)));
-    m_okButton->setGeometry(l.okLeft, l.buttonTop, 81, 25);
-    m_repeatButton->setGeometry(l.repeatLeft, l.buttonTop, 81, 25);
+    const DialogUnits units(*this);
+    const QSize client(l.boxWidth + units.x(l.windowWidth - l.boxWidth - NominalFrame.width()),
+        l.boxHeight + units.y(l.windowHeight - l.boxHeight - NominalFrame.height()));
+    setFixedSize(client);
+    m_messageText->setGeometry(QRect(units.point(BoxPlace), QSize(l.boxWidth, l.boxHeight)));
+    const int buttonTop = l.boxHeight + units.y(l.buttonTop - l.boxHeight);
+    const int centre = client.width() + NominalFrame.width();
+    const int okLeft = centre / 2 - units.x(centre / 2 - l.okLeft);
+    const QSize button = units.size(81, 25);
+    m_okButton->setGeometry(QRect(QPoint(okLeft, buttonTop), button));
+    m_repeatButton->setGeometry(
+        QRect(QPoint(okLeft + units.x(l.repeatLeft - l.okLeft), buttonTop), button));
 
     // Centred by its outer size: the real frame once the desktop has drawn one.
     QSize outer = frameGeometry().size();
     if (outer == size())
-        outer = QSize(l.windowWidth, l.windowHeight);
+        outer = client + NominalFrame;
     CentreOnScreen(*this, outer, m_screen);
 }
 

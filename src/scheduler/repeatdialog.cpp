@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 #include "scheduler/alarmline.h"
 #include "scheduler/editorrepeat.h"
+#include "widgets/dialogunits.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -35,15 +36,16 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
     , m_beeper(beeper)
 {
     setObjectName(QStringLiteral("frmDelay"));
-    setFixedSize(352, 96);
+    const DialogUnits units(*this);
+    setFixedSize(units.size(352, 96));
 
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("fraDelay"));
-    m_frame->setGeometry(8, 2, 336, 52);
+    m_frame->setGeometry(units.rect(8, 2, 336, 52));
 
     m_delayLabel = new QLabel(m_frame);
     m_delayLabel->setObjectName(QStringLiteral("lblDelay"));
-    m_delayLabel->setGeometry(8, BoxTop, 130, BoxHeight);
+    m_delayLabel->setGeometry(units.rect(8, BoxTop, 130, BoxHeight));
 
     m_countText = new QLineEdit(m_frame);
     m_countText->setObjectName(QStringLiteral("txtDelay"));
@@ -66,11 +68,11 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
 
     m_okButton = new QPushButton(QStringLiteral("&OK"), this);
     m_okButton->setObjectName(QStringLiteral("cmdOK"));
-    m_okButton->setGeometry(88, 62, 81, 25);
+    m_okButton->setGeometry(units.rect(88, 62, 81, 25));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancelButton->setGeometry(183, 62, 81, 25);
+    m_cancelButton->setGeometry(units.rect(183, 62, 81, 25));
     m_cancelButton->setAutoDefault(false);
 
     prepare(Mode::AlarmWindow, QStringLiteral("Repeat This Alarm Within:"), 142, 57, true);
@@ -122,20 +124,26 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
 {
     m_mode = mode;
     m_delayLabel->setText(label);
+    const DialogUnits units(*this);
+    const int top = units.y(BoxTop);
+    const int height = units.y(BoxTop + BoxHeight) - top;
     // The box moves right only where the desktop's font needs more room for the label.
-    boxLeft = std::max(boxLeft, 8 + m_delayLabel->sizeHint().width() + 4);
-    m_delayLabel->setGeometry(8, BoxTop, boxLeft - 12, BoxHeight);
-    m_countText->setGeometry(boxLeft, BoxTop, boxWidth, BoxHeight);
-    m_countScroll->setGeometry(boxLeft + boxWidth, BoxTop, ScrollWidth, BoxHeight);
-    const int unitLeft = boxLeft + boxWidth + ScrollWidth + 10;
-    m_unitList->setGeometry(unitLeft, BoxTop, 100, BoxHeight);
+    const int left
+        = std::max(units.x(boxLeft), units.x(8) + m_delayLabel->sizeHint().width() + units.x(4));
+    const int width = units.x(boxWidth);
+    const int scrollWidth = units.x(ScrollWidth);
+    m_delayLabel->setGeometry(units.x(8), top, left - units.x(12), height);
+    m_countText->setGeometry(left, top, width, height);
+    m_countScroll->setGeometry(left + width, top, scrollWidth, height);
+    const int unitLeft = left + width + scrollWidth + units.x(10);
+    m_unitList->setGeometry(unitLeft, top, units.x(100), height);
     // Wider than its design only where the title would be cut.
-    const int dialogWidth = std::max(
-        unitLeft + 108 + 16, std::min(WidthForTitle(windowTitle()), m_screen.sizePixels().width()));
-    m_frame->setGeometry(8, 2, dialogWidth - 16, 52);
-    setFixedSize(dialogWidth, 96);
-    m_okButton->move(width() / 2 - 88, 62);
-    m_cancelButton->move(width() / 2 + 7, 62);
+    const int dialogWidth = std::max(unitLeft + units.x(108 + 16),
+        std::min(WidthForTitle(windowTitle()), m_screen.sizePixels().width()));
+    m_frame->setGeometry(units.x(8), units.y(2), dialogWidth - units.x(16), units.y(52));
+    setFixedSize(dialogWidth, units.y(96));
+    m_okButton->move(dialogWidth / 2 - units.x(88), units.y(62));
+    m_cancelButton->move(dialogWidth / 2 + units.x(7), units.y(62));
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }

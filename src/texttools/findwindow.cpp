@@ -3,6 +3,7 @@
 #include "notepad/boxtext.h"
 #include "notepad/notepad.h"
 #include "platform/prompter.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 
@@ -36,7 +37,7 @@ QPlainTextEdit *TextBox(QWidget *parent, const QString &name, QPoint at)
 {
     auto *t = new QPlainTextEdit(parent);
     t->setObjectName(name);
-    t->setGeometry(QRect(at, QSize(BoxWidth, BoxHeight)));
+    t->setGeometry(DialogUnits(*parent).rect(at.x(), at.y(), BoxWidth, BoxHeight));
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -49,7 +50,7 @@ QCheckBox *OptionBox(QWidget *parent, const QString &name, const QString &captio
 {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(name);
-    c->move(OptionLeft, top);
+    c->move(DialogUnits(*parent).point(OptionLeft, top));
     c->adjustSize();
     return c;
 }
@@ -67,6 +68,7 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     setWindowTitle(QStringLiteral("Brevix - Find & Replace a Text in the Sheets"));
     setWindowIcon(BrevixWindowIcon());
     setModal(false);
+    const DialogUnits units(*this);
 
     m_optionsFrame = new QGroupBox(this);
     m_optionsFrame->setObjectName(QStringLiteral("fraOpzioni"));
@@ -90,17 +92,19 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
         QStringLiteral("&Search in All the Sheets."), 122);
 
     // The frame as wide as the longest option caption needs in the desktop's font.
-    int frameWidth = OptionLeft;
+    int frameWidth = units.x(OptionLeft);
     for (QCheckBox *c : { m_matchCaseBox, m_wholeWordBox, m_backwardBox, m_allSheetsBox })
-        frameWidth = std::max(frameWidth, c->geometry().right() + 1 + 10);
-    m_optionsFrame->setGeometry(Margin, FrameTop, frameWidth, FrameHeight);
+        frameWidth = std::max(frameWidth, c->geometry().right() + 1 + units.x(10));
+    m_optionsFrame->setGeometry(
+        units.x(Margin), units.y(FrameTop), frameWidth, units.y(FrameHeight));
 
-    const int left = Margin + frameWidth + Margin;
+    const int left = units.x(Margin) + frameWidth + units.x(Margin);
     int top = FrameTop + 6;
     auto button = [&](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
-        b->setGeometry(left, top, ButtonWidth, ButtonHeight);
+        const QRect place = units.rect(0, top, ButtonWidth, ButtonHeight);
+        b->setGeometry(left, place.y(), place.width(), place.height());
         top += ButtonHeight + ButtonGap;
         return b;
     };
@@ -110,7 +114,7 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     m_replaceAllButton = button(QStringLiteral("cmdTutto"), QStringLiteral("Replace &All"));
     m_cancelButton = button(QStringLiteral("cmdAnnulla"), QStringLiteral("&Cancel"));
     m_findNextButton->setDefault(true);
-    setFixedSize(left + ButtonWidth + Margin, FrameTop + FrameHeight + Margin);
+    setFixedSize(left + units.x(ButtonWidth + Margin), units.y(FrameTop + FrameHeight + Margin));
 
     for (QPlainTextEdit *t : { m_findText, m_replaceText })
         t->installEventFilter(this);

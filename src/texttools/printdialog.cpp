@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/qtprintdevice.h"
 #include "platform/shell.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 #include "widgets/waitcursor.h"
@@ -100,7 +101,8 @@ QLabel *PictureLabel(QWidget *parent, const QString &name, const QPixmap &pixmap
     auto *l = new QLabel(parent);
     l->setObjectName(name);
     l->setPixmap(pixmap);
-    l->setGeometry(at);
+    // A picture keeps its drawn size; only its place follows the dialog units.
+    l->setGeometry(QRect(DialogUnits(*parent).point(at.topLeft()), at.size()));
     return l;
 }
 
@@ -108,7 +110,7 @@ QRadioButton *Option(QWidget *parent, const QString &name, const QString &captio
 {
     auto *o = new QRadioButton(caption, parent);
     o->setObjectName(name);
-    o->move(at);
+    o->move(DialogUnits(*parent).point(at));
     o->adjustSize();
     return o;
 }
@@ -117,7 +119,7 @@ QGroupBox *Frame(QWidget *parent, const QString &name, const QString &title, QRe
 {
     auto *f = new QGroupBox(title, parent);
     f->setObjectName(name);
-    f->setGeometry(at);
+    f->setGeometry(DialogUnits(*parent).rect(at));
     return f;
 }
 
@@ -234,6 +236,7 @@ PrintDialog::PrintDialog(
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Brevix - Print the Contents of the Sheets"));
     setWindowIcon(BrevixWindowIcon());
+    const DialogUnits units(*this);
 
     // The printer.
     QGroupBox *fraPrinter = Frame(this, QStringLiteral("fraPrinter"), QStringLiteral("Printer"),
@@ -244,10 +247,10 @@ PrintDialog::PrintDialog(
     linPrinter->setObjectName(QStringLiteral("linPrinter"));
     linPrinter->setFrameShape(QFrame::VLine);
     linPrinter->setFrameShadow(QFrame::Sunken);
-    linPrinter->setGeometry(50, 22, 2, 76);
+    linPrinter->setGeometry(units.rect(50, 22, 2, 76));
     const int namesRight = 120;
     const int valuesLeft = 126;
-    const int valuesWidth = fraPrinter->width() - valuesLeft - 8;
+    const int valuesWidth = fraPrinter->width() - units.x(valuesLeft) - units.x(8);
     auto name = [&](const char *objectName, const char *caption, int top) {
         PlacedLabelRightAt(
             fraPrinter, QLatin1String(objectName), QLatin1String(caption), namesRight, top);
@@ -264,22 +267,23 @@ PrintDialog::PrintDialog(
     name("lblWhere", "Where:", 40);
     m_printerPortLabel = value("lblPrinterPort", 40);
     // The printer's own buttons at the right of its name and place.
-    const int printerLeft = fraPrinter->width() - 8 - ButtonWidth;
-    m_deviceNameLabel->setFixedWidth(printerLeft - valuesLeft - 6);
-    m_printerPortLabel->setFixedWidth(printerLeft - valuesLeft - 6);
+    const int printerLeft = fraPrinter->width() - units.x(8) - units.x(ButtonWidth);
+    m_deviceNameLabel->setFixedWidth(printerLeft - units.x(valuesLeft) - units.x(6));
+    m_printerPortLabel->setFixedWidth(printerLeft - units.x(valuesLeft) - units.x(6));
     m_printerButton = new QPushButton(QStringLiteral("&Printer..."), fraPrinter);
     m_printerButton->setObjectName(QStringLiteral("cmdPrinter"));
-    m_printerButton->setGeometry(printerLeft, 16, ButtonWidth, ButtonHeight);
+    m_printerButton->setGeometry(
+        printerLeft, units.y(16), units.x(ButtonWidth), units.y(ButtonHeight));
     m_pdfFileBox = new QCheckBox(QStringLiteral("P&DF File"), fraPrinter);
     m_pdfFileBox->setObjectName(QStringLiteral("chkPdfFile"));
-    m_pdfFileBox->move(printerLeft + 2, 44);
+    m_pdfFileBox->move(printerLeft + units.x(2), units.y(44));
     m_pdfFileBox->adjustSize();
     name("lblComment", "Comment:", 58);
     QLabel *comment = value("lblPrinterComment", 58);
     comment->setText(QStringLiteral("Check the Default Printer to Be Properly Configured (in the "
                                     "System's Printer Settings) and Ready To Print."));
     comment->setWordWrap(true);
-    comment->setFixedHeight(48);
+    comment->setFixedHeight(units.y(48));
 
     // The range, with the division of the sheets inside it.
     QGroupBox *fraRange = Frame(
@@ -295,17 +299,23 @@ PrintDialog::PrintDialog(
     m_sheetListText = new QLineEdit(fraRange);
     m_sheetListText->setObjectName(QStringLiteral("txtTabs"));
     m_sheetListText->setMaxLength(MaxTabsList);
-    const int tabsLeft = m_sheetListOption->geometry().right() + 6;
-    m_sheetListText->setGeometry(tabsLeft, 80, fraRange->width() - tabsLeft - 10, 21);
+    const int tabsLeft = m_sheetListOption->geometry().right() + units.x(6);
+    m_sheetListText->setGeometry(
+        tabsLeft, units.y(80), fraRange->width() - tabsLeft - units.x(10), units.y(21));
     m_sheetListText->installEventFilter(this);
     const char *help[] = { "*: Type Tab Number or Its Caption or",
         "a Numerical Interval, Divided by a", "Comma (e.g.: Memo, 4-7, 1, 9)." };
-    for (int i = 0; i < 3; ++i)
-        PlacedLabel(fraRange, QStringLiteral("lblIstruzioni%1").arg(i), QLatin1String(help[i]),
-            { 12, 106 + 13 * i });
+    // The three lines follow each other a line apart, also where rounding the
+    // units would let one reach into the next.
+    const int helpPitch = std::max(units.y(13), fraRange->fontMetrics().height() - 1);
+    for (int i = 0; i < 3; ++i) {
+        QLabel *l = PlacedLabel(fraRange, QStringLiteral("lblIstruzioni%1").arg(i),
+            QLatin1String(help[i]), { 12, 106 });
+        l->move(l->x(), l->y() + i * helpPitch);
+    }
     auto *fraDivision = new QGroupBox(fraRange);
     fraDivision->setObjectName(QStringLiteral("fraDivision"));
-    fraDivision->setGeometry(146, 12, 124, 58);
+    fraDivision->setGeometry(units.rect(146, 12, 124, 58));
     m_continuousOption = Option(
         fraDivision, QStringLiteral("optContinuo"), QStringLiteral("Cont&inuous."), { 8, 8 });
     m_pagePerSheetOption = Option(
@@ -336,7 +346,7 @@ PrintDialog::PrintDialog(
     m_copiesText->setObjectName(QStringLiteral("txtCopie"));
     m_copiesText->setReadOnly(true);
     m_copiesText->setAlignment(Qt::AlignCenter);
-    m_copiesText->setGeometry(10, 42, 30, 23);
+    m_copiesText->setGeometry(units.rect(10, 42, 30, 23));
     QPalette face = m_copiesText->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     m_copiesText->setPalette(face);
@@ -346,7 +356,7 @@ PrintDialog::PrintDialog(
     m_copiesScroll->setRange(1, 99);
     m_copiesScroll->setPageStep(10);
     m_copiesScroll->setFocusPolicy(Qt::StrongFocus);
-    m_copiesScroll->setGeometry(40, 40, 17, 27);
+    m_copiesScroll->setGeometry(units.rect(40, 40, 17, 27));
     lblCopies->setBuddy(m_copiesScroll);
     m_copiesPicture = PictureLabel(
         fraCopie, QStringLiteral("imgCopie0"), PagePicture(false), { 80, 34, 32, 32 });
@@ -363,11 +373,11 @@ PrintDialog::PrintDialog(
     m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
     const int buttonTop = 286;
     m_okButton->setGeometry(
-        ClientWidth - 8 - 2 * ButtonWidth - 10, buttonTop, ButtonWidth, ButtonHeight);
+        units.rect(ClientWidth - 8 - 2 * ButtonWidth - 10, buttonTop, ButtonWidth, ButtonHeight));
     m_cancelButton->setGeometry(
-        ClientWidth - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
-    m_previewButton->setGeometry(8, buttonTop, ButtonWidth, ButtonHeight);
-    setFixedSize(ClientWidth, buttonTop + ButtonHeight + 10);
+        units.rect(ClientWidth - 8 - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight));
+    m_previewButton->setGeometry(units.rect(8, buttonTop, ButtonWidth, ButtonHeight));
+    setFixedSize(units.size(ClientWidth, buttonTop + ButtonHeight + 10));
 
     // Tab order as the controls read.
     QWidget *order[] = { m_printerButton, m_pdfFileBox, m_allSheetsOption, m_currentSheetOption,

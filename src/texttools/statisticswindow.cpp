@@ -3,6 +3,8 @@
 #include "notepad/notepad.h"
 #include "notepad/storage.h"
 #include "platform/clipboard.h"
+#include "widgets/accessiblename.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 #include "widgets/waitcursor.h"
@@ -58,6 +60,7 @@ StatisticsWindow::StatisticsWindow(
     setObjectName(QStringLiteral("frmStat"));
     setWindowTitle(QStringLiteral("Brevix - Show NotePad Statistics"));
     setWindowIcon(BrevixWindowIcon());
+    const DialogUnits units(*this);
 
     // The file facts.
     m_fileFrame = new QGroupBox(this);
@@ -65,7 +68,7 @@ StatisticsWindow::StatisticsWindow(
     m_picture = new QLabel(m_fileFrame);
     m_picture->setObjectName(QStringLiteral("imgBrevix"));
     m_picture->setPixmap(BrevixWindowIcon().pixmap(32, 32));
-    m_picture->setGeometry(12, FactTop, 32, 32);
+    m_picture->setGeometry(QRect(units.point(12, FactTop), QSize(32, 32)));
 
     const QString missing = QStringLiteral("The File Does NOT Exist!");
     const char *names[] = { "lblFN", "lblFP", "lblSize", "lblMod", "lblAttr" };
@@ -81,26 +84,28 @@ StatisticsWindow::StatisticsWindow(
         QLabel *fact
             = PlacedLabel(m_fileFrame, QLatin1String(facts[i]), missing, { FactsLeft, top });
         fact->setTextFormat(Qt::PlainText);
-        fact->setFixedWidth(FrameWidth - FactsLeft - 8);
+        fact->setFixedWidth(units.x(FrameWidth) - units.x(FactsLeft) - units.x(8));
         *factLabels[i] = fact;
     }
     const char *attributeNames[] = { "lblR", "lblH", "lblS", "lblA", "lblC" };
     const char *attributeCaptions[] = { "Read-only", "Hidden", "System", "Archive", "Compressed" };
-    int left = FactsLeft;
+    int left = units.x(FactsLeft);
     for (int i = 0; i < 5; ++i) {
         QLabel *l = PlacedLabel(m_fileFrame, QLatin1String(attributeNames[i]),
-            QLatin1String(attributeCaptions[i]), { left, FactTop + 4 * FactPitch });
+            QLatin1String(attributeCaptions[i]), { 0, FactTop + 4 * FactPitch });
+        l->move(left, l->y());
         l->setEnabled(false);
         m_attributeLabels << l;
-        left += std::max(l->width() + 14, 70);
+        left += std::max(l->width() + units.x(14), units.x(70));
     }
-    m_fileFrame->setGeometry(FrameLeft, 2, FrameWidth, FactTop + 5 * FactPitch + 4);
+    m_fileFrame->setGeometry(units.rect(FrameLeft, 2, FrameWidth, FactTop + 5 * FactPitch + 4));
 
     // The table.
     m_tableFrame = new QGroupBox(this);
     m_tableFrame->setObjectName(QStringLiteral("fraStat"));
     m_tableText = new QPlainTextEdit(m_tableFrame);
     m_tableText->setObjectName(QStringLiteral("txtStat"));
+    NameAfter(m_tableText, QStringLiteral("Statistics"));
     m_tableText->setReadOnly(true);
     m_tableText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_tableText->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -108,7 +113,8 @@ StatisticsWindow::StatisticsWindow(
     m_tableText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableText->setTabChangesFocus(true);
     QFont fixed(QStringLiteral("Courier New"));
-    fixed.setPointSizeF(9.75);
+    // The table grows with the desktop's font like the names beside its lines.
+    fixed.setPointSizeF(9.75 * units.scaleY());
     fixed.setUnderline(true);
     m_tableText->setFont(fixed);
     QPalette look = m_tableText->palette();
@@ -126,7 +132,7 @@ StatisticsWindow::StatisticsWindow(
     placeRowLabels();
 
     // The buttons, right-aligned under the table.
-    const int buttonTop = m_tableFrame->geometry().bottom() + 10;
+    const int buttonTop = m_tableFrame->geometry().bottom() + units.y(10);
     m_refreshButton = new QPushButton(QStringLiteral("&Refresh"), this);
     m_refreshButton->setObjectName(QStringLiteral("cmdRefresh"));
     m_refreshButton->setEnabled(false);
@@ -137,10 +143,11 @@ StatisticsWindow::StatisticsWindow(
     m_okButton->setDefault(true);
     int buttonLeft = ClientWidth - FrameLeft - 3 * ButtonWidth - 2 * 10;
     for (QPushButton *b : { m_refreshButton, m_copyButton, m_okButton }) {
-        b->setGeometry(buttonLeft, buttonTop, ButtonWidth, ButtonHeight);
+        const QRect place = units.rect(buttonLeft, 0, ButtonWidth, ButtonHeight);
+        b->setGeometry(place.x(), buttonTop, place.width(), place.height());
         buttonLeft += ButtonWidth + 10;
     }
-    setFixedSize(ClientWidth, buttonTop + ButtonHeight + 10);
+    setFixedSize(units.x(ClientWidth), buttonTop + units.y(ButtonHeight + 10));
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setObjectName(QStringLiteral("tmrRefresh"));
@@ -159,18 +166,21 @@ StatisticsWindow::StatisticsWindow(
 // five lines and its scroll bar high.
 void StatisticsWindow::placeRowLabels()
 {
+    const DialogUnits units(*this);
     const QFontMetrics metrics(m_tableText->font());
     const int line = metrics.height();
     const int inner = m_tableText->frameWidth() + int(m_tableText->document()->documentMargin());
     const int boxHeight
         = 5 * line + 2 * inner + m_tableText->horizontalScrollBar()->sizeHint().height();
-    m_tableText->setGeometry(TableLeft, 16, FrameWidth - TableLeft - 10, boxHeight);
+    const int boxTop = units.y(16);
+    m_tableText->setGeometry(units.x(TableLeft), boxTop,
+        units.x(FrameWidth) - units.x(TableLeft) - units.x(10), boxHeight);
     for (int i = 0; i < 5; ++i) {
         QLabel *l = m_rowLabels[i];
-        l->move(l->x(), 16 + inner + i * line + (line - l->height()) / 2);
+        l->move(l->x(), boxTop + inner + i * line + (line - l->height()) / 2);
     }
-    m_tableFrame->setGeometry(
-        FrameLeft, m_fileFrame->geometry().bottom() + 6, FrameWidth, 16 + boxHeight + 10);
+    m_tableFrame->setGeometry(units.x(FrameLeft), m_fileFrame->geometry().bottom() + units.y(6),
+        units.x(FrameWidth), boxTop + boxHeight + units.y(10));
 }
 
 bool StatisticsWindow::refreshRunning() const

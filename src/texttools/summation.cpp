@@ -303,16 +303,19 @@ SummationOutcome Summation(
 
 SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth,
     int meanWidth, int varianceWidth, int okWidth, int windowHeight, QSize screen,
-    double twipsPerPixel)
+    double twipsPerPixel, double unitsAcross)
 {
+    // The design's pixels grow across with the desktop's font (unitsAcross per pixel).
+    const auto across
+        = [unitsAcross](double pixels) { return int(std::lround(pixels * unitsAcross)); };
     SummationLayout l;
-    l.windowWidth = qRound(2475 / (twipsPerPixel > 0 ? twipsPerPixel : 15));
-    l.trovatiLeft = 62 + foundWidth;
-    if (l.trovatiLeft + trovatiWidth + 18 > l.windowWidth)
-        l.windowWidth = l.trovatiLeft + trovatiWidth + 18;
+    l.windowWidth = across(2475 / (twipsPerPixel > 0 ? twipsPerPixel : 15));
+    l.trovatiLeft = across(62) + foundWidth;
+    if (l.trovatiLeft + trovatiWidth + across(18) > l.windowWidth)
+        l.windowWidth = l.trovatiLeft + trovatiWidth + across(18);
     for (int w : { totalWidth, meanWidth, varianceWidth })
-        if (126 + w > l.windowWidth)
-            l.windowWidth = 126 + w;
+        if (across(126) + w > l.windowWidth)
+            l.windowWidth = across(126) + w;
     l.okLeft = (l.windowWidth - okWidth) / 2;
     l.top = (screen.height() - windowHeight) / 2;
     l.left = (screen.width() - l.windowWidth) / 2;

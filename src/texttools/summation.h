@@ -95,6 +95,6 @@ struct SummationLayout {
 };
 SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth,
     int meanWidth, int varianceWidth, int okWidth, int windowHeight, QSize screen,
-    double twipsPerPixel = 15);
+    double twipsPerPixel = 15, double unitsAcross = 1.0);
 
 } // namespace brevix

@@ -2,6 +2,7 @@
 
 #include "platform/screen.h"
 #include "widgets/centring.h"
+#include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 
@@ -27,8 +28,9 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, int t
 {
     auto *l = PlacedLabel(parent, name, text, { 59, top });
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int width = std::max(45, l->sizeHint().width());
-    l->setGeometry(104 - width, top, width, l->height());
+    const DialogUnits units(*parent);
+    const int width = std::max(units.x(45), l->sizeHint().width());
+    l->setGeometry(units.x(104) - width, l->y(), width, l->height());
     return l;
 }
 } // namespace
@@ -43,11 +45,12 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     setObjectName(QStringLiteral("frmSomma"));
     setWindowTitle(QStringLiteral("Brevix - Summation Results"));
     setWindowIcon(BrevixWindowIcon());
+    const DialogUnits units(*this);
 
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("imgFumetto"));
     m_picture->setPixmap(BalloonPicture());
-    m_picture->setGeometry(11, 10, 32, 32);
+    m_picture->setGeometry(QRect(units.point(11, 10), QSize(32, 32)));
 
     m_countLabel = PlacedLabel(this, QStringLiteral("lblFound"), QString(), { 59, 10 });
     QFont bold = QApplication::font();
@@ -62,7 +65,8 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
         = caption(this, QStringLiteral("lblVarianza"), QStringLiteral("Variance:"), 72);
 
     QFont fixed(QStringLiteral("Courier New"));
-    fixed.setPointSizeF(9.75);
+    // The numbers grow with the desktop's font like their captions.
+    fixed.setPointSizeF(9.75 * units.scaleY());
     fixed.setBold(true);
     m_totalLabel = PlacedLabel(this, QStringLiteral("lblTotal"), QString(), { 108, 39 });
     m_meanLabel = PlacedLabel(this, QStringLiteral("lblMean"), QString(), { 108, 55 });
@@ -76,7 +80,7 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     m_okButton->setObjectName(QStringLiteral("cmdOK"));
     m_okButton->setDefault(true);
     m_okButton->setAutoDefault(true);
-    m_okButton->setGeometry(0, ButtonTop, ButtonWidth, ButtonHeight);
+    m_okButton->setGeometry(units.rect(0, ButtonTop, ButtonWidth, ButtonHeight));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     layoutWindow();
@@ -98,12 +102,13 @@ void SummationWindow::setResults(const SummationResult &texts)
 // layout's width is an outer width: the window's frame takes its share.
 void SummationWindow::layoutWindow()
 {
-    const int height = ButtonTop + ButtonHeight + BottomMargin;
+    const DialogUnits units(*this);
+    const int height = units.y(ButtonTop + ButtonHeight + BottomMargin);
     const SummationLayout l = LayoutSummationWindow(m_countLabel->width(), m_countCaption->width(),
-        m_totalLabel->width(), m_meanLabel->width(), m_varianceLabel->width(), ButtonWidth, height,
-        m_screen.sizePixels(), m_screen.twipsPerPixelX());
-    m_countCaption->move(l.trovatiLeft, 10);
-    m_okButton->move(l.okLeft, ButtonTop);
+        m_totalLabel->width(), m_meanLabel->width(), m_varianceLabel->width(), m_okButton->width(),
+        height, m_screen.sizePixels(), m_screen.twipsPerPixelX(), units.scaleX());
+    m_countCaption->move(l.trovatiLeft, units.y(10));
+    m_okButton->move(l.okLeft, units.y(ButtonTop));
     setFixedSize(l.windowWidth - FrameWidth, height);
 
     CentreOnScreen(*this, frameGeometry().size(), m_screen);

@@ -2,18 +2,23 @@
 //   windows_screenshots <dir> <data dir> [--framed]
 // --framed takes them from the screen with the window manager's frame, e.g.
 //   xvfb-run -a sh -c 'twm & sleep 3; windows_screenshots docs data --framed'
+// At a larger desktop font, set as a user does through the platform theme:
+//   XDG_CONFIG_HOME=cfg QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5 xvfb-run -a ...
+// with cfg/kdeglobals holding "[General]" and "font=DejaVu Sans,13,-1,5,50,0,0,0,0,0".
 #include "fakes.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "notepad/storage.h"
 #include "options/optionsdialog.h"
 #include "platform/qtplatform.h"
+#include "scheduler/alarmeditor.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -116,6 +121,20 @@ int main(int argc, char **argv)
         save(&options, QStringLiteral("options-%1.png").arg(page + 1));
     }
     options.hide();
+
+    // The alarm editor with two alarms, the first selected.
+    np.alarms.ordinary()
+        = QStringList({ QStringLiteral(" ON     2024  05-May.   Sun. -1st 08 AM:30    "
+                                       "[Dentist   ]       0    0000000000N"),
+            QStringLiteral("OFF     ALL   ALL       ALL       07 PM:00    Nothing            0    "
+                           "0000000000N") });
+    AlarmEditor editor(np, prompter, clock, repeat);
+    editor.show();
+    QApplication::processEvents();
+    if (auto *list = editor.findChild<QAbstractItemView *>(QStringLiteral("lstAlarm")))
+        list->setCurrentIndex(list->model()->index(0, 0));
+    save(&editor, QStringLiteral("alarmeditor.png"));
+    editor.hide();
 
     HelpViewer help;
     help.setHelpFile(data + QStringLiteral("/Brevix.hlp"));

@@ -36,6 +36,8 @@ class TestAlarmLine : public QObject
     Q_OBJECT
 
 private slots:
+    void spokenLine_data();
+    void spokenLine();
     void numericValue_data();
     void numericValue();
     void standardLines();
@@ -422,4 +424,29 @@ void TestAlarmLine::headerStandsOverItsFields()
 }
 
 QTEST_GUILESS_MAIN(TestAlarmLine)
+// A screen reader hears the visible columns by their titles, not the raw fields.
+void TestAlarmLine::spokenLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("empty line") << EmptyAlarmLine()
+                                << QStringLiteral("Status OFF, Year ALL, Month ALL, Day ALL, "
+                                                  "Time ALL:ALL, Show Nothing, Counter 0");
+    QTest::newRow("a message every day")
+        << QStringLiteral(
+               " ON     2024  05-May.   Sun. -1st 08 AM:30    [Dentist   ]       0    0000000000N")
+        << QStringLiteral("Status ON, Year 2024, Month 05-May., Day Sun. "
+                          "-1st, Time 08 AM:30, Show [Dentist ], Counter 0");
+    QTest::newRow("a short damaged line")
+        << QStringLiteral(" ON/OFF") << QStringLiteral("Status ON/OFF");
+}
+
+void TestAlarmLine::spokenLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, spoken);
+    QCOMPARE(SpokenLine(line), spoken);
+    QVERIFY(!SpokenLine(line).contains(QLatin1String("0000000000N")));
+}
+
 #include "tst_alarmline.moc"
