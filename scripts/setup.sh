@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream
           poppler-utils util-linux
           cups cups-client cups-filters printer-driver-cups-pdf ghostscript
-          libwayland-dev libwayland-bin sway xwayland wl-clipboard)
+          libwayland-dev libwayland-bin sway xwayland wl-clipboard qt6-wayland dbus-daemon)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
