@@ -121,6 +121,25 @@ private slots:
         QVERIFY(!m_np.sheets[1].text().contains(QStringLiteral("hunter2")));
     }
 
+    // Through XWayland without data-control, the history counts as
+    // collecting unfocused only once the X clipboard has told of another
+    // program's copy while this one was not active. Here an X window has
+    // the focus, so sway passes the selection on to X.
+    void xwaylandLearnsItCollectsUnfocused()
+    {
+        QtClipboard x(QtClipboard::Watch::QtOnly);
+        QVERIFY(!x.watchesSelections());
+        QVERIFY(!x.collectsUnfocused());
+        copyWithWlCopy(QStringLiteral("through XWayland"));
+        QTRY_COMPARE_WITH_TIMEOUT(x.text(), QStringLiteral("through XWayland"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(x.collectsUnfocused(), 10000);
+        // Its own copy tells nothing of other programs'.
+        QtClipboard y(QtClipboard::Watch::QtOnly);
+        y.setText(QStringLiteral("own"));
+        QTRY_COMPARE(y.text(), QStringLiteral("own"));
+        QVERIFY(!y.collectsUnfocused());
+    }
+
     // Brevix's own Copy goes through Qt (here through XWayland) and reaches
     // Wayland programs.
     void ownCopyReachesWlPaste()
