@@ -48,6 +48,18 @@ class TestWaylandClipboard : public QObject
         m_copies << p;
     }
 
+    // What wl-paste reads. It may ask this process, through XWayland, for
+    // the text: the event loop runs while it waits.
+    static QString pasted()
+    {
+        QProcess paste;
+        paste.start(QStringLiteral("wl-paste"), { QStringLiteral("--no-newline") });
+        const QDeadlineTimer limit(5000);
+        while (paste.state() != QProcess::NotRunning && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return QString::fromUtf8(paste.readAllStandardOutput());
+    }
+
     qint64 focusedPid() const { return test::FocusedPid(*compositor); }
 
 private slots:
@@ -145,13 +157,9 @@ private slots:
     void ownCopyReachesWlPaste()
     {
         m_clipboard->setText(QStringLiteral("copied in Brevix"));
-        // wl-paste asks this process, through XWayland, for the text: the
-        // event loop runs while it waits.
-        QProcess paste;
-        paste.start(QStringLiteral("wl-paste"), { QStringLiteral("--no-newline") });
-        QTRY_COMPARE_WITH_TIMEOUT(paste.state(), QProcess::NotRunning, 10000);
-        QCOMPARE(
-            QString::fromUtf8(paste.readAllStandardOutput()), QStringLiteral("copied in Brevix"));
+        // sway hands the X selection on to Wayland programs a moment later:
+        // until then wl-paste gives the one before.
+        QTRY_COMPARE_WITH_TIMEOUT(pasted(), QStringLiteral("copied in Brevix"), 10000);
     }
 };
 
