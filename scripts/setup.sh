@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           fonts-liberation e2fsprogs locales clang-format desktop-file-utils appstream
           poppler-utils util-linux clang-tidy
           cups cups-client cups-filters printer-driver-cups-pdf ghostscript
-          libwayland-dev libwayland-bin sway xwayland wl-clipboard
+          libwayland-dev libwayland-bin sway xwayland wl-clipboard qt6-wayland
           libcanberra-dev sound-theme-freedesktop pulseaudio pulseaudio-utils libasound2-plugins
           sox dbus libcanberra-pulse libglib2.0-bin xdg-utils file
           xvfb dbus-daemon at-spi2-core python3-pyatspi fonts-dejavu-core)

@@ -3,6 +3,7 @@
 #include "backups/backupring.h"
 #include "backups/restoredialog.h"
 #include "cliphistory/capture.h"
+#include "cliphistory/focusnotice.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/alarmeditorlink.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
     m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
     m_optionsLink = std::make_unique<OptionsLink>(*this, m_np);
+    m_focusNotice = std::make_unique<FocusOnlyNotice>();
     m_alarmEditorLink = std::make_unique<AlarmEditorLink>(*m_sheets);
     m_client->installEventFilter(this);
     connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
@@ -215,7 +217,11 @@ void MainWindow::wireMenus()
     on(Command::TabScrollBar, [this] { m_sheets->toggleScrollBar(); });
     on(Command::TabSortCases, [this] { m_sheets->toggleCases(); });
     on(Command::TabStarting, [this] { m_sheets->toggleStartingTab(); });
-    on(Command::TabHistory, [this] { m_sheets->toggleHistory(); });
+    on(Command::TabHistory, [this] {
+        const int before = m_np.clipHistory.tab;
+        m_sheets->toggleHistory();
+        m_focusNotice->historyChanged(before, m_np.clipHistory.tab, m_clipboard, m_prompter);
+    });
     on(Command::TabHistoryBottom, [this] { m_sheets->toggleHistoryBottom(); });
     on(Command::ToolBarBottom, [this] { toggleToolBarFlag(&ProgramSettings::toolBarBottom); });
     on(Command::ToolBarPicture, [this] { toggleToolBarFlag(&ProgramSettings::buttonPicture); });
@@ -569,8 +575,11 @@ void MainWindow::showOptions(bool notePadPage)
         m_optionsLink->requestNotePadPage();
     ToolBarButton *button = m_menus->button(ButtonOptions);
     button->setPressedDown(true);
+    const int historyBefore = m_np.clipHistory.tab;
     m_otherWindows->runModal(options);
     button->setPressedDown(false);
+    // OK may have turned the history on; Cancel leaves it as it was.
+    m_focusNotice->historyChanged(historyBefore, m_np.clipHistory.tab, m_clipboard, m_prompter);
     // The toolbar settings may have changed.
     layoutWindow();
 }

@@ -25,6 +25,7 @@ class Clipboard;
 class EditCommands;
 class FindCommands;
 class FindWindow;
+class FocusOnlyNotice;
 class HelpViewer;
 class Menus;
 class MinuteSleeper;
@@ -189,6 +190,8 @@ private:
     NotePadStore *m_store = nullptr;
     std::unique_ptr<AlarmTimer> m_alarmTimer;
     std::unique_ptr<OptionsLink> m_optionsLink;
+    // Said once a run: where only the focused program gets the clipboard.
+    std::unique_ptr<FocusOnlyNotice> m_focusNotice;
     std::unique_ptr<AlarmEditorLink> m_alarmEditorLink;
 
     QWidget *m_client = nullptr;

@@ -175,14 +175,15 @@ std::optional<QString> QtPrompter::inputAt(
     return box.textValue();
 }
 
-QtClipboard::QtClipboard()
+QtClipboard::QtClipboard([[maybe_unused]] Watch watch)
 {
     [[maybe_unused]] const auto writeThroughQt = [](const QString &text) {
         if (QClipboard *cb = QGuiApplication::clipboard())
             cb->setText(text);
     };
 #ifdef BREVIX_DATA_CONTROL
-    m_watcher = DataControlWatcher::connectToDesktop();
+    if (watch == Watch::DataControlWhereOffered)
+        m_watcher = DataControlWatcher::connectToDesktop();
     if (m_watcher) {
         m_offered = std::make_unique<OfferedClipboard>(writeThroughQt);
         QObject::connect(m_watcher.get(), &DataControlWatcher::offered, m_offered.get(),
@@ -196,10 +197,13 @@ QtClipboard::QtClipboard()
     }
 #endif
     if (QClipboard *cb = QGuiApplication::clipboard())
-        m_changedConnection = QObject::connect(cb, &QClipboard::dataChanged, cb, [this] {
+        m_changedConnection = QObject::connect(cb, &QClipboard::dataChanged, cb, [this, cb] {
             // Data-control tells of every selection, this program's own too.
             if (m_offered)
                 return;
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive
+                && !cb->ownsClipboard())
+                m_toldWhileInactive = true;
             ++m_changes;
             emit changed();
         });
@@ -207,6 +211,7 @@ QtClipboard::QtClipboard()
     // through its selection events); elsewhere a change shows only once this
     // program is active again, so the clipboard is read to see.
     const QString platform = QGuiApplication::platformName();
+    m_throughXWayland = platform == u"xcb" && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     m_reportsChanges = platform == u"xcb" || platform == u"windows"
         || platform.startsWith(u"wayland") || platform == u"offscreen" || platform == u"minimal";
 }
@@ -233,7 +238,13 @@ bool QtClipboard::reportsChanges() const
 bool QtClipboard::collectsUnfocused() const
 {
     // A Wayland compositor gives its clipboard to the focused program only.
-    return m_offered || !QGuiApplication::platformName().startsWith(u"wayland");
+    // Whether it passes it on to X programs while none of them is active is
+    // its own choice: known once another program's copy arrived meanwhile.
+    if (m_offered)
+        return true;
+    if (m_throughXWayland)
+        return m_toldWhileInactive;
+    return !QGuiApplication::platformName().startsWith(u"wayland");
 }
 
 // The owner's own time of taking the clipboard, where the windowing system

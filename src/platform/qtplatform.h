@@ -50,7 +50,9 @@ class OfferedClipboard;
 class QtClipboard : public Clipboard
 {
 public:
-    QtClipboard();
+    // Without data-control, only Qt's own clipboard is read.
+    enum class Watch { DataControlWhereOffered, QtOnly };
+    explicit QtClipboard(Watch watch = Watch::DataControlWhereOffered);
     ~QtClipboard() override;
     QtClipboard(const QtClipboard &) = delete;
     QtClipboard &operator=(const QtClipboard &) = delete;
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<OfferedClipboard> m_offered;
     QMetaObject::Connection m_changedConnection;
     bool m_reportsChanges = false;
+    bool m_throughXWayland = false; // an X client of a Wayland desktop
+    bool m_toldWhileInactive = false; // of another program's copy
     quint64 m_changes = 0; // change notices received
     mutable quint64 m_changesSeen = 0;
     mutable QByteArray m_ownerStampSeen;

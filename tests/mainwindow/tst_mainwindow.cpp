@@ -2,6 +2,7 @@
 #include "fakes.h"
 
 #include "backups/restoredialog.h"
+#include "cliphistory/focusnotice.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -217,6 +218,8 @@ private slots:
     void printCommand();
     void optionsCommands();
     void optionsOkReachesTheWindow();
+    void focusOnlyNoticeSaidOnce_data();
+    void focusOnlyNoticeSaidOnce();
     void restoreBackupFromTheFileMenu();
 };
 
@@ -1741,6 +1744,63 @@ void TestMainWindow::optionsOkReachesTheWindow()
     QCOMPARE(tabs->currentIndex(), 3);
     QCOMPARE(f.box()->storedText(), QStringLiteral("fourth, again"));
     QVERIFY(f.item("mnuTopItem")->isChecked());
+}
+
+void TestMainWindow::focusOnlyNoticeSaidOnce_data()
+{
+    // Steps: "menu" is the tab menu's history item; "ok N" and "cancel N"
+    // choose history sheet N in the options and close them so.
+    QTest::addColumn<bool>("focusOnly");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("tabs"); // the history sheet after each step
+    QTest::addColumn<int>("said");
+    QTest::newRow("menu turns it on") << true << QStringList { "menu" } << QList<int> { 1 } << 1;
+    QTest::newRow("menu on, off, on: said once")
+        << true << QStringList { "menu", "menu", "menu" } << QList<int> { 1, 0, 1 } << 1;
+    QTest::newRow("options OK turns it on")
+        << true << QStringList { "ok 3" } << QList<int> { 3 } << 1;
+    QTest::newRow("options Cancel") << true << QStringList { "cancel 3" } << QList<int> { 0 } << 0;
+    QTest::newRow("menu, off, then options: said once")
+        << true << QStringList { "menu", "menu", "ok 2" } << QList<int> { 1, 0, 2 } << 1;
+    QTest::newRow("moved in the options: not turned on")
+        << true << QStringList { "menu", "ok 4" } << QList<int> { 1, 4 } << 1;
+    QTest::newRow("desktop that gives the clipboard unfocused")
+        << false << QStringList { "menu", "menu", "ok 2" } << QList<int> { 1, 0, 2 } << 0;
+}
+
+void TestMainWindow::focusOnlyNoticeSaidOnce()
+{
+    QFETCH(bool, focusOnly);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, tabs);
+    QFETCH(int, said);
+    Fixture f;
+    f.clipboard.focusOnly = focusOnly;
+    f.start();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QStringList step = steps[i].split(u' ');
+        if (step[0] == u"menu") {
+            f.window.menus().prepareTabMenu();
+            f.item("mnuCBHistoryItem")->trigger();
+        } else {
+            const bool ok = step[0] == u"ok";
+            const int tab = step[1].toInt();
+            WhenModal(&f.options, [&f, ok, tab] {
+                f.options.findChild<QComboBox *>(QStringLiteral("cboACBTab"))->setCurrentIndex(tab);
+                f.options
+                    .findChild<QPushButton *>(
+                        ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdQuit"))
+                    ->click();
+            });
+            f.item("mnuOptionsItem")->trigger();
+        }
+        QCOMPARE(f.np.clipHistory.tab, tabs[i]);
+    }
+    QCOMPARE(f.prompter.messages.size(), said);
+    for (const Message &m : f.prompter.messages) {
+        QCOMPARE(m.text, FocusOnlyHistoryText());
+        QCOMPARE(m.icon, MessageIcon::Warning);
+    }
 }
 
 void TestMainWindow::restoreBackupFromTheFileMenu()
