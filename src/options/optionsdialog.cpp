@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -581,7 +583,7 @@ bool OptionsDialog::removeLastSheet()
     const int slot = m_sheetList->count() - 1;
     if (m_np.sheets[size_t(slot)].textLength() > 0) {
         const Answer a
-            = m_prompter.ask({ SheetNotEmptyQuestion(slot + 1, m_copy.sheets[size_t(slot)].caption),
+            = askInSheetStep({ SheetNotEmptyQuestion(slot + 1, m_copy.sheets[size_t(slot)].caption),
                 OptionsWarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
         if (a != Answer::Yes)
             return false;
@@ -600,18 +602,29 @@ bool OptionsDialog::removeLastSheet()
             m_sheetList->setCurrentRow(slot - 1, QItemSelectionModel::NoUpdate);
     }
     if (historyLost) {
-        m_prompter.ask({ HistoryDisabledMessage, OptionsWarningCaption, MessageIcon::Information,
+        askInSheetStep({ HistoryDisabledMessage, OptionsWarningCaption, MessageIcon::Information,
             MessageButtons::Ok, Answer::Ok });
         const QSignalBlocker blocker(m_historyTabList);
         m_historyTabList->setCurrentIndex(0);
         onHistoryTabChosen();
     }
     if (startLost) {
-        m_prompter.ask({ StartingTabResetMessage, OptionsWarningCaption, MessageIcon::Information,
+        askInSheetStep({ StartingTabResetMessage, OptionsWarningCaption, MessageIcon::Information,
             MessageButtons::Ok, Answer::Ok });
         m_startingTabList->setCurrentIndex(0);
     }
     return true;
+}
+
+// A step from a press on an arrow comes while the scroll bar still holds the
+// press and repeats it: the box would take the release, and the scroll bar
+// would go on stepping under it. The press ends first, so one click is one step.
+Answer OptionsDialog::askInSheetStep(const Message &message)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_sheetCountScroll, &release);
+    return m_prompter.ask(message);
 }
 
 void OptionsDialog::onSheetListClicked()

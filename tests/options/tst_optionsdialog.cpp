@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -163,6 +164,8 @@ private slots:
     void sheetNumberLimits();
     void loweringSheets_data();
     void loweringSheets();
+    void clickOnTheArrowIsOneStep_data();
+    void clickOnTheArrowIsOneStep();
     void droppedHistoryAndStartingTab();
     void addedSheetLooksLikeTheCurrentOne();
     void commonLookOfTwoSheets();
@@ -376,6 +379,63 @@ void TestOptionsDialog::loweringSheets()
         QVERIFY(f.prompter.messages.isEmpty());
     // The focus line was among the dropped ones: the last line has it.
     QVERIFY(f.list()->currentRow() >= 0);
+}
+
+void TestOptionsDialog::clickOnTheArrowIsOneStep_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("count");
+    QTest::newRow("kept") << Answer::No << 7;
+    QTest::newRow("deleted") << Answer::Yes << 6;
+}
+
+// A left click on the lower arrow while the last sheets hold text: one
+// question, one step, whatever the arrow's auto-repeat would do meanwhile.
+void TestOptionsDialog::clickOnTheArrowIsOneStep()
+{
+    QFETCH(Answer, answer);
+    QFETCH(int, count);
+    Fixture f;
+    for (int i = 1; i < 7; ++i)
+        f.np.sheets[size_t(i)].caption = QStringLiteral("S%1").arg(i + 1);
+    f.np.sheets[5].setText(QStringLiteral("six"));
+    f.np.sheets[6].setText(QStringLiteral("seven"));
+    f.prompter.answers = { answer, answer, answer, answer };
+    QScrollBar *bar = f.sheetsBar();
+    QList<int> stepsWhileAsked;
+    f.prompter.whileShown = [&] {
+        // The question stands open longer than the arrow's repeat delay.
+        QSignalSpy steps(bar, &QScrollBar::valueChanged);
+        QEventLoop reading;
+        QTimer::singleShot(700, &reading, &QEventLoop::quit);
+        reading.exec();
+        stepsWhileAsked << int(steps.size());
+    };
+    f.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = option.pageStep = 1;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow
+        = bar->style()
+              ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
+              .center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.prompter.texts(),
+        QStringList { QStringLiteral("The 7-th Tab (S7) Is NOT Empty.\r\n\r\n"
+                                     "Do You Want to Delete It?") });
+    QCOMPARE(stepsWhileAsked, QList { 0 });
+    QCOMPARE(f.dialog.sheetCount(), count);
+    QCOMPARE(bar->value(), 65 - count);
 }
 
 void TestOptionsDialog::droppedHistoryAndStartingTab()

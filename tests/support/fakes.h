@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace brevix::test
 {
@@ -43,6 +44,8 @@ public:
     Answer ask(const Message &message) override
     {
         messages.append(message);
+        if (whileShown)
+            whileShown();
         if (answers.empty())
             return message.defaultButton;
         const Answer a = answers.front();
@@ -69,6 +72,7 @@ public:
 
     QList<Message> messages;
     std::deque<Answer> answers;
+    std::function<void()> whileShown; // runs as if the box stood open
     QList<QPair<QString, QString>> inputs;
     std::deque<std::optional<QString>> inputAnswers;
 };
