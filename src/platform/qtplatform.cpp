@@ -148,8 +148,16 @@ std::optional<QString> QtPrompter::input(
 // A box over a window not shown yet would create that window's native window
 // early, before the desktop has framed it: its first place would then be
 // taken for its client area, not its frame. Such a box stands alone.
+//
+// A box belongs to the window that asked: the open dialog, else the active
+// window, so the desktop keeps the box and that window together above the main
+// window instead of raising the main window over the one that asked.
 QWidget *QtPrompter::shownParent() const
 {
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
     return m_parent && m_parent->isVisible() ? m_parent : nullptr;
 }
 

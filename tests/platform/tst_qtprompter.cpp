@@ -1,6 +1,7 @@
 #include "platform/qtplatform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QTimer>
@@ -14,6 +15,7 @@ class TestQtPrompter : public QObject
 private slots:
     void inputBoxTitleReadsWhole();
     void boxLeavesAnUnshownWindowUncreated();
+    void boxBelongsToTheWindowThatAsked();
 };
 
 // "Brevix - Change the 12th Tab Caption" reads whole in the box's title bar.
@@ -64,6 +66,40 @@ void TestQtPrompter::boxLeavesAnUnshownWindowUncreated()
     });
     prompter.warn(QStringLiteral("x"));
     QCOMPARE(parent, &main);
+}
+
+// A box belongs to the window that asked (the active one, or the open dialog),
+// so the desktop keeps that window above the main window while the box is up.
+void TestQtPrompter::boxBelongsToTheWindowThatAsked()
+{
+    QWidget main;
+    QtPrompter prompter(&main);
+    main.show();
+    QWidget find;
+    find.show();
+    find.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&find));
+    const auto parentOfNextBox = [&prompter] {
+        QWidget *parent = nullptr;
+        QTimer::singleShot(0, [&parent] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            parent = QApplication::activeModalWidget()->parentWidget();
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+        });
+        prompter.warn(QStringLiteral("x"));
+        return parent;
+    };
+    QCOMPARE(parentOfNextBox(), &find);
+
+    QDialog options;
+    QWidget *insideOptions = nullptr;
+    QTimer::singleShot(0, [&] {
+        QTRY_COMPARE(QApplication::activeModalWidget(), &options);
+        insideOptions = parentOfNextBox();
+        options.reject();
+    });
+    options.exec();
+    QCOMPARE(insideOptions, &options);
 }
 
 QTEST_MAIN(TestQtPrompter)
