@@ -269,11 +269,18 @@ double QtScreen::twipsPerPixelX() const
     return s ? 1440.0 / s->logicalDotsPerInchX() : 15.0;
 }
 
+QRect QtScreen::availablePixels() const
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        return s->availableGeometry();
+    return QRect(QPoint(0, 0), sizePixels());
+}
+
 QList<QRect> QtScreen::screensPixels() const
 {
     QList<QRect> all;
     for (const QScreen *s : QGuiApplication::screens())
-        all << s->geometry();
+        all << s->availableGeometry();
     if (all.isEmpty())
         all << QRect(QPoint(0, 0), sizePixels());
     return all;

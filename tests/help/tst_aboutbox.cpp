@@ -249,6 +249,10 @@ void TestAboutWindows::centredForTheHelpSwitches()
     screen.size = QSize(400, 300);
     box.centreOnScreen(screen);
     QCOMPARE(box.pos(), QPoint(0, 0));
+    // Below a top panel its title bar stays reachable.
+    screen.available = QRect(0, 32, 400, 268);
+    box.centreOnScreen(screen);
+    QCOMPARE(box.pos(), QPoint(0, 32));
 }
 
 void TestAboutWindows::pictures()

@@ -125,11 +125,16 @@ public:
     QSize sizePixels() const override { return size; }
     double twipsPerPixelX() const override { return twips; }
     double twipsPerPixelY() const override { return twips; }
+    QRect availablePixels() const override
+    {
+        return available.isEmpty() ? Screen::availablePixels() : available;
+    }
     QList<QRect> screensPixels() const override
     {
         return screens.isEmpty() ? Screen::screensPixels() : screens;
     }
     QSize size { 1920, 1080 };
+    QRect available; // empty: the whole screen
     QList<QRect> screens; // empty: the primary screen alone
     double twips = 15;
 };
