@@ -100,7 +100,7 @@ std::optional<Colour> QtLookDialogs::chooseColour(
 std::optional<FontChoice> QtLookDialogs::chooseFont(
     QWidget *parent, const FontChoice &start, const QString &title)
 {
-    QFontDialog dialog(LookFont(start.name, start.size, start.effects), parent);
+    QFontDialog dialog(FontForDialog(LookFont(start.name, start.size, start.effects)), parent);
     dialog.setWindowTitle(title);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     // The size box takes 1 to 256 points.
@@ -160,7 +160,7 @@ std::optional<FontChoice> QtLookDialogs::chooseFont(
         return std::nullopt;
     const QFont f = dialog.selectedFont();
     FontChoice chosen;
-    chosen.name = f.family();
+    chosen.name = ChosenFontName(f.family(), start.name);
     chosen.size = std::clamp(f.pointSizeF(), 1.0, 256.0);
     chosen.effects = { f.bold(), f.italic(), f.strikeOut(), f.underline() };
     chosen.colour = Colour(colour->currentData().toInt());

@@ -9,6 +9,7 @@
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 #include "widgets/storedcolour.h"
+#include "widgets/textlook.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -1235,7 +1236,7 @@ void AlarmEditor::chooseFont()
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(Title + QStringLiteral(" - Font"));
     dialog.setCurrentFont(
-        AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0)));
+        FontForDialog(AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0))));
     // The sizes a box can take: 1 to 256 points.
     for (QIntValidator *sizes : dialog.findChildren<QIntValidator *>())
         sizes->setRange(1, 256);
@@ -1243,7 +1244,7 @@ void AlarmEditor::chooseFont()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
-    m_editStyle.fontName = chosen.family();
+    m_editStyle.fontName = ChosenFontName(chosen.family(), m_editStyle.fontName);
     if (chosen.pointSizeF() > 0)
         m_editStyle.fontSize = std::clamp(chosen.pointSizeF(), 1.0, 256.0);
     m_editStyle.effects

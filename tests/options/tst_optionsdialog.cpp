@@ -1000,6 +1000,23 @@ void TestOptionsDialog::qtFontDialog()
     QVERIFY(chosen->size <= 256);
     QCOMPARE(chosen->colour, Colour(0x0000FF));
 
+    // A face the system draws with a stand-in starts on that stand-in, and OK
+    // unchanged keeps the stored name.
+    const QString standIn = QFontInfo(QFont(QStringLiteral("Courier New"))).family();
+    QVERIFY2(standIn != QFont().family(), "Courier New needs a stand-in face (fonts-liberation)");
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QFontDialog *>(QApplication::activeModalWidget()));
+        auto *d = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        startFont = d->currentFont();
+        d->accept();
+    });
+    const std::optional<FontChoice> unchanged = dialogs.chooseFont(
+        nullptr, { QStringLiteral("Courier New"), 10, {}, 0 }, QStringLiteral("Tabs Font"));
+    QCOMPARE(startFont.family(), standIn);
+    QVERIFY(unchanged);
+    QCOMPARE(unchanged->name, QStringLiteral("Courier New"));
+    QCOMPARE(unchanged->size, 10.0);
+
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(qobject_cast<QColorDialog *>(QApplication::activeModalWidget()));
         auto *d = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());

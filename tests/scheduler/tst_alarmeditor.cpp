@@ -1024,6 +1024,17 @@ void TestAlarmEditor::lookDialogs()
     QCOMPARE(title, QStringLiteral("Brevix - Alarm/Scheduler Settings - FontColor"));
     QCOMPARE(e.editor.editStyle().fontColor, e.np.alarmStyle.fontColor);
 
+    // Opened on the stored face (Courier New, drawn by its stand-in) and
+    // confirmed unchanged, the face stays.
+    QString startFamily;
+    test::OnModal(QStringLiteral("dlgFont"), [&](QWidget *w) {
+        startFamily = static_cast<QFontDialog *>(w)->currentFont().family();
+        static_cast<QDialog *>(w)->accept();
+    });
+    e.button("cmdFont")->click();
+    QCOMPARE(startFamily, QFontInfo(QFont(QStringLiteral("Courier New"))).family());
+    QCOMPARE(e.editor.editStyle().fontName, QStringLiteral("Courier New"));
+
     test::OnModal(QStringLiteral("dlgFont"), [&](QWidget *w) {
         auto *dlg = static_cast<QFontDialog *>(w);
         title = dlg->windowTitle();
