@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brevix
 {
@@ -402,8 +403,9 @@ void AlarmEditor::buildControls()
 
 void AlarmEditor::layoutControls()
 {
-    // The list shows eight lines and the fields up to the repeat setting;
-    // the rest of a line lies past its right edge.
+    // The list shows eight lines and the fields up to the repeat mark and its
+    // two spaces, whole; the rest of a line lies past its right edge, not a
+    // piece of it at the scroll bar, where it would read as a cut column.
     const QFontMetrics fm(m_alarmList->font());
     const int frame = m_alarmList->frameWidth();
     const int textMargin
@@ -412,8 +414,9 @@ void AlarmEditor::layoutControls()
     m_model->setLines({ EmptyAlarmLine() });
     const int rowHeight = std::max(m_alarmList->sizeHintForRow(0), fm.height());
     m_model->setLines({});
-    const int listWidth = fm.horizontalAdvance(QString(70, QLatin1Char('M')))
-        + 2 * (frame + textMargin) + scrollWidth;
+    const int shownText
+        = int(std::ceil(QFontMetricsF(m_alarmList->font()).horizontalAdvance(QString(70, u'M'))));
+    const int listWidth = shownText + 2 * frame + textMargin + scrollWidth;
     m_listHeader->move(Margin + frame + textMargin, Margin);
     m_listHeader->adjustSize();
     const int listTop = m_listHeader->geometry().bottom() + 2;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -142,6 +143,7 @@ private slots:
     void stateSurvivesReopening();
     void repeatButton();
     void lookDialogs();
+    void lastColumnShown();
     void browse();
 };
 
@@ -1064,6 +1066,42 @@ void TestAlarmEditor::lookDialogs()
     e.button("cmdOK")->click();
     QCOMPARE(e.np.alarmStyle.fontName, QStringLiteral("Liberation Serif"));
     QCOMPARE(e.np.alarmStyle.backColor, Colour(0x001E140A));
+}
+
+// The repeat mark under "R." stands left of the list's scroll bar, on a full
+// list as on a short one.
+void TestAlarmEditor::lastColumnShown()
+{
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << Alarm(60 * i, QStringLiteral("m%1").arg(i));
+    Editor e(many);
+    e.open();
+    auto *list = e.get<QListView>("lstAlarm");
+    auto *header = e.get<QLabel>("lblLista");
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    const QFontMetricsF fm(list->font());
+    const int textMargin
+        = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    // Where the 68th character (the repeat mark) ends, in the editor's coordinates.
+    const double textStart = list->viewport()->mapTo(&e.editor, row.topLeft()).x() + textMargin;
+    const double markEnd = textStart + fm.horizontalAdvance(QString(68, u'M'));
+    const int visibleEnd
+        = list->viewport()->mapTo(&e.editor, QPoint(list->viewport()->width(), 0)).x();
+    QVERIFY2(
+        markEnd <= visibleEnd, qPrintable(QStringLiteral("%1 > %2").arg(markEnd).arg(visibleEnd)));
+    // The lengths after the two spaces lie wholly past the edge: no piece of
+    // them shows at the scroll bar.
+    const double lengthsStart = textStart + fm.horizontalAdvance(QString(70, u'M'));
+    QVERIFY2(lengthsStart >= visibleEnd - 0.5,
+        qPrintable(QStringLiteral("%1 < %2").arg(lengthsStart).arg(visibleEnd)));
+    const int titleEnd
+        = header->x() + QFontMetrics(header->font()).horizontalAdvance(header->text());
+    QVERIFY2(titleEnd <= visibleEnd,
+        qPrintable(QStringLiteral("%1 > %2").arg(titleEnd).arg(visibleEnd)));
+    QCOMPARE(header->geometry().right() + 1 - header->x(),
+        QFontMetrics(header->font()).horizontalAdvance(header->text()));
 }
 
 void TestAlarmEditor::browse()
