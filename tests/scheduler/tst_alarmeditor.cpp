@@ -139,6 +139,7 @@ private slots:
     void refusedSwitch();
     void okChecksTheShownList_data();
     void okChecksTheShownList();
+    void pastAlarmSwitchedOff();
     void cancelKeepsTheTable();
     void stateSurvivesReopening();
     void repeatButton();
@@ -192,6 +193,17 @@ void TestAlarmEditor::lineFaults_data()
     };
     QTest::newRow("future") << future << QString();
     QTest::newRow("this minute") << Alarm(0, QStringLiteral("x")) << NotInFuture;
+    const auto off = [](QString l) {
+        SetStatusOn(l, false);
+        return l;
+    };
+    QTest::newRow("rung, then off") << off(Alarm(-60, QStringLiteral("x"))) << QString();
+    QTest::newRow("delayed, past") << Delayed(-1) << NotInFuture;
+    QTest::newRow("off, nothing to do") << [&] {
+        QString l = off(Alarm(-60, QStringLiteral("x")));
+        SetShow(l, ShowNothing());
+        return l;
+    }() << NothingToDo;
     QTest::newRow("every year") << with([](QString &l) {
         SetYear(l, u"ALL ");
         SetMonth(l, 1);
@@ -210,6 +222,7 @@ void TestAlarmEditor::lineFaults_data()
         });
     };
     QTest::newRow("29 Feb 2025") << date(2025, 2, 29) << NoSuchDate;
+    QTest::newRow("off, no such date") << off(date(2025, 2, 29)) << NoSuchDate;
     QTest::newRow("29 Feb 2028") << date(2028, 2, 29) << QString();
     QTest::newRow("30 Feb 2028") << date(2028, 2, 30) << NoSuchDate;
     QTest::newRow("31 Apr") << date(2025, 4, 31) << NoSuchDate;
@@ -898,6 +911,32 @@ void TestAlarmEditor::refusedSwitch()
     QCOMPARE(Field(e.editor.editTable().ordinary()[past], 35, 3), QStringLiteral(" 07"));
     e.button("cmdTipo")->click();
     QCOMPARE(e.editor.shownList(), int(AlarmEditor::Ordinary));
+}
+
+// A one-time alarm that has rung stays in the list; switched off, it no
+// longer keeps OK from storing the other changes.
+void TestAlarmEditor::pastAlarmSwitchedOff()
+{
+    Editor e({ Alarm(-90, QStringLiteral("rung")), Alarm(60, QStringLiteral("later")) });
+    e.open();
+    QItemSelectionModel *selection = e.get<QListView>("lstAlarm")->selectionModel();
+    const QModelIndex rung
+        = e.get<QListView>("lstAlarm")->model()->index(e.rowWith(QStringLiteral("rung")), 0);
+    selection->select(rung, QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(rung, QItemSelectionModel::NoUpdate);
+    e.button("cmdOK")->click();
+    QCOMPARE(e.prompter.texts(), QStringList { NotInFuture });
+    QVERIFY(e.editor.isVisible());
+
+    e.prompter.messages.clear();
+    selection->select(rung, QItemSelectionModel::ClearAndSelect);
+    e.check("chkStatus")->click();
+    QVERIFY(IsOff(e.lineWith(QStringLiteral("rung"))));
+    e.button("cmdOK")->click();
+    QVERIFY(e.prompter.messages.isEmpty());
+    QVERIFY(!e.editor.isVisible());
+    QCOMPARE(e.host.saves, 1);
+    QVERIFY(e.np.alarms.ordinary().contains(e.lineWith(QStringLiteral("rung"))));
 }
 
 void TestAlarmEditor::okChecksTheShownList_data()
