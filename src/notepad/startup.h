@@ -35,4 +35,8 @@ QString MainWindowCaption(const QString &programDir);
 // The text of the options dialog's three sample boxes.
 QString SampleText();
 
+// The platform this build of Brevix was made for, as the About box and the
+// sample text name it: "Linux", "Windows", "macOS"...
+QString BuiltForPlatform();
+
 } // namespace brevix

@@ -77,7 +77,7 @@ void TestAboutWindows::aboutTexts()
     QCOMPARE(
         box.findChild<QGroupBox *>("fraProgram")->title(), QStringLiteral("Brevix by Quenbry"));
     QCOMPARE(box.findChild<QLabel *>("lblVersion")->text(),
-        QStringLiteral("Version " BREVIX_VERSION_TEXT " - For 32-bit Windows Systems"));
+        QStringLiteral("Version " BREVIX_VERSION_TEXT " - For Linux Desktops"));
     QCOMPARE(AboutBox::versionCaption(), box.findChild<QLabel *>("lblVersion")->text());
     QCOMPARE(box.findChild<QLabel *>("lblNotice")->text(), QStringLiteral(BREVIX_NOTICE));
     QCOMPARE(box.findChild<QLabel *>("lblURLLabel")->text(), QStringLiteral("URL:"));

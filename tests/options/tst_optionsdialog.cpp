@@ -254,6 +254,8 @@ void TestOptionsDialog::controlsAndCaptions()
     QCOMPARE(f.list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     // The three sample boxes hold the start-up's sample text, read-only.
     const QString sample = SampleText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY2(sample.contains(QStringLiteral(" - Notes Manager/Scheduler (Linux).\n")),
+        qPrintable(sample));
     for (int i = 0; i < 3; ++i) {
         auto *box = f.find<QPlainTextEdit>(qPrintable(QStringLiteral("txtEsempio%1").arg(i)));
         QCOMPARE(box->toPlainText(), sample);
