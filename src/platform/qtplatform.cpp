@@ -1,5 +1,6 @@
 #include "qtplatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
+
+#include <utility>
 
 namespace brevix
 {
@@ -100,6 +103,13 @@ Answer QtPrompter::ask(const Message &message)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(
         iconOf(message.icon), message.caption, text, buttonsOf(message.buttons), shownParent());
+    // Every answer has its access key, OK and Cancel too.
+    static const std::pair<Answer, const char *> AccessKeys[] = { { Answer::Ok, "&OK" },
+        { Answer::Cancel, "&Cancel" }, { Answer::Yes, "&Yes" }, { Answer::No, "&No" },
+        { Answer::Retry, "&Retry" }, { Answer::Abort, "&Abort" }, { Answer::Ignore, "&Ignore" } };
+    for (const auto &[answer, caption] : AccessKeys)
+        if (QAbstractButton *b = box.button(toStandard(answer)))
+            b->setText(QString::fromLatin1(caption));
     box.setDefaultButton(toStandard(message.defaultButton));
     box.setEscapeButton(toStandard(escapeAnswer(message.buttons)));
     const int result = box.exec();

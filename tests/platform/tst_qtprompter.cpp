@@ -1,9 +1,11 @@
 #include "platform/qtplatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,6 +18,8 @@ private slots:
     void inputBoxTitleReadsWhole();
     void boxLeavesAnUnshownWindowUncreated();
     void boxBelongsToTheWindowThatAsked();
+    void everyAnswerHasAnAccessKey_data();
+    void everyAnswerHasAnAccessKey();
 };
 
 // "Brevix - Change the 12th Tab Caption" reads whole in the box's title bar.
@@ -100,6 +104,47 @@ void TestQtPrompter::boxBelongsToTheWindowThatAsked()
     });
     options.exec();
     QCOMPARE(insideOptions, &options);
+}
+
+void TestQtPrompter::everyAnswerHasAnAccessKey_data()
+{
+    QTest::addColumn<MessageButtons>("buttons");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("exit question, OK") << MessageButtons::OkCancel << int(Qt::Key_O) << Answer::Ok;
+    QTest::newRow("Cancel") << MessageButtons::OkCancel << int(Qt::Key_C) << Answer::Cancel;
+    QTest::newRow("Yes") << MessageButtons::YesNoCancel << int(Qt::Key_Y) << Answer::Yes;
+    QTest::newRow("No") << MessageButtons::YesNo << int(Qt::Key_N) << Answer::No;
+    QTest::newRow("Retry") << MessageButtons::RetryCancel << int(Qt::Key_R) << Answer::Retry;
+    QTest::newRow("Ignore") << MessageButtons::AbortRetryIgnore << int(Qt::Key_I) << Answer::Ignore;
+    QTest::newRow("Abort") << MessageButtons::AbortRetryIgnore << int(Qt::Key_A) << Answer::Abort;
+}
+
+// Each button of a box is answered with Alt and its letter, OK of the exit
+// question too.
+void TestQtPrompter::everyAnswerHasAnAccessKey()
+{
+    QFETCH(MessageButtons, buttons);
+    QFETCH(int, key);
+    QFETCH(Answer, answer);
+    QtPrompter prompter;
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        for (QAbstractButton *b : box->buttons())
+            captions << b->text();
+        QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+        // A key that answered nothing leaves the box open: it is closed.
+        if (box->isVisible())
+            box->done(-1);
+    });
+    const Answer got = prompter.ask({ QStringLiteral("Do You Want to Exit?"),
+        QStringLiteral("Brevix"), MessageIcon::Question, buttons, Answer::Cancel });
+    QCOMPARE(got, answer);
+    for (const QString &c : captions)
+        QVERIFY2(c.contains(QLatin1Char('&')), qPrintable(c));
 }
 
 QTEST_MAIN(TestQtPrompter)
