@@ -136,8 +136,9 @@ void TestQtPrompter::everyAnswerHasAnAccessKey()
         for (QAbstractButton *b : box->buttons())
             captions << b->text();
         QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
-        // A key that answered nothing leaves the box open: it is closed.
-        if (box->isVisible())
+        // The key clicks its button as a press shown briefly; a key that
+        // answered nothing leaves the box open, and it is closed.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }))
             box->done(-1);
     });
     const Answer got = prompter.ask({ QStringLiteral("Do You Want to Exit?"),
