@@ -19,6 +19,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  if ! { $sudo apt-get update -q &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; }; then
+    echo "Brevix: installing ${missing[*]} failed. If another program holds the package lock" >&2
+    echo "(an update, a software centre), wait for it and run: bash scripts/setup.sh" >&2
+    exit 1
+  fi
 fi

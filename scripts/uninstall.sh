@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Removes what install.sh added for the current user. The NotePad (Brevix.ini)
-# and its backups stay unless --purge is given.
+# Removes what install.sh added for the current user, and the folders it made
+# once they are empty. The NotePad (Brevix.ini) and its backups stay unless
+# --purge is given, which asks first unless --yes is given too.
 set -euo pipefail
 source "$(dirname "$0")/desktopfiles.sh"
 
 usage() {
-  say "Usage: bash scripts/uninstall.sh [--purge] [FOLDER]"
+  say "Usage: bash scripts/uninstall.sh [--purge [--yes]] [FOLDER]"
   say "  FOLDER   the program folder, by default $default_folder"
-  say "  --purge  also delete the NotePad Brevix.ini and its backups"
+  say "  --purge  also delete the NotePad Brevix.ini and its backups (asks first)"
+  say "  --yes    delete them without asking"
 }
 
 purge=false
+yes=false
 folder=""
 while [ $# -gt 0 ]; do
   case $1 in
     --purge) purge=true ;;
+    --yes) yes=true ;;
     -h | --help)
       usage
       exit 0
@@ -32,6 +36,24 @@ folder=$(absolute_folder "${folder:-$default_folder}")
 # A running Brevix would write its NotePad again when it ends.
 if running=$(running_brevix "$folder"); then
   fail "Brevix is running from $folder (process $running): exit it first."
+fi
+
+data=()
+for f in "$folder/Brevix.ini" "$folder"/Brevix.ini.Backup-[0-9][0-9].log "$folder/Brevix.lock"; do
+  [ -e "$f" ] && data+=("$f")
+done
+# The notes cannot be had back: the user says so before anything goes.
+if $purge && ! $yes && [ ${#data[@]} -gt 0 ]; then
+  [ -t 0 ] || fail "--purge deletes your NotePad and its backups in $folder: add --yes to do so without a terminal to ask on."
+  printf 'Delete your NotePad and its backups in %s (%d files)? [y/N] ' "$folder" "${#data[@]}"
+  read -r answer || answer=""
+  case $answer in
+    y | Y | yes | Yes | YES) ;;
+    *)
+      say "Nothing was removed."
+      exit 1
+      ;;
+  esac
 fi
 
 removed=()
@@ -61,15 +83,22 @@ fi
 # entry would be left pointing at nothing.
 entry_starts "$autostart_entry" "$folder" && remove "$autostart_entry"
 
-data=()
-for f in "$folder/Brevix.ini" "$folder"/Brevix.ini.Backup-[0-9][0-9].log "$folder/Brevix.lock"; do
-  [ -e "$f" ] && data+=("$f")
-done
 if $purge; then
   for f in "${data[@]}"; do
     remove "$f"
   done
 fi
+
+# The folders install.sh made for these files go too, once nothing else is in
+# them; the data and configuration homes themselves stay.
+for f in "${removed[@]}"; do
+  dir=$(dirname -- "$f")
+  while [ "$dir" != "$data_home" ] && [ "$dir" != "$config_home" ] && [ "$dir" != "$folder" ] \
+    && [ "$dir" != / ] && [[ $dir == "$data_home"/* || $dir == "$config_home"/* ]]; do
+    rmdir -- "$dir" 2>/dev/null || break
+    dir=$(dirname -- "$dir")
+  done
+done
 
 if [ ${#removed[@]} -eq 0 ]; then
   say "Nothing of Brevix was found for $folder."

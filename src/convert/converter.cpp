@@ -461,10 +461,11 @@ FileRead readFile(const QString &path, const std::function<bool(QByteArrayView)>
 {
     QFile file(path);
     const OpenOutcome open = OpenRegularFile(file);
-    if (open == OpenOutcome::NotRegular)
-        return FileRead::Failed;
-    if (open != OpenOutcome::Opened)
+    if (open == OpenOutcome::Missing)
         return FileRead::Missing;
+    // A file there that cannot be read is an error, not an absent file.
+    if (open != OpenOutcome::Opened)
+        return FileRead::Failed;
     const qint64 size = file.size();
     // Mapping keeps a large old notepad out of memory but for its texts.
     if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
@@ -618,6 +619,12 @@ Outcome RunConverter(
     const std::int64_t presentKey = MinuteKey(clock.now());
     const FileRead notePad = readFile(
         notePadPath, [&](QByteArrayView bytes) { return ReadOldNotePad(c, bytes, presentKey); });
+    if (notePad == FileRead::Missing) {
+        prompter.ask({ QStringLiteral("The File ") + notePadPath
+                + QStringLiteral(" (Current NotePad) Does NOT Exist."),
+            FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
+        return Outcome::NotePadMissing;
+    }
     if (notePad != FileRead::Read) {
         prompter.ask({ QStringLiteral("The File ") + notePadPath
                 + QStringLiteral(" (Current NotePad) Is CORRUPTED."),

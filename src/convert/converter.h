@@ -53,7 +53,7 @@ void FinishConversion(Conversion &c);
 // The new NotePad file, as the converter writes it.
 QByteArray ConvertedFile(const Conversion &c, const QString &programDir);
 
-enum class Outcome { Converted, ConfigCorrupt, NotePadCorrupt, WriteFailed };
+enum class Outcome { Converted, ConfigCorrupt, NotePadMissing, NotePadCorrupt, WriteFailed };
 
 // The whole run in programDir, reporting through prompter.
 Outcome RunConverter(

@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "brevixconfig.h"
+#include "notepad/startup.h"
 #include "platform/clipboard.h"
 #include "platform/screen.h"
 #include "widgets/accessiblename.h"
@@ -155,7 +156,7 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
 QString AboutBox::versionCaption()
 {
     return QStringLiteral("Version ") + QStringLiteral(BREVIX_VERSION_TEXT)
-        + QStringLiteral(" - For 32-bit Windows Systems");
+        + QStringLiteral(" - For ") + BuiltForPlatform() + QStringLiteral(" Desktops");
 }
 
 void AboutBox::setReadMeText(const QString &text)

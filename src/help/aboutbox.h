@@ -20,7 +20,8 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(Clipboard &clipboard, QWidget *parent = nullptr);
 
-    // lblVersion: "Version " + the build's version text + " - For 32-bit Windows Systems".
+    // lblVersion: "Version " + the build's version text + " - For Linux Desktops" (the
+    // platform of the build).
     static QString versionCaption();
 
     // txtReadMe: the ReadMe text as read, or the warning text start-up puts

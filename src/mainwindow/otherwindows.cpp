@@ -63,10 +63,9 @@ void OtherWindows::add(QWidget *window, StoredPlace place, OnTop onTop)
     const bool on = onTop == OnTop::Always || m_alwaysOnTop;
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (place.left) {
+    if (place.left)
         applyPlace(e);
-        window->installEventFilter(this);
-    }
+    window->installEventFilter(this);
 }
 
 void OtherWindows::clear()
@@ -123,6 +122,17 @@ bool OtherWindows::runModal(QDialog *dialog, const std::function<void()> &first)
 
 bool OtherWindows::eventFilter(QObject *watched, QEvent *event)
 {
+    // Each window is the main window's transient, so the desktop keeps it above
+    // the main window, also while one of its boxes is up. The show event comes
+    // before the window is mapped, when the desktop still reads the owner.
+    if (event->type() == QEvent::Show) {
+        auto *owner = qobject_cast<QWidget *>(parent());
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (owner && window && owner->windowHandle() && window->windowHandle()
+            && window->windowHandle() != owner->windowHandle())
+            window->windowHandle()->setTransientParent(owner->windowHandle());
+        return false;
+    }
     // A moved window's place travels through the NotePad file.
     if (event->type() != QEvent::Move)
         return false;

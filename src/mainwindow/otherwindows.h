@@ -34,7 +34,8 @@ void SetStaysOnTop(QWidget *window, bool on, bool show);
 // the windows start-up hands it, e.g.
 //     w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
 // From then on its place is applied whenever a NotePad is loaded and stored
-// whenever it moves, it follows Always on Top, and runModal() shows it as a
+// whenever it moves, it follows Always on Top, it is shown as a transient of
+// the main window (the parent given here), and runModal() shows it as a
 // dialog of the main window (the main window busy
 // meanwhile). A window without a stored place passes {}.
 class OtherWindows : public QObject

@@ -265,9 +265,15 @@ bool Sheets::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::MouseButtonRelease) {
             auto *me = static_cast<QMouseEvent *>(event);
             // Both: the press may have disabled the box of the sheet left.
-            if (me->button() == Qt::LeftButton)
+            if (me->button() == Qt::LeftButton) {
                 for (SheetBox *b : m_boxes)
                     b->setEnabled(true);
+                // A tab chosen with the mouse hands the keyboard to its sheet,
+                // so what is typed next goes into it.
+                if (watched == m_tabStrip->tabBar()
+                    && m_tabStrip->tabBar()->tabAt(me->position().toPoint()) >= 0)
+                    focusBox();
+            }
             suppressActivate = false;
         }
         return false;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace brevix
 {
@@ -121,13 +122,29 @@ void RemoveSaveLeftovers(const QString &appDir)
     }
 }
 
+QString BuiltForPlatform()
+{
+#if defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#elif defined(Q_OS_FREEBSD)
+    return QStringLiteral("FreeBSD");
+#else
+    return QSysInfo::kernelType();
+#endif
+}
+
 QString SampleText()
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("[Demo to Show the Appearence of the Sheets of the Selected Tabs or, "
                           "in Case of Ambiguity, of the Focused One.]")
         + crlf + crlf + QStringLiteral("Brevix v") + VersionText()
-        + QStringLiteral(" - Notes Manager/Scheduler (WIN 32).") + crlf
+        + QStringLiteral(" - Notes Manager/Scheduler (") + BuiltForPlatform() + QStringLiteral(").")
+        + crlf
         + QStringLiteral("Click on its System Tray icon to get a Scheduler/Alarm & NotePad of up "
                          "to 64 sheets, with Tabs, ClipBoardHistory, Text Sorting Printing "
                          "AutoSaving, Statistics... and much much more!")

@@ -40,4 +40,8 @@ void RemoveSaveLeftovers(const QString &appDir);
 // The text of the options dialog's three sample boxes.
 QString SampleText();
 
+// The platform this build of Brevix was made for, as the About box and the
+// sample text name it: "Linux", "Windows", "macOS"...
+QString BuiltForPlatform();
+
 } // namespace brevix

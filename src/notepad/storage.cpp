@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace brevix
@@ -68,10 +69,13 @@ void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadV
     const int width = std::max(552, sizes.defaultMainWidth());
     w.brevixWidth = width * px;
     w.brevixHeight = 401 * py;
-    w.brevixLeft = (screenPixels.width() - width + 1) * px;
-    w.brevixTop = 28 * py;
+    // At the top right corner, below a panel there.
+    const QRect area = screen.availablePixels();
+    w.brevixLeft = (std::min(screenPixels.width(), area.right() + 1) - width + 1) * px;
+    w.brevixTop = std::max(28, area.top()) * py;
 
-    const ScreenTwips screenTwips { screenPixels.width() * px, screenPixels.height() * py, px, py };
+    const ScreenTwips screenTwips { screenPixels.width() * px, screenPixels.height() * py, px, py,
+        QRectF(area.x() * px, area.y() * py, area.width() * px, area.height() * py) };
     const QRectF mainRect(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
     for (const DialogPlace &d : DialogPlaces) {
         const QPointF at = CentreForm(sizes.windowSize(d.window), &mainRect, screenTwips);

@@ -8,22 +8,26 @@ namespace brevix
 
 namespace
 {
-double place(double refStart, double refSize, double size, double screenSize, double onePixel)
+double place(double refStart, double refSize, double size, double areaStart, double areaSize,
+    double onePixel)
 {
     double start = std::round(refStart + (refSize - size) / 2);
-    if (start + size > screenSize + onePixel)
-        start = screenSize + onePixel - size;
-    if (start < 0)
-        start = 0;
+    if (start + size > areaStart + areaSize + onePixel)
+        start = areaStart + areaSize + onePixel - size;
+    if (start < areaStart)
+        start = areaStart;
     return start;
 }
 } // namespace
 
 QPointF CentreForm(QSizeF window, const QRectF *over, const ScreenTwips &screen)
 {
-    const QRectF ref = over ? *over : QRectF(0, 0, screen.width, screen.height);
-    return { place(ref.left(), ref.width(), window.width(), screen.width, screen.pixelX),
-        place(ref.top(), ref.height(), window.height(), screen.height, screen.pixelY) };
+    const QRectF area
+        = screen.available.isEmpty() ? QRectF(0, 0, screen.width, screen.height) : screen.available;
+    const QRectF ref = over ? *over : area;
+    return { place(
+                 ref.left(), ref.width(), window.width(), area.left(), area.width(), screen.pixelX),
+        place(ref.top(), ref.height(), window.height(), area.top(), area.height(), screen.pixelY) };
 }
 
 QRectF ReachablePlace(QRectF window, const QList<QRectF> &screens, double pixelX, double pixelY)

@@ -14,11 +14,14 @@ struct ScreenTwips {
     double height = 0;
     double pixelX = 15; // one pixel's worth of twips
     double pixelY = 15;
+    // The part windows may use, without the desktop's panels; empty: all of it.
+    QRectF available;
 };
 
 // Top-left corner for window (outer size) centred over `over`, or over the
-// screen when over is empty; kept inside the screen, allowing one pixel past
-// the right and bottom edges, never past the left or top.
+// screen's available area when over is empty; kept inside that area, allowing
+// one pixel past its right and bottom edges, never past its left or top, so
+// that a title bar is never under a panel.
 QPointF CentreForm(QSizeF window, const QRectF *over, const ScreenTwips &screen);
 
 // A stored window place held to what the screens can show: no larger than the

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,7 +102,7 @@ std::optional<Colour> QtLookDialogs::chooseColour(
 std::optional<FontChoice> QtLookDialogs::chooseFont(
     QWidget *parent, const FontChoice &start, const QString &title)
 {
-    QFontDialog dialog(LookFont(start.name, start.size, start.effects), parent);
+    QFontDialog dialog(FontForDialog(LookFont(start.name, start.size, start.effects)), parent);
     dialog.setWindowTitle(title);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     // The size box takes 1 to 256 points.
@@ -160,7 +162,7 @@ std::optional<FontChoice> QtLookDialogs::chooseFont(
         return std::nullopt;
     const QFont f = dialog.selectedFont();
     FontChoice chosen;
-    chosen.name = f.family();
+    chosen.name = ChosenFontName(f.family(), start.name);
     chosen.size = std::clamp(f.pointSizeF(), 1.0, 256.0);
     chosen.effects = { f.bold(), f.italic(), f.strikeOut(), f.underline() };
     chosen.colour = Colour(colour->currentData().toInt());
@@ -596,7 +598,7 @@ bool OptionsDialog::removeLastSheet()
     const int slot = m_sheetList->count() - 1;
     if (m_np.sheets[size_t(slot)].textLength() > 0) {
         const Answer a
-            = m_prompter.ask({ SheetNotEmptyQuestion(slot + 1, m_copy.sheets[size_t(slot)].caption),
+            = askInSheetStep({ SheetNotEmptyQuestion(slot + 1, m_copy.sheets[size_t(slot)].caption),
                 OptionsWarningCaption, MessageIcon::Question, MessageButtons::YesNo, Answer::No });
         if (a != Answer::Yes)
             return false;
@@ -615,18 +617,29 @@ bool OptionsDialog::removeLastSheet()
             m_sheetList->setCurrentRow(slot - 1, QItemSelectionModel::NoUpdate);
     }
     if (historyLost) {
-        m_prompter.ask({ HistoryDisabledMessage, OptionsWarningCaption, MessageIcon::Information,
+        askInSheetStep({ HistoryDisabledMessage, OptionsWarningCaption, MessageIcon::Information,
             MessageButtons::Ok, Answer::Ok });
         const QSignalBlocker blocker(m_historyTabList);
         m_historyTabList->setCurrentIndex(0);
         onHistoryTabChosen();
     }
     if (startLost) {
-        m_prompter.ask({ StartingTabResetMessage, OptionsWarningCaption, MessageIcon::Information,
+        askInSheetStep({ StartingTabResetMessage, OptionsWarningCaption, MessageIcon::Information,
             MessageButtons::Ok, Answer::Ok });
         m_startingTabList->setCurrentIndex(0);
     }
     return true;
+}
+
+// A step from a press on an arrow comes while the scroll bar still holds the
+// press and repeats it: the box would take the release, and the scroll bar
+// would go on stepping under it. The press ends first, so one click is one step.
+Answer OptionsDialog::askInSheetStep(const Message &message)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_sheetCountScroll, &release);
+    return m_prompter.ask(message);
 }
 
 void OptionsDialog::onSheetListClicked()

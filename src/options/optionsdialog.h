@@ -27,6 +27,8 @@ namespace brevix
 class Beeper;
 class NotePadStore;
 class Prompter;
+struct Message;
+enum class Answer;
 
 // What the options dialog's OK and Restore Default Settings tell the main
 // window. Without a host the dialog changes only the NotePad.
@@ -125,6 +127,7 @@ private:
     void showPage(int page);
     void onSheetsScrolled(int value);
     bool removeLastSheet();
+    Answer askInSheetStep(const Message &message);
     void onBackupsScrolled(int value);
     void onSheetListClicked();
     void updateSelectAll();

@@ -5,6 +5,7 @@
 #include "datacontrol.h"
 #endif
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 namespace brevix
 {
@@ -108,6 +110,13 @@ Answer QtPrompter::ask(const Message &message)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(
         iconOf(message.icon), message.caption, text, buttonsOf(message.buttons), shownParent());
+    // Every answer has its access key, OK and Cancel too.
+    static const std::pair<Answer, const char *> AccessKeys[] = { { Answer::Ok, "&OK" },
+        { Answer::Cancel, "&Cancel" }, { Answer::Yes, "&Yes" }, { Answer::No, "&No" },
+        { Answer::Retry, "&Retry" }, { Answer::Abort, "&Abort" }, { Answer::Ignore, "&Ignore" } };
+    for (const auto &[answer, caption] : AccessKeys)
+        if (QAbstractButton *b = box.button(toStandard(answer)))
+            b->setText(QString::fromLatin1(caption));
     box.setDefaultButton(toStandard(message.defaultButton));
     box.setEscapeButton(toStandard(escapeAnswer(message.buttons)));
     const int result = box.exec();
@@ -156,8 +165,16 @@ std::optional<QString> QtPrompter::input(
 // A box over a window not shown yet would create that window's native window
 // early, before the desktop has framed it: its first place would then be
 // taken for its client area, not its frame. Such a box stands alone.
+//
+// A box belongs to the window that asked: the open dialog, else the active
+// window, so the desktop keeps the box and that window together above the main
+// window instead of raising the main window over the one that asked.
 QWidget *QtPrompter::shownParent() const
 {
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
     return m_parent && m_parent->isVisible() ? m_parent : nullptr;
 }
 
@@ -422,11 +439,18 @@ double QtScreen::twipsPerPixelX() const
     return s ? 1440.0 / s->logicalDotsPerInchX() : 15.0;
 }
 
+QRect QtScreen::availablePixels() const
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        return s->availableGeometry();
+    return QRect(QPoint(0, 0), sizePixels());
+}
+
 QList<QRect> QtScreen::screensPixels() const
 {
     QList<QRect> all;
     for (const QScreen *s : QGuiApplication::screens())
-        all << s->geometry();
+        all << s->availableGeometry();
     if (all.isEmpty())
         all << QRect(QPoint(0, 0), sizePixels());
     return all;

@@ -122,6 +122,7 @@ public:
     QSize sizePixels() const override;
     double twipsPerPixelX() const override;
     double twipsPerPixelY() const override;
+    QRect availablePixels() const override;
     QList<QRect> screensPixels() const override;
 };
 

@@ -15,8 +15,12 @@ public:
     virtual QSize sizePixels() const = 0;
     virtual double twipsPerPixelX() const = 0;
     virtual double twipsPerPixelY() const = 0;
-    // Every screen of the desktop, in pixels of the desktop's coordinates.
-    virtual QList<QRect> screensPixels() const { return { QRect(QPoint(0, 0), sizePixels()) }; }
+    // The part of the primary display windows may use: without the desktop's
+    // panels, in pixels of the desktop's coordinates.
+    virtual QRect availablePixels() const { return QRect(QPoint(0, 0), sizePixels()); }
+    // The part of every screen of the desktop that windows may use, in pixels
+    // of the desktop's coordinates.
+    virtual QList<QRect> screensPixels() const { return { availablePixels() }; }
 };
 
 } // namespace brevix

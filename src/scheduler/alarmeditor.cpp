@@ -10,6 +10,7 @@
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
 #include "widgets/storedcolour.h"
+#include "widgets/textlook.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brevix
 {
@@ -426,8 +428,9 @@ void AlarmEditor::layoutControls()
     const int buttonHeight = units.y(ButtonHeight);
     const int commandHeight = units.y(CommandHeight);
     const int labelDrop = units.y(5);
-    // The list shows eight lines and the fields up to the repeat setting;
-    // the rest of a line lies past its right edge.
+    // The list shows eight lines and the fields up to the repeat mark and its
+    // two spaces, whole; the rest of a line lies past its right edge, not a
+    // piece of it at the scroll bar, where it would read as a cut column.
     const QFontMetrics fm(m_alarmList->font());
     const int frame = m_alarmList->frameWidth();
     const int textMargin
@@ -436,8 +439,9 @@ void AlarmEditor::layoutControls()
     m_model->setLines({ EmptyAlarmLine() });
     const int rowHeight = std::max(m_alarmList->sizeHintForRow(0), fm.height());
     m_model->setLines({});
-    const int listWidth = fm.horizontalAdvance(QString(70, QLatin1Char('M')))
-        + 2 * (frame + textMargin) + scrollWidth;
+    const int shownText
+        = int(std::ceil(QFontMetricsF(m_alarmList->font()).horizontalAdvance(QString(70, u'M'))));
+    const int listWidth = shownText + 2 * frame + textMargin + scrollWidth;
     m_listHeader->move(marginX + frame + textMargin, marginY);
     m_listHeader->adjustSize();
     const int listTop = m_listHeader->geometry().bottom() + units.y(2);
@@ -1268,7 +1272,7 @@ void AlarmEditor::chooseFont()
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(Title + QStringLiteral(" - Font"));
     dialog.setCurrentFont(
-        AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0)));
+        FontForDialog(AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0))));
     // The sizes a box can take: 1 to 256 points.
     for (QIntValidator *sizes : dialog.findChildren<QIntValidator *>())
         sizes->setRange(1, 256);
@@ -1276,7 +1280,7 @@ void AlarmEditor::chooseFont()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
-    m_editStyle.fontName = chosen.family();
+    m_editStyle.fontName = ChosenFontName(chosen.family(), m_editStyle.fontName);
     if (chosen.pointSizeF() > 0)
         m_editStyle.fontSize = std::clamp(chosen.pointSizeF(), 1.0, 256.0);
     m_editStyle.effects

@@ -301,7 +301,8 @@ bool SameAsNewLine(const QString &line, const QString &newLine)
 
 QString EditedLineFault(const QString &line, const QDateTime &now)
 {
-    if (LastMinutePassed(line, now))
+    // A line that is off cannot ring, so a past moment keeps nobody from editing it.
+    if (IsActive(line) && LastMinutePassed(line, now))
         return NotInFuture;
     if (Field(line, 46, 13) == QLatin1String(" Nothing     "))
         return NothingToDo;

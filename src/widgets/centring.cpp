@@ -21,7 +21,9 @@ void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen)
 {
     const QSize px = screen.sizePixels();
     const double tx = screen.twipsPerPixelX(), ty = screen.twipsPerPixelY();
-    const ScreenTwips twips { px.width() * tx, px.height() * ty, tx, ty };
+    const QRect area = screen.availablePixels();
+    const ScreenTwips twips { px.width() * tx, px.height() * ty, tx, ty,
+        QRectF(area.x() * tx, area.y() * ty, area.width() * tx, area.height() * ty) };
     const QPointF at = CentreForm(QSizeF(outer.width() * tx, outer.height() * ty), nullptr, twips);
     window.move(qRound(at.x() / tx), qRound(at.y() / ty));
 }

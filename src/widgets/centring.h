@@ -14,7 +14,8 @@ class Screen;
 QSize OuterSize(const QWidget &window);
 
 // Moves a window so that its outer size (frame included) is centred on the
-// screen and kept inside it, by the same rule as the stored window places.
+// screen's available area (without panels) and kept inside it, by the same
+// rule as the stored window places.
 void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen);
 
 } // namespace brevix

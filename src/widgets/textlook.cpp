@@ -20,6 +20,18 @@ QFont LookFont(const QString &name, double size, const FontEffects &effects)
     return f;
 }
 
+QFont FontForDialog(const QFont &font)
+{
+    QFont shown = font;
+    shown.setFamilies({ QFontInfo(font).family() });
+    return shown;
+}
+
+QString ChosenFontName(const QString &chosenFamily, const QString &storedName)
+{
+    return chosenFamily == QFontInfo(QFont(storedName)).family() ? storedName : chosenFamily;
+}
+
 void ApplyLookColours(QWidget &box, Colour back, Colour fore)
 {
     QPalette p = box.palette();

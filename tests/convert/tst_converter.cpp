@@ -6,8 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -177,6 +181,7 @@ private slots:
     void secondRunChangesNothing();
     void notePadWithoutConfig();
     void neitherFile();
+    void programWithoutADisplay();
     void existingBackupKeepsTemporaryName();
     void writeFailureMovesNothing();
     void specialFilesAreDamaged();
@@ -807,11 +812,11 @@ void TestConverter::neitherFile()
     Folder f;
     Run run;
     run.in(f);
-    QCOMPARE(run.outcome, Outcome::NotePadCorrupt);
+    QCOMPARE(run.outcome, Outcome::NotePadMissing);
     QCOMPARE(run.prompter.messages.size(), 1);
     QCOMPARE(run.prompter.messages[0],
         (Message { "The File " + f.path() + QDir::separator()
-                + "Brevix.txt (Current NotePad) Is CORRUPTED.",
+                + "Brevix.txt (Current NotePad) Does NOT Exist.",
             "Convert Fatal Error!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok }));
     QVERIFY(f.names().isEmpty());
 
@@ -825,6 +830,44 @@ void TestConverter::neitherFile()
     damaged.in(f);
     QCOMPARE(damaged.outcome, Outcome::NotePadCorrupt);
     QCOMPARE(snapshot(f), before);
+}
+
+// The program itself: help and a missing display need no display, and
+// neither aborts.
+void TestConverter::programWithoutADisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        env.remove(QLatin1String(name));
+    const auto run = [&env](const QStringList &arguments) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(CONVERT_PROGRAM), arguments);
+        if (!p->waitForFinished(30000))
+            qFatal("convert did not end");
+        return p;
+    };
+    const auto help = run({ QStringLiteral("--help") });
+    QCOMPARE(help->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(help->exitCode(), 0);
+    const QString usage = QString::fromUtf8(help->readAllStandardOutput());
+    QVERIFY2(usage.startsWith(QStringLiteral("Usage: convert")), qPrintable(usage));
+    for (const char *name : { "Brevix.ini", "Brevix.txt", ".bak" })
+        QVERIFY2(usage.contains(QLatin1String(name)), name);
+    QVERIFY(usage.contains(
+        QDir::toNativeSeparators(QFileInfo(QStringLiteral(CONVERT_PROGRAM)).absolutePath())));
+
+    const auto plain = run({});
+    QCOMPARE(plain->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(plain->exitCode(), 1);
+    QVERIFY(plain->readAllStandardError().contains("no display"));
+
+    // A display named but not there: Qt's fatal end becomes a failure.
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":98765"));
+    const auto unreachable = run({});
+    QCOMPARE(unreachable->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(unreachable->exitCode(), 1);
+    QVERIFY(unreachable->readAllStandardError().contains("convert: "));
 }
 
 void TestConverter::existingBackupKeepsTemporaryName()

@@ -77,7 +77,7 @@ void TestAboutWindows::aboutTexts()
     QCOMPARE(
         box.findChild<QGroupBox *>("fraProgram")->title(), QStringLiteral("Brevix by Quenbry"));
     QCOMPARE(box.findChild<QLabel *>("lblVersion")->text(),
-        QStringLiteral("Version " BREVIX_VERSION_TEXT " - For 32-bit Windows Systems"));
+        QStringLiteral("Version " BREVIX_VERSION_TEXT " - For Linux Desktops"));
     QCOMPARE(AboutBox::versionCaption(), box.findChild<QLabel *>("lblVersion")->text());
     QCOMPARE(box.findChild<QLabel *>("lblNotice")->text(), QStringLiteral(BREVIX_NOTICE));
     QCOMPARE(box.findChild<QLabel *>("lblURLLabel")->text(), QStringLiteral("URL:"));
@@ -249,6 +249,10 @@ void TestAboutWindows::centredForTheHelpSwitches()
     screen.size = QSize(400, 300);
     box.centreOnScreen(screen);
     QCOMPARE(box.pos(), QPoint(0, 0));
+    // Below a top panel its title bar stays reachable.
+    screen.available = QRect(0, 32, 400, 268);
+    box.centreOnScreen(screen);
+    QCOMPARE(box.pos(), QPoint(0, 32));
 }
 
 void TestAboutWindows::pictures()

@@ -95,10 +95,15 @@ check "NotePad and backup kept" present "$folder/Brevix.ini" "$folder/Brevix.ini
 check "log-in entry of the removed program removed" absent "$autostart"
 check "other folder's menu entry kept" present "$menu" "${icons[@]}" "$metainfo"
 
+# The log-in folder went with Brevix's entry; another program's entry is made anew.
+check "empty log-in folder removed" absent "$(dirname "$autostart")"
+mkdir -p "$(dirname "$autostart")"
 printf '[Desktop Entry]\nType=Application\nName=Other\nExec=/usr/bin/xterm\n' >"$autostart"
 check "uninstall of the awkward folder" uninstall_ "$odd"
 check "another program's log-in entry kept" present "$autostart"
 check "menu entry, icons, metainfo removed" absent "$menu" "${icons[@]}" "$metainfo" "$odd"
+check "the folders made for them removed" absent "$share/applications" "$share/icons" "$share/metainfo"
+check "the data home stays" present "$share"
 
 # A running Brevix stops the uninstall: it would write its NotePad again.
 check "reinstall" install_
@@ -115,12 +120,16 @@ wait "$brevix" 2>/dev/null
 
 # Purge deletes the data and the folder, but never a file that is not Brevix's.
 echo mine >"$folder/my notes.txt"
-check "purge runs" uninstall_ --purge
+check "purge refused without a terminal to ask on" bash -c '! bash "$0/scripts/uninstall.sh" --purge </dev/null' "$source_dir"
+check "nothing removed when not confirmed" present "${installed_files[@]}" "$folder/Brevix.ini"
+check "purge answered no" bash -c '! script -qec "bash \"$0/scripts/uninstall.sh\" --purge" /dev/null <<<n' "$source_dir"
+check "nothing removed on no" present "${installed_files[@]}" "$folder/Brevix.ini"
+check "purge runs" uninstall_ --purge --yes
 check "purge deletes the data" absent "$folder/Brevix.ini" "$folder/Brevix.ini.Backup-01.log"
 check "purge keeps other files" present "$folder/my notes.txt"
 rm "$folder/my notes.txt"
 check "reinstall for purge" install_
-check "purge of a clean install" uninstall_ --purge
+check "purge of a clean install" uninstall_ --purge --yes
 check "folder gone" absent "$folder"
 
 # The folder must be the user's own: Brevix writes its NotePad there.

@@ -856,6 +856,18 @@ void TestMainWindow::popUpMenus()
     QVERIFY(!f.window.sheets().suppressActivate);
     QVERIFY(f.box()->isEnabled());
 
+    // A tab chosen with the mouse hands the keyboard to its sheet: what is
+    // typed next goes into it.
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTest::mousePress(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    QVERIFY(bar->hasFocus());
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    QCOMPARE(f.np.currentSheet, 3);
+    QTRY_VERIFY(f.box()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    QVERIFY(f.np.sheets[3].text().contains(QStringLiteral("typed")));
+
     // The toolbar's menu: on a button, in a gap between the groups, not above.
     // The menu runs inside the press; once no pop-up is open the press is over.
     bool opened = false;

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace brevix;
 using namespace brevix::test;
@@ -53,6 +54,7 @@ class TestOtherWindows : public QObject
 private slots:
     void placeAppliedAndStored();
     void alwaysOnTop();
+    void transientsOfTheMainWindow();
     void runModalKeepsMainWindowBusy();
 };
 
@@ -118,6 +120,29 @@ void TestOtherWindows::alwaysOnTop()
     QVERIFY(!OnTop(follows));
     QVERIFY(!OnTop(later));
     QVERIFY(OnTop(always));
+}
+
+// The desktop keeps a transient above its owner: a window of the program
+// never drops behind the main window.
+void TestOtherWindows::transientsOfTheMainWindow()
+{
+    Fixture f;
+    QDialog placed;
+    QWidget unplaced;
+    f.windows.add(&placed, FindPlace);
+    f.windows.add(&unplaced);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    for (QWidget *w : { static_cast<QWidget *>(&placed), &unplaced }) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->windowHandle()->transientParent(), f.window.windowHandle());
+        // Made anew for Always on Top, it is a transient again.
+        f.windows.setAlwaysOnTop(true);
+        QCOMPARE(w->windowHandle()->transientParent(), f.window.windowHandle());
+        f.windows.setAlwaysOnTop(false);
+        w->hide();
+    }
 }
 
 void TestOtherWindows::runModalKeepsMainWindowBusy()

@@ -965,6 +965,15 @@ void TestStorage::defaultsWithClearAll()
     QCOMPARE(w.findOptions, (std::array<bool, 4> { false, false, true, false }));
     QVERIFY(w.printDivide);
     QCOMPARE(f.view.replaced, 1);
+
+    // Below a top panel and left of a right one, every title bar can be reached.
+    f.screen.available = QRect(0, 40, 1880, 1040);
+    f.store.applyDefaults(true);
+    QCOMPARE(w.brevixLeft, (1880 - 552 + 1) * 15.0);
+    QCOMPARE(w.brevixTop, 40 * 15.0);
+    for (double top : { w.optionsTop, w.alarmTop, w.aboutTop, w.printTop, w.restoreTop })
+        QVERIFY2(top >= 40 * 15.0, qPrintable(QString::number(top / 15)));
+    QCOMPARE(w.optionsLeft, 1881 * 15.0 - options.width());
 }
 
 void TestStorage::defaultsKeepTheUsersWork()
@@ -1061,27 +1070,40 @@ void TestStorage::centring_data()
 {
     QTest::addColumn<QSizeF>("window");
     QTest::addColumn<QRectF>("over");
+    QTest::addColumn<QRectF>("available");
     QTest::addColumn<QPointF>("expected");
     // In pixels of one twip each, on a 1920 x 1080 screen.
+    const QRectF all;
+    const QRectF topPanel(0, 30, 1920, 1050);
     QTest::newRow("pulled back at the right")
-        << QSizeF(600, 400) << QRectF(1500, 100, 494, 401) << QPointF(1321, 101);
+        << QSizeF(600, 400) << QRectF(1500, 100, 494, 401) << all << QPointF(1321, 101);
     QTest::newRow("wider than the screen")
-        << QSizeF(2500, 400) << QRectF(0, 0, 552, 401) << QPointF(0, 1);
+        << QSizeF(2500, 400) << QRectF(0, 0, 552, 401) << all << QPointF(0, 1);
     QTest::newRow("over a window off the left")
-        << QSizeF(300, 200) << QRectF(-200, -50, 100, 100) << QPointF(0, 0);
-    QTest::newRow("plain centre") << QSizeF(200, 100) << QRectF(100, 100, 401, 301)
+        << QSizeF(300, 200) << QRectF(-200, -50, 100, 100) << all << QPointF(0, 0);
+    QTest::newRow("plain centre") << QSizeF(200, 100) << QRectF(100, 100, 401, 301) << all
                                   << QPointF(201, 201);
-    QTest::newRow("on the screen") << QSizeF(400, 300) << QRectF() << QPointF(760, 390);
+    QTest::newRow("on the screen") << QSizeF(400, 300) << QRectF() << all << QPointF(760, 390);
     QTest::newRow("one pixel past the bottom")
-        << QSizeF(100, 500) << QRectF(0, 900, 100, 400) << QPointF(0, 581);
+        << QSizeF(100, 500) << QRectF(0, 900, 100, 400) << all << QPointF(0, 581);
+    // A dialog taller than the main window below a top panel.
+    QTest::newRow("below a top panel")
+        << QSizeF(620, 520) << QRectF(1369, 28, 552, 401) << topPanel << QPointF(1301, 30);
+    QTest::newRow("on the area below a panel")
+        << QSizeF(400, 300) << QRectF() << topPanel << QPointF(760, 405);
+    QTest::newRow("left of a right panel") << QSizeF(600, 400) << QRectF(1500, 100, 494, 401)
+                                           << QRectF(0, 0, 1880, 1080) << QPointF(1281, 101);
+    QTest::newRow("above a bottom panel") << QSizeF(100, 500) << QRectF(0, 900, 100, 400)
+                                          << QRectF(0, 0, 1920, 1040) << QPointF(0, 541);
 }
 
 void TestStorage::centring()
 {
     QFETCH(QSizeF, window);
     QFETCH(QRectF, over);
+    QFETCH(QRectF, available);
     QFETCH(QPointF, expected);
-    const ScreenTwips screen { 1920, 1080, 1, 1 };
+    const ScreenTwips screen { 1920, 1080, 1, 1, available };
     QCOMPARE(CentreForm(window, over.isNull() ? nullptr : &over, screen), expected);
 }
 

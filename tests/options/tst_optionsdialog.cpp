@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -163,6 +164,8 @@ private slots:
     void sheetNumberLimits();
     void loweringSheets_data();
     void loweringSheets();
+    void clickOnTheArrowIsOneStep_data();
+    void clickOnTheArrowIsOneStep();
     void droppedHistoryAndStartingTab();
     void addedSheetLooksLikeTheCurrentOne();
     void commonLookOfTwoSheets();
@@ -251,6 +254,8 @@ void TestOptionsDialog::controlsAndCaptions()
     QCOMPARE(f.list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     // The three sample boxes hold the start-up's sample text, read-only.
     const QString sample = SampleText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY2(sample.contains(QStringLiteral(" - Notes Manager/Scheduler (Linux).\n")),
+        qPrintable(sample));
     for (int i = 0; i < 3; ++i) {
         auto *box = f.find<QPlainTextEdit>(qPrintable(QStringLiteral("txtEsempio%1").arg(i)));
         QCOMPARE(box->toPlainText(), sample);
@@ -376,6 +381,63 @@ void TestOptionsDialog::loweringSheets()
         QVERIFY(f.prompter.messages.isEmpty());
     // The focus line was among the dropped ones: the last line has it.
     QVERIFY(f.list()->currentRow() >= 0);
+}
+
+void TestOptionsDialog::clickOnTheArrowIsOneStep_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("count");
+    QTest::newRow("kept") << Answer::No << 7;
+    QTest::newRow("deleted") << Answer::Yes << 6;
+}
+
+// A left click on the lower arrow while the last sheets hold text: one
+// question, one step, whatever the arrow's auto-repeat would do meanwhile.
+void TestOptionsDialog::clickOnTheArrowIsOneStep()
+{
+    QFETCH(Answer, answer);
+    QFETCH(int, count);
+    Fixture f;
+    for (int i = 1; i < 7; ++i)
+        f.np.sheets[size_t(i)].caption = QStringLiteral("S%1").arg(i + 1);
+    f.np.sheets[5].setText(QStringLiteral("six"));
+    f.np.sheets[6].setText(QStringLiteral("seven"));
+    f.prompter.answers = { answer, answer, answer, answer };
+    QScrollBar *bar = f.sheetsBar();
+    QList<int> stepsWhileAsked;
+    f.prompter.whileShown = [&] {
+        // The question stands open longer than the arrow's repeat delay.
+        QSignalSpy steps(bar, &QScrollBar::valueChanged);
+        QEventLoop reading;
+        QTimer::singleShot(700, &reading, &QEventLoop::quit);
+        reading.exec();
+        stepsWhileAsked << int(steps.size());
+    };
+    f.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = option.pageStep = 1;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow
+        = bar->style()
+              ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
+              .center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.prompter.texts(),
+        QStringList { QStringLiteral("The 7-th Tab (S7) Is NOT Empty.\r\n\r\n"
+                                     "Do You Want to Delete It?") });
+    QCOMPARE(stepsWhileAsked, QList { 0 });
+    QCOMPARE(f.dialog.sheetCount(), count);
+    QCOMPARE(bar->value(), 65 - count);
 }
 
 void TestOptionsDialog::droppedHistoryAndStartingTab()
@@ -939,6 +1001,23 @@ void TestOptionsDialog::qtFontDialog()
     QVERIFY(chosen);
     QVERIFY(chosen->size <= 256);
     QCOMPARE(chosen->colour, Colour(0x0000FF));
+
+    // A face the system draws with a stand-in starts on that stand-in, and OK
+    // unchanged keeps the stored name.
+    const QString standIn = QFontInfo(QFont(QStringLiteral("Courier New"))).family();
+    QVERIFY2(standIn != QFont().family(), "Courier New needs a stand-in face (fonts-liberation)");
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QFontDialog *>(QApplication::activeModalWidget()));
+        auto *d = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        startFont = d->currentFont();
+        d->accept();
+    });
+    const std::optional<FontChoice> unchanged = dialogs.chooseFont(
+        nullptr, { QStringLiteral("Courier New"), 10, {}, 0 }, QStringLiteral("Tabs Font"));
+    QCOMPARE(startFont.family(), standIn);
+    QVERIFY(unchanged);
+    QCOMPARE(unchanged->name, QStringLiteral("Courier New"));
+    QCOMPARE(unchanged->size, 10.0);
 
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(qobject_cast<QColorDialog *>(QApplication::activeModalWidget()));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -138,10 +139,12 @@ private slots:
     void refusedSwitch();
     void okChecksTheShownList_data();
     void okChecksTheShownList();
+    void pastAlarmSwitchedOff();
     void cancelKeepsTheTable();
     void stateSurvivesReopening();
     void repeatButton();
     void lookDialogs();
+    void lastColumnShown();
     void browse();
 };
 
@@ -194,6 +197,17 @@ void TestAlarmEditor::lineFaults_data()
     };
     QTest::newRow("future") << future << QString();
     QTest::newRow("this minute") << Alarm(0, QStringLiteral("x")) << NotInFuture;
+    const auto off = [](QString l) {
+        SetStatusOn(l, false);
+        return l;
+    };
+    QTest::newRow("rung, then off") << off(Alarm(-60, QStringLiteral("x"))) << QString();
+    QTest::newRow("delayed, past") << Delayed(-1) << NotInFuture;
+    QTest::newRow("off, nothing to do") << [&] {
+        QString l = off(Alarm(-60, QStringLiteral("x")));
+        SetShow(l, ShowNothing());
+        return l;
+    }() << NothingToDo;
     QTest::newRow("every year") << with([](QString &l) {
         SetYear(l, u"ALL ");
         SetMonth(l, 1);
@@ -212,6 +226,7 @@ void TestAlarmEditor::lineFaults_data()
         });
     };
     QTest::newRow("29 Feb 2025") << date(2025, 2, 29) << NoSuchDate;
+    QTest::newRow("off, no such date") << off(date(2025, 2, 29)) << NoSuchDate;
     QTest::newRow("29 Feb 2028") << date(2028, 2, 29) << QString();
     QTest::newRow("30 Feb 2028") << date(2028, 2, 30) << NoSuchDate;
     QTest::newRow("31 Apr") << date(2025, 4, 31) << NoSuchDate;
@@ -902,6 +917,32 @@ void TestAlarmEditor::refusedSwitch()
     QCOMPARE(e.editor.shownList(), int(AlarmEditor::Ordinary));
 }
 
+// A one-time alarm that has rung stays in the list; switched off, it no
+// longer keeps OK from storing the other changes.
+void TestAlarmEditor::pastAlarmSwitchedOff()
+{
+    Editor e({ Alarm(-90, QStringLiteral("rung")), Alarm(60, QStringLiteral("later")) });
+    e.open();
+    QItemSelectionModel *selection = e.get<QListView>("lstAlarm")->selectionModel();
+    const QModelIndex rung
+        = e.get<QListView>("lstAlarm")->model()->index(e.rowWith(QStringLiteral("rung")), 0);
+    selection->select(rung, QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(rung, QItemSelectionModel::NoUpdate);
+    e.button("cmdOK")->click();
+    QCOMPARE(e.prompter.texts(), QStringList { NotInFuture });
+    QVERIFY(e.editor.isVisible());
+
+    e.prompter.messages.clear();
+    selection->select(rung, QItemSelectionModel::ClearAndSelect);
+    e.check("chkStatus")->click();
+    QVERIFY(IsOff(e.lineWith(QStringLiteral("rung"))));
+    e.button("cmdOK")->click();
+    QVERIFY(e.prompter.messages.isEmpty());
+    QVERIFY(!e.editor.isVisible());
+    QCOMPARE(e.host.saves, 1);
+    QVERIFY(e.np.alarms.ordinary().contains(e.lineWith(QStringLiteral("rung"))));
+}
+
 void TestAlarmEditor::okChecksTheShownList_data()
 {
     QTest::addColumn<int>("year");
@@ -1028,6 +1069,17 @@ void TestAlarmEditor::lookDialogs()
     QCOMPARE(title, QStringLiteral("Brevix - Alarm/Scheduler Settings - FontColor"));
     QCOMPARE(e.editor.editStyle().fontColor, e.np.alarmStyle.fontColor);
 
+    // Opened on the stored face (Courier New, drawn by its stand-in) and
+    // confirmed unchanged, the face stays.
+    QString startFamily;
+    test::OnModal(QStringLiteral("dlgFont"), [&](QWidget *w) {
+        startFamily = static_cast<QFontDialog *>(w)->currentFont().family();
+        static_cast<QDialog *>(w)->accept();
+    });
+    e.button("cmdFont")->click();
+    QCOMPARE(startFamily, QFontInfo(QFont(QStringLiteral("Courier New"))).family());
+    QCOMPARE(e.editor.editStyle().fontName, QStringLiteral("Courier New"));
+
     test::OnModal(QStringLiteral("dlgFont"), [&](QWidget *w) {
         auto *dlg = static_cast<QFontDialog *>(w);
         title = dlg->windowTitle();
@@ -1057,6 +1109,42 @@ void TestAlarmEditor::lookDialogs()
     e.button("cmdOK")->click();
     QCOMPARE(e.np.alarmStyle.fontName, QStringLiteral("Liberation Serif"));
     QCOMPARE(e.np.alarmStyle.backColor, Colour(0x001E140A));
+}
+
+// The repeat mark under "R." stands left of the list's scroll bar, on a full
+// list as on a short one.
+void TestAlarmEditor::lastColumnShown()
+{
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << Alarm(60 * i, QStringLiteral("m%1").arg(i));
+    Editor e(many);
+    e.open();
+    auto *list = e.get<QListView>("lstAlarm");
+    auto *header = e.get<QLabel>("lblLista");
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    const QFontMetricsF fm(list->font());
+    const int textMargin
+        = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    // Where the 68th character (the repeat mark) ends, in the editor's coordinates.
+    const double textStart = list->viewport()->mapTo(&e.editor, row.topLeft()).x() + textMargin;
+    const double markEnd = textStart + fm.horizontalAdvance(QString(68, u'M'));
+    const int visibleEnd
+        = list->viewport()->mapTo(&e.editor, QPoint(list->viewport()->width(), 0)).x();
+    QVERIFY2(
+        markEnd <= visibleEnd, qPrintable(QStringLiteral("%1 > %2").arg(markEnd).arg(visibleEnd)));
+    // The lengths after the two spaces lie wholly past the edge: no piece of
+    // them shows at the scroll bar.
+    const double lengthsStart = textStart + fm.horizontalAdvance(QString(70, u'M'));
+    QVERIFY2(lengthsStart >= visibleEnd - 0.5,
+        qPrintable(QStringLiteral("%1 < %2").arg(lengthsStart).arg(visibleEnd)));
+    const int titleEnd
+        = header->x() + QFontMetrics(header->font()).horizontalAdvance(header->text());
+    QVERIFY2(titleEnd <= visibleEnd,
+        qPrintable(QStringLiteral("%1 > %2").arg(titleEnd).arg(visibleEnd)));
+    QCOMPARE(header->geometry().right() + 1 - header->x(),
+        QFontMetrics(header->font()).horizontalAdvance(header->text()));
 }
 
 void TestAlarmEditor::browse()

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace brevix::test
 {
@@ -44,6 +45,8 @@ public:
     Answer ask(const Message &message) override
     {
         messages.append(message);
+        if (whileShown)
+            whileShown();
         if (answers.empty())
             return message.defaultButton;
         const Answer a = answers.front();
@@ -72,6 +75,7 @@ public:
 
     QList<Message> messages;
     std::deque<Answer> answers;
+    std::function<void()> whileShown; // runs as if the box stood open
     QList<QPair<QString, QString>> inputs;
     std::deque<std::optional<QString>> inputAnswers;
 };
@@ -155,11 +159,16 @@ public:
     QSize sizePixels() const override { return size; }
     double twipsPerPixelX() const override { return twips; }
     double twipsPerPixelY() const override { return twips; }
+    QRect availablePixels() const override
+    {
+        return available.isEmpty() ? Screen::availablePixels() : available;
+    }
     QList<QRect> screensPixels() const override
     {
         return screens.isEmpty() ? Screen::screensPixels() : screens;
     }
     QSize size { 1920, 1080 };
+    QRect available; // empty: the whole screen
     QList<QRect> screens; // empty: the primary screen alone
     double twips = 15;
 };
