@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           cups cups-client cups-filters printer-driver-cups-pdf ghostscript
           libwayland-dev libwayland-bin sway xwayland wl-clipboard
           libcanberra-dev sound-theme-freedesktop pulseaudio pulseaudio-utils libasound2-plugins
-          sox dbus libcanberra-pulse libglib2.0-bin xdg-utils file)
+          sox dbus libcanberra-pulse libglib2.0-bin xdg-utils file
+          libxcb1-dev libxcb-xfixes0-dev xvfb trayer)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

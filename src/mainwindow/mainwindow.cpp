@@ -457,8 +457,12 @@ void MainWindow::activationRefresh()
     if (!m_firstActivationDone) {
         m_firstActivationDone = true;
         unsetCursor();
-        if (ParseCommandLine(m_commandLine) == CommandLineSwitch::Minimized)
+        if (ParseCommandLine(m_commandLine) == CommandLineSwitch::Minimized) {
+            // Started at log-in, maybe before the panel: its tray may come.
+            finishLoadStep();
+            m_tray->waitForTray();
             systemTray();
+        }
     }
 }
 
