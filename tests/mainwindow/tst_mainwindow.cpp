@@ -197,6 +197,7 @@ private slots:
     void popUpMenus();
     void hideSavesOnlyWhenModified();
     void trayClicks();
+    void lateTrayTakesTheWindow();
     void closeHidesExitEnds();
     void exitCancelled();
     void logOffSavesWithoutQuestions();
@@ -925,6 +926,47 @@ void TestMainWindow::trayClicks()
     f.window.setIdle(false);
     f.window.tray().activated(QSystemTrayIcon::Trigger);
     QVERIFY(f.window.tray().windowShown());
+}
+
+// Started with /M and no notification area: hidden while one may come, on
+// the task bar once the wait is over; an area that comes then takes the
+// window (hidden, not minimised), and Hide hides from then on.
+void TestMainWindow::lateTrayTakesTheWindow()
+{
+    Fixture f(QStringLiteral("/M"));
+    f.window.tray().setSystemTrayAvailable(false);
+    f.window.tray().setTrayWait(60000);
+    f.start();
+    QVERIFY(!f.window.tray().windowShown());
+    QVERIFY(!f.window.isVisible());
+    QVERIFY(!f.window.findChild<QSystemTrayIcon *>(QStringLiteral("picNotifier")));
+    f.window.tray().trayAppeared();
+    QVERIFY(!f.window.isVisible());
+    auto *icon = f.window.findChild<QSystemTrayIcon *>(QStringLiteral("picNotifier"));
+    QVERIFY(icon);
+    QCOMPARE(icon->toolTip(), QStringLiteral(" Brevix "));
+
+    Fixture late(QStringLiteral("/M"));
+    late.window.tray().setSystemTrayAvailable(false);
+    late.window.tray().setTrayWait(1);
+    late.start();
+    QTRY_VERIFY(late.window.isMinimized());
+    QVERIFY(late.window.isVisible());
+    // Hide keeps minimising while there is no area.
+    late.window.tray().bringBack();
+    QVERIFY(!late.window.isMinimized());
+    late.window.systemTray();
+    QVERIFY(late.window.isMinimized());
+    late.window.tray().trayAppeared();
+    QVERIFY(!late.window.isVisible());
+    QVERIFY(!late.window.isMinimized());
+    QVERIFY(!late.window.tray().windowShown());
+    late.window.tray().bringBack();
+    QVERIFY(late.window.isVisible());
+    QVERIFY(!late.window.isMinimized());
+    late.window.systemTray();
+    QVERIFY(!late.window.isVisible());
+    QVERIFY(!late.window.isMinimized());
 }
 
 void TestMainWindow::closeHidesExitEnds()
