@@ -88,7 +88,8 @@ protected:
         QObject root;
         auto *adaptor = new SniWatcherAdaptor(&root);
         {
-            QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("sniwatcher"));
+            QDBusConnection bus
+                = QDBusConnection::connectToBus(m_address, QStringLiteral("sniwatcher"));
             bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &root);
             const bool owned = bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
             QMutexLocker lock(&m_mutex);
