@@ -25,6 +25,15 @@ namespace
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 
+// Whether the watcher has a host that shows its items.
+QDBusMessage HostRegisteredQuery()
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(WatcherService, WatcherPath,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    return get;
+}
+
 // Qt's own connection to the X server; null on other platforms.
 xcb_connection_t *XConnection()
 {
@@ -105,8 +114,13 @@ bool TrayHostWatch::hostMayBePresent()
         return true;
     if (XTrayOwned())
         return true;
+    // A watcher without its host yet would have Qt settle on "no tray".
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()->isServiceRegistered(WatcherService);
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(WatcherService))
+        return false;
+    const QDBusMessage reply = bus.call(HostRegisteredQuery(), QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
 }
 
 void TrayHostWatch::watchXTray()
@@ -154,10 +168,8 @@ bool TrayHostWatch::nativeEventFilter(const QByteArray &eventType, void *message
 void TrayHostWatch::watcherRegistered()
 {
     // The watcher shows items only once a host has registered with it.
-    QDBusMessage get = QDBusMessage::createMethodCall(WatcherService, WatcherPath,
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    auto *call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+    auto *call = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(HostRegisteredQuery()), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *w;

@@ -22,7 +22,7 @@ public:
     ~TrayHostWatch() override;
 
     // A notification area may be there: the X tray's selection has an owner
-    // or the watcher is on the bus. Asked without Qt's own tray code, which
+    // or the watcher is on the bus with its host. Asked without Qt's own tray code, which
     // keeps its first answer about the bus for the rest of the run.
     static bool hostMayBePresent();
 
@@ -32,10 +32,13 @@ signals:
     // A notification area has come (it may still be the one that was there).
     void appeared();
 
+private slots:
+    // The bus's signal that a host registered with the watcher.
+    void hostRegistered();
+
 private:
     void watchXTray();
     void watcherRegistered();
-    void hostRegistered();
 
     QDBusServiceWatcher *m_busWatch = nullptr;
     std::uint32_t m_trayAtom = 0;

@@ -99,6 +99,7 @@ class TestLateTray : public QObject
 private slots:
     void xTrayAfterTheStart();
     void statusNotifierHostAfterTheStart();
+    void statusNotifierHostAfterItsWatcher();
 };
 
 // /M waits hidden for a tray; trayer's tray comes and takes the icon.
@@ -134,6 +135,24 @@ void TestLateTray::statusNotifierHostAfterTheStart()
     SniWatcher watcher(busAddress);
     watcher.start();
     QTRY_VERIFY_WITH_TIMEOUT(watcher.registered(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.items().size() == 1, 20000);
+    QVERIFY(f.icon() && f.icon()->isVisible());
+    QVERIFY(f.inTray());
+    HideHidesIntoTheTray(f);
+}
+
+// A watcher without a host at the start is not yet an area (Qt, asked then,
+// would settle on none): the window waits hidden until the host comes.
+void TestLateTray::statusNotifierHostAfterItsWatcher()
+{
+    SniWatcher watcher(busAddress, false);
+    watcher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.registered(), 10000);
+    Fixture f;
+    f.start();
+    QVERIFY(f.inTray());
+    QVERIFY(!f.icon());
+    watcher.registerHost();
     QTRY_VERIFY_WITH_TIMEOUT(watcher.items().size() == 1, 20000);
     QVERIFY(f.icon() && f.icon()->isVisible());
     QVERIFY(f.inTray());

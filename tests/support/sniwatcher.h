@@ -31,7 +31,20 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_items;
     }
-    bool hostRegistered() const { return true; }
+    bool hostRegistered() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_host;
+    }
+    // The panel's host comes to the watcher.
+    void registerHost()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_host = true;
+        }
+        emit StatusNotifierHostRegistered();
+    }
     int protocolVersion() const { return 0; }
 
 public slots:
@@ -55,6 +68,9 @@ signals:
 private:
     mutable QMutex m_mutex;
     QStringList m_items;
+    bool m_host = true;
+
+    friend class SniWatcher;
 };
 
 // Runs the watcher on a thread of its own and its own connection to the bus,
@@ -62,8 +78,10 @@ private:
 class SniWatcher : public QThread
 {
 public:
-    explicit SniWatcher(QString address)
+    // hostAtStart: false for a watcher whose host comes later (registerHost).
+    explicit SniWatcher(QString address, bool hostAtStart = true)
         : m_address(std::move(address))
+        , m_hostAtStart(hostAtStart)
     {
     }
     ~SniWatcher() override
@@ -81,12 +99,19 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_registered;
     }
+    void registerHost()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_adaptor)
+            QMetaObject::invokeMethod(m_adaptor, &SniWatcherAdaptor::registerHost);
+    }
 
 protected:
     void run() override
     {
         QObject root;
         auto *adaptor = new SniWatcherAdaptor(&root);
+        adaptor->m_host = m_hostAtStart;
         {
             QDBusConnection bus
                 = QDBusConnection::connectToBus(m_address, QStringLiteral("sniwatcher"));
@@ -106,6 +131,7 @@ protected:
 
 private:
     QString m_address;
+    bool m_hostAtStart = true;
     mutable QMutex m_mutex;
     SniWatcherAdaptor *m_adaptor = nullptr;
     bool m_registered = false;
