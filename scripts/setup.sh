@@ -8,7 +8,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           libwayland-dev libwayland-bin sway xwayland wl-clipboard qt6-wayland
           libcanberra-dev sound-theme-freedesktop pulseaudio pulseaudio-utils libasound2-plugins
           sox dbus libcanberra-pulse libglib2.0-bin xdg-utils file
-          xvfb dbus-daemon at-spi2-core python3-pyatspi fonts-dejavu-core)
+          xvfb dbus-daemon at-spi2-core python3-pyatspi fonts-dejavu-core
+          libxcb1-dev libxcb-xfixes0-dev trayer)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

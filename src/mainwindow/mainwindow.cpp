@@ -111,8 +111,12 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     // Hidden with nothing to watch, the timer sleeps until the next minute by
     // the wall clock; a clock set meanwhile (or a resume) wakes it at once.
     m_minuteSleeper = new MinuteSleeper(nullptr, this);
-    connect(m_minuteSleeper, &MinuteSleeper::woke, this,
-        [this] { QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection); });
+    // After a resume (or a clock set) the check also lists what was missed.
+    connect(m_minuteSleeper, &MinuteSleeper::woke, this, [this](bool clockChanged) {
+        if (clockChanged)
+            m_alarmTimer->listMissedAtNextCheck();
+        QMetaObject::invokeMethod(this, &MainWindow::tick, Qt::QueuedConnection);
+    });
     connect(&m_clipboard, &Clipboard::changed, this, [this] {
         m_clipboardChanged = true;
         if (m_np.clipHistory.tab != 0)
@@ -461,8 +465,12 @@ void MainWindow::activationRefresh()
     if (!m_firstActivationDone) {
         m_firstActivationDone = true;
         unsetCursor();
-        if (ParseCommandLine(m_commandLine) == CommandLineSwitch::Minimized)
+        if (ParseCommandLine(m_commandLine) == CommandLineSwitch::Minimized) {
+            // Started at log-in, maybe before the panel: its tray may come.
+            finishLoadStep();
+            m_tray->waitForTray();
             systemTray();
+        }
     }
 }
 

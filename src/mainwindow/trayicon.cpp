@@ -4,9 +4,11 @@
 #include "mainwindow/sheets.h"
 #include "mainwindow/toolbarlayout.h"
 #include "notepad/storage.h"
+#include "platform/trayhostwatch.h"
 #include "widgets/pictures.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace brevix
@@ -26,20 +28,81 @@ void TrayIcon::checkAvailability()
     if (m_checked)
         return;
     m_checked = true;
-    m_available = QSystemTrayIcon::isSystemTrayAvailable();
+    // Qt is asked only where an area may be: its first answer about the
+    // session bus holds for the rest of the run.
+    m_available = TrayHostWatch::hostMayBePresent() && QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_available)
+        return;
+    m_watch = new TrayHostWatch(this);
+    connect(m_watch, &TrayHostWatch::appeared, this, &TrayIcon::hostAppeared);
+}
+
+void TrayIcon::hostAppeared()
+{
+    if (!m_available && TrayHostWatch::hostMayBePresent()
+        && QSystemTrayIcon::isSystemTrayAvailable())
+        trayAppeared();
+}
+
+void TrayIcon::trayAppeared()
+{
+    if (m_available)
+        return;
+    m_available = true;
+    if (m_watch) {
+        m_watch->deleteLater();
+        m_watch = nullptr;
+    }
+    if (m_trayWait)
+        m_trayWait->stop();
+    if (m_added)
+        createIcon();
+    if (!m_windowShown && m_window.isVisible()) {
+        m_window.hide();
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    }
+}
+
+void TrayIcon::waitForTray()
+{
+    if (m_available || m_trayWaitMs <= 0)
+        return;
+    if (!m_trayWait) {
+        m_trayWait = new QTimer(this);
+        m_trayWait->setSingleShot(true);
+        connect(m_trayWait, &QTimer::timeout, this, &TrayIcon::trayWaitOver);
+    }
+    m_trayWait->start(m_trayWaitMs);
+}
+
+void TrayIcon::trayWaitOver()
+{
+    // Hidden with no area to come back from: the task bar, as ever.
+    if (!m_available && !m_windowShown && !m_window.isVisible())
+        m_window.showMinimized();
 }
 
 void TrayIcon::add(const QString &caption)
 {
     QCoreApplication::processEvents();
     m_np.session.trayIconShown = true;
-    m_tray = new QSystemTrayIcon(this);
-    m_tray->setObjectName(QStringLiteral("picNotifier"));
+    m_added = true;
+    m_toolTip = TrayTipText(caption);
     setPicture(PictureTrayShown);
-    m_tray->setToolTip(TrayTipText(caption));
-    connect(m_tray, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     if (m_available)
-        m_tray->show();
+        createIcon();
+}
+
+void TrayIcon::createIcon()
+{
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(this);
+        m_tray->setObjectName(QStringLiteral("picNotifier"));
+        m_tray->setIcon(BrevixPicture(m_picture));
+        m_tray->setToolTip(m_toolTip);
+        connect(m_tray, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    }
+    m_tray->show();
 }
 
 void TrayIcon::remove()
@@ -54,20 +117,24 @@ void TrayIcon::rebuild(const QString &caption)
         return;
     m_tray->hide();
     setPicture(m_windowShown ? PictureTrayShown : PictureTrayHidden);
-    m_tray->setToolTip(TrayTipText(caption));
+    m_toolTip = TrayTipText(caption);
+    m_tray->setToolTip(m_toolTip);
     if (m_available)
         m_tray->show();
 }
 
 void TrayIcon::setToolTip(const QString &caption)
 {
+    if (!m_added)
+        return;
+    m_toolTip = TrayTipText(caption);
     if (m_tray)
-        m_tray->setToolTip(TrayTipText(caption));
+        m_tray->setToolTip(m_toolTip);
 }
 
 QString TrayIcon::toolTip() const
 {
-    return m_tray ? m_tray->toolTip() : QString();
+    return m_toolTip;
 }
 
 void TrayIcon::setPicture(int picture)
@@ -87,8 +154,8 @@ void TrayIcon::toggleWindow()
         }
         setPicture(PictureTrayHidden);
         // Without a notification area the window could not come back from
-        // it: it goes to the task bar instead.
-        if (m_available)
+        // it: it goes to the task bar instead, unless one is awaited.
+        if (m_available || (m_trayWait && m_trayWait->isActive()))
             m_window.hide();
         else
             m_window.showMinimized();

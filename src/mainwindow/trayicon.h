@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+class QTimer;
 class QWidget;
 
 namespace brevix
@@ -11,11 +12,14 @@ namespace brevix
 class Menus;
 class NotePadStore;
 class Sheets;
+class TrayHostWatch;
 struct NotePad;
 
 // The icon in the desktop's notification area, and hiding the main window
 // into it and bringing it back. Without a notification area hiding
 // minimises the window to the task bar instead, so it can always come back.
+// A notification area that comes later is taken from then on: the window
+// minimised for want of it goes into it.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -30,8 +34,17 @@ public:
         m_available = available;
     }
     bool systemTrayAvailable() const { return m_available; }
-    // Asks the desktop, unless a test has said.
+    // Asks the desktop, unless a test has said; without a notification area
+    // watches for one to come.
     void checkAvailability();
+    // A notification area has come: the icon goes into it, and a window
+    // minimised for want of it (or hidden waiting for it) is hidden there.
+    void trayAppeared();
+    // Hiding without a notification area first waits this long for one,
+    // hidden, before minimising (a start hidden at log-in, before the panel).
+    void waitForTray();
+    // Test seam: how long waitForTray waits.
+    void setTrayWait(int milliseconds) { m_trayWaitMs = milliseconds; }
 
     // The icon with the shown picture and the tip of caption.
     void add(const QString &caption);
@@ -64,13 +77,23 @@ signals:
 private:
     void setPicture(int picture);
     void toggleGuarded();
+    void createIcon();
+    void hostAppeared();
+    void trayWaitOver();
 
     QWidget &m_window;
     NotePad &m_np;
     Menus &m_menus;
     Sheets &m_sheets;
     NotePadStore *m_store = nullptr;
+    // Made only once a notification area is there: Qt decides at the first
+    // icon which kind of area it talks to, and keeps to it.
     QSystemTrayIcon *m_tray = nullptr;
+    TrayHostWatch *m_watch = nullptr;
+    QTimer *m_trayWait = nullptr;
+    int m_trayWaitMs = 30000;
+    QString m_toolTip;
+    bool m_added = false;
     bool m_available = false;
     bool m_checked = false;
     bool m_windowShown = false;

@@ -1,9 +1,13 @@
 brevix_sources(ui qtplatform.h qtplatform.cpp qtprintdevice.h qtprintdevice.cpp
-               soundtheme.h soundtheme.cpp dbusnotifier.h dbusnotifier.cpp)
+               soundtheme.h soundtheme.cpp dbusnotifier.h dbusnotifier.cpp
+               trayhostwatch.h trayhostwatch.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 target_link_libraries(brevix_ui PUBLIC PkgConfig::CANBERRA)
 target_link_libraries(brevix_ui PUBLIC Qt6::DBus)
+# The X tray's selection is watched on Qt's own connection to the X server.
+pkg_check_modules(XCB_XFIXES REQUIRED IMPORTED_TARGET xcb xcb-xfixes)
+target_link_libraries(brevix_ui PUBLIC PkgConfig::XCB_XFIXES)
 
 # The Wayland clipboard, where libwayland-client and wayland-scanner are
 # found: its protocol description is kept here and its code generated.

@@ -2,6 +2,7 @@
 
 #include "alarmline.h"
 #include "datekeys.h"
+#include "missedalarms.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
@@ -119,11 +120,23 @@ bool AlarmTimer::tick()
     if (wentBack)
         return false;
 
+    // The missed ones are found before the rings move lines forward or take
+    // delayed ones away, from the last check the rings are about to replace.
+    MissedAlarms missed;
+    if (m_listMissed) {
+        m_listMissed = false;
+        missed
+            = FindMissedAlarms(m_np.alarms.ordinary(), m_np.alarms.delayed(), m_np.lastCheck, now);
+    }
     m_ringing = true;
     const bool rang = checkAlarms(now, key);
     m_np.lastCheck = key;
     if (rang)
         m_effects.saveNotePad();
+    // Still ringing while the box is open, so that no check runs inside it.
+    if (!missed.isEmpty())
+        m_prompter.ask({ MissedAlarmsText(missed, QLocale::system()), MissedAlarmsCaption,
+            MessageIcon::Information, MessageButtons::Ok, Answer::Ok });
     m_ringing = false;
     return rang;
 }

@@ -89,6 +89,12 @@ public:
             || (m_np.settings.rebuildTrayIcon > 0 && m_lastKey != m_np.session.lastTickKey);
     }
 
+    // The next check also lists, in one information box after its rings, the
+    // alarms whose minutes passed since the last check without ringing. So
+    // it does at the start; the owner asks again after a resume or a clock
+    // set while it slept.
+    void listMissedAtNextCheck() { m_listMissed = true; }
+
     // Rings never pass this count; the seven-character field holds it.
     static constexpr int CounterCap = 999999;
 
@@ -110,6 +116,7 @@ private:
     qint64 m_lastMinute = -1; // Clock::epochMinute at the last reading of the local time
     std::int64_t m_lastKey = -1; // the MinuteKey then
     bool m_ringing = false;
+    bool m_listMissed = true;
 };
 
 } // namespace brevix

@@ -4,6 +4,7 @@
 #include "alarmline.h"
 #include "datekeys.h"
 #include "notepad/minutekey.h"
+#include "ringing.h"
 
 #include <algorithm>
 
@@ -122,9 +123,7 @@ QString MissedAlarmsText(const MissedAlarms &missed, const QLocale &locale)
             what = StartFile(m.line);
         if (what.isEmpty())
             what = m.line.left(45).trimmed();
-        text += QStringLiteral("\r\nDue at %1, %2: %3")
-                    .arg(locale.toString(m.due.time(), QLocale::ShortFormat),
-                        locale.toString(m.due.date(), QLocale::LongFormat), what);
+        text += QStringLiteral("\r\n%1: %2").arg(DueAtText(m.due, locale), what);
     }
     if (missed.more > 0)
         text += QStringLiteral("\r\n\r\n... and %1 More.").arg(missed.more);

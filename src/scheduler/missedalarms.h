@@ -32,7 +32,8 @@ struct MissedAlarms {
 MissedAlarms FindMissedAlarms(const QStringList &ordinary, const QStringList &delayed,
     std::int64_t lastCheck, const QDateTime &now);
 
-// The information box that lists them.
+// The information box that lists them, and its caption.
+inline const QString MissedAlarmsCaption = QStringLiteral("Brevix Alarm!");
 QString MissedAlarmsText(const MissedAlarms &missed, const QLocale &locale);
 
 // The local minute a MinuteKey stands for; invalid outside 1997 to 9999.

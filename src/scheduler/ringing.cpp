@@ -142,11 +142,16 @@ QString NoticeBody(
     if (lateDue) {
         if (!body.isEmpty())
             body += u'\n';
-        body += QStringLiteral("Due at %1, %2")
-                    .arg(locale.toString(lateDue->time(), QLocale::ShortFormat),
-                        locale.toString(lateDue->date(), QLocale::LongFormat));
+        body += DueAtText(*lateDue, locale);
     }
     return body;
+}
+
+QString DueAtText(const QDateTime &due, const QLocale &locale)
+{
+    return QStringLiteral("Due at %1, %2")
+        .arg(locale.toString(due.time(), QLocale::ShortFormat),
+            locale.toString(due.date(), QStringLiteral("dddd d MMMM yyyy")));
 }
 
 } // namespace brevix

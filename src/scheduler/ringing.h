@@ -48,10 +48,12 @@ struct RingTexts {
 RingTexts RingTextsFor(const QString &line, const NotePad &notePad);
 
 // The desktop notification's text beside the alarm window: the window's text
-// and, for a late ring, when the alarm was due ("Due at 09:00, " + the date
-// in the locale's long format).
+// and, for a late ring, when the alarm was due.
 QString NoticeBody(
     const QString &boxText, const std::optional<QDateTime> &lateDue, const QLocale &locale);
+// "Due at 09:00, Tuesday 22 December 2026": the locale's short time, and its
+// names of the day and month.
+QString DueAtText(const QDateTime &due, const QLocale &locale);
 
 // "Brevix Alarm!" or, for a line of the delayed list, "Brevix Repeated Alarm!".
 QString AlarmWindowCaption(const QString &line);

@@ -198,6 +198,7 @@ private slots:
     void popUpMenus();
     void hideSavesOnlyWhenModified();
     void trayClicks();
+    void lateTrayTakesTheWindow();
     void closeHidesExitEnds();
     void exitCancelled();
     void logOffSavesWithoutQuestions();
@@ -211,6 +212,7 @@ private slots:
     void alarmRingsAndRepeats();
     void alarmsOfOneMinuteRingOnce_data();
     void alarmsOfOneMinuteRingOnce();
+    void missedAlarmsListedOnceAfterTheRings();
     void alwaysOnTopLeavesAlarmWindow();
     void alarmMadeInTheEditorRings();
     void sortCommand();
@@ -941,6 +943,47 @@ void TestMainWindow::trayClicks()
     QVERIFY(f.window.tray().windowShown());
 }
 
+// Started with /M and no notification area: hidden while one may come, on
+// the task bar once the wait is over; an area that comes then takes the
+// window (hidden, not minimised), and Hide hides from then on.
+void TestMainWindow::lateTrayTakesTheWindow()
+{
+    Fixture f(QStringLiteral("/M"));
+    f.window.tray().setSystemTrayAvailable(false);
+    f.window.tray().setTrayWait(60000);
+    f.start();
+    QVERIFY(!f.window.tray().windowShown());
+    QVERIFY(!f.window.isVisible());
+    QVERIFY(!f.window.findChild<QSystemTrayIcon *>(QStringLiteral("picNotifier")));
+    f.window.tray().trayAppeared();
+    QVERIFY(!f.window.isVisible());
+    auto *icon = f.window.findChild<QSystemTrayIcon *>(QStringLiteral("picNotifier"));
+    QVERIFY(icon);
+    QCOMPARE(icon->toolTip(), QStringLiteral(" Brevix "));
+
+    Fixture late(QStringLiteral("/M"));
+    late.window.tray().setSystemTrayAvailable(false);
+    late.window.tray().setTrayWait(1);
+    late.start();
+    QTRY_VERIFY(late.window.isMinimized());
+    QVERIFY(late.window.isVisible());
+    // Hide keeps minimising while there is no area.
+    late.window.tray().bringBack();
+    QVERIFY(!late.window.isMinimized());
+    late.window.systemTray();
+    QVERIFY(late.window.isMinimized());
+    late.window.tray().trayAppeared();
+    QVERIFY(!late.window.isVisible());
+    QVERIFY(!late.window.isMinimized());
+    QVERIFY(!late.window.tray().windowShown());
+    late.window.tray().bringBack();
+    QVERIFY(late.window.isVisible());
+    QVERIFY(!late.window.isMinimized());
+    late.window.systemTray();
+    QVERIFY(!late.window.isVisible());
+    QVERIFY(!late.window.isMinimized());
+}
+
 void TestMainWindow::closeHidesExitEnds()
 {
     Fixture f;
@@ -1463,6 +1506,68 @@ void TestMainWindow::alarmsOfOneMinuteRingOnce()
         QCOMPARE(alarmline::Counter(line), 1);
     QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
     QVERIFY(f.item("mnuHideItem")->isEnabled());
+}
+
+// A daily 08:00 and a daily 23:00 alarm, last checked at 22:00 the evening
+// before the start at 09:00: 08:00 rings late, 23:00 is listed once, after
+// the ring; again after a resume the next morning, never at a plain minute.
+void TestMainWindow::missedAlarmsListedOnceAfterTheRings()
+{
+    Fixture f;
+    f.clock.set(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    const auto daily = [](int hour, const QString &message) {
+        QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        alarmline::SetYear(line, u"ALL ");
+        alarmline::SetMonth(line, 0);
+        alarmline::SetDay(line, u"ALL");
+        alarmline::SetHour(line, hour);
+        alarmline::SetMinute(line, 0);
+        alarmline::SetMessage(line, message);
+        alarmline::SetShow(line, alarmline::MessageReference(message));
+        return line;
+    };
+    f.np.alarms.ordinary()
+        = { daily(8, QStringLiteral("Eight")), daily(23, QStringLiteral("Eleven")) };
+    f.np.lastCheck = MinuteKey(QDateTime(QDate(2024, 6, 14), QTime(22, 0)));
+    f.start();
+
+    QList<qsizetype> boxesAtRing;
+    const auto answerRing = [&] {
+        WhenModal(&f.alarm, [&] {
+            boxesAtRing << f.prompter.messages.size();
+            f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+    };
+    answerRing();
+    f.window.tick();
+    QCOMPARE(boxesAtRing, QList<qsizetype> { 0 });
+    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[1]), 0);
+    QCOMPARE(f.prompter.messages.size(), 1);
+    const Message box = f.prompter.messages[0];
+    QCOMPARE(box.icon, MessageIcon::Information);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+    QVERIFY2(
+        box.text.contains(QStringLiteral("Friday 14 June 2024: Eleven")), qPrintable(box.text));
+    QVERIFY2(!box.text.contains(QStringLiteral("Eight")), qPrintable(box.text));
+    QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
+
+    // A later minute lists nothing.
+    f.clock.advanceMinutes(1);
+    f.window.tick();
+    QCOMPARE(f.prompter.messages.size(), 1);
+
+    // The machine resumes the next morning: the kernel's word brings the
+    // check, which rings 08:00 late and lists 23:00 again.
+    f.clock.set(QDateTime(QDate(2024, 6, 16), QTime(9, 0)));
+    auto *sleeper = f.window.findChild<MinuteSleeper *>();
+    QVERIFY(sleeper);
+    answerRing();
+    emit sleeper->woke(true);
+    QTRY_COMPARE(f.prompter.messages.size(), 2);
+    QCOMPARE(boxesAtRing, (QList<qsizetype> { 0, 1 }));
+    QVERIFY2(f.prompter.messages[1].text.contains(QStringLiteral("Saturday 15 June 2024: Eleven")),
+        qPrintable(f.prompter.messages[1].text));
 }
 
 void TestMainWindow::alwaysOnTopLeavesAlarmWindow()

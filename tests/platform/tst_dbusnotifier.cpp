@@ -124,12 +124,12 @@ void TestDBusNotifier::noticeFieldsAndWithdrawal()
     notifier.setAnswerHandler([&](NoticeAnswer a) { answers << a; });
 
     notifier.notify(QStringLiteral("Brevix Alarm!"),
-        QStringLiteral("Call the dentist\nDue at 09:00, Tuesday, 22 December 2026"));
+        QStringLiteral("Call the dentist\nDue at 09:00, Tuesday 22 December 2026"));
     QTRY_COMPARE(service.notices.size(), 1);
     const NotificationService::Notice &n = service.notices[0];
     QCOMPARE(n.app, QStringLiteral("Brevix"));
     QCOMPARE(n.summary, QStringLiteral("Brevix Alarm!"));
-    QCOMPARE(n.body, QStringLiteral("Call the dentist\nDue at 09:00, Tuesday, 22 December 2026"));
+    QCOMPARE(n.body, QStringLiteral("Call the dentist\nDue at 09:00, Tuesday 22 December 2026"));
     QCOMPARE(n.actions,
         (QStringList { QStringLiteral("ok"), QStringLiteral("OK"), QStringLiteral("repeat"),
             QStringLiteral("Repeat...") }));

@@ -552,13 +552,13 @@ void TestAlarmCheck::noticeBody_data()
     QTest::newRow("late") << QStringLiteral("\r\nCall the dentist") << due
                           << QStringLiteral("en_GB")
                           << QStringLiteral(
-                                 "Call the dentist\nDue at 09:00, Tuesday, 22 December 2026");
+                                 "Call the dentist\nDue at 09:00, Tuesday 22 December 2026");
     QTest::newRow("late, other locale")
         << QStringLiteral("Zahnarzt\r\nanrufen") << due << QStringLiteral("de_DE")
-        << QStringLiteral("Zahnarzt\nanrufen\nDue at 09:00, Dienstag, 22. Dezember 2026");
+        << QStringLiteral("Zahnarzt\nanrufen\nDue at 09:00, Dienstag 22 Dezember 2026");
     QTest::newRow("late, empty message")
         << QString() << due << QStringLiteral("en_GB")
-        << QStringLiteral("Due at 09:00, Tuesday, 22 December 2026");
+        << QStringLiteral("Due at 09:00, Tuesday 22 December 2026");
 }
 
 void TestAlarmCheck::noticeBody()

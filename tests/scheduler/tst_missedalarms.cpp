@@ -149,7 +149,7 @@ void TestMissedAlarms::informationText()
     m.listed = { { daily(23, 0, QStringLiteral("Call the dentist")), at(2026, 12, 22, 9, 0) } };
     QCOMPARE(MissedAlarmsText(m, QLocale(QStringLiteral("en_GB"))),
         QStringLiteral("These Alarms Were Due While Brevix Was NOT Checking, and Did NOT Ring:\r\n"
-                       "\r\nDue at 09:00, Tuesday, 22 December 2026: Call the dentist"));
+                       "\r\nDue at 09:00, Tuesday 22 December 2026: Call the dentist"));
     m.more = 3;
     QVERIFY(MissedAlarmsText(m, QLocale(QStringLiteral("en_GB")))
                 .endsWith(QStringLiteral("Call the dentist\r\n\r\n... and 3 More.")));

@@ -126,8 +126,12 @@ public:
         QDir().mkpath(home);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString script = m_dir.filePath(QStringLiteral("server.pa"));
+        // The null sink renders up to two seconds ahead; a sound that starts
+        // then is written in by rewinding, which its monitor never records, so
+        // a sound shorter than that would record as silence. Without rewinds
+        // the monitor hears what a sound card would play.
         WriteBytes(script,
-            QStringLiteral("load-module module-null-sink sink_name=brevixsink\n"
+            QStringLiteral("load-module module-null-sink sink_name=brevixsink norewinds=1\n"
                            "load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n"
                            "set-default-sink brevixsink\n")
                 .arg(m_dir.filePath(QStringLiteral("rt/native")))
