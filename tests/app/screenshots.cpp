@@ -12,6 +12,7 @@
 #include "options/optionsdialog.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmeditor.h"
+#include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/printdialog.h"
@@ -122,12 +123,15 @@ int main(int argc, char **argv)
     }
     options.hide();
 
-    // The alarm editor with two alarms, the first selected.
-    np.alarms.ordinary()
-        = QStringList({ QStringLiteral(" ON     2024  05-May.   Sun. -1st 08 AM:30    "
-                                       "[Dentist   ]       0    0000000000N"),
-            QStringLiteral("OFF     ALL   ALL       ALL       07 PM:00    Nothing            0    "
-                           "0000000000N") });
+    // The alarm editor with two alarms, the first selected: the last Sunday of
+    // the month at 08:30, and a one-time alarm switched off.
+    QString lastSunday = alarmline::NewAlarmLine(QDateTime(QDate(2026, 12, 27), QTime(8, 30)));
+    lastSunday.replace(24, 9, QStringLiteral("Sun. -1st"));
+    alarmline::SetMessage(lastSunday, QStringLiteral("Dentist at nine"));
+    QString switchedOff = alarmline::NewAlarmLine(QDateTime(QDate(2026, 12, 31), QTime(19, 0)));
+    switchedOff.replace(0, 7, QStringLiteral("OFF    "));
+    alarmline::SetMessage(switchedOff, QStringLiteral("Party at Anna's"));
+    np.alarms.ordinary() = QStringList({ lastSunday, switchedOff });
     AlarmEditor editor(np, prompter, clock, repeat);
     editor.show();
     QApplication::processEvents();
