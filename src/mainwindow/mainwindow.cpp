@@ -638,6 +638,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    m_sheets->windowShown();
     wakeTimer();
     layoutWindow();
     if (!m_firstShowDone) {

@@ -116,6 +116,16 @@ void Sheets::showReplacedText()
     m_menus.updateSelectionCommands(*b);
 }
 
+void Sheets::windowShown()
+{
+    if (!m_binding.isSetAside() || m_np.session.justLoaded)
+        return;
+    // The box's undo belongs to the text it held before.
+    m_menus.enableItems({ Command::Undo }, false);
+    showCurrentSheet();
+    m_menus.updateSelectionCommands(*currentBox());
+}
+
 void Sheets::selectSheet()
 {
     const int k = m_tabStrip->tabBar()->currentIndex();
