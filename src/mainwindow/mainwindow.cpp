@@ -678,8 +678,11 @@ void MainWindow::changeEvent(QEvent *event)
         wakeTimer();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         activationRefresh();
-    else if (event->type() == QEvent::WindowStateChange)
+    else if (event->type() == QEvent::WindowStateChange) {
         m_tray->restoredFromTaskBar();
+        if (!isMinimized())
+            m_sheets->windowShown();
+    }
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

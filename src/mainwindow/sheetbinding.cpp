@@ -104,9 +104,9 @@ void SheetBinding::textReplaced()
 void SheetBinding::textEdited(
     const QString &before, qsizetype start, qsizetype length, const QString &with, bool continues)
 {
-    if (!m_box->isVisible()) {
-        // Laying out a text nobody sees (the window is in the tray) could
-        // cost far more than the change itself.
+    if (!m_box->isVisible() || m_box->window()->isMinimized()) {
+        // Laying out a text nobody sees (the window is in the tray or the
+        // task bar) could cost far more than the change itself.
         sheet().storedText().detach();
         m_box = nullptr;
         m_sheet = -1;
