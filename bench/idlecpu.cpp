@@ -9,6 +9,7 @@
 //   bench_idlecpu [seconds]
 
 #include "app/runbrevix.h"
+#include "benchtool.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
@@ -31,19 +32,6 @@ using namespace brevix;
 namespace
 {
 
-// Nanoseconds on a processor of each thread of a process, by thread.
-QMap<QString, long long> cpuNanoseconds(qint64 pid)
-{
-    QMap<QString, long long> threads;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (f.open(QIODevice::ReadOnly))
-            threads[task] = f.readAll().split(' ').value(0).toLongLong();
-    }
-    return threads;
-}
-
 // Waits with this program's event loop running, so that it can hand out its
 // clipboard meanwhile.
 void waitMs(int ms)
@@ -55,11 +43,11 @@ void waitMs(int ms)
 
 double idleShare(qint64 pid, int seconds)
 {
-    const QMap<QString, long long> before = cpuNanoseconds(pid);
+    const QMap<QString, long long> before = benchtool::ThreadCpuNs(pid);
     QElapsedTimer t;
     t.start();
     waitMs(seconds * 1000);
-    const QMap<QString, long long> after = cpuNanoseconds(pid);
+    const QMap<QString, long long> after = benchtool::ThreadCpuNs(pid);
     // A thread that ended meanwhile took at most a moment.
     long long spent = 0;
     for (auto it = after.begin(); it != after.end(); ++it)
