@@ -8,8 +8,8 @@
 // - shown: Brevix started on a NotePad whose current sheet holds the line,
 //   in the word-wrapping box and in the scrolling one, until ready (the
 //   window painted with the line in its box, the event loop idle), against
-//   the start on the default NotePad; and how long a SIGTERM sent as the
-//   window first shows takes to end the program with its save.
+//   the start on the default NotePad; and how long a SIGTERM sent while it
+//   lays the line out takes to end the program with its save.
 //
 // Run it on a display with a notification area: xvfb-run -a bench_longline
 // (trayer, where installed, gives the display one). --once measures each
@@ -104,28 +104,28 @@ double timeReady(const QString &dir)
     return ms;
 }
 
-// Milliseconds from a SIGTERM, sent as the window is first painted, until
-// the program has ended; whether it saved (Brevix.ini written anew).
+// Milliseconds from a SIGTERM to the program Brevix itself, sent a second
+// after its start (while it lays the line out), until it has ended; whether
+// it saved (Brevix.ini written anew).
 double timeTerminated(const QString &dir, bool &saved)
 {
+    const QString program = dir + QStringLiteral("/Brevix");
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../run/Brevix"), program);
     QFile::remove(dir + QStringLiteral("/Brevix.lock"));
     const QString ini = dir + QStringLiteral("/Brevix.ini");
     const QDateTime before = QFileInfo(ini).lastModified();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child-shown"), dir });
-    QByteArray out;
-    while (!out.contains("shown")) {
-        if (!p.waitForReadyRead(300000))
-            return -1;
-        out += p.readAll();
-    }
+    p.start(program, {});
+    if (!p.waitForStarted(10000))
+        return -1;
+    waitMs(1000);
     QElapsedTimer t;
     t.start();
     ::kill(pid_t(p.processId()), SIGTERM);
     p.waitForFinished(300000);
     const double ms = t.nsecsElapsed() / 1e6;
-    saved = QFileInfo(ini).lastModified() != before;
+    saved = p.exitStatus() == QProcess::NormalExit && QFileInfo(ini).lastModified() != before;
     return ms;
 }
 
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
         StartupHooks hooks;
         hooks.programDir = args.value(2);
         hooks.firstShown = [mode](MainWindow &w) {
-            if (mode != QLatin1String("ready")) {
+            if (mode == QLatin1String("tray")) {
                 std::fputs("shown\n", stdout);
                 std::fflush(stdout);
                 return;
@@ -294,7 +294,7 @@ int main(int argc, char **argv)
         freshDir(dir, QString::fromLatin1(kind), 16);
         bool saved = false;
         const double ms = timeTerminated(dir.path(), saved);
-        std::printf("SIGTERM at the first paint, 16 MiB line, %-6s ended after %7.1f ms, %s  "
+        std::printf("SIGTERM 1 s after start, 16 MiB line, %-6s ended after %7.1f ms, %s  "
                     "goal: ends and saves  %s\n",
             kind, ms, saved ? "saved" : "NOT saved", benchtool::Verdict(ms >= 0 && saved));
     }

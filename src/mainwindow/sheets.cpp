@@ -136,10 +136,12 @@ void Sheets::selectSheet()
     m_binding.unbind();
     m_np.currentSheet = k;
     SheetBox *b = currentBox();
-    m_binding.bind(k, b);
+    // Shown first: a box shown after its filling takes its size then and
+    // lays the whole text out a second time.
     b->show();
     b->raise();
     m_boxes[size_t(b == m_boxes[0] ? 1 : 0)]->hide();
+    m_binding.bind(k, b);
     m_menus.updateShiftCommands();
     m_menus.updateSelectionCommands(*b);
 }
