@@ -168,13 +168,18 @@ int main(int argc, char **argv)
     benchtool::ReportLimit(
         "history off, 16 MiB line held", idleMedian(off.pid, seconds), "%", offGoal);
 
+    // Brevix takes no text that was on the clipboard at its start: it starts
+    // on an empty one, and each text offered afterwards is new to it.
+    QGuiApplication::clipboard()->setText(QString());
+    waitMs(500);
     Child on;
     if (!startChild(on, true))
         return 1;
     benchtool::ReportLimit("idle, history on", idleMedian(on.pid, seconds), "%", onGoal);
     for (const QString &file : { oneLine, ofLines }) {
         // The capture itself, once, is the long-line benchmark's; here what
-        // follows it while the text stays on the clipboard.
+        // follows it while the text stays on the clipboard (a capture that
+        // never ends shows as a whole core).
         offer(file);
         waitMs(5000);
         benchtool::ReportLimit(

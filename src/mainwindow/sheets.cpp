@@ -105,7 +105,10 @@ void Sheets::showCurrentSheet()
 
 void Sheets::showReplacedText()
 {
-    showCurrentSheet();
+    // A current sheet whose text was not replaced is in its box still: only
+    // sheets not shown changed, and nothing is laid out for them.
+    if (!m_binding.isBound())
+        showCurrentSheet();
     sheetTouched = true;
     SheetBox *b = currentBox();
     const bool empty = b->document()->isEmpty();
