@@ -96,6 +96,9 @@ void Run(const char *name, const QString &text, int sheets)
             np.sheets[size_t(i)].setText(original[size_t(i)]);
         np.current().selStart = np.current().selLength = 0;
         window.showCurrentSheet();
+        // Replace All stays off after its run until the search text changes.
+        find.findChild<QPlainTextEdit *>(QStringLiteral("txtTrova"))
+            ->setPlainText(QStringLiteral("needle"));
         QApplication::processEvents();
     };
     std::vector<double> core, fill, fromWindow;
@@ -115,6 +118,8 @@ void Run(const char *name, const QString &text, int sheets)
         all->click();
         QApplication::processEvents();
         fromWindow.push_back(t.nsecsElapsed() / 1e6);
+        if (!prompter.last.startsWith(QStringLiteral("1000000 ")))
+            std::printf("unexpected: %s\n", qPrintable(prompter.last));
     }
     const double replaceCore = benchtool::MedianOf(core);
     const double boxFill = benchtool::MedianOf(fill);
