@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 using namespace brevix;
 using namespace benchtool;
@@ -50,7 +51,10 @@ Figures measure(const QByteArray &bytes)
     RestoreDialog dialog(np, store, prompter, beeper);
     QElapsedTimer total;
     total.start();
-    ShowExposed(dialog);
+    // On screen: shown and exposed; what it reads afterwards is not counted.
+    dialog.show();
+    while (!(dialog.windowHandle() && dialog.windowHandle()->isExposed()))
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     f.appeared = total.nsecsElapsed() / 1e6;
     QElapsedTimer gap;
     gap.start();
@@ -98,8 +102,9 @@ void print(const char *what, const QByteArray &bytes, const Figures &f, const Fi
     std::printf("%-28s %6.1f MiB  on screen %5.0f ms  read %6.0f ms  file view whole %6.0f ms"
                 "  longest freeze %5.0f ms\n",
         what, bytes.size() / 1048576.0, f.appeared, f.read, f.viewWhole, f.worstGap);
-    Report((QByteArray(what) + ": on screen").constData(), f.appeared, "with a 3 KB backup",
-        small.appeared, 1.5);
+    // At once: within one frame (60 Hz) of the dialog with a 3 KB backup.
+    ReportLimit((QByteArray(what) + ": on screen").constData(), f.appeared, "ms",
+        small.appeared + 1000.0 / 60);
 }
 } // namespace
 
