@@ -43,7 +43,6 @@ SheetBinding::~SheetBinding()
 void SheetBinding::bind(int sheet, SheetBox *box)
 {
     unbind();
-    m_setAside = false;
     Sheet &s = m_np.sheets[size_t(sheet)];
     {
         const Applying applying(m_applying);
