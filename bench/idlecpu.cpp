@@ -90,7 +90,8 @@ int writeNotePad(const QString &dir, bool history)
 void offer(const QString &file)
 {
     QProcess::execute(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("xclip -selection clipboard -i %1").arg(file) });
+        { QStringLiteral("-c"),
+            QStringLiteral("xclip -selection clipboard -i %1 > /dev/null 2>&1").arg(file) });
 }
 
 struct Child {

@@ -25,6 +25,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -152,7 +153,8 @@ Capture timeCapture(const QString &dir, const QString &file, int limitS)
     const qint64 pid = p.processId();
     const double start = benchtool::ProcessCpuMs(pid);
     QProcess::execute(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("xclip -selection clipboard -i %1").arg(file) });
+        { QStringLiteral("-c"),
+            QStringLiteral("xclip -selection clipboard -i %1 > /dev/null 2>&1").arg(file) });
     Capture c;
     QElapsedTimer t;
     t.start();
@@ -250,7 +252,8 @@ int main(int argc, char **argv)
             continue;
         }
         QProcess::execute(QStringLiteral("/bin/sh"),
-            { QStringLiteral("-c"), QStringLiteral("xclip -selection clipboard -i %1").arg(file) });
+            { QStringLiteral("-c"),
+                QStringLiteral("xclip -selection clipboard -i %1 > /dev/null 2>&1").arg(file) });
         const double read
             = benchtool::Tool(5, QStringLiteral("xclip -selection clipboard -o > /dev/null"));
         // The capture reads the offer twice (the second reading confirms it)
@@ -298,6 +301,9 @@ int main(int argc, char **argv)
                     "goal: ends and saves  %s\n",
             kind, ms, saved ? "saved" : "NOT saved", benchtool::Verdict(ms >= 0 && saved));
     }
+    // Taking the clipboard back ends the xclip that held it.
+    QGuiApplication::clipboard()->setText(QString());
+    waitMs(500);
     tray.terminate();
     tray.waitForFinished(5000);
     return 0;
