@@ -104,14 +104,12 @@ int main(int argc, char **argv)
         QListWidget w;
         w.setFont(QFont(QStringLiteral("Courier New"), 9));
         w.addItems(plain);
-        w.show();
-        QApplication::processEvents();
+        benchtool::ShowExposed(w);
     };
-    const double plainFill = benchtool::Best(5, fillPlain);
+    const double plainFill = benchtool::Median(5, fillPlain);
 
-    const double open = benchtool::Best(5, [&] {
-        editor.show();
-        QApplication::processEvents();
+    const double open = benchtool::Median(5, [&] {
+        benchtool::ShowExposed(editor);
         editor.hide();
     });
     benchtool::Report(
@@ -122,7 +120,7 @@ int main(int argc, char **argv)
     editor.findChild<QAbstractButton *>(QStringLiteral("cmdASelect"))->click();
     auto *year = editor.findChild<QLineEdit *>(QStringLiteral("txtAnno"));
     int y = 2030;
-    const double change = benchtool::Best(5, [&] {
+    const double change = benchtool::Median(5, [&] {
         year->setText(QString::number(y++));
         QApplication::processEvents();
     });

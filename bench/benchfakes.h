@@ -48,7 +48,7 @@ public:
 class NoBeeper : public brevix::Beeper
 {
 public:
-    void sound(BeepKind) override { }
+    void sound(brevix::BeepKind) override { }
 };
 
 class FixedScreen : public brevix::Screen

@@ -1,17 +1,25 @@
 #pragma once
 
-// Shared by the benchmarks: time a piece of our code and a standard tool on
-// the same input, in the same run, and print the ratio.
+// Shared by the benchmarks: time a piece of our code and a fair floor (a
+// standard tool or the least work on the same input) in the same run, each
+// the median of at least five runs, and print the ratio, the goal and
+// whether it is met.
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace benchtool
 {
@@ -33,29 +41,76 @@ inline QByteArray NeedleText(const QByteArray &needle, int matches, quint32 seed
     return bytes;
 }
 
-// Best of a few runs, in milliseconds.
-inline double Best(int runs, const std::function<void()> &work)
+// Fewer runs would let one slow or lucky run decide.
+constexpr int MinRuns = 5;
+
+inline double MedianOf(std::vector<double> v)
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median of `runs` runs (at least five), in milliseconds.
+inline double Median(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < std::max(runs, MinRuns); ++i) {
         QElapsedTimer t;
         t.start();
         work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        times.push_back(t.nsecsElapsed() / 1e6);
     }
-    return best;
+    return MedianOf(times);
 }
 
-// A shell command line, best of a few runs, its output kept.
+// A shell command line, the median of at least five runs, its output kept.
 inline double Tool(int runs, const QString &command, QByteArray *output = nullptr)
 {
-    return Best(runs, [&] {
+    return Median(runs, [&] {
         QProcess p;
         p.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), command });
         p.waitForFinished(-1);
         if (output)
             *output = p.readAllStandardOutput().trimmed();
     });
+}
+
+// Shows a window and waits until the display has it on screen (exposed)
+// and the events it brought are handled.
+inline void ShowExposed(QWidget &window)
+{
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (
+        !(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    QApplication::processEvents();
+}
+
+// Nanoseconds on a processor of each thread of a process, by thread.
+inline QMap<QString, long long> ThreadCpuNs(qint64 pid)
+{
+    QMap<QString, long long> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            threads[task] = f.readAll().split(' ').value(0).toLongLong();
+    }
+    return threads;
+}
+
+// A process's processor time so far, in milliseconds.
+inline double ProcessCpuMs(qint64 pid)
+{
+    long long sum = 0;
+    for (long long ns : ThreadCpuNs(pid))
+        sum += ns;
+    return double(sum) / 1e6;
 }
 
 // A "Vm..." line of this process's /proc/self/status, in KiB (-1 without one).
@@ -76,11 +131,26 @@ inline bool Write(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-inline void Report(const char *what, double ours, const char *tool, double theirs, double goal)
+inline const char *Verdict(bool met)
+{
+    return met ? "MET" : "NOT MET";
+}
+
+// One figure against its floor: the ratio, the goal and the verdict.
+inline void Report(const char *what, double ours, const char *floor, double theirs, double goal)
 {
     const double ratio = ours / theirs;
-    std::printf("%-44s ours %9.1f ms  %-28s %9.1f ms  ratio %.2f (goal <= %.1f) %s\n", what, ours,
-        tool, theirs, ratio, goal, ratio <= goal ? "ok" : "SLOWER");
+    std::printf("%-44s ours %9.1f ms  %-28s %9.1f ms  ratio %.2f  goal <= %.2f  %s\n", what, ours,
+        floor, theirs, ratio, goal, Verdict(ratio <= goal));
+    std::fflush(stdout);
+}
+
+// A figure with a goal of its own (a time, a share of a core).
+inline void ReportLimit(const char *what, double value, const char *unit, double goal)
+{
+    std::printf("%-44s %11.3f %s  goal <= %.3f %s  %s\n", what, value, unit, goal, unit,
+        Verdict(value <= goal));
+    std::fflush(stdout);
 }
 
 } // namespace benchtool

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         o.matchCase = matchCase;
         int count = 0;
         const double ours
-            = benchtool::Best(5, [&] { count = CountMatches(np, "needle", o, 0, false); });
+            = benchtool::Median(5, [&] { count = CountMatches(np, "needle", o, 0, false); });
         QByteArray out;
         const QString cmd = matchCase ? QStringLiteral("grep -o -F needle %1 | wc -l")
                                       : QStringLiteral("grep -o -i -F needle %1 | wc -l");

@@ -11,6 +11,7 @@
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
+#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -40,8 +41,8 @@ public:
 
 void Line(const char *what, double ms, double core)
 {
-    std::printf("%-44s %9.1f ms  (core alone %7.1f ms)  limit 1000 ms %s\n", what, ms, core,
-        ms <= 1000 ? "ok" : "SLOWER");
+    std::printf("%-44s %9.1f ms  (core alone %7.1f ms)  goal <= 1000 ms  %s\n", what, ms, core,
+        benchtool::Verdict(ms <= 1000));
 }
 
 void Run(const char *name, const QString &text, int sheets)
@@ -83,20 +84,56 @@ void Run(const char *name, const QString &text, int sheets)
 
     FindOptions o;
     const double countCore
-        = benchtool::Best(3, [&] { CountMatches(np, QStringLiteral("needle"), o, 0, false); });
-    const double countMs = benchtool::Best(3, [&] { count->click(); });
+        = benchtool::Median(3, [&] { CountMatches(np, QStringLiteral("needle"), o, 0, false); });
+    const double countMs = benchtool::Median(3, [&] { count->click(); });
     std::printf("%s: %s\n", name, qPrintable(prompter.last));
     Line("Count All from the window", countMs, countCore);
 
-    const double replaceCore = benchtool::Best(
-        1, [&] { ReplaceMatches(np, QStringLiteral("needle"), QStringLiteral("thread"), o, 0); });
-    for (int i = 0; i < sheets; ++i)
-        np.sheets[size_t(i)].setText(original[size_t(i)]);
-    np.current().selStart = np.current().selLength = 0;
-    window.showCurrentSheet(); // the box holds the sheet again: not timed
-    const double replaceMs = benchtool::Best(1, [&] { all->click(); });
+    // Replace All changes the text: each run starts from the original, its
+    // box filled, untimed.
+    const auto restore = [&] {
+        for (int i = 0; i < sheets; ++i)
+            np.sheets[size_t(i)].setText(original[size_t(i)]);
+        np.current().selStart = np.current().selLength = 0;
+        window.showCurrentSheet();
+        // Replace All stays off after its run until the search text changes.
+        find.findChild<QPlainTextEdit *>(QStringLiteral("txtTrova"))
+            ->setPlainText(QStringLiteral("needle"));
+        QApplication::processEvents();
+    };
+    std::vector<double> core, fill, fromWindow;
+    for (int run = 0; run < benchtool::MinRuns; ++run) {
+        restore();
+        QElapsedTimer t;
+        t.start();
+        ReplaceMatches(np, QStringLiteral("needle"), QStringLiteral("thread"), o, 0);
+        core.push_back(t.nsecsElapsed() / 1e6);
+        // The box taking the replaced text once: the least a shown sheet costs.
+        t.restart();
+        window.showCurrentSheet();
+        QApplication::processEvents();
+        fill.push_back(t.nsecsElapsed() / 1e6);
+        restore();
+        t.restart();
+        all->click();
+        QApplication::processEvents();
+        fromWindow.push_back(t.nsecsElapsed() / 1e6);
+        if (!prompter.last.startsWith(QStringLiteral("1000000 ")))
+            std::printf("unexpected: %s\n", qPrintable(prompter.last));
+    }
+    const double replaceCore = benchtool::MedianOf(core);
+    const double boxFill = benchtool::MedianOf(fill);
+    const double replaceMs = benchtool::MedianOf(fromWindow);
     std::printf("%s: %s\n", name, qPrintable(prompter.last));
     Line("Replace All from the window", replaceMs, replaceCore);
+    benchtool::Report("Replace All, box filled once", replaceMs, "replacing + one fill of the box",
+        replaceCore + boxFill, 1.1);
+    QTemporaryDir sedDir;
+    const QString file = sedDir.filePath(QStringLiteral("text.txt"));
+    benchtool::Write(file, text.toLatin1());
+    const double sed
+        = benchtool::Tool(5, QStringLiteral("sed 's/needle/thread/g' %1 > %1.out").arg(file));
+    benchtool::Report("Replace All from the window", replaceMs, "sed s///g", sed, 2.0);
 }
 
 } // namespace

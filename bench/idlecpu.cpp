@@ -1,7 +1,8 @@
-// Idle cost of a running Brevix hidden in the tray (the history off, as the
-// default NotePad has it): the processor time its threads take over 60 s (or
-// the seconds given), as a share of one core; the same while this program
-// holds a 16 MiB text on the clipboard; and, where strace is installed, the
+// Idle cost of a running Brevix hidden in the tray: the processor time its
+// threads take over 60 s (or the seconds given), as a share of one core,
+// with the history off (as the default NotePad has it) and on, each also
+// while another program (xclip) holds a 16 MiB text on the clipboard, one
+// line or many; and, where strace is installed, the
 // system calls of 10 s, per tick, that talk to the display server or look at
 // a file. Run it on a display (xvfb-run); where trayer is installed it gives
 // the display a notification area, so that hiding really hides.
@@ -9,7 +10,11 @@
 //   bench_idlecpu [seconds]
 
 #include "app/runbrevix.h"
+#include "benchtool.h"
 #include "mainwindow/mainwindow.h"
+#include "notepad/storage.h"
+#include "platform/clock.h"
+#include "platform/qtplatform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,19 +36,6 @@ using namespace brevix;
 namespace
 {
 
-// Nanoseconds on a processor of each thread of a process, by thread.
-QMap<QString, long long> cpuNanoseconds(qint64 pid)
-{
-    QMap<QString, long long> threads;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (f.open(QIODevice::ReadOnly))
-            threads[task] = f.readAll().split(' ').value(0).toLongLong();
-    }
-    return threads;
-}
-
 // Waits with this program's event loop running, so that it can hand out its
 // clipboard meanwhile.
 void waitMs(int ms)
@@ -55,16 +47,76 @@ void waitMs(int ms)
 
 double idleShare(qint64 pid, int seconds)
 {
-    const QMap<QString, long long> before = cpuNanoseconds(pid);
+    const QMap<QString, long long> before = benchtool::ThreadCpuNs(pid);
     QElapsedTimer t;
     t.start();
     waitMs(seconds * 1000);
-    const QMap<QString, long long> after = cpuNanoseconds(pid);
+    const QMap<QString, long long> after = benchtool::ThreadCpuNs(pid);
     // A thread that ended meanwhile took at most a moment.
     long long spent = 0;
     for (auto it = after.begin(); it != after.end(); ++it)
         spent += it.value() - before.value(it.key(), 0);
     return 100.0 * double(spent) / double(t.nsecsElapsed());
+}
+
+// The share of a core over `seconds`: the median of five equal windows.
+double idleMedian(qint64 pid, int seconds)
+{
+    std::vector<double> shares;
+    for (int i = 0; i < benchtool::MinRuns; ++i)
+        shares.push_back(idleShare(pid, std::max(1, seconds / benchtool::MinRuns)));
+    return benchtool::MedianOf(shares);
+}
+
+int writeNotePad(const QString &dir, bool history)
+{
+    NotePad np;
+    QtPrompter prompter;
+    SystemClock clock;
+    QtScreen screen;
+    NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(dir);
+    store.applyDefaults(true);
+    if (history) {
+        np.clipHistory.tab = 1;
+        np.clipHistory.sound = false;
+    }
+    store.saveNotePad();
+    return np.session.saveSucceeded ? 0 : 1;
+}
+
+// Another program offers the file's text on the clipboard until a new
+// owner takes it.
+void offer(const QString &file)
+{
+    QProcess::execute(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"),
+            QStringLiteral("xclip -selection clipboard -i %1 > /dev/null 2>&1").arg(file) });
+}
+
+struct Child {
+    QTemporaryDir dir;
+    QProcess process;
+    qint64 pid = -1;
+};
+
+// Brevix hidden in the tray, with the clipboard history on or off.
+bool startChild(Child &c, bool history)
+{
+    const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../run/");
+    for (const char *f : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
+        QFile::copy(data + QLatin1String(f), c.dir.filePath(QLatin1String(f)));
+    QProcess::execute(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--write"), c.dir.path(), history ? QStringLiteral("1") : QString() });
+    c.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    c.process.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), c.dir.path() });
+    while (!c.process.readAll().contains("shown"))
+        if (!c.process.waitForReadyRead(20000))
+            return false;
+    waitMs(3000); // past the first activation, which hides it
+    c.pid = c.process.processId();
+    return true;
 }
 
 } // namespace
@@ -73,6 +125,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--write"))
+        return writeNotePad(args.value(2), !args.value(3).isEmpty());
     if (args.value(1) == QLatin1String("--child")) {
         StartupHooks hooks;
         hooks.programDir = args.value(2);
@@ -90,31 +144,50 @@ int main(int argc, char **argv)
         tray.start(trayer, { QStringLiteral("--expand"), QStringLiteral("false") });
         waitMs(1000);
     }
-    QTemporaryDir dir;
-    const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../run/");
-    for (const char *f : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-        QFile::copy(data + QLatin1String(f), dir.filePath(QLatin1String(f)));
+    QTemporaryDir texts;
+    const QString oneLine = texts.filePath(QStringLiteral("line"));
+    const QString ofLines = texts.filePath(QStringLiteral("lines"));
+    benchtool::Write(oneLine, QByteArray(16 << 20, 'x'));
+    QByteArray lines;
+    while (lines.size() < (16 << 20))
+        lines += QByteArray(80, 'x') + '\n';
+    benchtool::Write(ofLines, lines);
 
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), dir.path() });
-    while (!p.readAll().contains("shown"))
-        if (!p.waitForReadyRead(20000))
-            return 1;
-    waitMs(3000); // past the first activation, which hides it
-    const qint64 pid = p.processId();
-
-    const double idle = idleShare(pid, seconds);
-    QGuiApplication::clipboard()->setText(QString(16 << 20, u'x'));
+    std::printf("platform %s, %s, %d s each (median of %d windows):\n",
+        qPrintable(QGuiApplication::platformName()),
+        trayer.isEmpty() ? "no notification area" : "hidden in trayer's notification area", seconds,
+        benchtool::MinRuns);
+    // Idle with the history off: next to nothing; with it on, what a tray
+    // clipboard manager takes for the same texts (up to 71 ms a minute).
+    const double offGoal = 0.005, onGoal = 100.0 * 71 / 60000;
+    Child off;
+    if (!startChild(off, false))
+        return 1;
+    benchtool::ReportLimit("idle, history off", idleMedian(off.pid, seconds), "%", offGoal);
+    offer(oneLine);
     waitMs(1000);
-    const double held = idleShare(pid, seconds);
+    benchtool::ReportLimit(
+        "history off, 16 MiB line held", idleMedian(off.pid, seconds), "%", offGoal);
 
-    std::printf("platform %s, %s, %d s each:\n", qPrintable(QGuiApplication::platformName()),
-        trayer.isEmpty() ? "no notification area" : "hidden in trayer's notification area",
-        seconds);
-    std::printf(
-        "  idle, history off                 %.4f %% of one core (goal < 0.005 %%)\n", idle);
-    std::printf("  another program holds 16 MiB text %.4f %% of one core\n", held);
+    // Brevix takes no text that was on the clipboard at its start: it starts
+    // on an empty one, and each text offered afterwards is new to it.
+    QGuiApplication::clipboard()->setText(QString());
+    waitMs(500);
+    Child on;
+    if (!startChild(on, true))
+        return 1;
+    benchtool::ReportLimit("idle, history on", idleMedian(on.pid, seconds), "%", onGoal);
+    for (const QString &file : { oneLine, ofLines }) {
+        // The capture itself, once, is the long-line benchmark's; here what
+        // follows it while the text stays on the clipboard (a capture that
+        // never ends shows as a whole core).
+        offer(file);
+        waitMs(5000);
+        benchtool::ReportLimit(
+            file == oneLine ? "history on, 16 MiB line held" : "history on, 16 MiB of lines held",
+            idleMedian(on.pid, seconds), "%", onGoal);
+    }
+    const qint64 pid = off.pid;
 
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (!strace.isEmpty()) {
@@ -153,8 +226,13 @@ int main(int argc, char **argv)
                     "server %ld; on files %ld\n",
             traced, traced / 0.666, all, display, files);
     }
-    p.terminate();
-    p.waitForFinished(10000);
+    // Taking the clipboard back ends the xclip that held it.
+    QGuiApplication::clipboard()->setText(QString());
+    waitMs(500);
+    for (Child *c : { &off, &on }) {
+        c->process.terminate();
+        c->process.waitForFinished(10000);
+    }
     tray.terminate();
     tray.waitForFinished(5000);
     return 0;

@@ -1,8 +1,11 @@
-// Load and save of a NotePad of 64 sheets holding 64 MiB of text, each against
-// copying the same file with cp, in one run. Peak memory of a load is measured
-// in a child process of its own.
+// Load and save of a NotePad of 64 sheets holding 16, 64 and 256 MiB of
+// text, in one run: a save against copying the same file with cp and sync, a
+// load against reading it (cat > /dev/null), and a load that decodes every
+// sheet against reading it and QString::fromUtf8 of its bytes. Peak memory of
+// a load is measured in a child process of its own.
 //
 //   bench_notepadio            run the benchmark
+//   bench_notepadio MiB        one size only
 //   bench_notepadio --load F   (child) load F and exit
 //   bench_notepadio --keep X   run it and keep the written file
 #include "benchfakes.h"
@@ -44,11 +47,6 @@ double seconds(const std::function<void()> &f)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-double runTimed(const QString &program, const QStringList &args)
-{
-    return seconds([&] { QProcess::execute(program, args); });
-}
-
 // Peak resident memory (KiB) of a child that runs this program with args.
 long childPeakKiB(const QStringList &args)
 {
@@ -78,101 +76,116 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // --keep DIR leaves the written file in DIR, for profiling a load.
-    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/benchXXXXXX"));
-    if (args.size() == 3 && args[1] == u"--keep")
-        dir.setAutoRemove(false);
-    Store s;
-    s.store.setProgramDir(dir.path());
-    s.np.settings.numberOfSheets = 64;
-    s.np.settings.numberOfBackups = 0;
-    // 1 MiB of text per sheet: lines of words with a few accented letters.
-    const QString line = QStringLiteral("Meeting notes: déjà vu, café at 10:30 -- call back ")
-        + QStringLiteral("about the invoice #%1.\r\n");
-    QString sheet;
-    for (int i = 0; sheet.size() < (1 << 20); ++i)
-        sheet += line.arg(i, 6, 10, QLatin1Char('0'));
-    sheet.truncate(1 << 20);
-    for (int i = 0; i < 64; ++i)
-        s.np.sheets[size_t(i)].setText(sheet);
+    // --keep DIR leaves the written files in DIR, for profiling a load.
+    const bool keep = args.size() == 3 && args[1] == u"--keep";
+    // One size alone: bench_notepadio MiB.
+    QList<int> sizes { 16, 64, 256 };
+    if (args.size() == 2 && args[1].toInt() > 0)
+        sizes = { args[1].toInt() };
+    std::printf("medians of %d rounds, each figure next to its floor in the round\n", MinRuns);
+    for (int mib : sizes) {
+        QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/benchXXXXXX"));
+        if (keep)
+            dir.setAutoRemove(false);
+        Store s;
+        s.store.setProgramDir(dir.path());
+        s.np.settings.numberOfSheets = 64;
+        s.np.settings.numberOfBackups = 0;
+        // mib/64 MiB of text per sheet: lines of words with a few accented letters.
+        const QString line = QStringLiteral("Meeting notes: déjà vu, café at 10:30 -- call back ")
+            + QStringLiteral("about the invoice #%1.\r\n");
+        const qsizetype perSheet = (qsizetype(mib) << 20) / 64;
+        QString sheet;
+        for (int i = 0; sheet.size() < perSheet; ++i)
+            sheet += line.arg(i, 6, 10, QLatin1Char('0'));
+        sheet.truncate(perSheet);
+        for (int i = 0; i < 64; ++i)
+            s.np.sheets[size_t(i)].setText(sheet);
 
-    const QString ini = s.store.notePadPath();
-    // The first save makes the file; the one measured replaces it, as every
-    // save but the very first does.
-    s.store.saveNotePad();
-    s.store.finishDeletions();
-    const qint64 size = QFileInfo(ini).size();
-    const QString copy = dir.path() + QStringLiteral("/copy.ini");
-    const auto cpAndSync = [&] {
-        QFile::remove(copy);
-        return seconds([&] {
-            QProcess::execute(QStringLiteral("cp"), { ini, copy });
-            QProcess::execute(QStringLiteral("sync"), { copy });
-        });
-    };
-    const auto cpAlone = [&] {
-        QFile::remove(copy);
-        return runTimed(QStringLiteral("cp"), { ini, copy });
-    };
-    // Each figure is next to its yardstick, measured right before it, as the
-    // disk's speed drifts.
-    const double cpSync = cpAndSync();
-    const double save = seconds([&] { s.store.saveNotePad(); });
-    const double cp = cpAlone();
-    s.store.finishDeletions();
+        const QString ini = s.store.notePadPath();
+        // The first save makes the file; the ones measured replace it, as
+        // every save but the very first does.
+        s.store.saveNotePad();
+        s.store.finishDeletions();
+        const qint64 size = QFileInfo(ini).size();
+        const QString copy = dir.path() + QStringLiteral("/copy.ini");
+        const auto cpAndSync = [&] {
+            QFile::remove(copy);
+            return seconds([&] {
+                QProcess::execute(QStringLiteral("cp"), { ini, copy });
+                QProcess::execute(QStringLiteral("sync"), { copy });
+            });
+        };
+        const auto cat = [&] {
+            return seconds([&] {
+                QProcess::execute(QStringLiteral("/bin/sh"),
+                    { QStringLiteral("-c"), QStringLiteral("cat '%1' > /dev/null").arg(ini) });
+            });
+        };
+        std::vector<double> saveFloor, save, loadFloor, load, decodedFloor, decoded, savedFloor,
+            saveLoaded;
+        bool loaded = true;
+        for (int round = 0; round < MinRuns; ++round) {
+            saveFloor.push_back(cpAndSync());
+            save.push_back(seconds([&] { s.store.saveNotePad(); }));
+            s.store.finishDeletions();
 
-    // Load: checked and kept, nothing decoded; then every sheet decoded.
-    const double cpAgain = cpAlone();
-    Store loader;
-    loader.store.setProgramDir(dir.path());
-    QString path = ini;
-    LoadOutcome outcome {};
-    const double load = seconds([&] { outcome = loader.store.loadNotePad(path); });
+            // Load: checked and kept, nothing decoded.
+            loadFloor.push_back(cat());
+            Store loader;
+            loader.store.setProgramDir(dir.path());
+            QString path = ini;
+            LoadOutcome outcome {};
+            load.push_back(seconds([&] { outcome = loader.store.loadNotePad(path); }));
+            loaded = loaded && outcome == LoadOutcome::Loaded;
 
-    // Saving what was loaded and not read writes the file's own bytes.
-    const double cpSync2 = cpAndSync();
-    const double saveLoaded = seconds([&] { loader.store.saveNotePad(); });
-    loader.store.finishDeletions();
+            // Saving what was loaded and not read writes the file's own bytes.
+            savedFloor.push_back(cpAndSync());
+            saveLoaded.push_back(seconds([&] { loader.store.saveNotePad(); }));
+            loader.store.finishDeletions();
 
-    QByteArray bytes;
-    {
-        QFile f(ini);
-        f.open(QIODevice::ReadOnly);
-        bytes = f.readAll();
+            // Every sheet decoded, against reading the file and decoding it.
+            const double read = cat();
+            QByteArray bytes;
+            {
+                QFile f(ini);
+                f.open(QIODevice::ReadOnly);
+                bytes = f.readAll();
+            }
+            const double utf8 = seconds([&] {
+                const QString all = QString::fromUtf8(bytes);
+                Q_UNUSED(all)
+            });
+            decodedFloor.push_back(read + utf8);
+            decoded.push_back(seconds([&] {
+                Store full;
+                full.store.setProgramDir(dir.path());
+                QString p = ini;
+                full.store.loadNotePad(p);
+                for (const Sheet &sheet : full.np.sheets)
+                    Q_UNUSED(sheet.text().size())
+            }));
+        }
+        const auto ms = [](const std::vector<double> &v) { return MedianOf(v) * 1000; };
+        std::printf("file: %.1f MiB, %d sheets, loaded: %s\n", double(size) / (1 << 20), 64,
+            loaded ? "yes" : "NO");
+        const QByteArray at = QByteArray::number(mib) + " MiB: ";
+        Report((at + "save, every sheet decoded").constData(), ms(save), "cp + sync", ms(saveFloor),
+            1.05);
+        Report((at + "save, loaded, nothing decoded").constData(), ms(saveLoaded), "cp + sync",
+            ms(savedFloor), 1.05);
+        Report((at + "load, nothing decoded").constData(), ms(load), "cat > /dev/null",
+            ms(loadFloor), 1.5);
+        Report((at + "load, every sheet decoded").constData(), ms(decoded),
+            "cat + QString::fromUtf8", ms(decodedFloor), 1.1);
+        if (mib == 64) {
+            const long peak = childPeakKiB({ QStringLiteral("--load"), ini });
+            const long idle = childPeakKiB({ QStringLiteral("--idle") });
+            std::printf("peak memory of a load: %.1f MiB = %.2f x the file; "
+                        "an empty process of the same program: %.1f MiB\n",
+                peak / 1024.0, peak * 1024.0 / double(size), idle / 1024.0);
+        }
+        std::fflush(stdout);
     }
-    double floor = 1e300, loadDecoded = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        floor = std::min(floor, seconds([&] {
-            const QString all = QString::fromUtf8(bytes);
-            Q_UNUSED(all)
-        }));
-        loadDecoded = std::min(loadDecoded, seconds([&] {
-            Store full;
-            full.store.setProgramDir(dir.path());
-            QString p = ini;
-            full.store.loadNotePad(p);
-            for (const Sheet &sheet : full.np.sheets)
-                Q_UNUSED(sheet.text().size())
-        }));
-    }
-
-    const long peak = childPeakKiB({ QStringLiteral("--load"), ini });
-    const long idle = childPeakKiB({ QStringLiteral("--idle") });
-
-    std::printf("file: %.1f MiB, %d sheets, loaded: %s\n", double(size) / (1 << 20), 64,
-        outcome == LoadOutcome::Loaded ? "yes" : "NO");
-    std::printf("save, every sheet decoded   %.3f s   cp+sync %.3f s   ratio %.2f (goal <= 1.05)"
-                "   cp %.3f s   ratio %.2f\n",
-        save, cpSync, save / cpSync, cp, save / cp);
-    std::printf("save, nothing decoded       %.3f s   cp+sync %.3f s   ratio %.2f (goal <= 1.05)\n",
-        saveLoaded, cpSync2, saveLoaded / cpSync2);
-    std::printf("load, nothing decoded       %.3f s   cp %.3f s   ratio %.2f\n", load, cpAgain,
-        load / cpAgain);
-    std::printf("load, every sheet decoded   %.3f s   QString::fromUtf8 of the file %.3f s   ratio "
-                "%.2f (goal <= 1.1)\n",
-        loadDecoded, floor, loadDecoded / floor);
-    std::printf("peak memory of a load: %.1f MiB = %.2f x the file; "
-                "an empty process of the same program: %.1f MiB\n",
-        peak / 1024.0, peak * 1024.0 / double(size), idle / 1024.0);
     return 0;
 }

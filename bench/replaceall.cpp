@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         int count = 0;
         NotePad np;
         np.settings.numberOfSheets = 1;
-        const double ours = benchtool::Best(3, [&] {
+        const double ours = benchtool::Median(3, [&] {
             np.sheets[0].setText(original);
             count = ReplaceMatches(np, "needle", "thread", o, 0);
         });
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         np.settings.numberOfSheets = 1;
         const QString text = QString::fromLatin1(c.text);
         int count = 0;
-        const double ours = benchtool::Best(1, [&] {
+        const double ours = benchtool::Median(1, [&] {
             np.sheets[0].setText(text);
             count = ReplaceMatches(
                 np, c.find, c.replace, FindOptions { true, false, true, false }, 0);

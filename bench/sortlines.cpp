@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         unix.replace("\r\n", "\n");
         const QString file = dir.filePath(QStringLiteral("lines.txt"));
         benchtool::Write(file, unix);
-        const double ours = benchtool::Best(9, [&] {
+        const double ours = benchtool::Median(9, [&] {
             const SortResult r = SortLines(text, 0, int(text.size()), true, false);
             if (r.outcome != SortResult::Sorted)
                 std::abort();

@@ -222,7 +222,8 @@ int main(int argc, char **argv)
         return RunBrevix(app, { args.value(0) }, hooks);
     }
 
-    const int runs = std::max(1, args.value(1).toInt() > 0 ? args.value(1).toInt() : 15);
+    const int runs
+        = std::max(benchtool::MinRuns, args.value(1).toInt() > 0 ? args.value(1).toInt() : 15);
     QTemporaryDir defaultDir, bigDir;
     const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../run/");
     for (const QString &dir : { defaultDir.path(), bigDir.path() })
@@ -256,16 +257,15 @@ int main(int argc, char **argv)
     std::printf("  empty Qt Widgets window      %8.1f ms  %6.1f MiB\n", e, median(emptyMem));
     std::printf("  Qt window with menus, toolbar, tabs and a text box  %8.1f ms  %6.1f MiB\n", y,
         median(yardMem));
-    std::printf(
-        "  Brevix, default NotePad      %8.1f ms  %6.1f MiB   %.2fx that window (goal 1.1x)\n", d,
-        median(brevixMem), d / y);
-    std::printf(
-        "  Brevix, %5.1f MiB NotePad    %8.1f ms  %6.1f MiB   %.2fx the default NotePad (goal "
-        "1.5x)\n",
-        fileMiB, b, median(bigMem), b / d);
+    std::printf("  Brevix, default NotePad      %8.1f ms  %6.1f MiB   %.2fx that window  goal <= "
+                "1.10x  %s\n",
+        d, median(brevixMem), d / y, benchtool::Verdict(d / y <= 1.1));
+    std::printf("  Brevix, %5.1f MiB NotePad    %8.1f ms  %6.1f MiB   %.2fx the default NotePad  "
+                "goal <= 1.50x  %s\n",
+        fileMiB, b, median(bigMem), b / d, benchtool::Verdict(b / d <= 1.5));
     const double memGoal = 1.3 * fileMiB + median(brevixMem);
     std::printf("  memory with the %.1f MiB NotePad: %.1f MiB; 1.3 x the file + the default "
                 "NotePad's = %.1f MiB (%s)\n",
-        fileMiB, median(bigMem), memGoal, median(bigMem) <= memGoal ? "met" : "NOT met");
+        fileMiB, median(bigMem), memGoal, benchtool::Verdict(median(bigMem) <= memGoal));
     return 0;
 }

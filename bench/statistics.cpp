@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     std::printf("NotePad of %.1f MiB\n", all.size() / 1048576.0);
     const FileFacts facts = ReadFileFacts(dir.path() + QLatin1Char('/'));
     Statistics s;
-    const double ours = benchtool::Best(5, [&] { s = ComputeStatistics(np, facts); });
+    const double ours = benchtool::Median(5, [&] { s = ComputeStatistics(np, facts); });
     QByteArray wc;
     const double theirs = benchtool::Tool(5, QStringLiteral("LC_ALL=C wc %1").arg(file), &wc);
     std::printf("ours: %d lines %d words %d characters; wc: %s\n", s.all.lines, s.all.words,

@@ -34,8 +34,7 @@ int main(int argc, char **argv)
     store.setProgramDir(dir.path());
     StatisticsWindow window(np, store, clipboard);
     window.show();
-    const double ours = benchtool::Best(5, [&] { window.activate(); });
-    std::printf("%-44s %9.1f ms  (limit 300 ms) %s\n", "Statistics window, 64 MiB", ours,
-        ours <= 300 ? "ok" : "SLOWER");
+    const double ours = benchtool::Median(5, [&] { window.activate(); });
+    benchtool::ReportLimit("Statistics window, 64 MiB", ours, "ms", 300);
     return 0;
 }

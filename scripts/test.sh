@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh build -DBREVIX_WERROR=ON
+# The benchmarks are built, never run, so that they keep up with the code.
+cmake --build build --target benchmarks --parallel "$(nproc)"
 bash scripts/checkformat.sh
 bash scripts/tidy.sh build
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"

@@ -57,7 +57,12 @@ std::optional<QString> ReadBackupText(const QString &path)
     const FileImage file = ReadRegularFile(path);
     if (!file.read)
         return std::nullopt;
-    return DecodeFileText(file.bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return BackupText(file.bytes);
+}
+
+QString BackupText(QByteArrayView bytes)
+{
+    return DecodeFileText(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace brevix

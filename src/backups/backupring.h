@@ -27,5 +27,7 @@ bool AnyBackupExists(const QString &dir);
 // The whole text of a backup file as the file view shows it, with plain line
 // breaks; nothing when the file cannot be read.
 std::optional<QString> ReadBackupText(const QString &path);
+// The same of a backup's bytes, read already.
+QString BackupText(QByteArrayView bytes);
 
 } // namespace brevix

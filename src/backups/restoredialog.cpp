@@ -3,6 +3,7 @@
 #include "backups/backupring.h"
 #include "notepad/notepad.h"
 #include "notepad/storage.h"
+#include "platform/filesystem.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
 #include "widgets/accessiblename.h"
@@ -34,6 +35,8 @@ constexpr Colour MenuColour = static_cast<Colour>(0x80000004u);
 // A large backup enters the file view in pieces of about this many
 // characters, with the window's events handled in between.
 constexpr qsizetype FillPiece = qsizetype(1) << 18;
+// A backup is read in pieces of this many bytes.
+constexpr qint64 ReadPiece = qint64(4) << 20;
 
 constexpr QRect ViewPlace(8, 28, 541, 282);
 
@@ -162,6 +165,7 @@ RestoreDialog::RestoreDialog(
 
 RestoreDialog::~RestoreDialog()
 {
+    stopReading();
     stopFilling();
 }
 
@@ -193,6 +197,7 @@ void RestoreDialog::refresh()
 
 void RestoreDialog::selectionChanged()
 {
+    stopReading();
     stopFilling();
     m_textBoxFilled = false;
     m_selectedText.clear();
@@ -206,38 +211,79 @@ void RestoreDialog::selectionChanged()
         return;
     }
 
-    const QString path = m_np.session.appDir + BackupEntryFileName(m_entries[row]);
-    // Reading a large backup takes a moment: the hourglass meanwhile.
-    const bool large = QFileInfo(path).size() > FillPiece;
-    if (large)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::optional<QString> text = ReadBackupText(path);
-    if (large)
-        QApplication::restoreOverrideCursor();
-    if (!text) {
-        // The file went away or cannot be read: the list is made anew, once
-        // the list has finished its own handling of the change. A listed
-        // file that still cannot be read after that is shown empty, rather
-        // than listing again and again.
-        if (!m_retryingUnreadable) {
-            m_beeper.beep();
-            QTimer::singleShot(0, this, [this] {
-                m_retryingUnreadable = true;
-                refresh();
-                m_retryingUnreadable = false;
-            });
-        }
-        text = QString();
-    }
-    m_selectedText = std::move(*text);
     showSelectedEntryOrHeader();
     m_previousButton->setEnabled(row > 0);
     m_nextButton->setEnabled(row < m_entries.size() - 1);
     m_restoreButton->setEnabled(true);
+    m_backupFileText->clear();
+    // The backup is read after the window has drawn itself, a piece at a
+    // time with the events handled in between, so that a large one leaves
+    // the dialog at once on screen and answering.
+    auto file = std::make_unique<QFile>(m_np.session.appDir + BackupEntryFileName(m_entries[row]));
+    if (OpenRegularFile(*file) != OpenOutcome::Opened) {
+        backupUnreadable();
+        return;
+    }
+    m_readBytes.resize(qsizetype(file->size()));
+    m_readPos = 0;
+    m_reading = std::move(file);
+    m_readBusy = m_readBytes.size() > ReadPiece;
+    if (m_readBusy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    QTimer::singleShot(0, this, &RestoreDialog::readNextPiece);
+}
+
+void RestoreDialog::readNextPiece()
+{
+    if (!m_reading)
+        return;
+    const qint64 size = m_readBytes.size();
+    const qint64 want = std::min<qint64>(ReadPiece, size - m_readPos);
+    const qint64 got = want > 0 ? ReadInto(*m_reading, m_readBytes.data() + m_readPos, want) : 0;
+    if (got < 0) {
+        stopReading();
+        backupUnreadable();
+        return;
+    }
+    m_readPos += got;
+    // A file that shrank while it was read ends where it ends now.
+    if (got == want && m_readPos < size) {
+        QTimer::singleShot(0, this, &RestoreDialog::readNextPiece);
+        return;
+    }
+    m_readBytes.truncate(qsizetype(m_readPos));
+    const QByteArray bytes = std::exchange(m_readBytes, QByteArray());
+    stopReading();
+    m_selectedText = BackupText(bytes);
     if (m_fileView)
         fillTextBox();
-    else
-        m_backupFileText->clear();
+}
+
+void RestoreDialog::stopReading()
+{
+    if (!m_reading)
+        return;
+    m_reading.reset();
+    m_readBytes.clear();
+    if (std::exchange(m_readBusy, false))
+        QApplication::restoreOverrideCursor();
+}
+
+void RestoreDialog::backupUnreadable()
+{
+    // The file went away or cannot be read: the list is made anew, once the
+    // list has finished its own handling of the change. A listed file that
+    // still cannot be read after that is shown empty, rather than listing
+    // again and again.
+    m_selectedText.clear();
+    if (m_retryingUnreadable)
+        return;
+    m_beeper.beep();
+    QTimer::singleShot(0, this, [this] {
+        m_retryingUnreadable = true;
+        refresh();
+        m_retryingUnreadable = false;
+    });
 }
 
 void RestoreDialog::showSelectedEntryOrHeader()
@@ -330,6 +376,7 @@ void RestoreDialog::restoreSelected()
 
 void RestoreDialog::fillTextBox()
 {
+    // A backup still being read goes in once it has been read.
     if (m_textBoxFilled || fileViewFilling())
         return;
     if (m_selectedText.size() <= FillPiece) {
@@ -414,6 +461,7 @@ bool RestoreDialog::eventFilter(QObject *watched, QEvent *event)
 void RestoreDialog::hideEvent(QHideEvent *event)
 {
     // A closed dialog keeps no backup text; the next activation reads anew.
+    stopReading();
     stopFilling();
     m_backupFileText->clear();
     m_selectedText.clear();

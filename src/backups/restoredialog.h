@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QFile>
 #include <QStringList>
+
+#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -34,8 +38,11 @@ public:
     QStringList entries() const { return m_entries; }
     int selectedRow() const;
     bool fileViewShown() const { return m_fileView; }
-    // The file view is still taking in a large backup, piece by piece.
-    bool fileViewFilling() const { return m_fillPos >= 0; }
+    // The file view shows a backup still being read, or is still taking in a
+    // large one, piece by piece.
+    bool fileViewFilling() const { return m_fillPos >= 0 || (m_reading && m_fileView); }
+    // The selected backup is still being read.
+    bool readingBackup() const { return m_reading != nullptr; }
 
     static QString columnHeader();
 
@@ -54,6 +61,9 @@ private:
     void previous();
     void next();
     void restoreSelected();
+    void readNextPiece();
+    void stopReading();
+    void backupUnreadable();
     void fillTextBox();
     void fillNextPiece();
     void stopFilling();
@@ -68,6 +78,10 @@ private:
     QString m_selectedText; // the whole text of the selected backup
     bool m_textBoxFilled = false; // txtBackup holds m_selectedText
     qsizetype m_fillPos = -1; // next character to take in; -1 while not filling
+    std::unique_ptr<QFile> m_reading; // the selected backup, while it is read
+    QByteArray m_readBytes; // what has been read of it, room for all of it
+    qint64 m_readPos = 0;
+    bool m_readBusy = false; // the busy pointer is up for the reading
     bool m_retryingUnreadable = false;
     bool m_listedForActivation = false; // shown and listed, not yet activated
 

@@ -674,6 +674,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    m_sheets->windowShown();
     wakeTimer();
     layoutWindow();
     if (m_store && m_store->hasHeldNotices())
@@ -715,8 +716,11 @@ void MainWindow::changeEvent(QEvent *event)
         wakeTimer();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         activationRefresh();
-    else if (event->type() == QEvent::WindowStateChange)
+    else if (event->type() == QEvent::WindowStateChange) {
         m_tray->restoredFromTaskBar();
+        if (!isMinimized())
+            m_sheets->windowShown();
+    }
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

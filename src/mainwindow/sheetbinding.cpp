@@ -60,6 +60,7 @@ void SheetBinding::bind(int sheet, SheetBox *box)
 
 void SheetBinding::unbind()
 {
+    m_setAside = false;
     if (!m_box)
         return;
     sheet().storedText().detach(); // takes the box's last edits
@@ -104,6 +105,15 @@ void SheetBinding::textReplaced()
 void SheetBinding::textEdited(
     const QString &before, qsizetype start, qsizetype length, const QString &with, bool continues)
 {
+    if (!m_box->isVisible() || m_box->window()->isMinimized()) {
+        // Laying out a text nobody sees (the window is in the tray or the
+        // task bar) could cost far more than the change itself.
+        sheet().storedText().detach();
+        m_box = nullptr;
+        m_sheet = -1;
+        m_setAside = true;
+        return;
+    }
     const Applying applying(m_applying);
     m_box->editRange(BoxOffset(before, start), BoxOffset(before, start + length), ToBoxText(with),
         sheet().storedText().lastTaken(), continues);

@@ -26,6 +26,9 @@ public:
     // The sheet takes the box's last edits and stands alone again.
     void unbind();
     bool isBound() const { return m_box != nullptr; }
+    // An edit came while the box could not be seen: the sheet went on alone,
+    // and its box is to be filled again once it shows.
+    bool isSetAside() const { return m_setAside; }
     SheetBox *box() const { return m_box; }
     // The program is changing the box on the sheet's behalf.
     bool isApplying() const { return m_applying; }
@@ -55,6 +58,7 @@ private:
     int m_sheet = -1;
     SheetBox *m_box = nullptr;
     bool m_applying = false;
+    bool m_setAside = false;
     mutable int m_pulls = 0;
     int m_fills = 0;
 };

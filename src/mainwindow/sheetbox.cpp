@@ -2,16 +2,53 @@
 
 #include "notepad/boxtext.h"
 #include "widgets/textlook.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace brevix
 {
+
+namespace
+{
+// Filling the box with a text this long takes a moment.
+constexpr qsizetype BusyFill = qsizetype(1) << 20;
+
+bool HoldsLongRun(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            run = 0;
+        else if (++run > SheetBox::LongRun)
+            return true;
+    }
+    return false;
+}
+
+// Characters without a blank next to offset at in the document, towards its
+// start (step -1) or its end (step +1), counted up to just past a long run.
+qsizetype RunBeside(const QTextDocument &doc, int at, int step)
+{
+    const int last = doc.characterCount() - 1;
+    qsizetype run = 0;
+    for (int i = step < 0 ? at - 1 : at; i >= 0 && i < last && run <= SheetBox::LongRun;
+         i += step) {
+        if (doc.characterAt(i).isSpace())
+            break;
+        ++run;
+    }
+    return run;
+}
+} // namespace
 
 SheetBox::SheetBox(int index, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -20,7 +57,8 @@ SheetBox::SheetBox(int index, QWidget *parent)
     setProperty("index", index);
     // The box's own multi-level undo is replaced by the single level below.
     setUndoRedoEnabled(false);
-    if (index == 0) {
+    m_wraps = index == 0;
+    if (m_wraps) {
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     } else {
@@ -41,6 +79,53 @@ SheetBox::SheetBox(int index, QWidget *parent)
         m_edited = true;
         m_given.clear();
     });
+    // Typing makes a run one character at a time: it is looked at once in.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (!m_wraps || m_breakAnywhere || added <= 0)
+            return;
+        const QTextDocument &doc = *document();
+        if (RunBeside(doc, from, -1) + RunBeside(doc, from, +1) > LongRun
+            || RunBeside(doc, from + added, -1) + RunBeside(doc, from + added, +1) > LongRun)
+            setBreakAnywhere(true);
+    });
+}
+
+void SheetBox::setBreakAnywhere(bool anywhere)
+{
+    m_breakAnywhere = anywhere;
+    // An unbroken run is drawn alike either way; only ordinary words differ.
+    setWordWrapMode(
+        anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void SheetBox::fill(const QString &boxText)
+{
+    const bool anywhere = m_wraps && HoldsLongRun(boxText);
+    if (anywhere != m_breakAnywhere) {
+        // Emptied first: the old text is not laid out again in the new way.
+        setPlainText(QString());
+        setBreakAnywhere(anywhere);
+    }
+    setPlainText(boxText);
+}
+
+void SheetBox::prepareFor(const QString &text, int at)
+{
+    if (!m_wraps || m_breakAnywhere || text.isEmpty())
+        return;
+    bool longRun = HoldsLongRun(text);
+    if (!longRun) {
+        // The text's first and last runs join the runs at its place.
+        const auto blank = [](QChar c) { return c.isSpace(); };
+        const qsizetype lead = std::find_if(text.begin(), text.end(), blank) - text.begin();
+        const qsizetype trail = std::find_if(text.rbegin(), text.rend(), blank) - text.rbegin();
+        const qsizetype before = RunBeside(*document(), at, -1);
+        const qsizetype after = RunBeside(*document(), at, +1);
+        longRun = lead == text.size() ? before + lead + after > LongRun
+                                      : before + lead > LongRun || trail + after > LongRun;
+    }
+    if (longRun)
+        setBreakAnywhere(true);
 }
 
 QString SheetBox::storedText() const
@@ -54,8 +139,11 @@ void SheetBox::setStoredText(const QString &text)
     m_given = text;
     m_givenCrLf = HasCrLfBreaksOnly(text);
     m_edited = false;
+    std::optional<WaitCursor> hourglass;
+    if (text.size() > BusyFill)
+        hourglass.emplace();
     m_filling = true;
-    setPlainText(ToBoxText(text));
+    fill(ToBoxText(text));
     m_filling = false;
     m_undo.reset();
     m_typingRun = false;
@@ -113,7 +201,9 @@ void SheetBox::replaceSelection(const QString &text)
 {
     takeSnapshot();
     m_typingRun = false;
-    textCursor().insertText(ToBoxText(text));
+    const QString boxText = ToBoxText(text);
+    prepareFor(boxText, textCursor().selectionStart());
+    textCursor().insertText(boxText);
 }
 
 void SheetBox::editRange(
@@ -126,6 +216,7 @@ void SheetBox::editRange(
     QTextCursor c(document());
     c.setPosition(std::clamp(from, 0, document()->characterCount() - 1));
     c.setPosition(std::clamp(to, 0, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    prepareFor(boxText, c.selectionStart());
     m_filling = true;
     c.insertText(boxText);
     m_filling = false;
@@ -164,7 +255,7 @@ void SheetBox::undoLast()
     m_undo = state();
     m_typingRun = false;
     const int scroll = verticalScrollBar()->value();
-    setPlainText(back.text);
+    fill(back.text);
     QTextCursor c = textCursor();
     c.setPosition(int(std::min<qsizetype>(back.anchor, back.text.size())));
     c.setPosition(
@@ -245,6 +336,8 @@ void SheetBox::insertFromMimeData(const QMimeData *source)
         takeSnapshot();
         m_typingRun = false;
     }
+    if (source->hasText())
+        prepareFor(source->text(), textCursor().selectionStart());
     QPlainTextEdit::insertFromMimeData(source);
 }
 

@@ -38,6 +38,12 @@ public:
     void editRange(int from, int to, const QString &boxText, const QString &stored, bool continues);
 
     void applyLook(const Sheet &sheet);
+    // The word-wrapping box breaks lines anywhere, not only between words,
+    // while it holds a run of more than this many characters without a
+    // blank: Qt's word wrap looks for the run's end again on each line it
+    // makes, so such a run costs it time by the square of its length.
+    static constexpr qsizetype LongRun = 4096;
+    bool breaksAnywhere() const { return m_breakAnywhere; }
     // Changed since its text was last set.
     bool isEdited() const { return m_edited; }
 
@@ -65,6 +71,12 @@ private:
     State state() const;
     std::int32_t storedOffset(int boxOffset) const;
     void takeSnapshot();
+    // Puts text in place of the box's whole text, the wrapping chosen first.
+    void fill(const QString &boxText);
+    // Before `text` goes in at box offset `at`: breaks anywhere from now on
+    // if it makes a long run.
+    void prepareFor(const QString &text, int at);
+    void setBreakAnywhere(bool anywhere);
 
     QString m_given; // the text as set, while not edited
     bool m_givenCrLf = true; // m_given breaks its lines with CR LF only
@@ -74,6 +86,8 @@ private:
     bool m_typingRun = false;
     int m_runEnd = -1;
     bool m_inKey = false;
+    bool m_wraps = false; // the word-wrapping box
+    bool m_breakAnywhere = false;
 };
 
 } // namespace brevix

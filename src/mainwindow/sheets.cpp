@@ -105,7 +105,10 @@ void Sheets::showCurrentSheet()
 
 void Sheets::showReplacedText()
 {
-    showCurrentSheet();
+    // A current sheet whose text was not replaced is in its box still: only
+    // sheets not shown changed, and nothing is laid out for them.
+    if (!m_binding.isBound())
+        showCurrentSheet();
     sheetTouched = true;
     SheetBox *b = currentBox();
     const bool empty = b->document()->isEmpty();
@@ -114,6 +117,16 @@ void Sheets::showReplacedText()
     else if (!m_menus.findAvailable() && !empty)
         m_menus.setFindAvailable(true);
     m_menus.updateSelectionCommands(*b);
+}
+
+void Sheets::windowShown()
+{
+    if (!m_binding.isSetAside() || m_np.session.justLoaded)
+        return;
+    // The box's undo belongs to the text it held before.
+    m_menus.enableItems({ Command::Undo }, false);
+    showCurrentSheet();
+    m_menus.updateSelectionCommands(*currentBox());
 }
 
 void Sheets::selectSheet()
@@ -126,10 +139,12 @@ void Sheets::selectSheet()
     m_binding.unbind();
     m_np.currentSheet = k;
     SheetBox *b = currentBox();
-    m_binding.bind(k, b);
+    // Shown first: a box shown after its filling takes its size then and
+    // lays the whole text out a second time.
     b->show();
     b->raise();
     m_boxes[size_t(b == m_boxes[0] ? 1 : 0)]->hide();
+    m_binding.bind(k, b);
     m_menus.updateShiftCommands();
     m_menus.updateSelectionCommands(*b);
 }

@@ -53,6 +53,8 @@ public:
     // After a command replaced the current sheet's text: shows it as a
     // change of the box (the sheet is touched and the commands follow).
     void showReplacedText();
+    // The window is shown again: a sheet changed meanwhile goes into its box.
+    void windowShown();
     const SheetBinding &binding() const { return m_binding; }
 
     // The tab strip's current tab becomes the current sheet.

@@ -9,19 +9,24 @@ QString ToBoxText(const QString &stored)
 {
     if (!stored.contains(QLatin1Char('\r')))
         return stored;
-    QString out;
-    out.reserve(stored.size());
-    const qsizetype n = stored.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = stored.at(i);
-        if (c == QLatin1Char('\r')) {
-            out.append(QLatin1Char('\n'));
-            if (i + 1 < n && stored.at(i + 1) == QLatin1Char('\n'))
-                ++i;
+    // Written through pointers, not appended a character at a time: this
+    // runs over a large sheet each time it is shown.
+    QString out(stored.size(), Qt::Uninitialized);
+    const char16_t *in = reinterpret_cast<const char16_t *>(stored.constData());
+    const char16_t *end = in + stored.size();
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    char16_t *const first = to;
+    while (in < end) {
+        const char16_t c = *in++;
+        if (c == u'\r') {
+            *to++ = u'\n';
+            if (in < end && *in == u'\n')
+                ++in;
         } else {
-            out.append(c);
+            *to++ = c;
         }
     }
+    out.truncate(to - first);
     return out;
 }
 

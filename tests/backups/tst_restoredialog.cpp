@@ -163,6 +163,7 @@ void TestRestoreDialog::listsOldestFirstNewestSelected()
 
     // The newest backup whole in the file view, its entry over it.
     o.optFile->setChecked(true);
+    QTRY_VERIFY(!o.dialog.fileViewFilling());
     QCOMPARE(o.text->toPlainText(), o.textOf(5));
     QVERIFY(o.text->toPlainText().contains(QStringLiteral("version 8")));
     QCOMPARE(o.label->text(), o.dialog.entries().last());
@@ -174,6 +175,7 @@ void TestRestoreDialog::listsOldestFirstNewestSelected()
     QCOMPARE(o.dialog.entries().size(), 6);
     QCOMPARE(o.fileOf(5), slotName(3));
     QCOMPARE(o.dialog.selectedRow(), 5);
+    QTRY_VERIFY(!o.dialog.fileViewFilling());
     QVERIFY(o.text->toPlainText().contains(QStringLiteral("version 9")));
 }
 
@@ -191,10 +193,12 @@ void TestRestoreDialog::viewsAndDoubleClicks()
     QVERIFY(o.text->isVisible());
     QCOMPARE(QApplication::focusWidget(), o.text);
     QCOMPARE(o.label->text(), o.dialog.entries().first());
+    QTRY_VERIFY(!o.dialog.fileViewFilling());
     QCOMPARE(o.text->toPlainText(), o.textOf(0));
 
     // The text follows the selection while it is shown.
     o.next->click();
+    QTRY_VERIFY(!o.dialog.fileViewFilling());
     QCOMPARE(o.text->toPlainText(), o.textOf(1));
     QCOMPARE(o.label->text(), o.dialog.entries().at(1));
 
@@ -251,6 +255,7 @@ void TestRestoreDialog::previousAndNextAtBothEnds()
     QCOMPARE(QApplication::focusWidget(), view);
     QVERIFY(!o.previous->isEnabled());
     QVERIFY(o.next->isEnabled());
+    QTRY_VERIFY(!o.dialog.fileViewFilling());
     if (fileView)
         QCOMPARE(o.text->toPlainText(), o.textOf(0));
 
@@ -378,6 +383,7 @@ void TestRestoreDialog::vanishedBackupWhileBrowsing()
     QTRY_COMPARE(o.dialog.entries().size(), 2);
     QCOMPARE(r.beeper.beeps, 1);
     QCOMPARE(o.dialog.selectedRow(), 1);
+    QTRY_VERIFY(!o.dialog.fileViewFilling());
     QCOMPARE(o.text->toPlainText(), o.textOf(1));
     QVERIFY(o.text->toPlainText().contains(QStringLiteral("version 3")));
 }
@@ -391,7 +397,17 @@ void TestRestoreDialog::largeBackupEntersInPieces()
         big += QStringLiteral("Text=a line of a large sheet, caf\u00e9\r\n");
     QVERIFY(WriteBytes(r.backup(0), big.toUtf8()));
     const QString shown = QString(big).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Open o(r);
+    Open o(r, false);
+    // The dialog is on screen before the backup is read, with the busy pointer.
+    bool readAfterShown = false;
+    QTimer::singleShot(0, &o.dialog, [&] { readAfterShown = o.dialog.readingBackup(); });
+    o.dialog.show();
+    QVERIFY(o.dialog.readingBackup());
+    QVERIFY(QApplication::overrideCursor());
+    QVERIFY(QTest::qWaitForWindowExposed(&o.dialog));
+    QTRY_VERIFY(!o.dialog.readingBackup());
+    QVERIFY(readAfterShown);
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(o.dialog.selectedRow(), 0);
     QVERIFY(!o.dialog.fileViewFilling()); // the list view takes in no text
 
@@ -421,6 +437,8 @@ void TestRestoreDialog::largeBackupEntersInPieces()
     QVERIFY(o.dialog.fileViewFilling());
     o.optList->setChecked(true);
     QVERIFY(!o.dialog.fileViewFilling());
+    // The reading goes on for the list view, then the pointer is back.
+    QTRY_VERIFY(!o.dialog.readingBackup());
     QVERIFY(!QApplication::overrideCursor());
 }
 

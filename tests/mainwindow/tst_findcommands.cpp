@@ -106,6 +106,7 @@ private slots:
     void findNextWithTheWindowHidden();
     void replaceFollowsTheSheetSelection();
     void replaceAndReplaceAllThroughTheSheets();
+    void replaceAllFillsTheCurrentBoxOnceOrNot();
     void followsIntoTheTrayAndBack();
     void placeAndOptionsSurviveARestart();
 };
@@ -251,6 +252,40 @@ void TestFindCommands::replaceAndReplaceAllThroughTheSheets()
     QVERIFY(!f.item("mnuUndoItem")->isEnabled());
     f.window.sheets().showTab(1);
     QCOMPARE(f.box()->storedText(), QStringLiteral("the x, the dog"));
+}
+
+void TestFindCommands::replaceAllFillsTheCurrentBoxOnceOrNot()
+{
+    QTemporaryDir dir;
+    Fixture f(dir.path(), { QStringLiteral("shown sheet"), QStringLiteral("a cat, a cat") });
+    f.item("mnuFindItem")->trigger();
+    QTest::keyClicks(f.box(), QStringLiteral("x"));
+    QVERIFY(f.item("mnuUndoItem")->isEnabled());
+    int changes = 0;
+    for (int i = 0; i < 2; ++i)
+        connect(f.window.sheets().box(i), &QPlainTextEdit::textChanged, this, [&] { ++changes; });
+    const int fills = f.window.sheets().binding().fills();
+    // Only a sheet not shown changes: no box takes a text.
+    f.seek(QStringLiteral("cat"), QStringLiteral("dog"));
+    f.prompter.answers = { Answer::Yes };
+    f.button("cmdTutto")->click();
+    QCOMPARE(f.prompter.messages.last().text, QStringLiteral("2 Replacements Was Performed."));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("a dog, a dog"));
+    QCOMPARE(changes, 0);
+    QCOMPARE(f.window.sheets().binding().fills(), fills);
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("xshown sheet"));
+    QVERIFY(f.window.sheets().boxLoaded());
+
+    // The current sheet changes: its box takes the new text once.
+    f.seek(QStringLiteral("sheet"), QStringLiteral("page"));
+    f.prompter.answers = { Answer::Yes };
+    f.find.activateWindow();
+    f.button("cmdTutto")->setEnabled(true);
+    f.button("cmdTutto")->click();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("xshown page"));
+    QCOMPARE(f.window.sheets().binding().fills(), fills + 1);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("xshown page"));
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
 }
 
 void TestFindCommands::followsIntoTheTrayAndBack()

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
@@ -44,7 +45,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -206,6 +209,10 @@ private slots:
     void clipboardHistory();
     void captureIsAnEditOfTheShownSheet();
     void captureIntoHiddenSheetFillsNoBox();
+    void captureInTheTrayFillsNoBox();
+    void longRunBreaksAnywhere_data();
+    void longRunBreaksAnywhere();
+    void longLineKeepsCaretSelectionAndUndo();
     void typingLeavesTheTextInTheBox();
     void clipboardReadOnlyAfterItsChanges();
     void hiddenWithNothingToWatchSleepsUntilTheMinute();
@@ -1178,6 +1185,127 @@ void TestMainWindow::captureIntoHiddenSheetFillsNoBox()
     QCOMPARE(changes, 0);
     QCOMPARE(f.window.sheets().binding().fills(), fills);
     QCOMPARE(f.box()->storedText(), QStringLiteral("work"));
+}
+
+void TestMainWindow::captureInTheTrayFillsNoBox()
+{
+    // The history sheet is the current one, the window hidden in the tray.
+    Fixture f;
+    f.np.sheets[0].setText(QStringLiteral("old"));
+    f.np.clipHistory.tab = 1;
+    f.np.clipHistory.bottom = true;
+    f.np.clipHistory.separator = QStringLiteral("\r\n");
+    f.start();
+    f.item("mnuHideItem")->trigger();
+    QVERIFY(!f.window.tray().windowShown());
+    int changes = 0;
+    for (int i = 0; i < 2; ++i)
+        connect(f.window.sheets().box(i), &QPlainTextEdit::textChanged, this, [&] { ++changes; });
+    const int fills = f.window.sheets().binding().fills();
+    const QString line(20000, u'x');
+    f.clipboard.setText(line);
+    f.window.tick();
+    f.clipboard.setText(QStringLiteral("second"));
+    f.window.tick();
+    const QString expected = QStringLiteral("old\r\n") + line + QStringLiteral("\r\nsecond");
+    QCOMPARE(f.np.sheets[0].text(), expected);
+    QCOMPARE(changes, 0);
+    QCOMPARE(f.window.sheets().binding().fills(), fills);
+
+    // Shown again, the box takes the sheet once, with the last entry selected.
+    f.window.tray().activated(QSystemTrayIcon::Trigger);
+    QVERIFY(f.window.tray().windowShown());
+    QCOMPARE(f.window.sheets().binding().fills(), fills + 1);
+    QVERIFY(f.window.sheets().boxLoaded());
+    QCOMPARE(f.box()->storedText(), expected);
+    QCOMPARE(f.box()->selStart(), expected.size() - 6);
+    QCOMPARE(f.box()->selLength(), 6);
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    // The sheet and its box are one again: typing reaches the sheet.
+    QTest::keyClicks(f.box(), QStringLiteral("!"));
+    QCOMPARE(f.np.sheets[0].text(), expected.left(expected.size() - 6) + QStringLiteral("!"));
+}
+
+void TestMainWindow::longRunBreaksAnywhere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("anywhere");
+    const QString run(SheetBox::LongRun, u'x');
+    QTest::newRow("words") << QStringLiteral("some words\r\nand more") << false;
+    QTest::newRow("run at the limit") << QStringLiteral("a ") + run + QStringLiteral(" b") << false;
+    QTest::newRow("run past the limit")
+        << QStringLiteral("a ") + run + QStringLiteral("x b") << true;
+    QTest::newRow("runs split by a break") << run + QStringLiteral("\r\n") + run << false;
+    QTest::newRow("one long line") << QString(100000, u'y') << true;
+}
+
+void TestMainWindow::longRunBreaksAnywhere()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, anywhere);
+    Fixture f;
+    f.np.sheets[0].setText(text);
+    f.np.sheets[1].setText(text);
+    f.np.sheets[1].look.scrollBarX = 1;
+    f.start();
+    SheetBox *wrapping = f.box();
+    QCOMPARE(wrapping->breaksAnywhere(), anywhere);
+    QCOMPARE(wrapping->wordWrapMode(),
+        anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(wrapping->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(wrapping->storedText(), text);
+    // Each line of the box stays within its width.
+    wrapping->resize(300, 200);
+    QCoreApplication::processEvents();
+    const QTextBlock block = wrapping->document()->firstBlock();
+    QTextLayout *layout = block.layout();
+    QVERIFY(layout->lineCount() >= 1);
+    for (int i = 0; i < layout->lineCount(); ++i)
+        QVERIFY(layout->lineAt(i).naturalTextWidth() <= wrapping->viewport()->width());
+
+    // The scrolling box never wraps: its long line is one line.
+    f.window.showTab(2);
+    SheetBox *scrolling = f.box();
+    QVERIFY(scrolling != wrapping);
+    QCOMPARE(scrolling->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(scrolling->storedText(), text);
+    QCOMPARE(scrolling->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void TestMainWindow::longLineKeepsCaretSelectionAndUndo()
+{
+    Fixture f;
+    const QString run(SheetBox::LongRun, u'x');
+    f.np.sheets[0].setText(QStringLiteral("first line\r\n") + run);
+    f.start();
+    SheetBox *b = f.box();
+    QVERIFY(!b->breaksAnywhere());
+    // Typing past the limit turns it on; the word wrap of other lines aside,
+    // nothing else of the box changes.
+    b->setSelection(12 + SheetBox::LongRun, 0);
+    QTest::keyClicks(b, QStringLiteral("y"));
+    QVERIFY(b->breaksAnywhere());
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("first line\r\n") + run + QStringLiteral("y"));
+    QCOMPARE(b->selStart(), 13 + SheetBox::LongRun);
+    b->setSelection(5, 10);
+    QCOMPARE(b->selStart(), 5);
+    QCOMPARE(b->selLength(), 10);
+    QCOMPARE(f.np.sheets[0].selStart, 5);
+    QCOMPARE(b->textCursor().selectedText(),
+        QStringLiteral(" line") + QChar::ParagraphSeparator + QStringLiteral("xxx"));
+    QVERIFY(b->canUndo());
+    b->undoLast();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("first line\r\n") + run);
+
+    // A long run pasted into an ordinary sheet is laid out the cheap way at once.
+    Fixture g;
+    g.np.sheets[0].setText(QStringLiteral("words"));
+    g.start();
+    g.box()->setSelection(5, 0);
+    QGuiApplication::clipboard()->setText(QString(100000, u'z'));
+    g.box()->paste();
+    QVERIFY(g.box()->breaksAnywhere());
+    QCOMPARE(g.np.sheets[0].text(), QStringLiteral("words") + QString(100000, u'z'));
 }
 
 void TestMainWindow::typingLeavesTheTextInTheBox()
