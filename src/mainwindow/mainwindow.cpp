@@ -42,6 +42,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -462,6 +463,7 @@ void MainWindow::activationRefresh()
     setIdle(true);
     m_menus->updateShiftCommands();
     m_sheets->focusBox();
+    handKeptKeysToBox();
     if (!m_firstActivationDone) {
         m_firstActivationDone = true;
         unsetCursor();
@@ -690,8 +692,68 @@ void MainWindow::showEvent(QShowEvent *event)
     }
 }
 
+bool MainWindow::keepKeyForBox(const QKeyEvent &key)
+{
+    // A key that reaches the window itself while the loaded sheet is not
+    // yet in its box (a large NotePad takes a while) would be lost, and Tab
+    // would move the focus away from the box to come. Only typing and the
+    // keys that edit or move in the box wait. A menu item's key that its
+    // item could not take then stays unused, as before; plain Delete, the
+    // box's key as much as the item's, waits too.
+    if (!m_np.session.justLoaded || (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const bool control = key.modifiers() & Qt::ControlModifier;
+    switch (key.key()) {
+    case Qt::Key_Delete:
+        if (control && m_menus->isItemKey(&key))
+            return false;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (m_menus->isItemKey(&key))
+            return false;
+        break;
+    default:
+        if (control || key.text().isEmpty() || !key.text().at(0).isPrint())
+            return false;
+        break;
+    }
+    m_keptKeys.emplace_back(key.clone());
+    return true;
+}
+
+void MainWindow::handKeptKeysToBox()
+{
+    SheetBox *box = m_sheets->currentBox();
+    if (m_keptKeys.empty() || m_np.session.justLoaded || !box->isVisible())
+        return;
+    // Taken out first: a key may run a command that runs the event loop.
+    const std::vector<std::unique_ptr<QKeyEvent>> keys = std::exchange(m_keptKeys, {});
+    for (const std::unique_ptr<QKeyEvent> &key : keys) {
+        // As if typed into the box: a menu item that owns the key (Delete)
+        // takes it first.
+        if (QAction *item = m_menus->shortcutItem(key.get()))
+            item->trigger();
+        else
+            QCoreApplication::sendEvent(m_sheets->currentBox(), key.get());
+    }
+}
+
 bool MainWindow::event(QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && keepKeyForBox(*static_cast<QKeyEvent *>(event)))
+        return true;
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !m_firstPaintDone) {
         m_firstPaintDone = true;

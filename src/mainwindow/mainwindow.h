@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QTimer;
 
 namespace brevix
@@ -177,6 +179,10 @@ private:
     // A restore dialog and at least one backup file for it.
     bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
+    // Until the loaded sheet is in its box, the keys that would go into it
+    // wait here; handed over, in order, once the box is filled.
+    bool keepKeyForBox(const QKeyEvent &key);
+    void handKeptKeysToBox();
 
     NotePad &m_np;
     Prompter &m_prompter;
@@ -209,6 +215,7 @@ private:
     MinuteSleeper *m_minuteSleeper = nullptr;
     AlarmEditor *m_alarmEditor = nullptr;
 
+    std::vector<std::unique_ptr<QKeyEvent>> m_keptKeys;
     bool m_loadStepPending = false;
     bool m_firstActivationDone = false;
     bool m_firstShowDone = false;

@@ -410,17 +410,24 @@ void Menus::layOutButtons(const MainLayout &layout, const ToolBarFlags &flags)
     }
 }
 
-bool Menus::ownsShortcut(const QKeyEvent *key) const
+QAction *Menus::shortcutItem(const QKeyEvent *key) const
 {
     // Like the menu accelerators of the desktop the program comes from: an
     // enabled item takes its key before the box sees it.
     if (m_keysToBox)
-        return false;
+        return nullptr;
     const QKeySequence pressed(key->keyCombination());
     for (QAction *a : m_items)
         if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
-            return true;
-    return false;
+            return a;
+    return nullptr;
+}
+
+bool Menus::isItemKey(const QKeyEvent *key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    return std::any_of(m_items.begin(), m_items.end(),
+        [&pressed](const QAction *a) { return a->shortcut() == pressed; });
 }
 
 } // namespace brevix

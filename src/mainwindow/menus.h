@@ -134,7 +134,11 @@ public:
 
     // An enabled item takes its key before the sheet box sees it, except
     // while a command hands a key to the box itself.
-    bool ownsShortcut(const QKeyEvent *key) const;
+    bool ownsShortcut(const QKeyEvent *key) const { return shortcutItem(key) != nullptr; }
+    // The enabled item whose key this is, if any.
+    QAction *shortcutItem(const QKeyEvent *key) const;
+    // Whether the key is an item's, enabled or not.
+    bool isItemKey(const QKeyEvent *key) const;
     void setKeysToBox(bool toBox) { m_keysToBox = toBox; }
 
 signals:
