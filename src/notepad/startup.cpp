@@ -6,6 +6,7 @@
 #include "notepadfile.h"
 #include "platform/codepage.h"
 #include "platform/filesystem.h"
+#include "storage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,8 +115,9 @@ QString MainWindowCaption(const QString &programDir)
 
 void RemoveSaveLeftovers(const QString &appDir)
 {
-    for (const char *name : { "Brevix.ini.Old-Backup.tmp", "Brevix.ini.Replaced.tmp" }) {
-        const QString path = appDir + QLatin1String(name);
+    for (const QString &name : { QString::fromLatin1(SetAsideBackupName),
+             QStringLiteral("Brevix.ini") + QLatin1String(ReplacedFileSuffix) }) {
+        const QString path = appDir + name;
         const QFileInfo info(path);
         if (info.isSymLink() || info.isFile())
             QFile::remove(path);

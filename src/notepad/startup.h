@@ -33,9 +33,9 @@ QString ReadMeWarningText(const QString &appDir);
 // "Brevix by Quenbry - " + the program's directory.
 QString MainWindowCaption(const QString &programDir);
 
-// Removes the files a save gives up under names of their own
-// ("Brevix.ini.Old-Backup.tmp", "Brevix.ini.Replaced.tmp") when a save cut
-// short has left them: files and links only, never what a link points to.
+// Removes the files a save sets aside under names of their own (storage.h)
+// when a save cut short has left them: files and links only, never what a
+// link points to.
 void RemoveSaveLeftovers(const QString &appDir);
 // The text of the options dialog's three sample boxes.
 QString SampleText();

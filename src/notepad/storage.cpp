@@ -421,7 +421,7 @@ QString NotePadStore::keepOwnVersion(QStringList &toDelete)
     if (n > 0) {
         s.lastBackup = (s.lastBackup + 1) % n;
         target = backupPath(m_np.session.appDir, s.lastBackup);
-        aside = m_np.session.appDir + QStringLiteral("Brevix.ini.Old-Backup.tmp");
+        aside = m_np.session.appDir + QLatin1String(SetAsideBackupName);
         if (!RenameReplacing(target, aside))
             aside.clear();
         QFile::remove(target);
@@ -492,7 +492,7 @@ NotePadStore::RingChange NotePadStore::backupStep(QStringList &toDelete)
     ring.slot = backupPath(m_np.session.appDir, s.lastBackup);
     // The oldest backup gives way under another name, deleted after the save
     // or given its name back when the save fails.
-    const QString aside = m_np.session.appDir + QStringLiteral("Brevix.ini.Old-Backup.tmp");
+    const QString aside = m_np.session.appDir + QLatin1String(SetAsideBackupName);
     if (RenameReplacing(ring.slot, aside))
         ring.aside = aside;
     // A rename between two names of one file (after a crash) leaves both.
@@ -587,7 +587,7 @@ bool NotePadStore::writeFile(QStringList &toDelete)
     // The old file keeps a second name through the rename, so that freeing
     // it is left to the deletion after the save.
     if (KindOfFile(target) == FileKind::Regular) {
-        const QString replaced = target + QStringLiteral(".Replaced.tmp");
+        const QString replaced = target + QLatin1String(ReplacedFileSuffix);
         if (AddHardLink(target, replaced))
             toDelete << replaced;
         stepDone();

@@ -17,6 +17,12 @@ class Clock;
 class Prompter;
 class Screen;
 
+// Names a save gives the files it sets aside in the program's folder: the
+// slot's old backup while the new one is written, and the replaced file
+// until it is freed. A save cut short can leave them; start-up removes them.
+inline constexpr char SetAsideBackupName[] = "Brevix.ini.Old-Backup.tmp";
+inline constexpr char ReplacedFileSuffix[] = ".Replaced.tmp";
+
 // The windows whose places the NotePad keeps.
 enum class PlacedWindow { Alarm, About, Options, Print, Restore, Statistics, Find };
 
