@@ -5,6 +5,10 @@
 // the median of at least five runs, and print the ratio, the goal and
 // whether it is met.
 
+#include "notepad/storage.h"
+#include "platform/clock.h"
+#include "platform/qtplatform.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +27,22 @@
 
 namespace benchtool
 {
+
+// Writes a Brevix.ini of the defaults into dir, changed first by change, as
+// the real program saves it; the exit status of a --write child.
+inline int WriteNotePad(const QString &dir, const std::function<void(brevix::NotePad &)> &change)
+{
+    brevix::NotePad np;
+    brevix::QtPrompter prompter;
+    brevix::SystemClock clock;
+    brevix::QtScreen screen;
+    brevix::NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(dir);
+    store.applyDefaults(true);
+    change(np);
+    store.saveNotePad();
+    return np.session.saveSucceeded ? 0 : 1;
+}
 
 // 64 MiB of lines of the letters a, h, o and v (which never form a match) with
 // `needle` after every gap, `matches` times in all.

@@ -70,19 +70,12 @@ double idleMedian(qint64 pid, int seconds)
 
 int writeNotePad(const QString &dir, bool history)
 {
-    NotePad np;
-    QtPrompter prompter;
-    SystemClock clock;
-    QtScreen screen;
-    NotePadStore store(np, prompter, clock, screen);
-    store.setProgramDir(dir);
-    store.applyDefaults(true);
-    if (history) {
-        np.clipHistory.tab = 1;
-        np.clipHistory.sound = false;
-    }
-    store.saveNotePad();
-    return np.session.saveSucceeded ? 0 : 1;
+    return benchtool::WriteNotePad(dir, [history](NotePad &np) {
+        if (history) {
+            np.clipHistory.tab = 1;
+            np.clipHistory.sound = false;
+        }
+    });
 }
 
 // Another program offers the file's text on the clipboard until a new

@@ -52,22 +52,15 @@ void waitMs(int ms)
 // the history goes into sheet 1.
 int writeNotePad(const QString &dir, const QString &kind, int mib)
 {
-    NotePad np;
-    QtPrompter prompter;
-    SystemClock clock;
-    QtScreen screen;
-    NotePadStore store(np, prompter, clock, screen);
-    store.setProgramDir(dir);
-    store.applyDefaults(true);
-    np.clipHistory.tab = 1;
-    np.clipHistory.sound = false;
-    np.clipHistory.maxLength = 0;
-    if (kind != QLatin1String("default")) {
-        np.sheets[0].setText(QString(qsizetype(mib) << 20, u'x'));
-        np.sheets[0].look.scrollBarX = kind == QLatin1String("scroll") ? 1 : 0;
-    }
-    store.saveNotePad();
-    return np.session.saveSucceeded ? 0 : 1;
+    return benchtool::WriteNotePad(dir, [&](NotePad &np) {
+        np.clipHistory.tab = 1;
+        np.clipHistory.sound = false;
+        np.clipHistory.maxLength = 0;
+        if (kind != QLatin1String("default")) {
+            np.sheets[0].setText(QString(qsizetype(mib) << 20, u'x'));
+            np.sheets[0].look.scrollBarX = kind == QLatin1String("scroll") ? 1 : 0;
+        }
+    });
 }
 
 void copyShippedFiles(const QString &dir)

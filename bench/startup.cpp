@@ -108,53 +108,47 @@ protected:
 
 int writeNotePad(const QString &dir, const QString &kind)
 {
-    NotePad np;
-    QtPrompter prompter;
-    SystemClock clock;
-    QtScreen screen;
-    NotePadStore store(np, prompter, clock, screen);
-    store.setProgramDir(dir);
-    store.applyDefaults(true);
-    if (kind == QLatin1String("big")) {
-        // 64 sheets of 1 MiB of text lines each.
-        np.settings.numberOfSheets = MaxSheets;
-        const QString line
-            = QStringLiteral("%1 The quick brown fox jumps over the lazy dog; 0123456789.\r\n");
-        for (int s = 0; s < MaxSheets; ++s) {
-            QString text;
-            text.reserve(1 << 20);
-            for (int i = 0; text.size() < (1 << 20); ++i)
-                text += line.arg(i, 6);
-            np.sheets[size_t(s)].caption = QStringLiteral("Sheet %1").arg(s + 1);
-            np.sheets[size_t(s)].setText(text);
+    return benchtool::WriteNotePad(dir, [&](NotePad &np) {
+        if (kind == QLatin1String("big")) {
+            // 64 sheets of 1 MiB of text lines each.
+            np.settings.numberOfSheets = MaxSheets;
+            const QString line
+                = QStringLiteral("%1 The quick brown fox jumps over the lazy dog; 0123456789.\r\n");
+            for (int s = 0; s < MaxSheets; ++s) {
+                QString text;
+                text.reserve(1 << 20);
+                for (int i = 0; text.size() < (1 << 20); ++i)
+                    text += line.arg(i, 6);
+                np.sheets[size_t(s)].caption = QStringLiteral("Sheet %1").arg(s + 1);
+                np.sheets[size_t(s)].setText(text);
+            }
+        } else if (kind == QLatin1String("demo")) {
+            const char *captions[]
+                = { "Notes", "Shopping", "Work", "Ideas", "History", "To Do", "-" };
+            const char *texts[] = {
+                "Dentist: Tuesday 9:30, bring the X-rays.\r\nCall Anna about the weekend.\r\n\r\n"
+                "Books to return:\r\n  - The Name of the Rose\r\n  - Foundation\r\n",
+                "Milk\r\nBread\r\nOlive oil\r\nTomatoes\r\nCoffee\r\n",
+                "Quarterly report\t12,500.00\r\nTravel\t\t\t   830.50\r\nSoftware\t\t 1,240.00\r\n",
+                "A bicycle rack for the balcony.\r\n", "",
+                "Renew the passport before June.\r\nBack up the photos.\r\n", ""
+            };
+            for (int s = 0; s < 7; ++s) {
+                np.sheets[size_t(s)].caption = QString::fromLatin1(captions[s]);
+                np.sheets[size_t(s)].setText(QString::fromUtf8(texts[s]));
+            }
+            np.clipHistory.tab = 5;
+            np.clipHistory.sound = false;
+            // One alarm for the next minute.
+            const QDateTime at = QDateTime::currentDateTime().addSecs(60);
+            QString alarm = alarmline::NewAlarmLine(at);
+            const QString message = QStringLiteral("Time to leave for the dentist!");
+            alarmline::SetMessage(alarm, message);
+            alarmline::SetShow(alarm, alarmline::MessageReference(message));
+            np.alarms.ordinary() = { alarm };
+            np.lastCheck = MinuteKey(QDateTime::currentDateTime());
         }
-    } else if (kind == QLatin1String("demo")) {
-        const char *captions[] = { "Notes", "Shopping", "Work", "Ideas", "History", "To Do", "-" };
-        const char *texts[] = {
-            "Dentist: Tuesday 9:30, bring the X-rays.\r\nCall Anna about the weekend.\r\n\r\n"
-            "Books to return:\r\n  - The Name of the Rose\r\n  - Foundation\r\n",
-            "Milk\r\nBread\r\nOlive oil\r\nTomatoes\r\nCoffee\r\n",
-            "Quarterly report\t12,500.00\r\nTravel\t\t\t   830.50\r\nSoftware\t\t 1,240.00\r\n",
-            "A bicycle rack for the balcony.\r\n", "",
-            "Renew the passport before June.\r\nBack up the photos.\r\n", ""
-        };
-        for (int s = 0; s < 7; ++s) {
-            np.sheets[size_t(s)].caption = QString::fromLatin1(captions[s]);
-            np.sheets[size_t(s)].setText(QString::fromUtf8(texts[s]));
-        }
-        np.clipHistory.tab = 5;
-        np.clipHistory.sound = false;
-        // One alarm for the next minute.
-        const QDateTime at = QDateTime::currentDateTime().addSecs(60);
-        QString alarm = alarmline::NewAlarmLine(at);
-        const QString message = QStringLiteral("Time to leave for the dentist!");
-        alarmline::SetMessage(alarm, message);
-        alarmline::SetShow(alarm, alarmline::MessageReference(message));
-        np.alarms.ordinary() = { alarm };
-        np.lastCheck = MinuteKey(QDateTime::currentDateTime());
-    }
-    store.saveNotePad();
-    return np.session.saveSucceeded ? 0 : 1;
+    });
 }
 
 double median(QList<double> v)

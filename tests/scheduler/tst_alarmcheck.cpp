@@ -4,40 +4,19 @@
 #include "scheduler/ringing.h"
 
 #include "alarmfakes.h"
+#include "samplelines.h"
 
 #include <QTest>
 
 using namespace brevix;
 using namespace brevix::alarmline;
+using brevix::test::at;
+using brevix::test::daily;
+using brevix::test::exact;
 using brevix::test::FakeAlarmEffects;
 
 namespace
 {
-
-QDateTime at(int y, int mo, int d, int h, int mi, int sec = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, sec));
-}
-
-// An alarm showing `message` every day at hour:minute (-1 for "ALL").
-QString daily(int hour, int minute, const QString &message = QStringLiteral("Wake"))
-{
-    QString line = NewAlarmLine(at(2024, 1, 1, 0, 0));
-    SetYear(line, u"ALL ");
-    SetMonth(line, 0);
-    SetDay(line, u"ALL");
-    SetHour(line, hour);
-    SetMinute(line, minute);
-    SetMessage(line, message);
-    return line;
-}
-
-QString exact(const QDateTime &t, const QString &message = QStringLiteral("Once"))
-{
-    QString line = NewAlarmLine(t);
-    SetMessage(line, message);
-    return line;
-}
 
 struct Rig {
     Rig()

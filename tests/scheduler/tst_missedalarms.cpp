@@ -3,40 +3,15 @@
 
 #include "notepad/minutekey.h"
 
+#include "samplelines.h"
+
 #include <QtTest>
 
 using namespace brevix;
 using namespace brevix::alarmline;
-
-namespace
-{
-
-QDateTime at(int y, int mo, int d, int h, int mi)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi));
-}
-
-// hour or minute -1 for "ALL".
-QString daily(int hour, int minute, const QString &message)
-{
-    QString line = NewAlarmLine(at(2024, 1, 1, 0, 0));
-    SetYear(line, u"ALL ");
-    SetMonth(line, 0);
-    SetDay(line, u"ALL");
-    SetHour(line, hour);
-    SetMinute(line, minute);
-    SetMessage(line, message);
-    return line;
-}
-
-QString exact(const QDateTime &t, const QString &message)
-{
-    QString line = NewAlarmLine(t);
-    SetMessage(line, message);
-    return line;
-}
-
-} // namespace
+using brevix::test::at;
+using brevix::test::daily;
+using brevix::test::exact;
 
 class TestMissedAlarms : public QObject
 {
