@@ -2,6 +2,7 @@
 # Configures and builds Brevix, convert and the tests into build/, or into the
 # folder given, with the build settings given:
 #   bash scripts/build.sh [FOLDER [-DNAME=VALUE ...]]
+# BREVIX_JOBS, when set, is how many jobs run at once (all cores otherwise).
 # A folder is configured again only when it is new or a setting differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,4 +20,4 @@ done
 if $configure; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${BREVIX_JOBS:-$(nproc)}"

@@ -13,7 +13,7 @@ fi
 # can be read; a build makes them.
 source_dir=$(printf '%s' "$PWD/src/" | sed 's/[][\.*^$+?(){}|]/\\&/g')
 count=$(grep -c "\"file\": \"$PWD/src/" "$dir/compile_commands.json" || true)
-if ! run-clang-tidy -quiet -p "$dir" -j "$(nproc)" "^$source_dir" >"$dir/clang-tidy.log" 2>&1; then
+if ! run-clang-tidy -quiet -p "$dir" -j "${BREVIX_JOBS:-$(nproc)}" "^$source_dir" >"$dir/clang-tidy.log" 2>&1; then
   grep -E '(warning|error):' "$dir/clang-tidy.log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2 || cat "$dir/clang-tidy.log" >&2
   echo "clang-tidy found the above in src/ (whole output: $dir/clang-tidy.log)." >&2
   exit 1
