@@ -48,7 +48,7 @@ class FuzzEffects : public AlarmEffects
 public:
     bool isIdle() const override { return idle; }
     void setIdle(bool value) override { idle = value; }
-    bool startFile(const QString &) override { return (++calls % 3) != 0; }
+    bool startFile(const QString &, QString &) override { return (++calls % 3) != 0; }
     void bringMainWindowForward() override { }
     void showTab(int sheet) override
     {

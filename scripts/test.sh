@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test, twice: in build/, where a compiler warning is an
 # error, and in build-asan/, with the address and undefined-behaviour
-# sanitizers, where any report fails its test. An unformatted source file or a
-# clang-tidy finding in src/ fails the run too.
+# sanitizers, where any report fails its test. The tests include every fuzz
+# harness of fuzz/, built with the seed driver and run over its seeds. An
+# unformatted source file or a clang-tidy finding in src/ fails the run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh build -DBREVIX_WERROR=ON

@@ -96,7 +96,6 @@ public:
     EditCommands &editCommands() const { return *m_edit; }
     FindCommands &find() const { return *m_find; }
     TrayIcon &tray() const { return *m_tray; }
-    OtherWindows &otherWindows() const { return *m_otherWindows; }
     Shutdown &shutdown() const { return *m_shutdown; }
 
     // NotePadView

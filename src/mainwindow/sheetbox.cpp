@@ -175,16 +175,6 @@ std::int32_t SheetBox::selLength() const
     return storedOffset(c.selectionEnd()) - storedOffset(c.selectionStart());
 }
 
-void SheetBox::setSelStart(std::int32_t start)
-{
-    setSelection(start, 0);
-}
-
-void SheetBox::setSelLength(std::int32_t length)
-{
-    setSelection(selStart(), length);
-}
-
 void SheetBox::setSelection(std::int32_t start, std::int32_t length)
 {
     const QString stored = storedText();

@@ -26,9 +26,6 @@ public:
     void setStoredText(const QString &text);
     std::int32_t selStart() const;
     std::int32_t selLength() const;
-    // SelStart puts the caret there; SelLength selects onward from SelStart.
-    void setSelStart(std::int32_t start);
-    void setSelLength(std::int32_t length);
     void setSelection(std::int32_t start, std::int32_t length);
     // Replaces the selection by text, leaving the caret after it.
     void replaceSelection(const QString &text);
@@ -44,12 +41,9 @@ public:
     // makes, so such a run costs it time by the square of its length.
     static constexpr qsizetype LongRun = 4096;
     bool breaksAnywhere() const { return m_breakAnywhere; }
-    // Changed since its text was last set.
-    bool isEdited() const { return m_edited; }
 
     bool canUndo() const { return m_undo.has_value(); }
     void undoLast();
-    void clearUndo() { m_undo.reset(); }
 
     // Keys the main window's menu items take before the box.
     std::function<bool(const QKeyEvent *)> windowWants;

@@ -33,7 +33,6 @@ public:
         m_checked = true;
         m_available = available;
     }
-    bool systemTrayAvailable() const { return m_available; }
     // Asks the desktop, unless a test has said; without a notification area
     // watches for one to come.
     void checkAvailability();

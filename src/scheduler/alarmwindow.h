@@ -42,8 +42,6 @@ public:
     // has reset that choice to "(Never)" before (RepeatDialog::resetChoice).
     RepeatChoice ring(const AlarmWindowRequest &request);
 
-    RepeatDialog &repeatDialog() { return m_repeat; }
-
     // Beside the window, a ring shows a desktop notification: its OK and
     // Repeat... work the window's buttons, and answering the window
     // withdraws it. Without one, the window is alone.

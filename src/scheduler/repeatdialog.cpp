@@ -110,11 +110,6 @@ int RepeatDialog::count() const
     return std::min(alarmline::NumericValue(m_countText->text()), MaxCount);
 }
 
-int RepeatDialog::scrollValue() const
-{
-    return m_countScroll->value();
-}
-
 RepeatChoice RepeatDialog::choice() const
 {
     return { std::max(unit(), int(RepeatNever)), countText() };

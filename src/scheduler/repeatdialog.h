@@ -52,8 +52,6 @@ public:
     void setCountText(const QString &text);
     // The count the text stands for: its leading number, 0..9999.
     int count() const;
-    // vscDelay, which mirrors the count upside down (9999 - count).
-    int scrollValue() const;
 
     // Back to "(Never)": before an alarm window is shown, and by Cancel from it.
     void resetChoice() { setUnit(RepeatNever); }

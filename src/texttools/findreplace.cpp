@@ -1,462 +1,25 @@
 #include "findreplace.h"
 
+#include "findmatcher.h"
 #include "notepad/notepad.h"
 #include "platform/prompter.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <array>
 #include <cstring>
-#include <limits>
 #include <memory>
-#include <vector>
+#include <utility>
 
 namespace brevix
 {
 
+using findmatch::FoldChar;
+using findmatch::Matcher;
+using findmatch::Unlimited;
+
 namespace
 {
 
-const QString FindNextCaption = QStringLiteral("Brevix - Find & Replace - Find Next");
-const QString CountAllCaption = QStringLiteral("Brevix - Find & Replace - Count All");
 const QString ReplaceAllCaption = QStringLiteral("Brevix - Find & Replace - Replace All");
-const QString NoMatch = QStringLiteral("NO Matching Text Was Found.");
-constexpr qsizetype Unlimited = std::numeric_limits<qsizetype>::max() / 4;
-
-inline QChar FoldChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : c;
-    // Surrogate halves stay as they are, so every offset keeps its meaning.
-    if (c.isSurrogate())
-        return c;
-    return c.toUpper();
-}
-
-void FoldInto(QStringView text, QString &out);
-
-void Information(Prompter &prompter, const QString &text, const QString &caption)
-{
-    prompter.ask({ text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok });
-}
-
-void Busy(const FindWork &work, bool busy)
-{
-    if (work.busy)
-        work.busy(busy);
-}
-
-int SheetCount(const NotePad &np)
-{
-    return std::clamp(np.settings.numberOfSheets, 1, MaxSheets);
-}
-
-// The search text with its failure tables, for scans in both directions
-// that look at every character a bounded number of times.
-class Matcher
-{
-public:
-    Matcher(const QString &folded, bool matchCase)
-        : m_t(folded)
-        , m_rev(folded)
-        , m_matchCase(matchCase)
-    {
-        std::reverse(m_rev.begin(), m_rev.end());
-        m_fail = Table(m_t);
-        m_failRev = Table(m_rev);
-    }
-    qsizetype size() const { return m_t.size(); }
-    const QString &text() const { return m_t; }
-
-    // forward() and backward() on the text as compared: without Match Case
-    // it is upper-cased a piece at a time into a buffer that stays in the
-    // cache, instead of into a copy of a whole sheet. The piece is kept for
-    // the next call while the memory it came from is unchanged: the caller
-    // passes an epoch that changes whenever that memory may have changed.
-    template <typename Accept>
-    qsizetype find(
-        QStringView x, qsizetype from, qsizetype maxStart, Accept accept, quint64 epoch = 0) const
-    {
-        if (m_matchCase)
-            return forward(x, from, maxStart, accept);
-        const qsizetype m = m_t.size();
-        maxStart = std::min(maxStart, x.size() - m);
-        for (qsizetype pos = std::max<qsizetype>(from, 0); pos <= maxStart;) {
-            const QChar *at = x.data() + pos;
-            if (!cached(at, at + m, epoch))
-                fold(at, std::min(x.size() - pos, chunkSize() + m - 1), epoch);
-            const qsizetype off = at - m_cachedFrom;
-            const qsizetype last = std::min(maxStart - pos, (m_cachedTo - at) - m);
-            const qsizetype found = forward(QStringView(m_buffer).mid(off, last + m), 0, last,
-                [&](qsizetype c) { return accept(pos + c); });
-            if (found >= 0)
-                return pos + found;
-            pos += last + 1;
-        }
-        return -1;
-    }
-
-    template <typename Accept>
-    qsizetype findBack(
-        QStringView x, qsizetype from, qsizetype minStart, Accept accept, quint64 epoch = 0) const
-    {
-        if (m_matchCase)
-            return backward(x, from, minStart, accept);
-        const qsizetype m = m_t.size();
-        minStart = std::max<qsizetype>(minStart, 0);
-        for (qsizetype pos = std::min(from, x.size() - m); pos >= minStart;) {
-            const QChar *end = x.data() + pos + m; // past the window at pos
-            if (!cached(end - m, end, epoch)) {
-                const qsizetype len = std::min(pos + m, chunkSize() + m - 1);
-                fold(end - len, len, epoch);
-            }
-            const qsizetype first = std::max(minStart, qsizetype(m_cachedFrom - x.data()));
-            const qsizetype off = (x.data() + first) - m_cachedFrom;
-            const qsizetype found = backward(QStringView(m_buffer).mid(off, pos - first + m),
-                pos - first, 0, [&](qsizetype c) { return accept(first + c); });
-            if (found >= 0)
-                return first + found;
-            pos = first - 1;
-        }
-        return -1;
-    }
-
-    // First start in [from, maxStart] of hay (starts whose window fits) that
-    // accept() takes, or -1.
-    template <typename Accept>
-    qsizetype forward(QStringView hay, qsizetype from, qsizetype maxStart, Accept accept) const
-    {
-        const qsizetype m = m_t.size();
-        maxStart = std::min(maxStart, hay.size() - m);
-        if (from < 0)
-            from = 0;
-        if (m == 0 || from > maxStart)
-            return -1;
-        const QChar *h = hay.data();
-        const QChar *t = m_t.constData();
-        const qsizetype end = maxStart + m; // scan no further than the last window allowed
-        qsizetype state = 0;
-        for (qsizetype i = from; i < end; ++i) {
-            if (state == 0) {
-                const qsizetype next = hay.left(end).indexOf(t[0], i);
-                if (next < 0)
-                    return -1;
-                i = next;
-            }
-            while (state > 0 && h[i] != t[state])
-                state = m_fail[static_cast<size_t>(state - 1)];
-            if (h[i] == t[state])
-                ++state;
-            if (state == m) {
-                const qsizetype start = i - m + 1;
-                if (accept(start))
-                    return start;
-                state = m_fail[static_cast<size_t>(state - 1)];
-            }
-        }
-        return -1;
-    }
-
-    // Last start in [minStart, from] of hay that accept() takes, or -1.
-    template <typename Accept>
-    qsizetype backward(QStringView hay, qsizetype from, qsizetype minStart, Accept accept) const
-    {
-        const qsizetype m = m_t.size();
-        from = std::min(from, hay.size() - m);
-        minStart = std::max<qsizetype>(minStart, 0);
-        if (m == 0 || from < minStart)
-            return -1;
-        const QChar *h = hay.data();
-        const QChar *t = m_rev.constData();
-        qsizetype state = 0;
-        for (qsizetype i = from + m - 1; i >= minStart; --i) {
-            if (state == 0) {
-                const qsizetype next = hay.left(i + 1).lastIndexOf(t[0]);
-                if (next < minStart)
-                    return -1;
-                i = next;
-            }
-            while (state > 0 && h[i] != t[state])
-                state = m_failRev[static_cast<size_t>(state - 1)];
-            if (h[i] == t[state])
-                ++state;
-            if (state == m) {
-                if (accept(i))
-                    return i;
-                state = m_failRev[static_cast<size_t>(state - 1)];
-            }
-        }
-        return -1;
-    }
-
-private:
-    static std::vector<qsizetype> Table(const QString &t)
-    {
-        std::vector<qsizetype> fail(static_cast<size_t>(t.size()), 0);
-        qsizetype k = 0;
-        for (qsizetype i = 1; i < t.size(); ++i) {
-            while (k > 0 && t[i] != t[k])
-                k = fail[static_cast<size_t>(k - 1)];
-            if (t[i] == t[k])
-                ++k;
-            fail[static_cast<size_t>(i)] = k;
-        }
-        return fail;
-    }
-
-    static constexpr qsizetype ChunkSize = 1 << 15;
-
-    qsizetype chunkSize() const { return std::max<qsizetype>(ChunkSize, 4 * m_t.size()); }
-
-    bool cached(const QChar *from, const QChar *to, quint64 epoch) const
-    {
-        return m_cachedFrom && epoch == m_cachedEpoch && from >= m_cachedFrom && to <= m_cachedTo;
-    }
-
-    void fold(const QChar *from, qsizetype length, quint64 epoch) const
-    {
-        FoldInto(QStringView(from, length), m_buffer);
-        m_cachedFrom = from;
-        m_cachedTo = from + length;
-        m_cachedEpoch = epoch;
-    }
-
-    mutable const QChar *m_cachedFrom = nullptr;
-    mutable const QChar *m_cachedTo = nullptr;
-    mutable quint64 m_cachedEpoch = 0;
-
-    QString m_t;
-    QString m_rev;
-    bool m_matchCase;
-    mutable QString m_buffer;
-    std::vector<qsizetype> m_fail;
-    std::vector<qsizetype> m_failRev;
-};
-
-bool WordLetterAt(QStringView s, qsizetype i)
-{
-    return i >= 0 && i < s.size() && IsWordLetter(s[i]);
-}
-
-} // namespace
-
-namespace
-{
-
-void FoldInto(QStringView text, QString &out)
-{
-    out.resize(text.size());
-    const char16_t *in = text.utf16();
-    char16_t *o = reinterpret_cast<char16_t *>(out.data());
-    const qsizetype n = text.size();
-    constexpr qsizetype Block = 64;
-    qsizetype i = 0;
-    // Runs of plain ASCII, the common case, in a loop the compiler can widen.
-    for (; i + Block <= n; i += Block) {
-        char16_t seen = 0;
-        for (qsizetype j = 0; j < Block; ++j)
-            seen |= in[i + j];
-        if (seen < 0x80) {
-            // Four characters per word: every lane is below 0x80, so the
-            // sums never carry into the next lane.
-            constexpr std::uint64_t Lanes = 0x0001000100010001ull;
-            for (qsizetype j = 0; j < Block; j += 4) {
-                std::uint64_t w;
-                std::memcpy(&w, in + i + j, sizeof w);
-                const std::uint64_t atLeastA = w + Lanes * (0x80 - 'a');
-                const std::uint64_t pastZ = w + Lanes * (0x80 - 'z' - 1);
-                const std::uint64_t lower = atLeastA & ~pastZ & (Lanes * 0x80);
-                w -= lower >> 2;
-                std::memcpy(o + i + j, &w, sizeof w);
-            }
-        } else {
-            for (qsizetype j = 0; j < Block; ++j)
-                o[i + j] = FoldChar(QChar(in[i + j])).unicode();
-        }
-    }
-    for (; i < n; ++i)
-        o[i] = FoldChar(QChar(in[i])).unicode();
-}
-
-} // namespace
-
-QString FoldCase(QStringView text)
-{
-    QString out;
-    FoldInto(text, out);
-    return out;
-}
-
-bool IsWordLetter(QChar c)
-{
-    const QChar u = FoldChar(c);
-    return u >= QLatin1Char('A') && u <= QLatin1Char('Z');
-}
-
-bool SelectionMatches(const QString &selected, const QString &findText, bool matchCase)
-{
-    if (matchCase)
-        return selected == findText;
-    return FoldCase(selected) == FoldCase(findText);
-}
-
-QString NextItemCaption(const QString &findText)
-{
-    if (findText.isEmpty())
-        return QStringLiteral("Find &Next Occurrence");
-    QString shortForm;
-    for (QChar c : findText) {
-        if (c == QLatin1Char('\r'))
-            shortForm += QChar(0xB6);
-        else if (c != QLatin1Char('\n'))
-            shortForm += c;
-    }
-    if (shortForm.size() > 11)
-        shortForm = shortForm.left(10) + QStringLiteral("...");
-    return QStringLiteral("Find &Next Occurrence of \"") + shortForm + QLatin1Char('"');
-}
-
-bool FindMatch(const NotePad &np, const QString &findText, const FindOptions &o, bool replaceReady,
-    int &sheet, int &pos)
-{
-    if (findText.isEmpty())
-        return false;
-    const int n = SheetCount(np);
-    const Matcher matcher(o.matchCase ? findText : FoldCase(findText), o.matchCase);
-    const qsizetype m = matcher.size();
-    const int d = o.backward ? -1 : 1;
-    const int s = std::clamp(sheet, 1, n);
-    const qsizetype p = pos;
-    const int lastK = o.allSheets ? n : 0;
-    for (int step = 0; step <= lastK; ++step) {
-        const int k = step * d;
-        const int index = ((s + n + k - 1) % n + n) % n;
-        const QString &text = np.sheets[static_cast<size_t>(index)].text();
-        if (text.size() < m)
-            continue;
-        const qsizetype L = text.size() - m;
-        auto accept = [&](qsizetype c) {
-            return !o.wholeWord || (!WordLetterAt(text, c - 1) && !WordLetterAt(text, c + m));
-        };
-        qsizetype found = -1;
-        if (step == 0) {
-            const qsizetype first = replaceReady ? p + d : p;
-            if (d > 0)
-                found = matcher.find(text, first, L, accept);
-            else if (first >= 0)
-                found = matcher.findBack(text, std::min(first, L), 0, accept);
-        } else if (step == n && d > 0) {
-            found = matcher.find(text, 0, p, accept);
-        } else {
-            found = d > 0 ? matcher.find(text, 0, L, accept) : matcher.findBack(text, L, 0, accept);
-        }
-        if (found >= 0) {
-            sheet = index + 1;
-            pos = static_cast<int>(found);
-            return true;
-        }
-    }
-    return false;
-}
-
-FindNextResult FindNext(NotePad &np, const QString &findText, const FindOptions &options, int caret,
-    FindState &state, Prompter &prompter, const FindWork &work)
-{
-    FindNextResult r;
-    int s = np.currentSheet + 1;
-    int p = caret;
-    Busy(work, true);
-    const bool found = FindMatch(np, findText, options, state.replaceReady, s, p);
-    Busy(work, false);
-    if (!found) {
-        state.replaceReady = false;
-        Information(prompter, NoMatch, FindNextCaption);
-        return r;
-    }
-    if (state.sheetTouched) {
-        state.firstSheet = s;
-        state.firstPos = p;
-    } else if (s == state.firstSheet && p == state.firstPos) {
-        Information(prompter, QStringLiteral("Brevix Has Performed the Requested Search."),
-            FindNextCaption);
-        state.sheetTouched = true;
-        r.outcome = FindNextResult::CycleComplete;
-        return r;
-    }
-    state.replaceReady = true;
-    Sheet &sheet = np.sheets[static_cast<size_t>(s - 1)];
-    sheet.selStart = p;
-    sheet.selLength = static_cast<int>(findText.size());
-    state.sheetTouched = false;
-    r.outcome = FindNextResult::Found;
-    r.sheet = s - 1;
-    r.pos = p;
-    r.length = sheet.selLength;
-    return r;
-}
-
-int CountMatches(
-    const NotePad &np, const QString &findText, const FindOptions &o, int caret, bool replaceReady)
-{
-    if (findText.isEmpty())
-        return 0;
-    const int n = SheetCount(np);
-    const Matcher matcher(o.matchCase ? findText : FoldCase(findText), o.matchCase);
-    const qsizetype m = matcher.size();
-    auto count = [&](int index, qsizetype lo, qsizetype hi) {
-        const QString &text = np.sheets[static_cast<size_t>(index)].text();
-        if (text.size() < m || lo > hi)
-            return 0;
-        int c = 0;
-        // accept() counts and declines, so one scan visits every match.
-        matcher.find(text, lo, hi, [&](qsizetype at) {
-            if (!o.wholeWord || (!WordLetterAt(text, at - 1) && !WordLetterAt(text, at + m)))
-                ++c;
-            return false;
-        });
-        return c;
-    };
-    const int current = std::clamp(np.currentSheet, 0, n - 1);
-    // Every search after the first starts next to the match before, so the
-    // loop visits each match once; with all sheets it comes round to the
-    // first one and stops there.
-    if (o.allSheets) {
-        int total = 0;
-        for (int i = 0; i < n; ++i)
-            total += count(i, 0, Unlimited);
-        return total;
-    }
-    const qsizetype first = replaceReady ? qsizetype(caret) + (o.backward ? -1 : 1) : caret;
-    if (o.backward)
-        return first < 0 ? 0 : count(current, 0, first);
-    return count(current, first, Unlimited);
-}
-
-int CountAll(const NotePad &np, const QString &findText, const FindOptions &options, int caret,
-    const QString &selected, FindState &state, Prompter &prompter, const FindWork &work)
-{
-    Busy(work, true);
-    int s = np.currentSheet + 1;
-    int p = caret;
-    int count = 0;
-    if (FindMatch(np, findText, options, state.replaceReady, s, p)) {
-        state.firstSheet = s;
-        state.firstPos = p;
-        count = CountMatches(np, findText, options, caret, state.replaceReady);
-    }
-    state.replaceReady = SelectionMatches(selected, findText, options.matchCase);
-    state.sheetTouched = true;
-    Busy(work, false);
-    QString text = NoMatch;
-    if (count > 0)
-        text = QString::number(count) + QStringLiteral(" Occurrence")
-            + (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" Found.");
-    Information(prompter, text, CountAllCaption);
-    return count;
-}
-
-namespace
-{
 
 // A sheet's text with a gap at the place of the last edit, so that edits
 // near one another cost only the distance between them.
@@ -576,7 +139,7 @@ public:
         , m_t(folded)
         , m_r(replaceText)
         , m_o(o)
-        , m_n(std::clamp(np.settings.numberOfSheets, 1, MaxSheets))
+        , m_n(findmatch::SheetsInUse(np))
     {
     }
 
@@ -817,7 +380,7 @@ int ReplaceMatches(NotePad &np, const QString &findText, const QString &replaceT
     // Such a replacement would never end; Replace All refuses it first.
     if ((o.matchCase ? replaceText : FoldCase(replaceText)).contains(folded))
         return 0;
-    const int n = std::clamp(np.settings.numberOfSheets, 1, MaxSheets);
+    const int n = findmatch::SheetsInUse(np);
     ReplaceLoop loop(np, folded, replaceText, o);
     return loop.run(std::clamp(np.currentSheet, 0, n - 1), caret);
 }
@@ -838,35 +401,16 @@ int ReplaceAll(NotePad &np, const QString &findText, const QString &replaceText,
             MessageIcon::Question, MessageButtons::YesNo, Answer::No })
         != Answer::Yes)
         return -1;
-    Busy(work, true);
+    work.showBusy(true);
     state.replaceReady = false;
     const int count = ReplaceMatches(np, findText, replaceText, options, caret);
     state.replaceReady = false;
     if (count > 0 && work.replaced)
         work.replaced(count);
-    Busy(work, false);
-    QString text = NoMatch;
-    if (count > 0)
-        text = QString::number(count) + QStringLiteral(" Replacement")
-            + (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" Was Performed.");
-    Information(prompter, text, ReplaceAllCaption);
+    work.showBusy(false);
+    ShowCountAnswer(prompter, count, QStringLiteral("Replacement"),
+        QStringLiteral("Was Performed."), ReplaceAllCaption);
     return count;
-}
-
-bool AnySheetHasText(const NotePad &np)
-{
-    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (np.sheets[size_t(i)].textLength() > 0)
-            return true;
-    return false;
-}
-
-bool OtherSheetHasText(const NotePad &np)
-{
-    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (i != np.currentSheet && np.sheets[size_t(i)].textLength() > 0)
-            return true;
-    return false;
 }
 
 } // namespace brevix
