@@ -16,6 +16,7 @@
 // figure once instead of five times, for a build that hangs.
 
 #include "app/runbrevix.h"
+#include "app/singleinstance.h"
 #include "benchtool.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/sheets.h"
@@ -81,7 +82,7 @@ QString freshDir(QTemporaryDir &dir, const QString &kind, int mib)
 // Milliseconds from the start of the process until it reports ready.
 double timeReady(const QString &dir)
 {
-    QFile::remove(dir + QStringLiteral("/Brevix.lock"));
+    QFile::remove(dir + u'/' + brevix::SingleInstance::lockFileName());
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
@@ -105,7 +106,7 @@ double timeTerminated(const QString &dir, bool &saved)
 {
     const QString program = dir + QStringLiteral("/Brevix");
     QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../run/Brevix"), program);
-    QFile::remove(dir + QStringLiteral("/Brevix.lock"));
+    QFile::remove(dir + u'/' + brevix::SingleInstance::lockFileName());
     const QString ini = dir + QStringLiteral("/Brevix.ini");
     const QDateTime before = QFileInfo(ini).lastModified();
     QProcess p;
@@ -132,7 +133,7 @@ struct Capture {
 // until it has been still for two seconds, at most `limitS` seconds.
 Capture timeCapture(const QString &dir, const QString &file, int limitS)
 {
-    QFile::remove(dir + QStringLiteral("/Brevix.lock"));
+    QFile::remove(dir + u'/' + brevix::SingleInstance::lockFileName());
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child-tray"), dir });

@@ -9,6 +9,7 @@
 //   bench_startup --write DIR KIND  write a NotePad into DIR: default, big, demo
 
 #include "app/runbrevix.h"
+#include "app/singleinstance.h"
 #include "benchtool.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/sheets.h"
@@ -239,9 +240,9 @@ int main(int argc, char **argv)
         add(timeOne({ QStringLiteral("--child-empty") }), empty, emptyMem);
         add(timeOne({ QStringLiteral("--child-yardstick") }), yard, yardMem);
         // The children end without tidying up: the lock a normal end removes goes here.
-        QFile::remove(defaultDir.filePath(QStringLiteral("Brevix.lock")));
+        QFile::remove(defaultDir.filePath(brevix::SingleInstance::lockFileName()));
         add(timeOne({ QStringLiteral("--child-brevix"), defaultDir.path() }), brevix, brevixMem);
-        QFile::remove(bigDir.filePath(QStringLiteral("Brevix.lock")));
+        QFile::remove(bigDir.filePath(brevix::SingleInstance::lockFileName()));
         add(timeOne({ QStringLiteral("--child-brevix"), bigDir.path() }), big, bigMem);
     }
     const double e = median(empty), y = median(yard), d = median(brevix), b = median(big);

@@ -60,17 +60,23 @@ entry_starts() {
   return 1
 }
 
-# The process id of a Brevix running from folder $1, if any: its lock file
-# names it, and the process must be that folder's program.
+# The process id of a Brevix running from folder $1, if any: a lock file
+# there names it (each computer's own, Brevix.<host>-<machine>.lock, or the
+# Brevix.lock of the version before), and the process must be this
+# computer's program of that folder.
 running_brevix() {
-  local lock=$1/Brevix.lock pid exe
-  [ -f "$lock" ] || return 1
-  pid=$(head -n 1 "$lock" 2>/dev/null) || return 1
-  [[ $pid =~ ^[0-9]+$ ]] || return 1
-  exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
-  exe=${exe% (deleted)}
-  [ "$exe" = "$1/Brevix" ] || return 1
-  printf '%s' "$pid"
+  local lock pid exe
+  for lock in "$1"/Brevix.*.lock "$1/Brevix.lock"; do
+    [ -f "$lock" ] || continue
+    pid=$(head -n 1 "$lock" 2>/dev/null) || continue
+    [[ $pid =~ ^[0-9]+$ ]] || continue
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    exe=${exe% (deleted)}
+    [ "$exe" = "$1/Brevix" ] || continue
+    printf '%s' "$pid"
+    return 0
+  done
+  return 1
 }
 
 # The folder as an absolute path without links.

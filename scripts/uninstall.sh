@@ -39,7 +39,7 @@ if running=$(running_brevix "$folder"); then
 fi
 
 data=()
-for f in "$folder/Brevix.ini" "$folder"/Brevix.ini.Backup-[0-9][0-9].log "$folder/Brevix.lock"; do
+for f in "$folder/Brevix.ini" "$folder"/Brevix.ini.Backup-[0-9][0-9].log "$folder"/Brevix.*.lock "$folder/Brevix.lock"; do
   [ -e "$f" ] && data+=("$f")
 done
 # The notes cannot be had back: the user says so before anything goes.

@@ -42,7 +42,9 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     // A fresh session: nothing modified, nothing asked to exit, no tray icon yet.
     NotePad np;
 
-    // A second copy on the same Brevix.ini would overwrite this one's saves.
+    // A second copy on this computer on the same Brevix.ini would overwrite
+    // this one's saves. Copies on other computers that share the folder run
+    // on locks of their own.
     SingleInstance instance(programDir);
     if (which != CommandLineSwitch::Help && !instance.acquire(hooks.prompter))
         return 0;

@@ -5,14 +5,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostInfo>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,14 +23,21 @@
 #include <unistd.h>
 
 using namespace brevix;
+using brevix::test::ReadBytes;
+using brevix::test::WriteBytes;
 
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
 private slots:
     void secondStartBringsTheFirstForward();
-    void lockNobodyAnswersForIsTaken_data();
-    void lockNobodyAnswersForIsTaken();
+    void eachComputerLocksForItself();
+    void legacyLock_data();
+    void legacyLock();
+    void lockOfAnEndedCopyIsTaken_data();
+    void lockOfAnEndedCopyIsTaken();
+    void staleLockOfAnotherUser_data();
+    void staleLockOfAnotherUser();
     void leftoverSocketIsReplaced();
     void lockThatIsNoRegularFileIsStale_data();
     void lockThatIsNoRegularFileIsStale();
@@ -68,6 +78,88 @@ private:
     QByteArray m_old;
 };
 
+// A user id nobody has.
+constexpr uid_t UnusedUid = 54321;
+
+// A lock file as a copy of Brevix writes it.
+QByteArray LockText(qint64 pid, const Computer &c)
+{
+    return QByteArray::number(pid) + "\nBrevix\n" + c.host.toUtf8() + '\n' + c.machine + '\n'
+        + c.boot + '\n';
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a start made as another user found.
+struct ChildStart {
+    bool ran = false;
+    bool started = false;
+    bool held = false;
+    QStringList texts; // its messages
+};
+
+// Starts Brevix's lock in folder as another user, in a child process, with
+// temp as its temporary folder; the child's copy ends with it.
+ChildStart StartAs(uid_t user, gid_t group, const QString &folder, const QString &temp)
+{
+    int report[2];
+    ChildStart result;
+    if (::pipe(report) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        QByteArray out;
+        {
+            test::FakePrompter prompter;
+            SingleInstance instance(folder);
+            const bool started = instance.acquire(&prompter);
+            out += started ? '1' : '0';
+            out += instance.holdsLock() ? '1' : '0';
+            for (const QString &text : prompter.texts())
+                out += '\0' + text.toUtf8();
+        }
+        for (qsizetype done = 0; done < out.size();) {
+            const ssize_t n = ::write(report[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, int(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got.size() >= 2;
+    if (!result.ran) {
+        result.texts << QStringLiteral("the child as another user failed, status %1").arg(status);
+        return result;
+    }
+    result.started = got.at(0) == '1';
+    result.held = got.at(1) == '1';
+    const QList<QByteArray> texts = got.mid(2).split('\0');
+    for (const QByteArray &text : texts.mid(1))
+        result.texts << QString::fromUtf8(text);
+    return result;
+}
+
 int ListeningSocket(const QByteArray &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -99,30 +191,202 @@ void TestSingleInstance::secondStartBringsTheFirstForward()
     QVERIFY(prompter.messages.isEmpty());
 }
 
-void TestSingleInstance::lockNobodyAnswersForIsTaken_data()
+// Two computers share the folder through a sync engine: each runs on its
+// own lock, a second start reaches only its own computer's copy, and a lock
+// another computer left (its copy still runs there) is never touched.
+void TestSingleInstance::eachComputerLocksForItself()
 {
-    QTest::addColumn<QString>("host");
-    QTest::newRow("a crash on another machine") << "elsewhere.example";
-    QTest::newRow("a process id used again") << QHostInfo::localHostName();
+    QTemporaryDir dir;
+    const Computer here = Computer::thisOne();
+    const Computer there { QStringLiteral("There.Example"), QByteArrayLiteral("0123456789abcdef"),
+        QByteArrayLiteral("another-boot") };
+    const Computer third { QStringLiteral("third"), QByteArrayLiteral("fedcba9876543210"),
+        QByteArrayLiteral("its-boot") };
+    const QString hereLock = dir.filePath(SingleInstance::lockFileName(here));
+    const QString thereLock = dir.filePath(SingleInstance::lockFileName(there));
+    const QString thirdLock = dir.filePath(SingleInstance::lockFileName(third));
+    QCOMPARE(SingleInstance::lockFileName(there),
+        QStringLiteral("Brevix.there.example-0123456789abcdef.lock"));
+    QVERIFY(hereLock != thereLock);
+    // Names a live process, as a synced lock of a running copy does.
+    const QByteArray synced = LockText(QCoreApplication::applicationPid(), third);
+    QVERIFY(WriteBytes(thirdLock, synced));
+    const QDateTime syncedTime = QFileInfo(thirdLock).lastModified();
+
+    test::FakePrompter prompter;
+    int forwardHere = 0;
+    int forwardThere = 0;
+    {
+        SingleInstance first(dir.path(), here);
+        QVERIFY(first.acquire(&prompter));
+        QVERIFY(first.holdsLock());
+        first.listen([&] { ++forwardHere; });
+        QCOMPARE(ReadBytes(hereLock), LockText(QCoreApplication::applicationPid(), here));
+        {
+            SingleInstance other(dir.path(), there);
+            QVERIFY(other.acquire(&prompter));
+            QVERIFY(other.holdsLock());
+            other.listen([&] { ++forwardThere; });
+            SingleInstance again(dir.path(), here);
+            QVERIFY(!again.acquire(&prompter));
+            QTRY_COMPARE(forwardHere, 1);
+        }
+        QVERIFY(!QFile::exists(thereLock));
+        QVERIFY(QFile::exists(hereLock));
+    }
+    QVERIFY(!QFile::exists(hereLock));
+    QCOMPARE(forwardThere, 0);
+    QCOMPARE(ReadBytes(thirdLock), synced);
+    QCOMPARE(QFileInfo(thirdLock).lastModified(), syncedTime);
+    QCOMPARE(prompter.texts(), QStringList());
 }
 
-// The lock names a live process, or one on another machine, so it never looks
-// stale; no copy answers on the folder's socket, so it is.
-void TestSingleInstance::lockNobodyAnswersForIsTaken()
+void TestSingleInstance::legacyLock_data()
 {
-    QFETCH(QString, host);
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("of another computer, its copy running there") << "elsewhere" << true << true;
+    QTest::newRow("of this computer, its copy ended") << "ended" << true << false;
+    QTest::newRow("of this computer, its copy running") << "running" << false << true;
+}
+
+// The version before kept one Brevix.lock for every computer.
+void TestSingleInstance::legacyLock()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, starts);
+    QFETCH(bool, stays);
     QTemporaryDir dir;
-    QFile lock(dir.filePath(QStringLiteral("Brevix.lock")));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
-        + QCoreApplication::applicationName().toUtf8() + '\n' + host.toUtf8() + '\n');
-    lock.close();
+    const QString legacy = dir.filePath(SingleInstance::legacyLockFileName());
+    QCOMPARE(legacy, dir.filePath(QStringLiteral("Brevix.lock")));
+    const Computer elsewhere { QStringLiteral("elsewhere.example"), QByteArrayLiteral("0123"),
+        QByteArrayLiteral("4567") };
+    // As the version before locked: the file held locked while its copy runs.
+    QLockFile held(legacy);
+    QLocalServer oldCopy;
+    if (kind == u"running") {
+        QVERIFY(held.tryLock(0));
+        const QString place = SingleInstance::legacyHandOverPlace(dir.path()).path;
+        QVERIFY(!place.isEmpty() && place != SingleInstance::handOverPlace(dir.path()).path);
+        QVERIFY(oldCopy.listen(place));
+    } else {
+        QVERIFY(WriteBytes(legacy,
+            kind == u"ended" ? LockText(EndedProcess(), Computer::thisOne())
+                             : LockText(QCoreApplication::applicationPid(), elsewhere)));
+    }
+    const QByteArray before = ReadBytes(legacy);
+    test::FakePrompter prompter;
+    SingleInstance instance(dir.path());
+    QCOMPARE(instance.acquire(&prompter), starts);
+    QCOMPARE(instance.holdsLock(), starts);
+    QCOMPARE(prompter.texts(), QStringList());
+    QCOMPARE(QFile::exists(legacy), stays);
+    if (stays)
+        QCOMPARE(ReadBytes(legacy), before);
+    if (kind == u"running")
+        QVERIFY(oldCopy.hasPendingConnections() || oldCopy.waitForNewConnection(5000));
+}
+
+void TestSingleInstance::lockOfAnEndedCopyIsTaken_data()
+{
+    QTest::addColumn<qint64>("pid");
+    QTest::addColumn<int>("owner"); // -1: this user
+    QTest::addColumn<int>("mode");
+    QTest::newRow("a crash") << qint64(EndedProcess()) << -1 << 0644;
+    QTest::newRow("a process id used again")
+        << qint64(QCoreApplication::applicationPid()) << -1 << 0644;
+    QTest::newRow("another user's, mode 0000") << qint64(EndedProcess()) << int(UnusedUid) << 0;
+}
+
+// No process holds the lock any longer: it is taken over at once, whatever it
+// names, whoever owns it and whatever its mode.
+void TestSingleInstance::lockOfAnEndedCopyIsTaken()
+{
+    QFETCH(qint64, pid);
+    QFETCH(int, owner);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(SingleInstance::lockFileName());
+    QVERIFY(WriteBytes(lock, LockText(pid, Computer::thisOne())));
+    const QByteArray name = QFile::encodeName(lock);
+    if (owner >= 0 && ::chown(name.constData(), uid_t(owner), gid_t(owner)) != 0)
+        QSKIP("giving a file to another user needs root");
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
     test::FakePrompter prompter;
     SingleInstance instance(dir.path());
     QVERIFY(instance.acquire(&prompter));
-    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(instance.holdsLock());
+    QCOMPARE(prompter.texts(), QStringList());
+    QCOMPARE(ReadBytes(lock), LockText(QCoreApplication::applicationPid(), Computer::thisOne()));
     SingleInstance second(dir.path());
     QVERIFY(!second.acquire(&prompter));
+}
+
+void TestSingleInstance::staleLockOfAnotherUser_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("root's, left by a crash") << "root" << true << true;
+    QTest::newRow("another user's, mode 0000") << "mode0000" << true << true;
+    QTest::newRow("in a folder the user cannot write") << "folder" << true << false;
+    QTest::newRow("held by another user's running copy") << "held" << false << false;
+}
+
+// The user runs Brevix after a run as root (with sudo) crashed in the same
+// folder, or finds a lock of mode 0000: a lock whose copy has ended is
+// stale whoever owns it; where it cannot be removed the user is told why
+// and the start goes on as without a lock. A copy still running as another
+// user is not started beside.
+void TestSingleInstance::staleLockOfAnotherUser()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, starts);
+    QFETCH(bool, holds);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("acting as another user needs root and the user nobody");
+    const uid_t user = nobody->pw_uid;
+    const gid_t group = nobody->pw_gid;
+    QTemporaryDir dir;
+    QTemporaryDir temp; // the other user's temporary folder, for its socket
+    QVERIFY(::chmod(QFile::encodeName(temp.path()).constData(), 01777) == 0);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (kind == u"folder")
+        QVERIFY(::chmod(folder.constData(), 0755) == 0);
+    else
+        QVERIFY(::chown(folder.constData(), user, group) == 0);
+    const QString lock = dir.filePath(SingleInstance::lockFileName());
+    const QByteArray name = QFile::encodeName(lock);
+    QVERIFY(WriteBytes(lock, LockText(EndedProcess(), Computer::thisOne())));
+    if (kind == u"mode0000" || kind == u"held") {
+        QVERIFY(::chown(name.constData(), UnusedUid, UnusedUid) == 0);
+        QVERIFY(::chmod(name.constData(), 0) == 0);
+    }
+    // A running copy holds its lock file locked.
+    const int holder = kind == u"held" ? ::open(name.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (kind == u"held")
+        QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX | LOCK_NB) == 0);
+
+    const ChildStart child = StartAs(user, group, dir.path(), temp.path());
+    if (holder >= 0)
+        ::close(holder);
+    QVERIFY2(child.ran, qPrintable(child.texts.join(u'\n')));
+    QCOMPARE(child.started, starts);
+    QCOMPARE(child.held, holds);
+    QStringList expected;
+    if (kind == u"folder")
+        expected << SingleInstance::cannotLockMessage(dir.path(),
+            SingleInstance::leftOverLockMessage(
+                lock, QStringLiteral("The Folder Belongs to root.")));
+    if (kind == u"held")
+        expected << SingleInstance::handOverRefusedMessage(
+            dir.path(), QStringLiteral("It Runs as Another User, User %1.").arg(UnusedUid));
+    QCOMPARE(child.texts, expected);
+    // The copy that took the lock over has removed its own at its end; one
+    // it could not remove, or another copy's, is still there.
+    QCOMPARE(QFile::exists(lock), !holds);
 }
 
 // kill -9 leaves the socket file behind; the next first copy listens anyway.
@@ -165,7 +429,7 @@ void TestSingleInstance::lockThatIsNoRegularFileIsStale()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     QTemporaryDir elsewhere;
-    const QString lock = dir.filePath(QStringLiteral("Brevix.lock"));
+    const QString lock = dir.filePath(SingleInstance::lockFileName());
     const QString target = elsewhere.filePath(QStringLiteral("theirs"));
     if (kind == u"dangling")
         QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("gone")), lock));
@@ -174,7 +438,7 @@ void TestSingleInstance::lockThatIsNoRegularFileIsStale()
         QVERIFY(QFile::link(target, lock));
     }
     if (kind == u"folder")
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Brevix.lock")));
+        QVERIFY(QDir(dir.path()).mkdir(SingleInstance::lockFileName()));
     test::FakePrompter prompter;
     SingleInstance first(dir.path());
     QVERIFY(first.acquire(&prompter));
@@ -210,13 +474,13 @@ void TestSingleInstance::lockThatCannotBeMadeIsReported()
         QSKIP("a small tmpfs cannot be mounted here (needs root)");
     QTemporaryDir plain;
     const QString dir = disk.mounted() ? disk.path() : plain.path();
-    const QString lock = QDir(dir).filePath(QStringLiteral("Brevix.lock"));
+    const QString lock = QDir(dir).filePath(SingleInstance::lockFileName());
     if (kind == u"read-only")
         QVERIFY(disk.makeReadOnly());
     if (kind == u"full")
         disk.fill();
     if (kind == u"folder") {
-        QVERIFY(QDir(dir).mkpath(QStringLiteral("Brevix.lock/inside")));
+        QVERIFY(QDir(dir).mkpath(SingleInstance::lockFileName() + QStringLiteral("/inside")));
         why = QStringLiteral("The Lock File ") + lock
             + QStringLiteral(" Is NOT a Regular File, and It Can NOT Be Removed: ")
             + QString::fromLocal8Bit(std::strerror(ENOTEMPTY));

@@ -110,7 +110,8 @@ check "reinstall" install_
 "$folder/Brevix" /M >/dev/null 2>&1 &
 brevix=$!
 for _ in $(seq 300); do
-  [ -s "$folder/Brevix.lock" ] && break
+  running_lock=("$folder"/Brevix.*.lock)
+  [ -s "${running_lock[0]}" ] && break
   sleep 0.1
 done
 check "uninstall refused while Brevix runs" bash -c '! bash "$0/scripts/uninstall.sh" --purge' "$source_dir"
