@@ -1,7 +1,6 @@
 #include "filesystem.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -359,17 +358,6 @@ void BackgroundDeletion::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
-}
-
-void CleanTempFiles(const QString &folder)
-{
-    const QDir temp(folder);
-    const QFileInfoList entries = temp.entryInfoList({ QStringLiteral("~*.tmp") },
-        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : entries) {
-        if (fi.isSymLink() || (fi.isFile() && !fi.isDir()))
-            QFile::remove(fi.absoluteFilePath());
-    }
 }
 
 } // namespace brevix

@@ -115,8 +115,4 @@ private:
     std::thread m_thread;
 };
 
-// Deletes the files and links named "~*.tmp" right in `folder`: never a
-// link's target, never a sub-folder.
-void CleanTempFiles(const QString &folder);
-
 } // namespace brevix
