@@ -52,6 +52,26 @@ FileKind KindOfFile(const QString &path)
 #endif
 }
 
+SpecialKind SpecialKindOf(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(path).isDir() ? SpecialKind::Folder : SpecialKind::Unknown;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return SpecialKind::Unknown;
+    if (S_ISDIR(st.st_mode))
+        return SpecialKind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return SpecialKind::NamedPipe;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return SpecialKind::Device;
+    if (S_ISSOCK(st.st_mode))
+        return SpecialKind::Socket;
+    return SpecialKind::Unknown;
+#endif
+}
+
 OpenOutcome OpenRegularFile(QFile &file, QString *error)
 {
 #ifdef Q_OS_WIN

@@ -22,6 +22,9 @@ struct FileResult {
 // What a path names once its links are followed, found without opening it.
 enum class FileKind { Missing, Regular, Other };
 FileKind KindOfFile(const QString &path);
+// What a path that is there but no regular file is, once its links are followed.
+enum class SpecialKind { Folder, NamedPipe, Device, Socket, Unknown };
+SpecialKind SpecialKindOf(const QString &path);
 
 // Opens file (its name set) for reading when it names a regular file,
 // directly or through links. A FIFO, device, socket or directory is never
