@@ -347,6 +347,40 @@ bool RenameReplacing(const QString &from, const QString &to)
 #endif
 }
 
+bool RenameKeeping(const QString &from, const QString &to, QString *error)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(
+            reinterpret_cast<LPCWSTR>(from.utf16()), reinterpret_cast<LPCWSTR>(to.utf16()), 0))
+        return true;
+    if (error)
+        *error = QFile(from).errorString();
+    return false;
+#else
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    const auto failed = [error](int err) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(err));
+        return false;
+    };
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+        == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed(errno);
+#endif
+    // A file system without the atomic form: the name is checked just before.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return failed(EEXIST);
+    if (::rename(source.constData(), target.constData()) != 0)
+        return failed(errno);
+    return true;
+#endif
+}
+
 BackgroundDeletion::~BackgroundDeletion()
 {
     wait();

@@ -99,6 +99,9 @@ bool AddHardLink(const QString &path, const QString &extra);
 // Renames from to to, replacing a file of that name; false when it failed
 // (from missing included).
 bool RenameReplacing(const QString &from, const QString &to);
+// Renames from to to only while no file, folder or link has that name; false
+// when it failed, with the system's reason in error.
+bool RenameKeeping(const QString &from, const QString &to, QString *error = nullptr);
 
 // Deletes files on a thread of its own: freeing a large file takes the system
 // tens of milliseconds, which nobody needs to wait for.
