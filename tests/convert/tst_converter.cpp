@@ -892,17 +892,27 @@ void TestConverter::programWithoutADisplay()
     QVERIFY(usage.contains(
         QDir::toNativeSeparators(QFileInfo(QStringLiteral(CONVERT_PROGRAM)).absolutePath())));
 
+    const auto version = run({ QStringLiteral("--version") });
+    QCOMPARE(version->exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(version->readAllStandardOutput()),
+        QStringLiteral("convert (Brevix ") + VersionText() + QStringLiteral(")\n"));
+
+    // Without a display, and with one named but not there (where Qt would
+    // abort): one line on standard error, and a failure.
     const auto plain = run({});
     QCOMPARE(plain->exitStatus(), QProcess::NormalExit);
     QCOMPARE(plain->exitCode(), 1);
-    QVERIFY(plain->readAllStandardError().contains("no display"));
-
-    // A display named but not there: Qt's fatal end becomes a failure.
+    const QByteArray none = plain->readAllStandardError();
+    QVERIFY2(
+        none.startsWith("convert: there is no display") && none.count('\n') == 1, none.constData());
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":98765"));
     const auto unreachable = run({});
     QCOMPARE(unreachable->exitStatus(), QProcess::NormalExit);
     QCOMPARE(unreachable->exitCode(), 1);
-    QVERIFY(unreachable->readAllStandardError().contains("convert: "));
+    const QByteArray closed = unreachable->readAllStandardError();
+    QVERIFY2(closed.startsWith("convert: the display (DISPLAY=:98765) cannot be opened")
+            && closed.count('\n') == 1,
+        closed.constData());
 }
 
 void TestConverter::existingBackupStopsTheConversion_data()
