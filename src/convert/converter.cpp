@@ -495,7 +495,7 @@ FileRead readFile(
     const qint64 size = file.size();
     // Mapping keeps a large old notepad out of memory but for its texts.
     if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
-        const FileRead read = judge(QByteArrayView(reinterpret_cast<const char *>(mapped), size));
+        FileRead read = judge(QByteArrayView(reinterpret_cast<const char *>(mapped), size));
         file.unmap(mapped);
         return read;
     }

@@ -138,6 +138,7 @@ void TestCommandLine::terminatedDuringTheWarning()
         p->kill();
     QVERIFY2(ended, "Brevix went on after the box");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
     QVERIFY(!QFileInfo::exists(folder.dir.filePath(QStringLiteral("Brevix.ini"))));
     QVERIFY(!QFileInfo::exists(lock));
 }
