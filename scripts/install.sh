@@ -6,18 +6,28 @@ set -euo pipefail
 source "$(dirname "$0")/desktopfiles.sh"
 
 usage() {
-  say "Usage: bash scripts/install.sh [--run-dir DIR] [FOLDER]"
-  say "  FOLDER        the program folder, by default $default_folder"
-  say "  --run-dir DIR install the programs already built in DIR instead of building"
+  say "Usage: bash scripts/install.sh [--run-dir DIR] [--from FOLDER] [FOLDER]"
+  say "  FOLDER         the program folder, by default $default_folder"
+  say "  --run-dir DIR  install the programs already built in DIR instead of building"
+  say "  --from FOLDER  bring a copy of the NotePad (Brevix.ini and its backups) kept"
+  say "                 in FOLDER along, into a program folder that has none yet"
+  say "Without --from, the NotePad the run command made (in the run folder) is offered"
+  say "when there is a terminal to ask on."
 }
 
 run_dir=""
 folder=""
+from=""
 while [ $# -gt 0 ]; do
   case $1 in
     --run-dir)
       [ $# -ge 2 ] || fail "--run-dir needs a folder."
       run_dir=$2
+      shift 2
+      ;;
+    --from)
+      [ $# -ge 2 ] || fail "--from needs a folder."
+      from=$2
       shift 2
       ;;
     -h | --help)
@@ -33,8 +43,53 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# The files of a NotePad in folder $1: Brevix.ini and its backups.
+notepad_files() {
+  local f
+  for f in "$1/Brevix.ini" "$1"/Brevix.ini.Backup-[0-9][0-9].log; do
+    [ -e "$f" ] || [ -L "$f" ] && printf '%s\n' "$f"
+  done
+  return 0
+}
+
+# Why the NotePad of folder $1 cannot come along into the program folder;
+# nothing when it can.
+why_not_brought() {
+  local running
+  if [ "$1" -ef "$folder" ]; then
+    say "$1 is the program folder itself."
+  elif [ ! -f "$1/Brevix.ini" ]; then
+    say "$1 holds no NotePad (Brevix.ini)."
+  elif [ -n "$(notepad_files "$folder")" ]; then
+    say "$folder has a NotePad of its own already, which stays as it is."
+  elif running=$(running_brevix "$1"); then
+    say "Brevix is running from $1 (process $running): exit it first, so that its last save comes along."
+  fi
+}
+
+# Copies the NotePad of folder $1 into the program folder, the backups with
+# their times (the restore dialog lists them by time), Brevix.ini last; each
+# file takes its name by a rename, so none is ever half there.
+bring_notepad() {
+  local f name count=0
+  for f in "$1"/Brevix.ini.Backup-[0-9][0-9].log "$1/Brevix.ini"; do
+    [ -f "$f" ] || continue
+    name=$(basename -- "$f")
+    cp -p -- "$f" "$folder/$name.new-$$"
+    mv -f -- "$folder/$name.new-$$" "$folder/$name"
+    count=$((count + 1))
+  done
+  case $((count - 1)) in
+    0) name="Brevix.ini" ;;
+    1) name="Brevix.ini and its backup" ;;
+    *) name="Brevix.ini and its $((count - 1)) backups" ;;
+  esac
+  say "Brought a copy of your NotePad along from $1: $name."
+  say "The NotePad there stays as it was; from now on use the Brevix in $folder."
+}
+
 if [ -z "$run_dir" ]; then
-  bash "$brevix_source/scripts/build.sh"
+  bash "$brevix_source/scripts/build.sh" build --target programs
   run_dir=$brevix_source/build/run
 fi
 for f in "${program_files[@]}" "${shipped_files[@]}"; do
@@ -43,6 +98,11 @@ done
 
 folder=$(absolute_folder "${folder:-$default_folder}")
 [ -e "$folder" ] && [ ! -d "$folder" ] && fail "$folder is not a folder."
+if [ -n "$from" ]; then
+  from=$(absolute_folder "$from")
+  why=$(why_not_brought "$from")
+  [ -z "$why" ] || fail "nothing was installed or brought along: $why"
+fi
 mkdir -p -- "$folder"
 # Brevix writes Brevix.ini and its backups beside itself.
 if [ ! -O "$folder" ] || [ ! -w "$folder" ]; then
@@ -70,7 +130,29 @@ if $updating; then
 else
   say "Installed Brevix in $folder: ${program_files[*]} ${shipped_files[*]}"
 fi
-[ -e "$folder/Brevix.ini" ] && say "Kept your NotePad $folder/Brevix.ini and its backups as they are."
+if [ -n "$from" ]; then
+  bring_notepad "$from"
+elif [ -e "$folder/Brevix.ini" ]; then
+  say "Kept your NotePad $folder/Brevix.ini and its backups as they are."
+elif [ -f "$run_dir/Brevix.ini" ]; then
+  # The notes made with the run command would otherwise stay behind.
+  why=$(why_not_brought "$run_dir")
+  if [ -n "$why" ]; then
+    say "Your NotePad in $run_dir stays there: $why"
+  elif [ -t 0 ]; then
+    printf 'Bring a copy of your NotePad in %s along into %s? [Y/n] ' "$run_dir" "$folder"
+    read -r answer || answer=n
+    case $answer in
+      "" | y | Y | yes | Yes | YES) bring_notepad "$run_dir" ;;
+      *) say "Your NotePad in $run_dir stays there; Brevix in $folder starts with a new one." ;;
+    esac
+  else
+    hint="bash scripts/install.sh --from $(printf '%q' "$run_dir")"
+    [ "$folder" -ef "$default_folder" ] || hint+=" $(printf '%q' "$folder")"
+    say "Your NotePad in $run_dir stays there; to bring a copy along, run:"
+    say "  $hint"
+  fi
+fi
 if running=$(running_brevix "$folder"); then
   say "Brevix is running from there (process $running): exit it and start it again to use the new version."
 fi

@@ -10,11 +10,19 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           sox dbus libcanberra-pulse libglib2.0-bin xdg-utils file
           xvfb dbus-daemon at-spi2-core python3-pyatspi fonts-dejavu-core
           libxcb1-dev libxcb-xfixes0-dev trayer)
+# A package is in place once configured: also while its triggers wait for
+# another program's apt run to end, and when it is held at its version.
+installed() {
+  local status
+  status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
+  case ${status#* } in
+    "ok installed" | "ok triggers-pending" | "ok triggers-awaited") return 0 ;;
+    *) return 1 ;;
+  esac
+}
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""

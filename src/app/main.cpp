@@ -1,6 +1,8 @@
+#include "app/commandline.h"
 #include "app/runbrevix.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/shutdown.h"
+#include "platform/displaycheck.h"
 
 #ifdef BREVIX_DATA_CONTROL
 #include "platform/datacontrol.h"
@@ -10,6 +12,8 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +44,24 @@ bool RunThroughXWayland()
 
 int main(int argc, char **argv)
 {
+    // --help and --version answer before anything is opened or written.
+    if (const brevix::InfoSwitch info = brevix::FindInfoSwitch(argc, argv);
+        info != brevix::InfoSwitch::None) {
+        QCoreApplication core(argc, argv);
+        const QString text = info == brevix::InfoSwitch::Help
+            ? brevix::UsageText(QCoreApplication::applicationDirPath())
+            : brevix::VersionLine();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!brevix::DisplayNamed()) {
+        std::fputs(brevix::NoDisplayLine(QStringLiteral("Brevix"), QStringLiteral("its windows"))
+                       .toLocal8Bit()
+                       .constData(),
+            stderr);
+        return 1;
+    }
+
     // Given on the command line, not in the environment, so that the
     // programs alarms start choose their own way.
     std::vector<char *> arguments(argv, argv + argc);
@@ -49,24 +71,32 @@ int main(int argc, char **argv)
         arguments.insert(arguments.begin() + 1, { platformOption, xcb });
     int count = int(arguments.size());
     arguments.push_back(nullptr);
+    std::optional<brevix::DisplayOpening> opening(std::in_place, QStringLiteral("Brevix"));
     QApplication app(count, arguments.data());
+    opening.reset();
     app.setApplicationName(QStringLiteral("Brevix"));
 
     // A terminating signal (the task manager's end, a hang-up at log-off)
-    // still saves the NotePad: it is handled from the event loop.
+    // still saves the NotePad: it is handled from the event loop. During the
+    // start it closes the box on screen and the start ends, saving nothing.
     brevix::MainWindow *window = nullptr;
+    bool endRequested = false;
     std::unique_ptr<QSocketNotifier> notifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, [&window] {
-            char c = 0;
-            [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-            if (window)
-                window->shutdown().endFromDesktop(
-                    c == SIGHUP ? brevix::CloseReason::LogOff : brevix::CloseReason::TaskManager);
-            else
-                QCoreApplication::exit(0);
-        });
+        QObject::connect(
+            notifier.get(), &QSocketNotifier::activated, &app, [&window, &endRequested] {
+                char c = 0;
+                [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
+                if (window) {
+                    window->shutdown().endFromDesktop(c == SIGHUP
+                            ? brevix::CloseReason::LogOff
+                            : brevix::CloseReason::TaskManager);
+                } else {
+                    endRequested = true;
+                    QCoreApplication::exit(0);
+                }
+            });
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
@@ -77,5 +107,6 @@ int main(int argc, char **argv)
 
     brevix::StartupHooks hooks;
     hooks.firstShown = [&window](brevix::MainWindow &w) { window = &w; };
+    hooks.endRequested = [&endRequested] { return endRequested; };
     return brevix::RunBrevix(app, app.arguments(), hooks);
 }

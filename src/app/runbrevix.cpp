@@ -42,11 +42,17 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     // A fresh session: nothing modified, nothing asked to exit, no tray icon yet.
     NotePad np;
 
+    // Asked to end while a box of the start is on screen: the box is closed,
+    // and the start goes no further.
+    const auto endRequested = [&hooks] { return hooks.endRequested && hooks.endRequested(); };
+
     // A second copy on this computer on the same Brevix.ini would overwrite
     // this one's saves. Copies on other computers that share the folder run
     // on locks of their own.
     SingleInstance instance(programDir);
     if (which != CommandLineSwitch::Help && !instance.acquire(hooks.prompter))
+        return 0;
+    if (endRequested())
         return 0;
 
     QtPrompter qtPrompter;
@@ -136,6 +142,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         prompter.warn(ReadMeCorruptMessage(np.session.appDir));
     if (about && readMe.ok)
         about->setReadMeText(readMe.text);
+    if (endRequested())
+        return 0;
 
     // "/?" shows only the About box and ends, reading no NotePad.
     if (which == CommandLineSwitch::Help) {
@@ -151,10 +159,12 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         prompter.warn(HelpCorruptMessage(np.session.appDir));
     if (!CheckFileId(np.session.appDir))
         prompter.warn(FileIdCorruptMessage(np.session.appDir));
+    if (endRequested())
+        return 0;
 
     // The NotePad, or the defaults; a corrupt NotePad the user keeps ends the program.
     QString path = store.notePadPath();
-    if (store.loadNotePad(path) == LoadOutcome::EndProgram) {
+    if (store.loadNotePad(path) == LoadOutcome::EndProgram || endRequested()) {
         main.tray().remove();
         return 0;
     }

@@ -22,6 +22,10 @@ class Shell;
 struct StartupHooks {
     // Called once the main window has been painted for the first time.
     std::function<void(MainWindow &)> firstShown;
+    // True once the program was asked to end (a terminating signal) before the
+    // main window was shown: the start then stops after the box on screen,
+    // saving nothing.
+    std::function<bool()> endRequested;
     // The outside world; the desktop's own where left empty (tests fill it).
     Prompter *prompter = nullptr;
     Clock *clock = nullptr;

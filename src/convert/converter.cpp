@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -452,31 +453,63 @@ void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
     }
 }
 
-// Reads a whole file; a file that cannot be opened counts as missing. Only a
-// regular file is read, and only up to its size: a FIFO or a device would
-// wait or never end, and counts as damaged.
-enum class FileRead { Missing, Failed, Read };
+// What reading an old file came to. Only a regular file is read, and only
+// up to its size: a FIFO or a device would wait or never end.
+struct FileRead {
+    enum Status { Missing, Unreadable, Current, Damaged, Read };
+    Status status = Missing;
+    QString why; // why an Unreadable file cannot be read
+};
 
-FileRead readFile(const QString &path, const std::function<bool(QByteArrayView)> &reader)
+// The head of every NotePad file of today's format: its empty line and banner.
+QByteArray notePadHead()
+{
+    const QByteArray file = SerializeNotePad(NotePadDocument {}, QString());
+    return file.left(file.indexOf("[Brevix v"));
+}
+
+// accept tells whether the bytes read are what was looked for.
+FileRead readFile(
+    const QString &path, bool recognisesNotePad, const std::function<bool(QByteArrayView)> &accept)
 {
     QFile file(path);
-    const OpenOutcome open = OpenRegularFile(file);
-    if (open == OpenOutcome::Missing)
-        return FileRead::Missing;
-    // A file there that cannot be read is an error, not an absent file.
-    if (open != OpenOutcome::Opened)
-        return FileRead::Failed;
+    QString why;
+    switch (OpenRegularFile(file, &why)) {
+    case OpenOutcome::Opened:
+        break;
+    case OpenOutcome::Missing:
+        return {};
+    case OpenOutcome::DanglingLink:
+        return { FileRead::Unreadable, DanglingLinkReason(why) };
+    case OpenOutcome::NotRegular:
+        return { FileRead::Unreadable, NotAFileReason(path) };
+    case OpenOutcome::Failed:
+        return { FileRead::Unreadable, why };
+    }
+    const auto judge = [&](QByteArrayView bytes) {
+        // A NotePad of today is no old file: nothing in it is to be converted.
+        if (recognisesNotePad && bytes.startsWith(notePadHead()))
+            return FileRead { FileRead::Current, {} };
+        return FileRead { accept(bytes) ? FileRead::Read : FileRead::Damaged, {} };
+    };
     const qint64 size = file.size();
     // Mapping keeps a large old notepad out of memory but for its texts.
     if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
-        const bool ok = reader(QByteArrayView(reinterpret_cast<const char *>(mapped), size));
+        FileRead read = judge(QByteArrayView(reinterpret_cast<const char *>(mapped), size));
         file.unmap(mapped);
-        return ok ? FileRead::Read : FileRead::Failed;
+        return read;
     }
     QByteArray bytes;
     if (!ReadUpTo(file, size, bytes))
-        return FileRead::Failed;
-    return reader(bytes) ? FileRead::Read : FileRead::Failed;
+        return { FileRead::Unreadable, file.errorString() };
+    return judge(bytes);
+}
+
+// A name in use, by a file, a folder or a link (even one to nothing).
+bool nameTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
@@ -591,62 +624,160 @@ QByteArray ConvertedFile(const Conversion &c, const QString &programDir)
     return bytes;
 }
 
+namespace
+{
+// The files a conversion renames, so that a rename that fails can put back
+// those already done.
+class Renames
+{
+public:
+    // Renames from to to, never over another file; false with the reason.
+    bool rename(const QString &from, const QString &to, QString &error)
+    {
+        if (nameTaken(to)) {
+            error = QStringLiteral("The File ") + to + QStringLiteral(" ALREADY Exists.");
+            return false;
+        }
+        if (!RenameKeeping(from, to, &error))
+            return false;
+        m_done.append({ from, to });
+        return true;
+    }
+    // Puts back every rename done; false when one could not be.
+    bool undo()
+    {
+        bool all = true;
+        while (!m_done.isEmpty()) {
+            const auto [from, to] = m_done.takeLast();
+            all &= RenameKeeping(to, from);
+        }
+        return all;
+    }
+
+private:
+    QList<std::pair<QString, QString>> m_done;
+};
+
+Message fatal(const QString &text, MessageIcon icon)
+{
+    return { text, FatalCaption, icon, MessageButtons::Ok, Answer::Ok };
+}
+} // namespace
+
 Outcome RunConverter(
     const QString &programDir, Prompter &prompter, const Clock &clock, const Screen &screen)
 {
     const QString dir = QDir::toNativeSeparators(programDir);
     const QChar separator = QDir::separator();
     const QString appDir = dir.endsWith(separator) ? dir : dir + separator;
+    const QString bak = QStringLiteral(".bak");
 
     Conversion c;
     for (QStringList &column : c.np.alarms.columns)
         column.clear();
 
     const QString configPath = appDir + ConfigName;
-    const FileRead config
-        = readFile(configPath, [&c](QByteArrayView bytes) { return ReadOldConfig(c, bytes); });
-    if (config == FileRead::Missing) {
+    const FileRead config = readFile(
+        configPath, true, [&c](QByteArrayView bytes) { return ReadOldConfig(c, bytes); });
+    switch (config.status) {
+    case FileRead::Missing:
         ApplyConfigDefaults(c, screen);
-    } else if (config == FileRead::Failed) {
-        prompter.ask({ QStringLiteral("The File ") + configPath
+        break;
+    case FileRead::Unreadable:
+        prompter.ask(fatal(QStringLiteral("The File ") + configPath
+                + QStringLiteral(" (Configuration File) Can NOT Be Read:")
+                + QStringLiteral("\r\n\r\n") + config.why,
+            MessageIcon::Critical));
+        return Outcome::ConfigUnreadable;
+    case FileRead::Current:
+        // Deleting it, as for a damaged old configuration, would delete the notes.
+        prompter.ask(fatal(QStringLiteral("The File ") + configPath
+                + QStringLiteral(" Is ALREADY in the New NotePad Format of Brevix: There Is "
+                                 "NOTHING to Convert."),
+            MessageIcon::Warning));
+        return Outcome::NothingToConvert;
+    case FileRead::Damaged:
+        prompter.ask(fatal(QStringLiteral("The File ") + configPath
                 + QStringLiteral(
                     " (Configuration File) Is CORRUPTED: Delete It and ReRun Convert!"),
-            FatalCaption, MessageIcon::Critical, MessageButtons::Ok, Answer::Ok });
+            MessageIcon::Critical));
         return Outcome::ConfigCorrupt;
+    case FileRead::Read:
+        break;
     }
 
     const QString notePadPath = appDir + c.notePadFileName;
     const std::int64_t presentKey = MinuteKey(clock.now());
-    const FileRead notePad = readFile(
-        notePadPath, [&](QByteArrayView bytes) { return ReadOldNotePad(c, bytes, presentKey); });
-    if (notePad == FileRead::Missing) {
-        prompter.ask({ QStringLiteral("The File ") + notePadPath
+    const FileRead notePad = readFile(notePadPath, false,
+        [&](QByteArrayView bytes) { return ReadOldNotePad(c, bytes, presentKey); });
+    switch (notePad.status) {
+    case FileRead::Missing:
+        prompter.ask(fatal(QStringLiteral("The File ") + notePadPath
                 + QStringLiteral(" (Current NotePad) Does NOT Exist."),
-            FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
+            MessageIcon::Warning));
         return Outcome::NotePadMissing;
-    }
-    if (notePad != FileRead::Read) {
-        prompter.ask({ QStringLiteral("The File ") + notePadPath
+    case FileRead::Unreadable:
+        prompter.ask(fatal(QStringLiteral("The File ") + notePadPath
+                + QStringLiteral(" (Current NotePad) Can NOT Be Read:") + QStringLiteral("\r\n\r\n")
+                + notePad.why,
+            MessageIcon::Warning));
+        return Outcome::NotePadUnreadable;
+    case FileRead::Current:
+    case FileRead::Damaged:
+        prompter.ask(fatal(QStringLiteral("The File ") + notePadPath
                 + QStringLiteral(" (Current NotePad) Is CORRUPTED."),
-            FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
+            MessageIcon::Warning));
         return Outcome::NotePadCorrupt;
+    case FileRead::Read:
+        break;
+    }
+
+    // The old files keep their names with ".bak"; a copy of an earlier run
+    // there is never overwritten, and then nothing is converted.
+    QStringList kept;
+    if (config.status == FileRead::Read)
+        kept << configPath;
+    kept << notePadPath;
+    for (const QString &old : kept) {
+        if (nameTaken(old + bak)) {
+            prompter.ask(fatal(QStringLiteral("The File ") + old + bak
+                    + QStringLiteral(" ALREADY Exists and Is NOT Overwritten: Move It Away and "
+                                     "ReRun Convert!"),
+                MessageIcon::Warning));
+            return Outcome::BackupInTheWay;
+        }
     }
 
     FinishConversion(c);
     const QByteArray bytes = ConvertedFile(c, dir);
+    const QString written = appDir + TemporaryFileName;
     QString error;
-    if (!writeFile(appDir + TemporaryFileName, bytes, error)) {
-        prompter.ask({ QStringLiteral("The File ") + appDir
+    if (!writeFile(written, bytes, error)) {
+        prompter.ask(fatal(QStringLiteral("The File ") + appDir
                 + QStringLiteral("Brevix.ini (Brevix v3.00 NotePad) Can NOT Be Saved:")
                 + QStringLiteral("\r\n\r\n") + error,
-            FatalCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok });
+            MessageIcon::Warning));
         return Outcome::WriteFailed;
     }
 
-    // QFile::rename leaves an existing target alone, as these renames must.
-    QFile::rename(configPath, configPath + QStringLiteral(".bak"));
-    QFile::rename(notePadPath, notePadPath + QStringLiteral(".bak"));
-    QFile::rename(appDir + TemporaryFileName, configPath);
+    // The new NotePad takes its name only once both old files are kept; a
+    // rename that fails puts everything back, and nothing is converted.
+    QList<std::pair<QString, QString>> moves;
+    for (const QString &old : kept)
+        moves.append({ old, old + bak });
+    moves.append({ written, configPath });
+    Renames renames;
+    for (const auto &[from, to] : moves) {
+        if (renames.rename(from, to, error))
+            continue;
+        if (renames.undo())
+            QFile::remove(written);
+        prompter.ask(
+            fatal(QStringLiteral("The File ") + from + QStringLiteral(" Can NOT Be Renamed to ")
+                    + to + u':' + QStringLiteral("\r\n\r\n") + error,
+                MessageIcon::Warning));
+        return Outcome::RenameFailed;
+    }
 
     prompter.ask({ QStringLiteral("The File ") + appDir
             + QStringLiteral("Brevix.ini Was Successfully Converted to the New NotePad "

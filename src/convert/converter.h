@@ -53,7 +53,18 @@ void FinishConversion(Conversion &c);
 // The new NotePad file, as the converter writes it.
 QByteArray ConvertedFile(const Conversion &c, const QString &programDir);
 
-enum class Outcome { Converted, ConfigCorrupt, NotePadMissing, NotePadCorrupt, WriteFailed };
+enum class Outcome {
+    Converted,
+    NothingToConvert, // Brevix.ini is a NotePad of today's format
+    ConfigUnreadable,
+    ConfigCorrupt,
+    NotePadMissing,
+    NotePadUnreadable,
+    NotePadCorrupt,
+    BackupInTheWay, // an old file's ".bak" name is taken
+    WriteFailed,
+    RenameFailed
+};
 
 // The whole run in programDir, reporting through prompter.
 Outcome RunConverter(

@@ -1,43 +1,23 @@
 #include "convert/converter.h"
+#include "notepad/notepadfile.h"
 #include "platform/clock.h"
+#include "platform/displaycheck.h"
 #include "platform/qtplatform.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace
 {
 
-QtMessageHandler g_qtHandler = nullptr;
-
-// Qt ends a program that cannot reach its display with an abort; the
-// converter says why on standard error and fails instead.
-void EndOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtFatalMsg) {
-        if (g_qtHandler)
-            g_qtHandler(type, context, message);
-        return;
-    }
-    std::fprintf(stderr, "convert: %s\n", qPrintable(message));
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
-bool DisplayNamed()
-{
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 QString Usage(const QString &folder)
 {
     return QStringLiteral(
-        "Usage: convert [--help]\n"
+        "Usage: convert [--help | --version]\n"
         "\n"
         "Turns the notes of the previous Brevix generation into a Brevix NotePad.\n"
         "It works in its own folder, %1, and takes no arguments:\n"
@@ -45,14 +25,17 @@ QString Usage(const QString &folder)
         "          Brevix.txt   the old notepad (or the name the old configuration gives)\n"
         "  writes  Brevix.ini   the new NotePad, written first as Brevixini\n"
         "  keeps   the old files as Brevix.ini.bak and Brevix.txt.bak\n"
-        "It shows its messages in windows, so it needs the desktop. It exits with\n"
-        "status 0 when the NotePad was converted, and 1 when it was not.\n")
+        "A Brevix.ini that is already a NotePad is left as it is, and so is every\n"
+        "file when a .bak of that name is there. It shows its messages in windows,\n"
+        "so it needs a desktop session. It exits with status 0 when the NotePad was\n"
+        "converted, and 1 when it was not.\n")
         .arg(QDir::toNativeSeparators(folder));
 }
 
 } // namespace
 
-// The converter talks in message boxes; its command line only asks for help.
+// The converter talks in message boxes; its command line only asks for help
+// or the version, which need no display.
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -61,15 +44,22 @@ int main(int argc, char **argv)
             std::fputs(qPrintable(Usage(QCoreApplication::applicationDirPath())), stdout);
             return 0;
         }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(
+                qPrintable(QStringLiteral("convert (Brevix %1)\n").arg(brevix::VersionText())),
+                stdout);
+            return 0;
+        }
     }
-    if (!DisplayNamed()) {
-        std::fputs("convert: there is no display to show its messages on (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set); run it on the desktop. convert --help tells more.\n",
+    if (!brevix::DisplayNamed()) {
+        std::fputs(qPrintable(brevix::NoDisplayLine(
+                       QStringLiteral("convert"), QStringLiteral("its messages"))),
             stderr);
         return 1;
     }
-    g_qtHandler = qInstallMessageHandler(EndOnFatal);
+    std::optional<brevix::DisplayOpening> opening(std::in_place, QStringLiteral("convert"));
     QApplication app(argc, argv);
+    opening.reset();
     brevix::QtPrompter prompter;
     brevix::SystemClock clock;
     brevix::QtScreen screen;

@@ -21,7 +21,6 @@
 #include "notepad/startup.h"
 #include "options/optionsdialog.h"
 #include "platform/clipboard.h"
-#include "platform/filesystem.h"
 #include "platform/minutesleeper.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -40,7 +39,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -650,7 +648,8 @@ void MainWindow::finishLoadStep()
     m_tray->checkAvailability();
     if (ParseCommandLine(m_commandLine) != CommandLineSwitch::Help)
         m_tray->add(windowTitle());
-    CleanTempFiles(QDir::tempPath());
+    // The temporary folder is left alone: Brevix makes no ~*.tmp files, and
+    // those there are other programs' (an office suite's, another user's).
 }
 
 void MainWindow::bringForward()

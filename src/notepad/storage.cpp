@@ -146,6 +146,39 @@ void NotePadStore::setModified(bool modified)
     m_view->modifiedChanged(modified);
 }
 
+QString DanglingLinkReason(const QString &target)
+{
+    return QStringLiteral("It Is a Link to ") + QDir::toNativeSeparators(target)
+        + QStringLiteral(", which Does NOT Exist.");
+}
+
+QString NotAFileReason(const QString &path)
+{
+    QString what;
+    switch (SpecialKindOf(path)) {
+    case SpecialKind::Folder:
+        what = QStringLiteral("a Folder");
+        break;
+    case SpecialKind::NamedPipe:
+        what = QStringLiteral("a Named Pipe (FIFO)");
+        break;
+    case SpecialKind::Device:
+        what = QStringLiteral("a Device");
+        break;
+    case SpecialKind::Socket:
+        what = QStringLiteral("a Socket");
+        break;
+    case SpecialKind::Unknown:
+        what = QStringLiteral("NOT a Regular File");
+        break;
+    }
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("It Is a Link to ") + QDir::toNativeSeparators(info.symLinkTarget())
+            + QStringLiteral(", which Is ") + what + u'.';
+    return QStringLiteral("It Is ") + what + u'.';
+}
+
 namespace
 {
 QString unreadableMessage(const QString &path, const QString &why)
@@ -182,22 +215,26 @@ NotePadStore::FileRead NotePadStore::readFile(NotePad &into, const QString &path
 {
     FileRead outcome;
     QFile file(path);
-    // A FIFO, device, socket or directory is never read: it counts as a
-    // damaged file, so the defaults replace it only when the user agrees.
-    switch (OpenRegularFile(file, &outcome.why)) {
+    // A FIFO, device, socket or folder is never read (it would wait, or never
+    // end) and never replaced: no save could store the NotePad there.
+    QString why;
+    switch (OpenRegularFile(file, &why)) {
     case OpenOutcome::Opened:
         break;
     case OpenOutcome::Missing:
         outcome.status = ReadStatus::Missing;
         return outcome;
     case OpenOutcome::DanglingLink:
-        outcome.status = ReadStatus::DanglingLink;
+        outcome.status = ReadStatus::Unreadable;
+        outcome.why = DanglingLinkReason(why);
         return outcome;
     case OpenOutcome::NotRegular:
-        outcome.status = ReadStatus::Damaged;
+        outcome.status = ReadStatus::Unreadable;
+        outcome.why = NotAFileReason(path);
         return outcome;
     case OpenOutcome::Failed:
         outcome.status = ReadStatus::Unreadable;
+        outcome.why = why;
         return outcome;
     }
     outcome.identity = IdentityOfHandle(file.handle());
@@ -256,12 +293,6 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
     // defaults: its versions would be lost on the next starts.
     if (read.status == ReadStatus::Unreadable) {
         m_prompter.warn(unreadableMessage(path, read.why));
-        return LoadOutcome::EndProgram;
-    }
-    if (read.status == ReadStatus::DanglingLink) {
-        m_prompter.warn(unreadableMessage(path,
-            QStringLiteral("It Is a Link to ") + QDir::toNativeSeparators(read.why)
-                + QStringLiteral(", which Does NOT Exist.")));
         return LoadOutcome::EndProgram;
     }
 

@@ -23,6 +23,12 @@ class Screen;
 inline constexpr char SetAsideBackupName[] = "Brevix.ini.Old-Backup.tmp";
 inline constexpr char ReplacedFileSuffix[] = ".Replaced.tmp";
 
+// Why a file that is there cannot be read, in the words of the messages that
+// name it: a link to nothing, or a folder, FIFO, device or socket (through
+// links too) where a file should be.
+QString DanglingLinkReason(const QString &target);
+QString NotAFileReason(const QString &path);
+
 // The windows whose places the NotePad keeps.
 enum class PlacedWindow { Alarm, About, Options, Print, Restore, Statistics, Find };
 
@@ -114,10 +120,10 @@ private:
         QString aside; // the slot's earlier file under its temporary name, or empty
         int previousLast = 0;
     };
-    enum class ReadStatus { Read, Missing, DanglingLink, Unreadable, Damaged };
+    enum class ReadStatus { Read, Missing, Unreadable, Damaged };
     struct FileRead {
         ReadStatus status = ReadStatus::Missing;
-        QString why; // the system's reason, or the missing target of a link
+        QString why; // why an Unreadable file cannot be read
         FileIdentity identity;
     };
     FileRead readFile(NotePad &into, const QString &path, bool isBackup);

@@ -1,7 +1,6 @@
 #include "filesystem.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,6 +49,26 @@ FileKind KindOfFile(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return FileKind::Missing;
     return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
+#endif
+}
+
+SpecialKind SpecialKindOf(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(path).isDir() ? SpecialKind::Folder : SpecialKind::Unknown;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return SpecialKind::Unknown;
+    if (S_ISDIR(st.st_mode))
+        return SpecialKind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return SpecialKind::NamedPipe;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return SpecialKind::Device;
+    if (S_ISSOCK(st.st_mode))
+        return SpecialKind::Socket;
+    return SpecialKind::Unknown;
 #endif
 }
 
@@ -328,6 +347,40 @@ bool RenameReplacing(const QString &from, const QString &to)
 #endif
 }
 
+bool RenameKeeping(const QString &from, const QString &to, QString *error)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(
+            reinterpret_cast<LPCWSTR>(from.utf16()), reinterpret_cast<LPCWSTR>(to.utf16()), 0))
+        return true;
+    if (error)
+        *error = QFile(from).errorString();
+    return false;
+#else
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    const auto failed = [error](int err) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(err));
+        return false;
+    };
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+        == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed(errno);
+#endif
+    // A file system without the atomic form: the name is checked just before.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return failed(EEXIST);
+    if (::rename(source.constData(), target.constData()) != 0)
+        return failed(errno);
+    return true;
+#endif
+}
+
 BackgroundDeletion::~BackgroundDeletion()
 {
     wait();
@@ -359,17 +412,6 @@ void BackgroundDeletion::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
-}
-
-void CleanTempFiles(const QString &folder)
-{
-    const QDir temp(folder);
-    const QFileInfoList entries = temp.entryInfoList({ QStringLiteral("~*.tmp") },
-        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : entries) {
-        if (fi.isSymLink() || (fi.isFile() && !fi.isDir()))
-            QFile::remove(fi.absoluteFilePath());
-    }
 }
 
 } // namespace brevix

@@ -22,6 +22,9 @@ struct FileResult {
 // What a path names once its links are followed, found without opening it.
 enum class FileKind { Missing, Regular, Other };
 FileKind KindOfFile(const QString &path);
+// What a path that is there but no regular file is, once its links are followed.
+enum class SpecialKind { Folder, NamedPipe, Device, Socket, Unknown };
+SpecialKind SpecialKindOf(const QString &path);
 
 // Opens file (its name set) for reading when it names a regular file,
 // directly or through links. A FIFO, device, socket or directory is never
@@ -96,6 +99,9 @@ bool AddHardLink(const QString &path, const QString &extra);
 // Renames from to to, replacing a file of that name; false when it failed
 // (from missing included).
 bool RenameReplacing(const QString &from, const QString &to);
+// Renames from to to only while no file, folder or link has that name; false
+// when it failed, with the system's reason in error.
+bool RenameKeeping(const QString &from, const QString &to, QString *error = nullptr);
 
 // Deletes files on a thread of its own: freeing a large file takes the system
 // tens of milliseconds, which nobody needs to wait for.
@@ -114,9 +120,5 @@ public:
 private:
     std::thread m_thread;
 };
-
-// Deletes the files and links named "~*.tmp" right in `folder`: never a
-// link's target, never a sub-folder.
-void CleanTempFiles(const QString &folder);
 
 } // namespace brevix

@@ -270,7 +270,7 @@ PrintDialog::PrintDialog(
     const int printerLeft = fraPrinter->width() - units.x(8) - units.x(ButtonWidth);
     m_deviceNameLabel->setFixedWidth(printerLeft - units.x(valuesLeft) - units.x(6));
     m_printerPortLabel->setFixedWidth(printerLeft - units.x(valuesLeft) - units.x(6));
-    m_printerButton = new QPushButton(QStringLiteral("&Printer..."), fraPrinter);
+    m_printerButton = new QPushButton(QStringLiteral("P&rinter..."), fraPrinter);
     m_printerButton->setObjectName(QStringLiteral("cmdPrinter"));
     m_printerButton->setGeometry(
         printerLeft, units.y(16), units.x(ButtonWidth), units.y(ButtonHeight));

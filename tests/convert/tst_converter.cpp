@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
@@ -178,13 +180,17 @@ private slots:
     void notePadDamage();
 
     void convertsEndToEnd();
+    void secondRunChangesNothing_data();
     void secondRunChangesNothing();
     void notePadWithoutConfig();
     void neitherFile();
     void programWithoutADisplay();
-    void existingBackupKeepsTemporaryName();
+    void existingBackupStopsTheConversion_data();
+    void existingBackupStopsTheConversion();
     void writeFailureMovesNothing();
-    void specialFilesAreDamaged();
+    void failedRenamePutsEverythingBack();
+    void unreadableInputs_data();
+    void unreadableInputs();
 };
 
 void TestConverter::configIsReadWhole()
@@ -683,11 +689,18 @@ QString successText(const Folder &f)
           "\r\n\r\nOld Files Was Copied to *.bak";
 }
 
+// Each name of the folder with what it holds: a file's bytes, a link's
+// target; a FIFO or folder is never opened.
 QMap<QString, QByteArray> snapshot(const Folder &f)
 {
     QMap<QString, QByteArray> files;
-    for (const QString &name : f.names())
-        files.insert(name, f.get(name));
+    for (const QString &name : f.names()) {
+        const QFileInfo info(f.file(name));
+        files.insert(name,
+            info.isSymLink()    ? "link to " + info.symLinkTarget().toUtf8()
+                : info.isFile() ? f.get(name)
+                                : QByteArray("not a file"));
+    }
     return files;
 }
 
@@ -760,23 +773,45 @@ void TestConverter::convertsEndToEnd()
     QCOMPARE(np.places.statisticsTop, 2300.0);
 }
 
+void TestConverter::secondRunChangesNothing_data()
+{
+    QTest::addColumn<QString>("notePad"); // what Brevix.ini is
+    QTest::newRow("converted by the first run") << "converted";
+    QTest::newRow("saved by Brevix") << "saved";
+    QTest::newRow("saved by Brevix, cut short") << "damaged";
+}
+
+// A NotePad of today's format in the old configuration's place is not an old
+// file: deleting it, as for a damaged configuration, would delete the notes.
+// Nothing is converted or moved, an old notepad beside it included.
 void TestConverter::secondRunChangesNothing()
 {
+    QFETCH(QString, notePad);
     Folder f;
     f.copyFixtures();
-    Run first;
-    first.in(f);
-    QCOMPARE(first.outcome, Outcome::Converted);
+    if (notePad == u"converted") {
+        Run first;
+        first.in(f);
+        QCOMPARE(first.outcome, Outcome::Converted);
+        QVERIFY(QFile::copy(QStringLiteral(CONVERT_FIXTURES "/Brevix.txt"), f.file("Brevix.txt")));
+    } else {
+        NotePadDocument np;
+        np.sheets[0].setText(QStringLiteral("the only copy of my notes"));
+        QByteArray bytes = SerializeNotePad(np, f.path());
+        if (notePad == u"damaged")
+            bytes.truncate(bytes.size() / 2);
+        f.put("Brevix.ini", bytes);
+    }
     const auto before = snapshot(f);
 
     Run second;
     second.in(f);
-    QCOMPARE(second.outcome, Outcome::ConfigCorrupt);
-    QCOMPARE(second.prompter.messages.size(), 1);
-    QCOMPARE(second.prompter.messages[0],
-        (Message { "The File " + f.path() + QDir::separator()
-                + "Brevix.ini (Configuration File) Is CORRUPTED: Delete It and ReRun Convert!",
-            "Convert Fatal Error!", MessageIcon::Critical, MessageButtons::Ok, Answer::Ok }));
+    QCOMPARE(second.outcome, Outcome::NothingToConvert);
+    const Message expected { "The File " + f.path() + QDir::separator()
+            + "Brevix.ini Is ALREADY in the New NotePad Format of Brevix: There Is NOTHING "
+              "to Convert.",
+        "Convert Fatal Error!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok };
+    QCOMPARE(second.prompter.messages, QList<Message> { expected });
     QCOMPARE(snapshot(f), before);
 }
 
@@ -857,35 +892,71 @@ void TestConverter::programWithoutADisplay()
     QVERIFY(usage.contains(
         QDir::toNativeSeparators(QFileInfo(QStringLiteral(CONVERT_PROGRAM)).absolutePath())));
 
+    const auto version = run({ QStringLiteral("--version") });
+    QCOMPARE(version->exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(version->readAllStandardOutput()),
+        QStringLiteral("convert (Brevix ") + VersionText() + QStringLiteral(")\n"));
+
+    // Without a display, and with one named but not there (where Qt would
+    // abort): one line on standard error, and a failure.
     const auto plain = run({});
     QCOMPARE(plain->exitStatus(), QProcess::NormalExit);
     QCOMPARE(plain->exitCode(), 1);
-    QVERIFY(plain->readAllStandardError().contains("no display"));
-
-    // A display named but not there: Qt's fatal end becomes a failure.
+    const QByteArray none = plain->readAllStandardError();
+    QVERIFY2(
+        none.startsWith("convert: there is no display") && none.count('\n') == 1, none.constData());
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":98765"));
     const auto unreachable = run({});
     QCOMPARE(unreachable->exitStatus(), QProcess::NormalExit);
     QCOMPARE(unreachable->exitCode(), 1);
-    QVERIFY(unreachable->readAllStandardError().contains("convert: "));
+    const QByteArray closed = unreachable->readAllStandardError();
+    QVERIFY2(closed.startsWith("convert: the display (DISPLAY=:98765) cannot be opened")
+            && closed.count('\n') == 1,
+        closed.constData());
 }
 
-void TestConverter::existingBackupKeepsTemporaryName()
+void TestConverter::existingBackupStopsTheConversion_data()
 {
+    QTest::addColumn<bool>("config"); // an old configuration beside the old notepad
+    QTest::addColumn<QString>("taken"); // the ".bak" name in use
+    QTest::addColumn<bool>("link"); // by a link to nothing, else by a file
+    QTest::newRow("the configuration's") << true << "Brevix.ini.bak" << false;
+    QTest::newRow("the notepad's") << true << "Brevix.txt.bak" << false;
+    QTest::newRow("the notepad's, by a link") << true << "Brevix.txt.bak" << true;
+    QTest::newRow("the notepad's, no configuration") << false << "Brevix.txt.bak" << false;
+    QTest::newRow("the configuration's, no configuration") << false << "Brevix.ini.bak" << false;
+}
+
+// The copy an earlier run kept is never overwritten: the conversion stops
+// before it writes anything. Only an old file that is there needs its name.
+void TestConverter::existingBackupStopsTheConversion()
+{
+    QFETCH(bool, config);
+    QFETCH(QString, taken);
+    QFETCH(bool, link);
     Folder f;
     f.copyFixtures();
-    f.put("Brevix.ini.bak", "an older backup\r\n");
-    const QByteArray oldConfig = f.get("Brevix.ini");
+    if (!config)
+        QVERIFY(QFile::remove(f.file("Brevix.ini")));
+    if (link)
+        QVERIFY(QFile::link(f.file("gone"), f.file(taken)));
+    else
+        f.put(taken, "an older copy\r\n");
+    const auto before = snapshot(f);
     Run run;
     run.in(f);
-    QCOMPARE(run.outcome, Outcome::Converted);
-    QCOMPARE(run.prompter.texts(), QStringList { successText(f) });
-    QCOMPARE(
-        f.names(), QStringList({ "Brevix.ini", "Brevix.ini.bak", "Brevix.txt.bak", "Brevixini" }));
-    QCOMPARE(f.get("Brevix.ini"), oldConfig);
-    QCOMPARE(f.get("Brevix.ini.bak"), QByteArray("an older backup\r\n"));
-    NotePad np;
-    QVERIFY(ReadNotePad(np, f.get("Brevixini")).ok);
+    if (!config && taken == u"Brevix.ini.bak") {
+        QCOMPARE(run.outcome, Outcome::Converted);
+        QCOMPARE(f.names(), QStringList({ "Brevix.ini", "Brevix.ini.bak", "Brevix.txt.bak" }));
+        QCOMPARE(f.get(taken), QByteArray("an older copy\r\n"));
+        return;
+    }
+    QCOMPARE(run.outcome, Outcome::BackupInTheWay);
+    const Message expected { "The File " + f.path() + QDir::separator() + taken
+            + " ALREADY Exists and Is NOT Overwritten: Move It Away and ReRun Convert!",
+        "Convert Fatal Error!", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok };
+    QCOMPARE(run.prompter.messages, QList<Message> { expected });
+    QCOMPARE(snapshot(f), before);
 }
 
 void TestConverter::writeFailureMovesNothing()
@@ -908,22 +979,88 @@ void TestConverter::writeFailureMovesNothing()
     QCOMPARE(snapshot(f), before);
 }
 
-// A FIFO or a device in an old file's place is never read: it would wait or
-// never end. It is a damaged file.
-void TestConverter::specialFilesAreDamaged()
+// A rename that fails (the old notepad is a mount point) puts back the one
+// done before it and removes the new file: the folder is as it was.
+void TestConverter::failedRenamePutsEverythingBack()
 {
     Folder f;
-    QCOMPARE(::mkfifo(QFile::encodeName(f.file("Brevix.ini")).constData(), 0600), 0);
-    Run config;
-    config.in(f);
-    QCOMPARE(config.outcome, Outcome::ConfigCorrupt);
+    f.copyFixtures();
+    const auto before = snapshot(f);
+    const QString notes = f.file("Brevix.txt");
+    if (QProcess::execute(QStringLiteral("mount"), { QStringLiteral("--bind"), notes, notes }) != 0)
+        QSKIP("a file cannot be mounted over itself here (needs root)");
+    auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), { notes }); });
+    Run run;
+    run.in(f);
+    unmount.dismiss();
+    QProcess::execute(QStringLiteral("umount"), { notes });
+    QCOMPARE(run.outcome, Outcome::RenameFailed);
+    QCOMPARE(run.prompter.messages.size(), 1);
+    const QString head = "The File " + QDir::toNativeSeparators(notes) + " Can NOT Be Renamed to "
+        + QDir::toNativeSeparators(notes) + ".bak:\r\n\r\n";
+    const Message &m = run.prompter.messages[0];
+    QVERIFY2(m.text.startsWith(head) && m.text.size() > head.size(), qPrintable(m.text));
+    QCOMPARE(m.caption, QStringLiteral("Convert Fatal Error!"));
+    QCOMPARE(snapshot(f), before);
+}
 
-    QVERIFY(QFile::remove(f.file("Brevix.ini")));
-    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), f.file("Brevix.txt")));
-    Run notes;
-    notes.in(f);
-    QCOMPARE(notes.outcome, Outcome::NotePadCorrupt);
-    QCOMPARE(f.names(), QStringList { "Brevix.txt" });
+void TestConverter::unreadableInputs_data()
+{
+    QTest::addColumn<QString>("file"); // the old file in question
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // {target}: where the link leads
+    for (const char *file : { "Brevix.ini", "Brevix.txt" }) {
+        const QString name = QLatin1String(file);
+        QTest::addRow("%s: FIFO", file) << name << "fifo"
+                                        << "It Is a Named Pipe (FIFO).";
+        QTest::addRow("%s: folder", file) << name << "folder"
+                                          << "It Is a Folder.";
+        QTest::addRow("%s: link to a device", file)
+            << name << "device"
+            << "It Is a Link to /dev/zero, which Is a Device.";
+        QTest::addRow("%s: link to nothing", file)
+            << name << "dangling"
+            << "It Is a Link to {target}, which Does NOT Exist.";
+        QTest::addRow("%s: link to itself", file)
+            << name << "loop" << QString::fromLocal8Bit(std::strerror(ELOOP));
+    }
+}
+
+// An old file that is there but cannot be read is named with the reason, never
+// called damaged with the advice to delete it; nothing is written or moved.
+void TestConverter::unreadableInputs()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Folder f;
+    const bool config = file == u"Brevix.ini";
+    if (config)
+        f.copyFixtures();
+    QFile::remove(f.file(file));
+    const QString path = f.file(file);
+    const QString target = f.file("gone");
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile::link(kind == u"device" ? QStringLiteral("/dev/zero")
+                : kind == u"loop"             ? path
+                                              : target,
+            path));
+    reason.replace(QStringLiteral("{target}"), QDir::toNativeSeparators(target));
+    const auto before = snapshot(f);
+    Run run;
+    run.in(f);
+    QCOMPARE(run.outcome, config ? Outcome::ConfigUnreadable : Outcome::NotePadUnreadable);
+    const Message expected { "The File " + QDir::toNativeSeparators(path)
+            + (config ? " (Configuration File)" : " (Current NotePad)")
+            + " Can NOT Be Read:\r\n\r\n" + reason,
+        "Convert Fatal Error!", config ? MessageIcon::Critical : MessageIcon::Warning,
+        MessageButtons::Ok, Answer::Ok };
+    QCOMPARE(run.prompter.messages, QList<Message> { expected });
+    QCOMPARE(snapshot(f), before);
 }
 
 QTEST_GUILESS_MAIN(TestConverter)

@@ -133,6 +133,43 @@ check "reinstall for purge" install_
 check "purge of a clean install" uninstall_ --purge --yes
 check "folder gone" absent "$folder"
 
+# A NotePad made elsewhere (the run command's) comes along into a new program
+# folder: with --from, or when asked on a terminal. It is a copy, backups with
+# their times; a folder with a NotePad of its own keeps it.
+runs=$home/run
+mkdir -p "$runs"
+for f in Brevix convert ReadMe.txt Brevix.hlp FILE_ID.DIZ; do cp "$run_dir/$f" "$runs/"; done
+printf 'my notes\r\n' >"$runs/Brevix.ini"
+printf 'backup one\r\n' >"$runs/Brevix.ini.Backup-01.log"
+touch -d '2024-01-02 03:04:05' "$runs/Brevix.ini.Backup-01.log"
+cp -p "$runs/Brevix.ini" "$home/ini.run"
+same_time() { [ "$(stat -c %Y -- "$1")" = "$(stat -c %Y -- "$2")" ]; }
+check "install --from" install_ --from "$runs" "$home/from"
+check "NotePad brought along" cmp "$runs/Brevix.ini" "$home/from/Brevix.ini"
+check "backup brought along" cmp "$runs/Brevix.ini.Backup-01.log" "$home/from/Brevix.ini.Backup-01.log"
+check "backup keeps its time" same_time "$runs/Brevix.ini.Backup-01.log" "$home/from/Brevix.ini.Backup-01.log"
+check "the NotePad left behind is unchanged" cmp "$home/ini.run" "$runs/Brevix.ini"
+printf 'newer notes\r\n' >"$home/from/Brevix.ini"
+check "--from refused over a NotePad" bash -c '! bash "$0/scripts/install.sh" --run-dir "$1" --from "$2" "$3"' \
+  "$source_dir" "$run_dir" "$runs" "$home/from"
+check "the NotePad there is kept" has_line "$home/from/Brevix.ini" $'newer notes\r'
+mkdir "$home/empty"
+check "--from a folder without a NotePad refused" \
+  bash -c '! bash "$0/scripts/install.sh" --run-dir "$1" --from "$2" "$3"' \
+  "$source_dir" "$run_dir" "$home/empty" "$home/nothing"
+check "nothing installed when refused" absent "$home/nothing"
+asked() { script -qec "bash '$source_dir/scripts/install.sh' --run-dir '$runs' '$1'" /dev/null; }
+check "asked on a terminal, yes" asked "$home/yes" <<<y
+check "NotePad brought along on yes" cmp "$runs/Brevix.ini" "$home/yes/Brevix.ini"
+check "asked on a terminal, no" asked "$home/no" <<<n
+check "nothing brought along on no" absent "$home/no/Brevix.ini" "$home/no/Brevix.ini.Backup-01.log"
+told() {
+  bash "$source_dir/scripts/install.sh" --run-dir "$runs" "$home/told" </dev/null >"$home/told.out" 2>&1 \
+    && grep -qF -- "--from $runs" "$home/told.out" || { cat "$home/told.out"; return 1; }
+}
+check "without a terminal, told how" told
+check "nothing brought along without a terminal" absent "$home/told/Brevix.ini"
+
 # The folder must be the user's own: Brevix writes its NotePad there.
 mkdir "$home/theirs"
 chown nobody "$home/theirs" 2>/dev/null || chmod a-w "$home/theirs"

@@ -1,5 +1,6 @@
 #include "fakeprintdevice.h"
 #include "fakes.h"
+#include "testfiles.h"
 
 #include "backups/restoredialog.h"
 #include "cliphistory/focusnotice.h"
@@ -183,7 +184,7 @@ private slots:
     void firstActivation();
     void keysBeforeTheFillGoIntoTheBox();
     void showingKeepsSheetText();
-    void tempFilesCleanedUp();
+    void tempFolderLeftAlone();
     void placesTravelThroughTheNotePad();
     void defaultAboutPlaceKeepsItOnScreen();
     void absurdPlaceFromTheFile();
@@ -530,21 +531,19 @@ void TestMainWindow::defaultAboutPlaceKeepsItOnScreen()
     }
 }
 
-void TestMainWindow::tempFilesCleanedUp()
+void TestMainWindow::tempFolderLeftAlone()
 {
-    // Only files and links named ~*.tmp right in the folder go; a link's
-    // target and folders stay.
+    // The ~*.tmp files of the temporary folder are other programs' (an office
+    // suite's draft, another user's when run as root): the start keeps them all.
     QTemporaryDir temp, outside;
     const QString target = outside.filePath(QStringLiteral("~target.tmp"));
-    for (const QString &name : { QStringLiteral("~a.tmp"), QStringLiteral("keep.tmp"),
-             QStringLiteral("~a.txt"), target }) {
-        QFile f(name.contains(QLatin1Char('/')) ? name : temp.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
-    QVERIFY(QFile::link(target, temp.filePath(QStringLiteral("~link.tmp"))));
-    QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("~folder.tmp")));
-    QVERIFY(
-        QFile(temp.filePath(QStringLiteral("~folder.tmp/~inner.tmp"))).open(QIODevice::WriteOnly));
+    QVERIFY(WriteBytes(target, "elsewhere"));
+    const QStringList names { QStringLiteral("~WRL0001.tmp"), QStringLiteral("~a.txt"),
+        QStringLiteral("~link.tmp"), QStringLiteral("~folder.tmp") };
+    QVERIFY(WriteBytes(temp.filePath(names[0]), "an office suite's draft"));
+    QVERIFY(WriteBytes(temp.filePath(names[1]), "text"));
+    QVERIFY(QFile::link(target, temp.filePath(names[2])));
+    QVERIFY(QDir(temp.path()).mkdir(names[3]));
     const QByteArray oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toLocal8Bit());
     {
@@ -555,11 +554,11 @@ void TestMainWindow::tempFilesCleanedUp()
     QStringList left
         = QDir(temp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
-    QCOMPARE(left,
-        (QStringList {
-            QStringLiteral("keep.tmp"), QStringLiteral("~a.txt"), QStringLiteral("~folder.tmp") }));
-    QVERIFY(QFile::exists(target));
-    QVERIFY(QFile::exists(temp.filePath(QStringLiteral("~folder.tmp/~inner.tmp"))));
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(left, expected);
+    QCOMPARE(ReadBytes(temp.filePath(names[0])), QByteArray("an office suite's draft"));
+    QCOMPARE(ReadBytes(target), QByteArray("elsewhere"));
 }
 
 void TestMainWindow::findAndPrintAvailability()

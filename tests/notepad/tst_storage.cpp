@@ -17,6 +17,7 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,8 +139,8 @@ private slots:
     void corruptFileQuestions();
     void corruptBackupGivesNo();
     void linkedNotePadKeepsItsBackups();
-    void specialFileIsNeverReadOrReplaced_data();
-    void specialFileIsNeverReadOrReplaced();
+    void specialFileEndsTheStart_data();
+    void specialFileEndsTheStart();
     void unreadableFileEndsTheStart();
     void newFileHasOrdinaryMode_data();
     void newFileHasOrdinaryMode();
@@ -367,64 +368,66 @@ void TestStorage::linkedNotePadKeepsItsBackups()
     QVERIFY(ReadNotePad(saved, ReadBytes(real)).ok);
 }
 
-void TestStorage::specialFileIsNeverReadOrReplaced_data()
+void TestStorage::specialFileEndsTheStart_data()
 {
-    QTest::addColumn<bool>("fifo"); // or a directory
+    QTest::addColumn<QString>("kind"); // folder, fifo or device
     QTest::addColumn<bool>("throughLink");
-    QTest::addColumn<bool>("agree");
-    QTest::newRow("FIFO, kept") << true << false << false;
-    QTest::newRow("FIFO, replaced") << true << false << true;
-    QTest::newRow("link to a FIFO, kept") << true << true << false;
-    QTest::newRow("link to a FIFO, replaced") << true << true << true;
-    QTest::newRow("directory, replaced") << false << false << true;
-    QTest::newRow("link to a directory, replaced") << false << true << true;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << "folder" << false << "It Is a Folder.";
+    QTest::newRow("link to a folder") << "folder" << true << "which Is a Folder.";
+    QTest::newRow("FIFO") << "fifo" << false << "It Is a Named Pipe (FIFO).";
+    QTest::newRow("link to a FIFO") << "fifo" << true << "which Is a Named Pipe (FIFO).";
+    QTest::newRow("device") << "device" << false << "It Is a Device.";
+    QTest::newRow("link to a device") << "device" << true << "which Is a Device.";
 }
 
-// A FIFO would hold the start for ever, a device never end. Such a Brevix.ini
-// gets the damaged file's questions; the defaults are then written in place
-// of a link to it, never over the thing itself.
-void TestStorage::specialFileIsNeverReadOrReplaced()
+// A FIFO would hold the start for ever, a device never end, and no save can
+// store the NotePad in a folder's place: such a Brevix.ini is named with what
+// it is, as an unreadable one, and the start ends with everything as it was.
+void TestStorage::specialFileEndsTheStart()
 {
-    QFETCH(bool, fifo);
+    QFETCH(QString, kind);
     QFETCH(bool, throughLink);
-    QFETCH(bool, agree);
+    QFETCH(QString, reason);
     Folder f;
-    const QString special = f.dir.path() + QStringLiteral("/special");
-    if (fifo)
-        QCOMPARE(::mkfifo(QFile::encodeName(special).constData(), 0600), 0);
-    else
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("special")));
+    writeFile(f.backup(1), "backup one");
+    const QString special = throughLink ? f.dir.path() + QStringLiteral("/special") : f.ini();
+    const QByteArray name = QFile::encodeName(special);
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(special));
+    } else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        // Only root makes device files; /dev/null stands in behind a link.
+        if (!throughLink)
+            QSKIP("device files can be made only by root");
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), special));
+    }
     if (throughLink)
         QVERIFY(QFile::link(special, f.ini()));
-    else
-        QVERIFY(QFile::rename(special, f.ini()));
-    const QString thing = throughLink ? special : f.ini();
-    if (agree)
-        f.prompter.answers = { Answer::Yes, Answer::Yes };
+    const QString shownTarget = throughLink ? QStringLiteral("It Is a Link to ")
+            + QFileInfo(f.ini()).symLinkTarget() + QStringLiteral(", ")
+                                            : QString();
 
-    const LoadOutcome outcome = f.load();
-    QVERIFY(!f.prompter.messages.isEmpty());
-    QCOMPARE(f.prompter.messages.at(0).text,
-        QStringLiteral("The File ") + f.ini()
-            + QStringLiteral(" (Current NotePad) Is CORRUPTED. Do You Want to DELETE It?"));
-    QCOMPARE(outcome, agree ? LoadOutcome::DefaultsApplied : LoadOutcome::EndProgram);
-    const QFileInfo after(thing);
-    QVERIFY(fifo ? !after.isFile() && after.exists() && !after.isDir() : after.isDir());
-    QVERIFY(!QFile::exists(f.backup(0)) && !QFile::exists(f.backup(1)));
-    if (!agree)
-        return;
-    if (throughLink) {
-        QVERIFY(f.np.session.saveSucceeded);
-        QVERIFY(!QFileInfo(f.ini()).isSymLink());
-        NotePad fresh;
-        QVERIFY(ReadNotePad(fresh, ReadBytes(f.ini())).ok);
-    } else {
-        QVERIFY(!f.np.session.saveSucceeded);
-        QCOMPARE(f.prompter.messages.size(), 3);
-        QCOMPARE(f.prompter.messages.at(2).text,
-            saveFailure(f.ini(), QStringLiteral(" (Current NotePad)"))
-                + QStringLiteral("It is not a regular file."));
-    }
+    QCOMPARE(f.load(), LoadOutcome::EndProgram);
+    f.store.finishDeletions();
+    const Message warning { QStringLiteral("The File ") + f.ini()
+            + QStringLiteral(" (Current NotePad) Can NOT Be Read:\r\n\r\n") + shownTarget + reason,
+        WarningCaption, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok };
+    QCOMPARE(f.prompter.messages, QList<Message> { warning });
+    QCOMPARE(f.view.shown, 0);
+    const QFileInfo after(special);
+    QVERIFY(after.exists() && !after.isFile());
+    QCOMPARE(QFileInfo(f.ini()).isSymLink(), throughLink);
+    QStringList names
+        = QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    QStringList expected { QStringLiteral("Brevix.ini"),
+        QStringLiteral("Brevix.ini.Backup-01.log") };
+    if (throughLink)
+        expected << QStringLiteral("special");
+    QCOMPARE(names, expected);
+    QCOMPARE(ReadBytes(f.backup(1)), QByteArray("backup one"));
 }
 
 // A Brevix.ini its user cannot read (mode 0200) is named with the reason, and

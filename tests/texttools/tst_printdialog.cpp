@@ -145,6 +145,7 @@ private slots:
     void cancelHides();
     void previewShowsThePrintedPages();
     void pdfFileBesideAPrinter();
+    void accessKeys();
 };
 
 void TestPrintDialog::activation_data()
@@ -496,6 +497,68 @@ void TestPrintDialog::pdfFileBesideAPrinter()
     f.open();
     QVERIFY(pdf->isChecked());
     QCOMPARE(f.find<QLabel>("lblDeviceName")->text(), QStringLiteral("PDF File"));
+}
+
+// Every caption's access key is its own, and Alt with it works its control
+// (a button clicks a moment later, as when pressed): the printer's dialog, the
+// orientation and the preview included.
+void TestPrintDialog::accessKeys()
+{
+    Fixture f;
+    f.dialog.setSelectedText(QStringLiteral("Text"));
+    f.open();
+    QMultiMap<QChar, QString> owners;
+    for (QWidget *w : f.dialog.findChildren<QWidget *>()) {
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            text = l->text();
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size())
+            owners.insert(text.at(at + 1).toUpper(), w->objectName());
+    }
+    QStringList shared;
+    for (const QChar key : owners.uniqueKeys())
+        if (owners.count(key) > 1)
+            shared << QString(key) + u':' + QStringList(owners.values(key)).join(u',');
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(u' ')));
+
+    const auto alt = [&f](Qt::Key key) { QTest::keyClick(&f.dialog, key, Qt::AltModifier); };
+    const auto opensModal = [&](Qt::Key key, const char *name) {
+        bool opened = false;
+        test::OnModal(QLatin1String(name), [&opened](QWidget *w) {
+            opened = true;
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        alt(key);
+        QTRY_VERIFY2(opened, name);
+        QVERIFY(f.dialog.isVisible());
+        f.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dialog));
+    };
+    opensModal(Qt::Key_R, "dlgPrinter");
+    opensModal(Qt::Key_V, "dlgPreview");
+    alt(Qt::Key_L);
+    QTRY_COMPARE(f.dialog.orientation(), int(PrintDevice::Landscape));
+    alt(Qt::Key_P);
+    QTRY_COMPARE(f.dialog.orientation(), int(PrintDevice::Portrait));
+    alt(Qt::Key_A);
+    QTRY_COMPARE(f.dialog.range(), PrintRange::All);
+    alt(Qt::Key_I);
+    QTRY_VERIFY(f.option("optContinuo")->isChecked());
+    alt(Qt::Key_1);
+    QTRY_VERIFY(f.option("optDivide")->isChecked());
+    alt(Qt::Key_U);
+    QTRY_COMPARE(f.dialog.range(), PrintRange::CurrentTab);
+    alt(Qt::Key_S);
+    QTRY_COMPARE(f.dialog.range(), PrintRange::SelectedText);
+    alt(Qt::Key_T);
+    QTRY_COMPARE(f.dialog.range(), PrintRange::Tabs);
+    alt(Qt::Key_N);
+    QTRY_COMPARE(f.dialog.focusWidget(), f.find<QScrollBar>("vscCopie"));
+    alt(Qt::Key_D);
+    QTRY_VERIFY(f.dialog.printsIntoPdf());
 }
 
 QTEST_MAIN(TestPrintDialog)
