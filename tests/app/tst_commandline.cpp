@@ -129,9 +129,13 @@ void TestCommandLine::terminatedDuringTheWarning()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const auto p = folder.start({ QStringLiteral("/X") }, env);
     QVERIFY(p->waitForStarted());
-    // The lock is taken just before the box; the signal waits for its loop.
-    const QString lock = folder.dir.filePath(QStringLiteral("Brevix.lock"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 60000);
+    // The lock (this computer's, Brevix.<host>-<machine>.lock) is taken just
+    // before the box; the signal waits for its loop.
+    const auto locks = [&folder] {
+        return QDir(folder.dir.path())
+            .entryList({ QStringLiteral("Brevix.*.lock") }, QDir::Files | QDir::Hidden);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!locks().isEmpty(), 60000);
     QCOMPARE(::kill(pid_t(p->processId()), SIGTERM), 0);
     const bool ended = p->waitForFinished(60000);
     if (!ended)
@@ -140,7 +144,7 @@ void TestCommandLine::terminatedDuringTheWarning()
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
     QVERIFY(!QFileInfo::exists(folder.dir.filePath(QStringLiteral("Brevix.ini"))));
-    QVERIFY(!QFileInfo::exists(lock));
+    QCOMPARE(locks(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
