@@ -27,6 +27,8 @@ public:
     bool hasWindow() const { return m_window != nullptr; }
     // The toggle is on: cmdFind pressed, mnuFindItem checked.
     bool isOpen() const { return m_open; }
+    // Find Next has something to look for, as the find window says.
+    bool nextEnabled() const { return m_nextEnabled; }
 
     void toggle();
     // mnuNextItem (F3) and mnuPNextItem, also while the window is hidden.
@@ -63,6 +65,7 @@ private:
     QWidget &m_mainWindow;
     FindWindow *m_window = nullptr;
     bool m_open = false;
+    bool m_nextEnabled = false;
     bool m_toggling = false; // FindBusy: the toolbar button must not re-enter the toggle
 };
 

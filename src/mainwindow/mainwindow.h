@@ -1,42 +1,37 @@
 #pragma once
 
+#include "mainwindow/menus.h"
+#include "mainwindow/ticker.h"
 #include "mainwindow/toolbarlayout.h"
 #include "notepad/notepad.h"
 #include "notepad/storage.h"
-#include "scheduler/alarmcheck.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QFrame;
-class QKeyEvent;
-class QTimer;
 
 namespace brevix
 {
 
 class AboutBox;
-class AlarmEditor;
-class AlarmEditorLink;
 class AlarmWindow;
 class Beeper;
 class Clipboard;
+class DialogCommands;
+class EarlyKeys;
 class EditCommands;
 class FindCommands;
 class FindWindow;
-class FocusOnlyNotice;
 class HelpViewer;
-class Menus;
-class MinuteSleeper;
 class OptionsDialog;
-class OptionsLink;
 class OtherWindows;
 class PrintDialog;
 class RepeatDialog;
 class RestoreDialog;
+class RingEffects;
 class Sheets;
 class Shell;
 class Shutdown;
@@ -71,10 +66,14 @@ struct ProgramWindows {
 };
 
 // The main window: the sheets behind their tabs, the menus and toolbar,
-// the tray icon, and the timer that drives the clipboard history and the
-// alarms. Each of those is a part of its own; the window wires them
-// together, lays them out and runs the activation refresh and the tick.
-class MainWindow : public QMainWindow, public NotePadView, public AlarmEffects
+// the tray icon, the dialogs' commands, and the timer that drives the
+// clipboard history and the alarms. Each of those is a part of its own; the
+// window wires them together, lays them out, gathers the facts its commands'
+// states follow, and runs the activation refresh.
+class MainWindow : public QMainWindow,
+                   public NotePadView,
+                   public CommandFactsSource,
+                   public TickHost
 {
     Q_OBJECT
 public:
@@ -95,6 +94,7 @@ public:
     Sheets &sheets() const { return *m_sheets; }
     EditCommands &editCommands() const { return *m_edit; }
     FindCommands &find() const { return *m_find; }
+    DialogCommands &dialogs() const { return *m_dialogs; }
     TrayIcon &tray() const { return *m_tray; }
     OtherWindows &otherWindows() const { return *m_otherWindows; }
     Shutdown &shutdown() const { return *m_shutdown; }
@@ -107,49 +107,38 @@ public:
     QSizeF windowSize(PlacedWindow window) const override;
     int defaultMainWidth() const override;
 
-    // AlarmEffects
+    // CommandFactsSource
+    CommandFacts commandFacts(CommandEvent event) const override;
+
+    // TickHost
+    bool isEnding() const override;
+    void prepareForTick() override;
+    CaptureView captureView() const override;
+    void historyAdded() override;
+    bool windowShown() const override;
     bool isIdle() const override;
-    void setIdle(bool idle) override;
-    void processEvents() override;
-    bool startFile(const QString &path, QString &why) override;
-    void bringMainWindowForward() override;
-    void showTab(int sheet) override;
-    void resetRepeatChoice() override;
-    void beep() override;
-    RepeatChoice showAlarmWindow(const AlarmWindowRequest &request) override;
-    void rebuildTrayIcon() override;
-    void saveNotePad() override;
-    // The notices of saves that had no one to ask (an alarm's save).
-    void showHeldNotices();
+    void ringsOver() override;
+
+    // Idle: no dialog, ring or sheet shift is running (the Hide command
+    // shows it); never while the alarms of a minute ring.
+    void setIdle(bool idle);
+    // Tab n (1-based).
+    void showTab(int sheet);
 
     void activationRefresh();
     void layoutWindow();
     // Hide into the tray, or show again.
     void systemTray();
+    void saveChangesNow();
     void toggleToolBarFlag(bool ProgramSettings::*flag);
-    void toggleAlwaysOnTop();
-    enum class HelpTopic { Contents, Search, HelpOnHelp, WhatsNew };
-    void showHelp(HelpTopic topic);
-    void showAbout();
-    // The alarm editor, through its toolbar toggle, which stays down while it is open.
-    void showAlarmEditor();
-    // Made on first use, then only shown and hidden; null without a repeat dialog.
-    AlarmEditor *alarmEditor();
-    void showStatistics();
-    void showPrint();
-    // The options dialog; notePadPage opens it on its NotePad Properties page.
-    void showOptions(bool notePadPage);
-    // The restore dialog, after a save when there are unsaved changes.
-    void showRestore();
+    // Always on Top for every window but the alarm window.
+    void setAlwaysOnTop(bool on);
+    void toggleAlwaysOnTop() { setAlwaysOnTop(!m_alwaysOnTop); }
     // A second start in the same folder asked for this one.
     void bringForward();
 
     // One tick of the timer: the clipboard capture, then the alarm check.
     void tick();
-    // After a tick: the next one in 666 ms, or, hidden with nothing to watch,
-    // at the next minute (a clipboard change or showing the window wakes it).
-    void planNextTick();
-    void wakeTimer();
     // Start-up is complete: the timer starts. No tick builds windows or rings
     // while start-up is still asking its questions.
     void startTicking();
@@ -170,8 +159,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void wireMenus();
-    void wireToolBar();
+    void wireCommands();
     void finishLoadStep();
     void storePlace();
     void applyPlace();
@@ -179,10 +167,6 @@ private:
     // A restore dialog and at least one backup file for it.
     bool restoreAvailable() const;
     void showToolBarMenu(const QPoint &globalPos);
-    // Until the loaded sheet is in its box, the keys that would go into it
-    // wait here; handed over, in order, once the box is filled.
-    bool keepKeyForBox(const QKeyEvent &key);
-    void handKeptKeysToBox();
 
     NotePad &m_np;
     Prompter &m_prompter;
@@ -194,11 +178,7 @@ private:
     ProgramWindows m_windows;
     QString m_commandLine;
     NotePadStore *m_store = nullptr;
-    std::unique_ptr<AlarmTimer> m_alarmTimer;
-    std::unique_ptr<OptionsLink> m_optionsLink;
-    // Said once a run: where only the focused program gets the clipboard.
-    std::unique_ptr<FocusOnlyNotice> m_focusNotice;
-    std::unique_ptr<AlarmEditorLink> m_alarmEditorLink;
+    std::unique_ptr<EarlyKeys> m_earlyKeys;
 
     QWidget *m_client = nullptr;
     QFrame *m_menuLine = nullptr;
@@ -207,15 +187,14 @@ private:
     OtherWindows *m_otherWindows = nullptr;
     EditCommands *m_edit = nullptr;
     FindCommands *m_find = nullptr;
+    DialogCommands *m_dialogs = nullptr;
     TrayIcon *m_tray = nullptr;
     Shutdown *m_shutdown = nullptr;
-    QTimer *m_tickTimer = nullptr;
-    bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
-    bool m_timerSleeping = false; // the wall clock's next minute is awaited, not tmrAlarm
-    MinuteSleeper *m_minuteSleeper = nullptr;
-    AlarmEditor *m_alarmEditor = nullptr;
+    RingEffects *m_ring = nullptr;
+    Ticker *m_ticker = nullptr;
 
-    std::vector<std::unique_ptr<QKeyEvent>> m_keptKeys;
+    bool m_alwaysOnTop = false; // applied to the windows
+    bool m_backupExists = false; // the restore dialog has a file to list
     bool m_loadStepPending = false;
     bool m_firstActivationDone = false;
     bool m_firstShowDone = false;

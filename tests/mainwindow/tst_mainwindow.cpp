@@ -5,6 +5,7 @@
 #include "cliphistory/focusnotice.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
+#include "mainwindow/dialogcommands.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/sheetbox.h"
@@ -371,12 +372,12 @@ void TestMainWindow::firstActivation()
     QVERIFY(!f.np.session.modified);
     // With one sheet neither shift is possible; on the last only the left one.
     f.np.settings.numberOfSheets = 3;
-    f.window.menus().updateShiftCommands();
+    f.window.menus().refresh(CommandEvent::Shifted);
     QVERIFY(f.item("mnuSXItem")->isEnabled());
     QVERIFY(!f.item("mnuDXItem")->isEnabled());
     f.np.settings.numberOfSheets = 1;
     f.np.currentSheet = 0;
-    f.window.menus().updateShiftCommands();
+    f.window.menus().refresh(CommandEvent::Shifted);
     QVERIFY(!f.item("mnuSXItem")->isEnabled());
     QVERIFY(!f.item("mnuPDXItem")->isEnabled());
 }
@@ -1604,7 +1605,7 @@ void TestMainWindow::alarmMadeInTheEditorRings()
     QString later = alarmline::NewAlarmLine(f.clock.now().addSecs(60));
     alarmline::SetMessage(later, QStringLiteral("Later"));
     f.np.alarms.ordinary() << later;
-    AlarmEditor *first = f.window.alarmEditor();
+    AlarmEditor *first = f.window.dialogs().alarmEditor();
     AlarmEditor *seen = nullptr;
     whenEditorUp([&](AlarmEditor *e) {
         seen = e;
@@ -1925,7 +1926,7 @@ void TestMainWindow::optionsCommands()
     Fixture f;
     ToolBarButton *button = f.window.menus().button(ButtonOptions);
     // Before the first activation the main window is busy: nothing opens.
-    f.window.showOptions(false);
+    f.window.dialogs().showOptions(false);
     QVERIFY(!f.options.isVisible());
     f.start();
     QVERIFY(f.item("mnuOptionsItem")->isEnabled());
