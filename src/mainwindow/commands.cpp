@@ -7,7 +7,10 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/sheets.h"
 #include "mainwindow/shutdown.h"
+#include "mainwindow/toolbarbutton.h"
+#include "mainwindow/windowlayout.h"
 
+#include <QAction>
 #include <QPoint>
 
 #include <array>
@@ -141,12 +144,12 @@ constexpr auto Rows = std::to_array<CommandRow>({
 
     { Command::ToolBarBottom, M::ToolBar, "mnu2BottomItem",
         "Put the ToolBar at the &Bottom of the Window", None, Checkable, Joined,
-        [](MainWindow &w) { w.toggleToolBarFlag(&ProgramSettings::toolBarBottom); } },
+        [](MainWindow &w) { w.windowLayout().toggleFlag(&ProgramSettings::toolBarBottom); } },
     { Command::ToolBarPicture, M::ToolBar, "mnu2PictureItem", "Show Button &Picture", None,
         Checkable, Joined,
-        [](MainWindow &w) { w.toggleToolBarFlag(&ProgramSettings::buttonPicture); } },
+        [](MainWindow &w) { w.windowLayout().toggleFlag(&ProgramSettings::buttonPicture); } },
     { Command::ToolBarText, M::ToolBar, "mnu2TextItem", "Show Button &Text", None, Checkable,
-        Joined, [](MainWindow &w) { w.toggleToolBarFlag(&ProgramSettings::buttonText); } },
+        Joined, [](MainWindow &w) { w.windowLayout().toggleFlag(&ProgramSettings::buttonText); } },
     { Command::ToolBarCancel, M::ToolBar, "mnu2CancelItem", "&Cancel", None, Plain, Separated,
         nullptr },
 });
@@ -193,6 +196,26 @@ const CommandRow &CommandRowOf(Command command)
 const ButtonRow &ButtonRowOf(ToolButton button)
 {
     return Buttons.at(std::size_t(button));
+}
+
+void ConnectCommands(MainWindow &window)
+{
+    Menus &menus = window.menus();
+    for (const CommandRow &row : CommandRows()) {
+        if (!row.handler)
+            continue;
+        QObject::connect(menus.item(row.command), &QAction::triggered, &window, [&window, &row] {
+            // A click flips a checkable item's mark; the mark shows a state of
+            // the program, which the command itself changes.
+            window.menus().apply();
+            row.handler(window);
+        });
+    }
+    // Pressed while its window is open, it closes the window.
+    menus.button(ButtonFind)->setPressRunsWhenDown(true);
+    for (int i = 0; i < ToolButtonCount; ++i)
+        QObject::connect(menus.button(ToolButton(i)), &ToolBarButton::commandRequested, &window,
+            [&window, run = ButtonHandler(ToolButton(i))] { run(window); });
 }
 
 CommandHandler ButtonHandler(ToolButton button)

@@ -48,4 +48,7 @@ const ButtonRow &ButtonRowOf(ToolButton button);
 // What a press of the button runs.
 CommandHandler ButtonHandler(ToolButton button);
 
+// Every item and button of the window to the command it runs.
+void ConnectCommands(MainWindow &window);
+
 } // namespace brevix

@@ -1,5 +1,6 @@
 #include "dialogcommands.h"
 
+#include "backups/backupring.h"
 #include "backups/restoredialog.h"
 #include "cliphistory/focusnotice.h"
 #include "help/aboutbox.h"
@@ -160,6 +161,25 @@ void DialogCommands::showHelp(HelpTopic topic)
     }
     if (m_np.settings.alwaysOnTop)
         m_window.systemTray();
+}
+
+void DialogCommands::lookForBackups()
+{
+    m_backupExists = m_windows.restore && AnyBackupExists(m_np.session.appDir);
+}
+
+void DialogCommands::addFacts(CommandFacts &f) const
+{
+    f.optionsOpen = m_optionsOpen;
+    f.alarmEditorOpen = m_alarmEditorOpen;
+    f.backupExists = m_backupExists;
+    f.aboutWindow = m_windows.about;
+    f.alarmEditor = m_windows.repeat;
+    f.helpWindow = m_windows.help;
+    f.optionsWindow = m_windows.options;
+    f.printWindow = m_windows.print;
+    f.restoreWindow = m_windows.restore;
+    f.statisticsWindow = m_windows.statistics;
 }
 
 void DialogCommands::toggleHistory()

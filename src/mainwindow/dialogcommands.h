@@ -60,6 +60,13 @@ public:
     // The current sheet takes the clipboard history, or gives it up.
     void toggleHistory();
 
+    // Whether the restore dialog has a backup file to list: looked for at
+    // each activation, and known after a save made one.
+    void lookForBackups();
+    void backupMade() { m_backupExists = true; }
+    // The dialogs there are to open, and which are open.
+    void addFacts(CommandFacts &facts) const;
+
 private:
     MainWindow &m_window;
     NotePad &m_np;
@@ -78,6 +85,7 @@ private:
     AlarmEditor *m_alarmEditor = nullptr;
     bool m_optionsOpen = false;
     bool m_alarmEditorOpen = false;
+    bool m_backupExists = false;
 };
 
 } // namespace brevix

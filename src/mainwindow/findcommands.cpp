@@ -37,6 +37,13 @@ void FindCommands::setOpen(bool open)
     m_menus.refresh(CommandEvent::Refresh);
 }
 
+void FindCommands::addFacts(CommandFacts &f) const
+{
+    f.findWindow = m_window != nullptr;
+    f.findOpen = m_open;
+    f.findNextEnabled = m_nextEnabled;
+}
+
 void FindCommands::toggle()
 {
     if (!m_window || m_toggling)

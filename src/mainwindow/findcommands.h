@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/commandstates.h"
 #include "texttools/findwindow.h"
 
 #include <QObject>
@@ -27,8 +28,9 @@ public:
     bool hasWindow() const { return m_window != nullptr; }
     // The toggle is on: cmdFind pressed, mnuFindItem checked.
     bool isOpen() const { return m_open; }
-    // Find Next has something to look for, as the find window says.
-    bool nextEnabled() const { return m_nextEnabled; }
+    // Whether the toggle is on and Find Next has something to look for, as
+    // the find window says.
+    void addFacts(CommandFacts &facts) const;
 
     void toggle();
     // mnuNextItem (F3) and mnuPNextItem, also while the window is hidden.

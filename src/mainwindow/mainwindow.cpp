@@ -1,6 +1,5 @@
 #include "mainwindow.h"
 
-#include "backups/backupring.h"
 #include "backups/restoredialog.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
@@ -14,13 +13,11 @@
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/sheets.h"
 #include "mainwindow/shutdown.h"
-#include "mainwindow/tabstrip.h"
-#include "mainwindow/toolbarbutton.h"
 #include "mainwindow/trayicon.h"
+#include "mainwindow/windowlayout.h"
 #include "notepad/startup.h"
 #include "options/optionsdialog.h"
 #include "platform/clipboard.h"
-#include "platform/filesystem.h"
 #include "platform/screen.h"
 #include "scheduler/alarmeditor.h"
 #include "scheduler/alarmwindow.h"
@@ -33,14 +30,9 @@
 #include "widgets/pictures.h"
 
 #include <QAbstractEventDispatcher>
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFrame>
-#include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace brevix
@@ -69,10 +61,6 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
-    m_menuLine = new QFrame(m_client);
-    m_menuLine->setObjectName(QStringLiteral("fraMenu"));
-    m_menuLine->setFrameShape(QFrame::HLine);
-    m_menuLine->setFrameShadow(QFrame::Sunken);
     m_menus = new Menus(*this, *m_client, m_np);
     m_menus->setFactsSource(this);
     m_sheets = new Sheets(m_np, *m_menus, m_prompter, m_beeper, *m_client);
@@ -89,7 +77,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
         m_np, m_clock, m_clipboard, m_beeper, m_prompter, m_screen, *m_ring, *this, this);
     m_ring->watch(&m_ticker->alarmTimer());
     m_earlyKeys = std::make_unique<EarlyKeys>(m_np, *m_menus, *m_sheets);
-    m_client->installEventFilter(this);
+    m_layout = new WindowLayout(*this, *m_client, m_np, *m_menus, *m_sheets);
     connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
     // The find window follows the main window into the tray and back.
     connect(m_tray, &TrayIcon::windowHiding, m_find, [this] { m_find->followMainWindow(false); });
@@ -101,17 +89,14 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
             m_windows.help->quit();
     });
 
-    wireCommands();
+    ConnectCommands(*this);
     attachWindows(windows);
     resize(DialogUnits(*this).size(494 - OuterExtraWidth, 353 - OuterExtraHeight)
         + QSize(0, menuBar()->sizeHint().height()));
 
-    // The load step: the tray icon, unless only the About box is wanted,
-    // and the leftover temporary files.
-    // (It runs once the window has been painted: asking the desktop for its
-    // notification area can take longer than showing the window.)
-    m_loadStepPending = true;
-    m_tray->setWindowShown(ParseCommandLine(m_commandLine) != CommandLineSwitch::Help);
+    const bool help = ParseCommandLine(m_commandLine) == CommandLineSwitch::Help;
+    m_tray->setLoadStep(!help);
+    m_tray->setWindowShown(!help);
 
     m_sheets->rebuildTabs();
     layoutWindow();
@@ -132,29 +117,6 @@ void MainWindow::setStore(NotePadStore *store)
     m_shutdown->setStore(store);
     m_dialogs->setStore(store);
     m_ring->setStore(store);
-}
-
-// Every item and button to the command it runs.
-void MainWindow::wireCommands()
-{
-    for (const CommandRow &row : CommandRows()) {
-        if (!row.handler)
-            continue;
-        connect(m_menus->item(row.command), &QAction::triggered, this, [this, &row] {
-            // A click flips a checkable item's mark; the mark shows a state of
-            // the program, which the command itself changes.
-            m_menus->apply();
-            row.handler(*this);
-        });
-    }
-    // Pressed while its window is open, it closes the window.
-    m_menus->button(ButtonFind)->setPressRunsWhenDown(true);
-    for (int i = 0; i < ToolButtonCount; ++i) {
-        ToolBarButton *button = m_menus->button(ToolButton(i));
-        connect(button, &ToolBarButton::popupRequested, this, &MainWindow::showToolBarMenu);
-        connect(button, &ToolBarButton::commandRequested, this,
-            [this, run = ButtonHandler(ToolButton(i))] { run(*this); });
-    }
 }
 
 void MainWindow::attachWindows(const ProgramWindows &windows)
@@ -178,13 +140,13 @@ void MainWindow::attachWindows(const ProgramWindows &windows)
     m_edit->setSummationWindow(m_windows.summation);
     m_find->setWindow(m_windows.find);
     m_ring->setWindows(m_windows.repeat, m_windows.alarm);
-    m_backupExists = restoreAvailable();
+    m_dialogs->lookForBackups();
     m_menus->refresh(CommandEvent::Refresh);
 }
 
 void MainWindow::ensureWindows()
 {
-    finishLoadStep();
+    m_tray->finishLoadStep();
     buildWindows();
 }
 
@@ -192,12 +154,6 @@ void MainWindow::buildWindows()
 {
     if (!m_windows.alarm && windowFactory)
         std::exchange(windowFactory, nullptr)();
-}
-
-ToolBarFlags MainWindow::toolBarFlags() const
-{
-    const ProgramSettings &s = m_np.settings;
-    return { s.toolBarBottom, s.buttonPicture, s.buttonText };
 }
 
 CommandFacts MainWindow::commandFacts(CommandEvent event) const
@@ -216,21 +172,11 @@ CommandFacts MainWindow::commandFacts(CommandEvent event) const
     if (event == CommandEvent::Activation)
         f.clipboardHasText = !m_clipboard.text().isEmpty();
     f.exitPressed = m_shutdown && m_shutdown->exitPressed();
-    f.findOpen = m_find && m_find->isOpen();
-    f.findNextEnabled = m_find && m_find->nextEnabled();
-    f.optionsOpen = m_dialogs && m_dialogs->optionsOpen();
-    f.alarmEditorOpen = m_dialogs && m_dialogs->alarmEditorOpen();
     f.alwaysOnTop = m_alwaysOnTop;
-    f.backupExists = m_backupExists;
-    const ProgramWindows &w = m_windows;
-    f.aboutWindow = w.about;
-    f.alarmEditor = w.repeat;
-    f.findWindow = w.find;
-    f.helpWindow = w.help;
-    f.optionsWindow = w.options;
-    f.printWindow = w.print;
-    f.restoreWindow = w.restore;
-    f.statisticsWindow = w.statistics;
+    if (m_find)
+        m_find->addFacts(f);
+    if (m_dialogs)
+        m_dialogs->addFacts(f);
     return f;
 }
 
@@ -243,7 +189,7 @@ void MainWindow::modifiedChanged(bool)
 
 void MainWindow::backupMade()
 {
-    m_backupExists = true;
+    m_dialogs->backupMade();
     m_menus->refresh(CommandEvent::Refresh);
 }
 
@@ -356,7 +302,7 @@ void MainWindow::activationRefresh()
 {
     // The other windows may still be on their way: attaching them brings
     // the commands that use them up to date.
-    finishLoadStep();
+    m_tray->finishLoadStep();
     if (m_sheets->suppressActivate)
         return;
     if (skipNextActivate) {
@@ -366,10 +312,10 @@ void MainWindow::activationRefresh()
     QCoreApplication::processEvents();
     if (m_np.session.justLoaded) {
         // Selecting the sheet fills its box: the loaded text goes in once.
-        showTab(m_np.currentSheet + 1);
+        m_sheets->showTab(m_np.currentSheet + 1);
         m_np.session.justLoaded = false;
     }
-    m_backupExists = restoreAvailable();
+    m_dialogs->lookForBackups();
     m_tray->setToolTip(windowTitle());
     setIdle(true);
     m_menus->refresh(CommandEvent::Activation);
@@ -380,7 +326,7 @@ void MainWindow::activationRefresh()
         unsetCursor();
         if (ParseCommandLine(m_commandLine) == CommandLineSwitch::Minimized) {
             // Started at log-in, maybe before the panel: its tray may come.
-            finishLoadStep();
+            m_tray->finishLoadStep();
             m_tray->waitForTray();
             systemTray();
         }
@@ -389,42 +335,7 @@ void MainWindow::activationRefresh()
 
 void MainWindow::layoutWindow()
 {
-    // The layout rules count in the design's pixels: the client area is read
-    // back into them and their rectangles grow with the desktop's font.
-    const DialogUnits units(*this);
-    const auto design = [](int pixels, double scale) { return int(std::lround(pixels / scale)); };
-    const ToolBarFlags flags = toolBarFlags();
-    const int t = design(m_sheets->tabStrip()->tabRowHeight(), units.scaleY());
-    const QSize min = MinimumOuterSize(t, flags);
-    m_client->setMinimumSize(
-        units.size(min.width() - OuterExtraWidth, min.height() - OuterExtraHeight));
-    MainLayout l = LayoutMainWindow(design(m_client->width(), units.scaleX()) + OuterExtraWidth,
-        design(m_client->height(), units.scaleY()) + OuterExtraHeight, t, flags);
-    l.separator = units.rect(l.separator);
-    l.tabStrip = units.rect(l.tabStrip);
-    l.boxes = units.rect(l.boxes);
-    for (QRect &b : l.buttons)
-        b = units.rect(b);
-    m_menuLine->setGeometry(l.separator);
-    m_sheets->tabStrip()->setGeometry(l.tabStrip);
-    for (int i = 0; i < 2; ++i)
-        m_sheets->box(i)->setGeometry(l.boxes);
-    m_menus->refresh(CommandEvent::LaidOut);
-    m_menus->layOutButtons(l, flags);
-}
-
-void MainWindow::toggleToolBarFlag(bool ProgramSettings::*flag)
-{
-    m_np.settings.*flag = !(m_np.settings.*flag);
-    m_menus->refresh(CommandEvent::Refresh);
-    m_sheets->markModified();
-    layoutWindow();
-}
-
-void MainWindow::showToolBarMenu(const QPoint &globalPos)
-{
-    m_menus->refresh(CommandEvent::Refresh);
-    m_menus->toolBarMenu()->exec(globalPos);
+    m_layout->layOut();
 }
 
 // --- Window commands ---------------------------------------------------------------
@@ -445,11 +356,6 @@ void MainWindow::saveChangesNow()
         m_store->saveChangesNow();
 }
 
-bool MainWindow::restoreAvailable() const
-{
-    return m_windows.restore && AnyBackupExists(m_np.session.appDir);
-}
-
 void MainWindow::showTab(int sheet)
 {
     m_sheets->showTab(sheet);
@@ -467,32 +373,13 @@ void MainWindow::setIdle(bool idle)
 
 void MainWindow::systemTray()
 {
-    finishLoadStep();
+    m_tray->finishLoadStep();
     m_tray->toggleWindow();
-}
-
-void MainWindow::finishLoadStep()
-{
-    if (!m_loadStepPending)
-        return;
-    m_loadStepPending = false;
-    m_tray->checkAvailability();
-    if (ParseCommandLine(m_commandLine) != CommandLineSwitch::Help)
-        m_tray->add(windowTitle());
-    CleanTempFiles(QDir::tempPath());
 }
 
 void MainWindow::bringForward()
 {
-    if (!m_tray->windowShown()) {
-        if (isIdle())
-            systemTray();
-        return;
-    }
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    m_tray->bringForward();
 }
 
 // --- Events ------------------------------------------------------------------------------------
@@ -556,37 +443,11 @@ void MainWindow::changeEvent(QEvent *event)
     }
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_client)
-        return false;
-    if (event->type() == QEvent::Resize) {
-        layoutWindow();
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        // A right press anywhere in the toolbar's band, gaps included.
-        auto *me = static_cast<QMouseEvent *>(event);
-        const QRect first = m_menus->button(ButtonSort)->geometry();
-        const QRect last = m_menus->button(ButtonExit)->geometry();
-        const QRect band(QPoint(first.left(), first.top()), QPoint(last.right(), first.bottom()));
-        if (me->button() == Qt::RightButton && toolBarFlags().visible()
-            && band.contains(me->position().toPoint())) {
-            showToolBarMenu(me->globalPosition().toPoint());
-            return true;
-        }
-    }
-    return false;
-}
-
 // --- The timer -----------------------------------------------------------------------------------
 
 void MainWindow::tick()
 {
     m_ticker->tick();
-}
-
-bool MainWindow::isEnding() const
-{
-    return m_shutdown->isEnding();
 }
 
 void MainWindow::prepareForTick()
@@ -603,11 +464,6 @@ void MainWindow::historyAdded()
 {
     if (m_store)
         m_store->markModified();
-}
-
-bool MainWindow::windowShown() const
-{
-    return m_tray->windowShown();
 }
 
 void MainWindow::ringsOver()

@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QFrame;
-
 namespace brevix
 {
 
@@ -38,6 +36,7 @@ class Shutdown;
 class StatisticsWindow;
 class SummationWindow;
 class TrayIcon;
+class WindowLayout;
 
 // The outside world as the main window sees it.
 struct MainWindowServices {
@@ -98,6 +97,7 @@ public:
     TrayIcon &tray() const { return *m_tray; }
     OtherWindows &otherWindows() const { return *m_otherWindows; }
     Shutdown &shutdown() const { return *m_shutdown; }
+    WindowLayout &windowLayout() const { return *m_layout; }
 
     // NotePadView
     void modifiedChanged(bool modified) override;
@@ -111,16 +111,14 @@ public:
     CommandFacts commandFacts(CommandEvent event) const override;
 
     // TickHost
-    bool isEnding() const override;
     void prepareForTick() override;
     CaptureView captureView() const override;
     void historyAdded() override;
-    bool windowShown() const override;
-    bool isIdle() const override;
     void ringsOver() override;
 
     // Idle: no dialog, ring or sheet shift is running (the Hide command
     // shows it); never while the alarms of a minute ring.
+    bool isIdle() const;
     void setIdle(bool idle);
     // Tab n (1-based).
     void showTab(int sheet);
@@ -130,7 +128,6 @@ public:
     // Hide into the tray, or show again.
     void systemTray();
     void saveChangesNow();
-    void toggleToolBarFlag(bool ProgramSettings::*flag);
     // Always on Top for every window but the alarm window.
     void setAlwaysOnTop(bool on);
     void toggleAlwaysOnTop() { setAlwaysOnTop(!m_alwaysOnTop); }
@@ -150,7 +147,6 @@ signals:
     void firstShown();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -159,14 +155,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void wireCommands();
-    void finishLoadStep();
     void storePlace();
     void applyPlace();
-    ToolBarFlags toolBarFlags() const;
-    // A restore dialog and at least one backup file for it.
-    bool restoreAvailable() const;
-    void showToolBarMenu(const QPoint &globalPos);
 
     NotePad &m_np;
     Prompter &m_prompter;
@@ -181,7 +171,6 @@ private:
     std::unique_ptr<EarlyKeys> m_earlyKeys;
 
     QWidget *m_client = nullptr;
-    QFrame *m_menuLine = nullptr;
     Menus *m_menus = nullptr;
     Sheets *m_sheets = nullptr;
     OtherWindows *m_otherWindows = nullptr;
@@ -192,10 +181,9 @@ private:
     Shutdown *m_shutdown = nullptr;
     RingEffects *m_ring = nullptr;
     Ticker *m_ticker = nullptr;
+    WindowLayout *m_layout = nullptr;
 
     bool m_alwaysOnTop = false; // applied to the windows
-    bool m_backupExists = false; // the restore dialog has a file to list
-    bool m_loadStepPending = false;
     bool m_firstActivationDone = false;
     bool m_firstShowDone = false;
     bool m_firstPaintDone = false;

@@ -49,13 +49,14 @@ void Ticker::start()
 
 void Ticker::stop()
 {
+    m_stopped = true;
     m_timer->stop();
     m_minuteSleeper->cancel();
 }
 
 void Ticker::tick()
 {
-    if (m_host.isEnding())
+    if (m_stopped)
         return;
     m_host.prepareForTick();
     capture();
@@ -91,7 +92,8 @@ void Ticker::planNextTick()
     // changes (or no history to take them), a tick would find nothing to do
     // until the next minute.
     const bool history = m_np.clipHistory.tab != 0;
-    const bool watched = m_host.windowShown() || !m_host.isIdle() || m_alarmTimer->somethingDue()
+    const CaptureView window = m_host.captureView();
+    const bool watched = window.windowShown || !window.hideEnabled || m_alarmTimer->somethingDue()
         || (history && (m_clipboardChanged || !m_clipboard.reportsChanges()));
     if (watched) {
         wake();

@@ -25,18 +25,14 @@ class TickHost
 {
 public:
     virtual ~TickHost() = default;
-    // The program is ending: a tick that comes late does nothing.
-    virtual bool isEnding() const = 0;
     // The windows a ring shows, and the tray icon the tray minutes rebuild,
     // are made before the tick needs them.
     virtual void prepareForTick() = 0;
-    // What the capture reads of the window (the skip rule).
+    // What the capture reads of the window (the skip rule), which also
+    // says whether the window is watched: shown, or busy.
     virtual CaptureView captureView() const = 0;
     // An entry went into the history sheet.
     virtual void historyAdded() = 0;
-    // The window is shown, not hidden into the tray.
-    virtual bool windowShown() const = 0;
-    virtual bool isIdle() const = 0;
     // The alarms of the minute have rung and been saved: idle again.
     virtual void ringsOver() = 0;
 };
@@ -57,7 +53,7 @@ public:
     // Start-up is complete: the timer starts. No tick builds windows or rings
     // while start-up is still asking its questions.
     void start();
-    // The program ends: nothing ticks any more.
+    // The program ends: nothing ticks any more, not even a tick on its way.
     void stop();
     void tick();
     // After a tick: the next one in 666 ms, or the next minute.
@@ -79,6 +75,7 @@ private:
     MinuteSleeper *m_minuteSleeper = nullptr;
     bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
     bool m_sleeping = false; // the wall clock's next minute is awaited, not tmrAlarm
+    bool m_stopped = false;
 };
 
 } // namespace brevix
