@@ -107,7 +107,11 @@ void MainWindow::startTicking()
     m_ticker->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The boxes may still report a change while the parts go: no facts then.
+    m_menus->setFactsSource(nullptr);
+}
 
 void MainWindow::setStore(NotePadStore *store)
 {
