@@ -22,7 +22,8 @@ void Enable(CommandStates &s, std::initializer_list<Command> commands, bool enab
         s[c].enabled = enabled;
 }
 
-// Movesi: Select All and the commands that need a selection follow the box.
+// The selection rule: Select All and the commands that need a selection
+// follow the box.
 void FollowSelection(CommandStates &s, const CommandFacts &f)
 {
     s[Command::SelectAll].enabled = f.textLength > 0 && f.selectionLength != f.textLength;
@@ -41,7 +42,7 @@ void FollowTextChange(CommandStates &s, const NotePad &np, const CommandFacts &f
     FollowSelection(s, f);
 }
 
-// Arrange: a sheet can move toward a neighbour it has.
+// The shift commands: a sheet can move toward a neighbour it has.
 void ArrangeShifts(CommandStates &s, const NotePad &np)
 {
     const bool left = CanShiftLeft(np.currentSheet);

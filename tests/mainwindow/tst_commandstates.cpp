@@ -123,7 +123,7 @@ const std::vector<Row> &Rows()
             },
             { Checked(C::Alarm, false) } },
 
-        // Movesi.
+        // The selection rule.
         { "caret without a selection", E::SelectionMoved, [](Given &g) { g.facts.textLength = 5; },
             Plus({ On(C::SelectAll) }, SelectionCommands, false) },
         { "part of the text selected", E::SelectionMoved,
@@ -337,7 +337,8 @@ void TestCommandStates::afterAMoment()
     }
 }
 
-// The find window's Replace follows the selection at Movesi's moments only.
+// The find window's Replace follows the selection at the selection rule's
+// moments only.
 void TestCommandStates::movesiMoments()
 {
     const std::initializer_list<CommandEvent> movesi

@@ -1,4 +1,4 @@
-// The sheets behind their tabs: the change handling, Movesi, and the
+// The sheets behind their tabs: the change handling, the selection rule, and the
 // commands of the tab strip's menu.
 #include "mainwindowfixture.h"
 
