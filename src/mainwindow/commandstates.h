@@ -75,9 +75,9 @@ constexpr int CommandCount = int(Command::Count);
 // What has just happened in the main window. Each moment brings rules of
 // its own (the selection commands follow the box only after a key, the
 // mouse, a text change, a sheet shown or an activation; Undo is lost only
-// where the box's undo is); the states that
-// mirror a fact (the check mark of Save, the Hide command, the windows'
-// commands) follow it at every moment.
+// where the box's undo is); the states that mirror a fact (the check mark
+// of Save, the Hide command, the windows' commands) follow it at every
+// moment.
 enum class CommandEvent {
     Refresh, // only a mirrored fact changed: idle, a window opened or closed, a setting
     Activation, // the activation refresh
