@@ -42,11 +42,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     const QString &commandLine, QWidget *parent)
     : QMainWindow(parent)
     , m_np(s.notePad)
-    , m_prompter(s.prompter)
-    , m_clock(s.clock)
     , m_clipboard(s.clipboard)
-    , m_shell(s.shell)
-    , m_beeper(s.beeper)
     , m_screen(s.screen)
     , m_commandLine(commandLine)
 {
@@ -63,18 +59,18 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     setCentralWidget(m_client);
     m_menus = new Menus(*this, *m_client, m_np);
     m_menus->setFactsSource(this);
-    m_sheets = new Sheets(m_np, *m_menus, m_prompter, m_beeper, *m_client);
+    m_sheets = new Sheets(m_np, *m_menus, s.prompter, s.beeper, *m_client);
     m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
     m_edit = new EditCommands(
-        m_np, *m_sheets, *m_menus, *m_otherWindows, m_clock, m_prompter, m_beeper, *this);
+        m_np, *m_sheets, *m_menus, *m_otherWindows, s.clock, s.prompter, s.beeper, *this);
     m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
     m_dialogs = new DialogCommands(
-        *this, m_np, m_prompter, m_clock, m_clipboard, *m_menus, *m_otherWindows, *m_sheets);
+        *this, m_np, s.prompter, s.clock, m_clipboard, *m_menus, *m_otherWindows, *m_sheets);
     m_tray = new TrayIcon(*this, m_np, *m_menus, *m_sheets);
-    m_shutdown = new Shutdown(*this, m_np, m_prompter, *m_menus, *m_sheets, *m_tray);
-    m_ring = new RingEffects(*this, *m_menus, *m_sheets, *m_tray, m_shell, m_beeper);
+    m_shutdown = new Shutdown(*this, m_np, s.prompter, *m_menus, *m_sheets, *m_tray);
+    m_ring = new RingEffects(*this, *m_menus, *m_sheets, *m_tray, s.shell, s.beeper);
     m_ticker = new Ticker(
-        m_np, m_clock, m_clipboard, m_beeper, m_prompter, m_screen, *m_ring, *this, this);
+        m_np, s.clock, m_clipboard, s.beeper, s.prompter, m_screen, *m_ring, *this, this);
     m_ring->watch(&m_ticker->alarmTimer());
     m_earlyKeys = std::make_unique<EarlyKeys>(m_np, *m_menus, *m_sheets);
     m_layout = new WindowLayout(*this, *m_client, m_np, *m_menus, *m_sheets);

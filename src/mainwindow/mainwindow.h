@@ -159,11 +159,7 @@ private:
     void applyPlace();
 
     NotePad &m_np;
-    Prompter &m_prompter;
-    Clock &m_clock;
     Clipboard &m_clipboard;
-    Shell &m_shell;
-    Beeper &m_beeper;
     Screen &m_screen;
     ProgramWindows m_windows;
     QString m_commandLine;
