@@ -15,6 +15,7 @@
 #include "mainwindow/trayicon.h"
 #include "notepad/notepadfile.h"
 #include "notepad/storage.h"
+#include "notepad/windowplaces.h"
 #include "options/optionsdialog.h"
 #include "platform/minutesleeper.h"
 #include "scheduler/alarmeditor.h"
@@ -463,12 +464,12 @@ void TestMainWindow::showingKeepsSheetText()
 void TestMainWindow::placesTravelThroughTheNotePad()
 {
     Fixture f;
-    f.np.places.brevixLeft = 100 * 15;
-    f.np.places.brevixTop = 50 * 15;
-    f.np.places.brevixWidth = 700 * 15;
-    f.np.places.brevixHeight = 450 * 15;
-    f.np.places.aboutLeft = 30 * 15;
-    f.np.places.aboutTop = 20 * 15;
+    f.np.places.brevixLeft = 100;
+    f.np.places.brevixTop = 50;
+    f.np.places.brevixWidth = 700;
+    f.np.places.brevixHeight = 450;
+    f.np.places.aboutLeft = 30;
+    f.np.places.aboutTop = 20;
     f.start();
     QCOMPARE(f.window.pos(), QPoint(100, 50));
     QCOMPARE(
@@ -476,10 +477,19 @@ void TestMainWindow::placesTravelThroughTheNotePad()
     QCOMPARE(f.about.pos(), QPoint(30, 20));
     f.window.move(120, 60);
     f.window.resize(f.window.width() + 10, f.window.height());
-    QTRY_COMPARE(f.np.places.brevixLeft, 120.0 * 15);
-    QCOMPARE(f.np.places.brevixTop, 60.0 * 15);
-    QCOMPARE(f.np.places.brevixWidth, 710.0 * 15);
-    QCOMPARE(f.np.places.brevixHeight, 450.0 * 15);
+    QTRY_COMPARE(f.np.places.brevixLeft, 120.0);
+    QCOMPARE(f.np.places.brevixTop, 60.0);
+    QCOMPARE(f.np.places.brevixWidth, 710.0);
+    QCOMPARE(f.np.places.brevixHeight, 450.0);
+
+    // A place between two pixels (1000 twips) stays as read while the
+    // window stands on the pixel it gives.
+    f.np.places.brevixLeft = 1000 / 15.0;
+    f.window.notePadReplaced();
+    QCOMPARE(f.window.pos().x(), 67);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.np.places.brevixLeft, 1000 / 15.0);
+    QCOMPARE(f.np.places.brevixWidth, 710.0);
 
     // The screen's top left corner is a place too.
     f.np.places.aboutLeft = 0;
@@ -523,7 +533,7 @@ void TestMainWindow::defaultAboutPlaceKeepsItOnScreen()
     } placed[] = { { &f.about, f.np.places.aboutLeft, f.np.places.aboutTop },
         { &f.options, f.np.places.optionsLeft, f.np.places.optionsTop } };
     for (const auto &p : placed) {
-        const QRect outer(QPoint(int(p.left / 15), int(p.top / 15)), OuterSize(*p.window));
+        const QRect outer(QPoint(ShownPixel(p.left), ShownPixel(p.top)), OuterSize(*p.window));
         QVERIFY2(outer.right() <= 1280, qPrintable(p.window->objectName()));
         QVERIFY(outer.left() >= 0 && outer.top() >= 0);
         QVERIFY(outer.bottom() <= 1024);
@@ -818,8 +828,8 @@ void TestMainWindow::captionsReadWholeAtTheDefaultSize()
     Fixture f;
     f.start();
     const WindowPlaces &p = f.np.places;
-    QVERIFY(p.brevixWidth >= 552 * 15);
-    QCOMPARE(p.brevixLeft + p.brevixWidth, (1920 + 1) * 15.0);
+    QVERIFY(p.brevixWidth >= 552);
+    QCOMPARE(p.brevixLeft + p.brevixWidth, 1920 + 1.0);
     for (int i = 0; i < ToolButtonCount; ++i) {
         const ToolBarButton *b = f.window.menus().button(ToolButton(i));
         const QString caption = QString(b->text()).remove(u'&');
@@ -1847,10 +1857,10 @@ void TestMainWindow::statisticsCommand()
 {
     Fixture f;
     TextWindows w(f);
-    f.np.places.statisticsLeft = 40 * 15;
-    f.np.places.statisticsTop = 30 * 15;
-    f.np.places.printLeft = 50 * 15;
-    f.np.places.printTop = 60 * 15;
+    f.np.places.statisticsLeft = 40;
+    f.np.places.statisticsTop = 30;
+    f.np.places.printLeft = 50;
+    f.np.places.printTop = 60;
     f.start();
     QCOMPARE(w.statistics.pos(), QPoint(40, 30));
     QCOMPARE(w.print.pos(), QPoint(50, 60));
@@ -1968,8 +1978,8 @@ void TestMainWindow::optionsCommands()
     QCOMPARE(page, int(OptionsDialog::NotePadPage)); // the page it was left on
     f.options.show();
     f.options.move(50, 60);
-    QTRY_COMPARE(f.np.places.optionsLeft, 50.0 * 15);
-    QCOMPARE(f.np.places.optionsTop, 60.0 * 15);
+    QTRY_COMPARE(f.np.places.optionsLeft, 50.0);
+    QCOMPARE(f.np.places.optionsTop, 60.0);
     f.options.hide();
 }
 
@@ -2098,8 +2108,8 @@ void TestMainWindow::restoreBackupFromTheFileMenu()
     ProgramWindows windows { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help };
     windows.restore = &restore;
     f.window.attachWindows(windows);
-    f.np.places.restoreLeft = 40 * 15;
-    f.np.places.restoreTop = 30 * 15;
+    f.np.places.restoreLeft = 40;
+    f.np.places.restoreTop = 30;
     f.start();
     QCOMPARE(restore.pos(), QPoint(40, 30));
     QAction *item = f.item("mnuRestoreItem");

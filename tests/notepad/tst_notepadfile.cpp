@@ -379,7 +379,7 @@ void TestNotePadFile::validVariants()
     const ReadResult r = ReadNotePad(loaded, file);
     QVERIFY2(r.ok, qPrintable(r.reason));
     if (prefix == u"Brevix_Left=")
-        QCOMPARE(loaded.places.brevixLeft, -3000.0);
+        QCOMPARE(loaded.places.brevixLeft, -3000 / 15.0);
 }
 
 void TestNotePadFile::valuesBeforeTheBadLineStay()
