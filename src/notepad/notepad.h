@@ -287,6 +287,7 @@ struct NotePadDocument {
     struct OtherVersion {
         QString version;
         KeptLines head, alarms, history, windows;
+        KeptLines end; // what followed the window block, after an empty line
         bool operator==(const OtherVersion &) const = default;
     } otherVersion;
 

@@ -369,7 +369,12 @@ void read(NotePadDocument &np, Reader &r, const KeyContext &c)
     r.expectLine(QStringLiteral("[Windows]"), "window section");
     readKeys<WindowPlaces>(
         r, np.places, WindowKeys(), keys, c, other.windows, true, noFrame, noEntry);
+    // Another version may add a block at the end of the file: it is kept whole.
+    if (keys == Keys::ByName)
+        while (!r.atEnd())
+            other.end.append({ QString(), r.line() });
 }
+
 // ---------------------------------------------------------------- writing
 
 QByteArray digits(qint64 value, int width)
@@ -504,7 +509,8 @@ void writeKeys(Writer &w, const Record &record, std::span<const KeyRow<Record>> 
 bool HasKeptLines(const NotePadDocument &np)
 {
     const NotePadDocument::OtherVersion &o = np.otherVersion;
-    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty())
+    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty()
+        || !o.end.isEmpty())
         return true;
     for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
         if (!np.sheets[size_t(i)].keptLines.isEmpty())
@@ -564,6 +570,10 @@ void write(const NotePadDocument &np, const QString &programDir, Writer &w, cons
 
     w.line("[Windows]");
     writeKeys<WindowPlaces>(w, np.places, WindowKeys(), c, np.otherVersion.windows, noFrame);
+    if (keeps && !np.otherVersion.end.isEmpty()) {
+        w.line("");
+        w.kept(np.otherVersion.end, QLatin1StringView());
+    }
     w.flush();
 }
 
