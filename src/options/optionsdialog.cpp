@@ -906,22 +906,24 @@ bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
 void OptionsDialog::ok()
 {
     correctMaxLength();
-    OptionsChoice c;
-    c.numberOfSheets = m_sheetList->count();
-    c.startingTab = std::max(m_startingTabList->currentIndex(), 0);
-    c.closeHides = m_closeHidesOption->isChecked();
-    c.confirmExit = m_confirmExitBox->isChecked();
-    c.rebuildTrayIcon = std::max(m_rebuildList->currentIndex(), 0);
-    c.numberOfBackups = 100 - m_backupCountScroll->value();
-    c.toolBarBottom = m_toolBarBottomBox->isChecked();
-    c.buttonPicture = m_toolBarPictureBox->isChecked();
-    c.buttonText = m_toolBarTextBox->isChecked();
-    c.historyTab = std::max(m_historyTabList->currentIndex(), 0);
-    c.separator = m_separator;
-    c.historyBottom = m_historyBottomBox->isChecked();
-    c.historySound = m_historySoundBox->isChecked();
-    c.historyClear = m_historyClearBox->isChecked();
-    c.maxLength = m_maxLengthText->text().toInt();
+    OptionsChoice c { m_np.settings, m_np.clipHistory };
+    ProgramSettings &s = c.settings;
+    s.numberOfSheets = m_sheetList->count();
+    s.startingTab = std::max(m_startingTabList->currentIndex(), 0);
+    s.closeHides = m_closeHidesOption->isChecked();
+    s.confirmExit = m_confirmExitBox->isChecked();
+    s.rebuildTrayIcon = std::max(m_rebuildList->currentIndex(), 0);
+    s.numberOfBackups = 100 - m_backupCountScroll->value();
+    s.toolBarBottom = m_toolBarBottomBox->isChecked();
+    s.buttonPicture = m_toolBarPictureBox->isChecked();
+    s.buttonText = m_toolBarTextBox->isChecked();
+    ClipHistory &h = c.history;
+    h.tab = std::max(m_historyTabList->currentIndex(), 0);
+    h.separator = m_separator;
+    h.bottom = m_historyBottomBox->isChecked();
+    h.sound = m_historySoundBox->isChecked();
+    h.clear = m_historyClearBox->isChecked();
+    h.maxLength = m_maxLengthText->text().toInt();
 
     m_applying = true;
     const bool rebuilt = ApplyOptions(m_np, m_copy, c);
