@@ -43,7 +43,7 @@ OptionsCopy TakeOptionsCopy(NotePad &np)
             copy.sheets[size_t(i)] = SlotOf(sheet);
         } else {
             copy.sheets[size_t(i)] = SlotOf(np.sheets[size_t(current)]);
-            copy.sheets[size_t(i)].caption = QStringLiteral("-");
+            copy.sheets[size_t(i)].caption = Sheet {}.caption;
             sheet.selStart = 0;
             sheet.selLength = 0;
         }

@@ -14,7 +14,7 @@ namespace brevix
 
 // The caption and look of one sheet slot while the options dialog edits it.
 struct SheetSlot {
-    QString caption = QStringLiteral("-");
+    QString caption = Sheet {}.caption;
     bool sortCases = false;
     SheetLook look;
     bool operator==(const SheetSlot &) const = default;

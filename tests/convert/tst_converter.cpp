@@ -410,8 +410,21 @@ void TestConverter::defaultsWithoutConfig()
 {
     Conversion c;
     c.version = 300;
+    // Every value the old configuration would give takes the program's default.
+    ProgramSettings &dirty = c.np.settings;
+    dirty.alwaysOnTop = true;
+    dirty.closeHides = false;
+    dirty.confirmExit = false;
+    dirty.rebuildTrayIcon = 9;
+    c.np.places.findOptions = { true, true, false, true };
+    c.sortCases = true;
+    c.look.fontName = QStringLiteral("Old Face");
     FakeScreen screen; // 1920 x 1080 pixels of 15 twips
     ApplyConfigDefaults(c, screen);
+    const NotePad fresh;
+    QCOMPARE(c.np.settings, fresh.settings);
+    QCOMPARE(c.look, fresh.sheets[0].look);
+    QCOMPARE(c.sortCases, fresh.sheets[0].sortCases);
     QCOMPARE(c.version, -1);
     QCOMPARE(c.notePadFileName, QStringLiteral("Brevix.txt"));
     QCOMPARE(c.look, SheetLook {});
@@ -810,6 +823,13 @@ void TestConverter::notePadWithoutConfig()
     QCOMPARE(np.settings.confirmExit, true);
     QCOMPARE(np.places.brevixLeft, 1920 - 552 + 1.0);
     QCOMPARE(np.places.printDivide, false);
+    // What the old notepad does not give is what a new NotePad holds.
+    ProgramSettings expected;
+    expected.numberOfSheets = np.settings.numberOfSheets;
+    expected.startingTab = np.settings.startingTab;
+    expected.numberOfBackups = np.settings.numberOfBackups;
+    expected.lastBackup = np.settings.lastBackup;
+    QCOMPARE(np.settings, expected);
 }
 
 void TestConverter::neitherFile()
