@@ -70,6 +70,10 @@ QByteArray edited(const QByteArray &file, const QStringList &edits)
     return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
+// Versions other than this one's, whatever this one is.
+const QString Older = QStringLiteral("1.00");
+const QString Newer = QStringLiteral("9.99");
+
 QByteArray withVersion(const QByteArray &file, const QString &version)
 {
     return withLine(file, QStringLiteral("[Brevix v"),
@@ -556,8 +560,10 @@ void TestNotePadFile::bytesAfterTheLastLineAreNotRead()
 void TestNotePadFile::truncatedAnywhereIsCorrupt()
 {
     const QByteArray file = SerializeNotePad(test::richNotePad(), Dir);
-    // The last line's CR LF may be missing; any shorter cut is corrupt.
-    for (qsizetype cut = 0; cut < file.size() - 2; cut += 7) {
+    // The last line's CR LF may be missing, and a cut inside its value
+    // leaves a shorter value; any cut before that is corrupt.
+    const qsizetype lastValue = file.lastIndexOf('=') + 1;
+    for (qsizetype cut = 0; cut <= lastValue; cut += cut + 7 < lastValue ? 7 : 1) {
         NotePad np;
         QVERIFY2(!ReadNotePad(np, file.left(cut)).ok, qPrintable(QString::number(cut)));
     }
@@ -627,58 +633,58 @@ void TestNotePadFile::versions_data()
         << ours << QStringList { "after|AlwaysOnTop=|ShowClock=1" } << false;
     QTest::newRow("this version, keys swapped")
         << ours << QStringList { "swap|Bottom=|Clear=" } << false;
-    QTest::newRow("older version") << "3.00" << QStringList() << true;
+    QTest::newRow("older version") << Older << QStringList() << true;
     QTest::newRow("older version, keys missing")
-        << "3.00"
+        << Older
         << QStringList { "drop|RebuildTrayIcon=", "drop|[Tab01]>Caption=", "drop|Find_Options=",
                "drop|[Alarm/Scheduler]>FontSize=" }
         << true;
     QTest::newRow("newer version, keys in another order")
-        << "3.02"
+        << Newer
         << QStringList { "swap|Bottom=|Clear=", "swap|[Tab02]>ScrollBarX=|[Tab02]>BackColor=",
                "swap|Brevix_Left=|Statistics_Top=", "swap|AlwaysOnTop=|NumberOfSheets=" }
         << true;
     QTest::newRow("newer version, unknown keys")
-        << "3.02"
+        << Newer
         << QStringList { "after|AlwaysOnTop=|ShowClock=1", "after|[Tab01]>SortCases=|Pinned=1",
                "after|Find_Options=|Find_History=x" }
         << true;
     QTest::newRow("newer version, a block at the end")
-        << "3.02"
+        << Newer
         << QStringList { "after|Statistics_Top=|Peer=host", "after|Statistics_Top=|[Sync]",
                "after|Statistics_Top=|" }
         << true;
     // The frame of the data must be there.
     QTest::newRow("newer version, no NumberOfSheets=")
-        << "3.02" << QStringList { "drop|NumberOfSheets=" } << false;
+        << Newer << QStringList { "drop|NumberOfSheets=" } << false;
     QTest::newRow("newer version, no NumberOfAlarms=")
-        << "3.02" << QStringList { "drop|NumberOfAlarms=", "drop| ON  2024", "drop|Delayed" }
+        << Newer << QStringList { "drop|NumberOfAlarms=", "drop| ON  2024", "drop|Delayed" }
         << false;
     QTest::newRow("newer version, no Length=")
-        << "3.02" << QStringList { "drop|[Tab01]>Length=" } << false;
+        << Newer << QStringList { "drop|[Tab01]>Length=" } << false;
     QTest::newRow("newer version, Length= after the text")
-        << "3.02"
+        << Newer
         << QStringList { "drop|[Tab01]>Length=", "after|[Tab01]>text_____|Length=0000000010" }
         << false;
     QTest::newRow("newer version, no window block")
-        << "3.02" << QStringList { "set|[Windows]|[Window]" } << false;
+        << Newer << QStringList { "set|[Windows]|[Window]" } << false;
     QTest::newRow("newer version, a key twice")
-        << "3.02" << QStringList { "after|AlwaysOnTop=|AlwaysOnTop=0" } << false;
+        << Newer << QStringList { "after|AlwaysOnTop=|AlwaysOnTop=0" } << false;
     QTest::newRow("newer version, a line without a key")
-        << "3.02" << QStringList { "after|Sound=|just text" } << false;
+        << Newer << QStringList { "after|Sound=|just text" } << false;
     QTest::newRow("newer version, an empty key")
-        << "3.02" << QStringList { "after|Sound=|=1" } << false;
+        << Newer << QStringList { "after|Sound=|=1" } << false;
     // The ranges hold in every version.
     QTest::newRow("newer version, 65 sheets")
-        << "3.02" << QStringList { "set|NumberOfSheets=|NumberOfSheets=65" } << false;
+        << Newer << QStringList { "set|NumberOfSheets=|NumberOfSheets=65" } << false;
     QTest::newRow("newer version, history beyond the sheets")
-        << "3.02" << QStringList { "set|Tab=|Tab=04" } << false;
+        << Newer << QStringList { "set|Tab=|Tab=04" } << false;
     QTest::newRow("newer version, font below 1 point")
-        << "3.02" << QStringList { "set|[Tab00]>FontSize=|FontSize=000999" } << false;
+        << Newer << QStringList { "set|[Tab00]>FontSize=|FontSize=000999" } << false;
     QTest::newRow("newer version, scroll bar 2")
-        << "3.02" << QStringList { "set|[Tab00]>ScrollBarX=|ScrollBarX=2" } << false;
+        << Newer << QStringList { "set|[Tab00]>ScrollBarX=|ScrollBarX=2" } << false;
     QTest::newRow("newer version, ring without its size")
-        << "3.02" << QStringList { "drop|NumberOfBackups=", "set|LastBackup=|LastBackup=07" }
+        << Newer << QStringList { "drop|NumberOfBackups=", "set|LastBackup=|LastBackup=07" }
         << false;
     QTest::newRow("version with a letter") << "3.0x" << QStringList() << false;
     QTest::newRow("version with a comma") << "3,01" << QStringList() << false;
@@ -711,7 +717,7 @@ void TestNotePadFile::versions()
 void TestNotePadFile::otherVersionMissingKeysTakeDefaults()
 {
     const NotePad rich = test::richNotePad();
-    const QByteArray file = edited(withVersion(SerializeNotePad(rich, Dir), QStringLiteral("3.00")),
+    const QByteArray file = edited(withVersion(SerializeNotePad(rich, Dir), Older),
         { "drop|RebuildTrayIcon=", "drop|TabsFontName=", "drop|StartingTab=", "drop|Sound=",
             "drop|[Tab00]>Caption=", "drop|[Tab00]>FontName=", "drop|[Tab00]>Selection=",
             "drop|Find_Options=", "drop|Brevix_Width=" });
@@ -753,13 +759,13 @@ void TestNotePadFile::otherVersionLinesGoBackInPlace()
         "after|Find_Options=|Find_History=x", "after|Statistics_Top=|Peer=host",
         "after|Statistics_Top=|[Sync]", "after|Statistics_Top=|" };
     const QByteArray ours = SerializeNotePad(test::richNotePad(), Dir);
-    const QByteArray newer = edited(withVersion(ours, QStringLiteral("3.02")), added);
+    const QByteArray newer = edited(withVersion(ours, Newer), added);
 
     NotePad loaded;
     const ReadResult r = ReadNotePad(loaded, newer);
     QVERIFY2(r.ok, qPrintable(r.reason));
     const NotePadDocument::OtherVersion &other = loaded.otherVersion;
-    QCOMPARE(other.version, QStringLiteral("3.02"));
+    QCOMPARE(other.version, Newer);
     QCOMPARE(other.head,
         KeptLines({ { QString(), QStringLiteral("FirstOfTheHead=a") },
             { QStringLiteral("AlwaysOnTop="), QStringLiteral("ShowClock=1") } }));
