@@ -137,6 +137,7 @@ private slots:
     void corruptFileQuestions_data();
     void corruptFileQuestions();
     void corruptBackupGivesNo();
+    void otherVersionGoesThroughRestoreAndSave();
     void linkedNotePadKeepsItsBackups();
     void specialFileIsNeverReadOrReplaced_data();
     void specialFileIsNeverReadOrReplaced();
@@ -330,6 +331,26 @@ void TestStorage::corruptBackupGivesNo()
     QString missing = f.np.session.appDir + QStringLiteral("Brevix.ini.Backup-07.LOG");
     QCOMPARE(f.store.loadNotePad(missing), LoadOutcome::BackupCorrupt);
     QCOMPARE(missing, QStringLiteral("NO!"));
+}
+
+// What this version does not know, and a place it did not write, go through
+// a restore of a backup and the next save as they came.
+void TestStorage::otherVersionGoesThroughRestoreAndSave()
+{
+    Folder f;
+    NotePad newer;
+    newer.settings.numberOfBackups = 0;
+    QByteArray file = SerializeNotePad(newer, f.store.programDir());
+    file.replace("[Brevix v" + VersionText().toLatin1(), "[Brevix v9.99");
+    file.replace("AlwaysOnTop=0\r\n", "AlwaysOnTop=0\r\nShowClock=1\r\n");
+    file.replace("Find_Left=0\r\n", "Find_Left=1000\r\n");
+    writeFile(f.backup(1), file);
+    QString path = f.backup(1);
+    QCOMPARE(f.store.restoreBackup(path), LoadOutcome::Loaded);
+    QCOMPARE(f.np.otherVersion.head.size(), 1);
+    f.store.saveNotePad();
+    QVERIFY(f.np.session.saveSucceeded);
+    QCOMPARE(ReadBytes(f.ini()), file);
 }
 
 // Brevix.ini as a link to a file elsewhere: the ring keeps the file's old
