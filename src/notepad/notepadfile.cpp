@@ -506,6 +506,16 @@ void writeKeys(Writer &w, const Record &record, std::span<const KeyRow<Record>> 
     }
 }
 
+// "NumberOfAlarms=" and the alarm lines, first column 0, then column 1.
+void writeAlarms(Writer &w, const NotePadDocument &np)
+{
+    w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
+        + digits(np.alarms.columns[1].size(), 4));
+    for (const QStringList &column : np.alarms.columns)
+        for (const QString &l : column)
+            w.line(oneLine(l, ""));
+}
+
 bool HasKeptLines(const NotePadDocument &np)
 {
     const NotePadDocument::OtherVersion &o = np.otherVersion;
@@ -536,14 +546,8 @@ void write(const NotePadDocument &np, const QString &programDir, Writer &w, cons
     w.line("");
 
     w.line("[Alarm/Scheduler]");
-    writeKeys<NotePadDocument>(
-        w, np, AlarmKeys(), c, np.otherVersion.alarms, [&](const KeyRow<NotePadDocument> &row) {
-            w.line(row.key.latin1() + digits(np.alarms.columns[0].size(), 4) + "-"
-                + digits(np.alarms.columns[1].size(), 4));
-            for (const QStringList &column : np.alarms.columns)
-                for (const QString &l : column)
-                    w.line(oneLine(l, ""));
-        });
+    writeKeys<NotePadDocument>(w, np, AlarmKeys(), c, np.otherVersion.alarms,
+        [&](const KeyRow<NotePadDocument> &) { writeAlarms(w, np); });
     w.line("");
 
     w.line("[ClipBoard History]");
