@@ -178,10 +178,10 @@ void TestDialogCommands::statisticsCommand()
 {
     Fixture f;
     TextWindows w(f);
-    f.np.places.statisticsLeft = 40 * 15;
-    f.np.places.statisticsTop = 30 * 15;
-    f.np.places.printLeft = 50 * 15;
-    f.np.places.printTop = 60 * 15;
+    f.np.places.statisticsLeft = 40;
+    f.np.places.statisticsTop = 30;
+    f.np.places.printLeft = 50;
+    f.np.places.printTop = 60;
     f.start();
     QCOMPARE(w.statistics.pos(), QPoint(40, 30));
     QCOMPARE(w.print.pos(), QPoint(50, 60));
@@ -299,8 +299,8 @@ void TestDialogCommands::optionsCommands()
     QCOMPARE(page, int(OptionsDialog::NotePadPage)); // the page it was left on
     f.options.show();
     f.options.move(50, 60);
-    QTRY_COMPARE(f.np.places.optionsLeft, 50.0 * 15);
-    QCOMPARE(f.np.places.optionsTop, 60.0 * 15);
+    QTRY_COMPARE(f.np.places.optionsLeft, 50.0);
+    QCOMPARE(f.np.places.optionsTop, 60.0);
     f.options.hide();
 }
 
@@ -429,8 +429,8 @@ void TestDialogCommands::restoreBackupFromTheFileMenu()
     ProgramWindows windows { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help };
     windows.restore = &restore;
     f.window.attachWindows(windows);
-    f.np.places.restoreLeft = 40 * 15;
-    f.np.places.restoreTop = 30 * 15;
+    f.np.places.restoreLeft = 40;
+    f.np.places.restoreTop = 30;
     f.start();
     QCOMPARE(restore.pos(), QPoint(40, 30));
     QAction *item = f.item("mnuRestoreItem");
