@@ -1,1 +1,1 @@
-brevix_sources(core toolbarlayout.h toolbarlayout.cpp)
+brevix_sources(core toolbarlayout.h toolbarlayout.cpp commandstates.h commandstates.cpp)

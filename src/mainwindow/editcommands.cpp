@@ -4,7 +4,6 @@
 #include "mainwindow/otherwindows.h"
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/sheets.h"
-#include "mainwindow/toolbarbutton.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
@@ -13,7 +12,6 @@
 #include "texttools/summation.h"
 #include "texttools/summationwindow.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -45,7 +43,7 @@ void EditCommands::insertDateTime(Insert which)
     const std::int32_t start = b->selStart();
     b->replaceSelection(text);
     b->setSelection(start, std::int32_t(text.size()));
-    m_menus.enableItems({ Command::Undo }, false);
+    m_menus.refresh(CommandEvent::UndoLost);
 }
 
 void EditCommands::edit(Edit which)
@@ -68,26 +66,23 @@ void EditCommands::edit(Edit which)
     QCoreApplication::sendEvent(b, &release);
     m_menus.setKeysToBox(false);
     if (which == Edit::Cut || which == Edit::Copy)
-        m_menus.enableItems({ Command::Paste }, true);
+        m_menus.refresh(CommandEvent::Copied);
 }
 
 void EditCommands::selectAll()
 {
-    m_menus.enableItems({ Command::SelectAll }, false);
     SheetBox *b = m_sheets.currentBox();
     b->selectAll();
-    m_menus.enableSelectionCommands(true);
+    m_menus.refresh(CommandEvent::SelectedAll);
     b->setFocus(Qt::OtherFocusReason);
 }
 
 void EditCommands::sort(bool ascending)
 {
-    QAction *own = m_menus.item(ascending ? Command::Sort : Command::SortReverse);
-    ToolBarButton *button = m_menus.button(ascending ? ButtonSort : ButtonTros);
-    if (!own->isEnabled() && !button->isEnabled())
+    // Its own item and button wait while it runs (its question may be up).
+    if (!m_menus.states()[ascending ? Command::Sort : Command::SortReverse].enabled)
         return;
-    own->setEnabled(false);
-    button->setEnabled(false);
+    m_menus.refresh(ascending ? CommandEvent::SortStarted : CommandEvent::ReverseSortStarted);
     SheetBox *b = m_sheets.currentBox();
     m_window.setCursor(Qt::WaitCursor);
     const SortResult r = SortLines(m_np.current().text(), m_np.current().selStart,
@@ -97,8 +92,7 @@ void EditCommands::sort(bool ascending)
         b->setSelection(r.selStart, r.selLength);
     }
     m_window.unsetCursor();
-    m_menus.enableSelectionCommands(true);
-    m_menus.enableItems({ Command::Undo }, false);
+    m_menus.refresh(CommandEvent::SortDone);
     m_sheets.focusBox();
 }
 

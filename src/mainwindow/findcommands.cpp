@@ -3,7 +3,6 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/sheets.h"
-#include "mainwindow/toolbarbutton.h"
 
 #include <QAction>
 #include <QWidget>
@@ -35,14 +34,18 @@ void FindCommands::setWindow(FindWindow *window)
 void FindCommands::setOpen(bool open)
 {
     m_open = open;
-    m_menus.button(ButtonFind)->setPressedDown(open);
-    m_menus.item(Command::Find)->setChecked(open);
+    m_menus.refresh(CommandEvent::Refresh);
+}
+
+void FindCommands::addFacts(CommandFacts &f) const
+{
+    f.findWindow = m_window != nullptr;
+    f.findOpen = m_open;
+    f.findNextEnabled = m_nextEnabled;
 }
 
 void FindCommands::toggle()
 {
-    // A click on the item flips its check mark; the mark shows the toggle.
-    setOpen(m_open);
     if (!m_window || m_toggling)
         return;
     m_toggling = true;
@@ -142,7 +145,7 @@ void FindCommands::showTab(int sheet)
     // The current sheet is in its box already, the match selected there:
     // loading it again would only cost time on a long sheet.
     if (sheet == m_np.currentSheet + 1 && m_sheets.boxLoaded()) {
-        m_menus.updateSelectionCommands(*m_sheets.currentBox());
+        m_menus.refresh(CommandEvent::SelectionMoved);
         return;
     }
     m_sheets.showTab(sheet);
@@ -160,14 +163,14 @@ void FindCommands::markModified()
 
 void FindCommands::disableUndo()
 {
-    m_menus.enableItems({ Command::Undo }, false);
+    m_menus.refresh(CommandEvent::UndoLost);
 }
 
 void FindCommands::setNextItem(const QString &caption, bool enabled)
 {
-    QAction *next = m_menus.item(Command::FindNext);
-    next->setText(caption);
-    next->setEnabled(enabled);
+    m_menus.item(Command::FindNext)->setText(caption);
+    m_nextEnabled = enabled;
+    m_menus.refresh(CommandEvent::Refresh);
 }
 
 void FindCommands::setBusy(bool busy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/commandstates.h"
 #include "texttools/findwindow.h"
 
 #include <QObject>
@@ -27,6 +28,9 @@ public:
     bool hasWindow() const { return m_window != nullptr; }
     // The toggle is on: cmdFind pressed, mnuFindItem checked.
     bool isOpen() const { return m_open; }
+    // Whether the toggle is on and Find Next has something to look for, as
+    // the find window says.
+    void addFacts(CommandFacts &facts) const;
 
     void toggle();
     // mnuNextItem (F3) and mnuPNextItem, also while the window is hidden.
@@ -63,6 +67,7 @@ private:
     QWidget &m_mainWindow;
     FindWindow *m_window = nullptr;
     bool m_open = false;
+    bool m_nextEnabled = false;
     bool m_toggling = false; // FindBusy: the toolbar button must not re-enter the toggle
 };
 

@@ -4,8 +4,6 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/sheets.h"
 
-#include <QAction>
-
 #include <utility>
 
 namespace brevix
@@ -26,14 +24,13 @@ void OptionsLink::applyTabs(bool rebuilt)
 
 void OptionsLink::applyToolBarFlags()
 {
-    m_window.menus().prepareToolBarMenu();
+    // The toolbar menu's check marks show the flags.
+    m_window.menus().refresh(CommandEvent::Refresh);
 }
 
 void OptionsLink::applyAlwaysOnTop(bool on)
 {
-    // The command flips the mark and applies it to every window.
-    m_window.menus().item(Command::AlwaysOnTop)->setChecked(!on);
-    m_window.toggleAlwaysOnTop();
+    m_window.setAlwaysOnTop(on);
 }
 
 void OptionsLink::showCurrentSheet()

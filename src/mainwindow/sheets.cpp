@@ -6,11 +6,9 @@
 #include "notepad/storage.h"
 #include "platform/prompter.h"
 #include "platform/shell.h"
-#include "texttools/findreplace.h"
 #include "texttools/sheetops.h"
 #include "widgets/textlook.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -39,7 +37,7 @@ Sheets::Sheets(NotePad &notePad, Menus &menus, Prompter &prompter, Beeper &beepe
         connect(b, &QPlainTextEdit::selectionChanged, this, [this, b] {
             m_binding.boxSelectionChanged(b);
             if (b == currentBox() && !m_binding.isApplying())
-                m_menus.updateSelectionCommands(*b);
+                m_menus.refresh(CommandEvent::SelectionMoved);
         });
         connect(b, &QPlainTextEdit::cursorPositionChanged, this,
             [this, b] { m_binding.boxSelectionChanged(b); });
@@ -110,23 +108,15 @@ void Sheets::showReplacedText()
     if (!m_binding.isBound())
         showCurrentSheet();
     sheetTouched = true;
-    SheetBox *b = currentBox();
-    const bool empty = b->document()->isEmpty();
-    if (m_menus.findAvailable() && empty)
-        m_menus.setFindAvailable(OtherSheetHasText(m_np));
-    else if (!m_menus.findAvailable() && !empty)
-        m_menus.setFindAvailable(true);
-    m_menus.updateSelectionCommands(*b);
+    m_menus.refresh(CommandEvent::TextChanged);
 }
 
 void Sheets::windowShown()
 {
     if (!m_binding.isSetAside() || m_np.session.justLoaded)
         return;
-    // The box's undo belongs to the text it held before.
-    m_menus.enableItems({ Command::Undo }, false);
     showCurrentSheet();
-    m_menus.updateSelectionCommands(*currentBox());
+    m_menus.refresh(CommandEvent::BoxRefilled);
 }
 
 void Sheets::selectSheet()
@@ -134,8 +124,7 @@ void Sheets::selectSheet()
     const int k = m_tabStrip->tabBar()->currentIndex();
     if (k < 0 || k >= m_np.settings.numberOfSheets)
         return;
-    if (k != m_np.currentSheet)
-        m_menus.enableItems({ Command::Undo }, false);
+    const bool other = k != m_np.currentSheet;
     m_binding.unbind();
     m_np.currentSheet = k;
     SheetBox *b = currentBox();
@@ -145,8 +134,7 @@ void Sheets::selectSheet()
     b->raise();
     m_boxes[size_t(b == m_boxes[0] ? 1 : 0)]->hide();
     m_binding.bind(k, b);
-    m_menus.updateShiftCommands();
-    m_menus.updateSelectionCommands(*b);
+    m_menus.refresh(other ? CommandEvent::OtherSheetSelected : CommandEvent::SheetSelected);
 }
 
 void Sheets::showTab(int n)
@@ -180,7 +168,7 @@ void Sheets::shiftSheet(int d)
         markModified();
     }
     m_menus.setIdle(true);
-    m_menus.updateShiftCommands();
+    m_menus.refresh(CommandEvent::Shifted);
     focusBox();
 }
 
@@ -245,20 +233,20 @@ void Sheets::onBoxChanged(SheetBox *b)
     m_binding.boxTextChanged(b);
     if (m_binding.isApplying() || b != m_binding.box())
         return;
+    textChanged();
+}
+
+void Sheets::textChanged()
+{
     // Once marked, a further comparison of the whole text tells nothing new.
     // The sheet's text as last taken is what the box held before.
-    QAction *undo = m_menus.item(Command::Undo);
-    if (!(m_np.session.modified && undo->isEnabled()) && b->storedText() != m_binding.lastTaken()) {
+    const SheetBox *b = m_binding.box();
+    const bool edited = b && !(m_np.session.modified && m_menus.states()[Command::Undo].enabled)
+        && b->storedText() != m_binding.lastTaken();
+    if (edited)
         markModified();
-        undo->setEnabled(true);
-    }
     sheetTouched = true;
-    const bool empty = b->document()->isEmpty();
-    if (m_menus.findAvailable() && empty)
-        m_menus.setFindAvailable(OtherSheetHasText(m_np));
-    else if (!m_menus.findAvailable() && !empty)
-        m_menus.setFindAvailable(true);
-    m_menus.updateSelectionCommands(*b);
+    m_menus.refresh(edited ? CommandEvent::TextEdited : CommandEvent::TextChanged);
 }
 
 bool Sheets::eventFilter(QObject *watched, QEvent *event)
@@ -305,7 +293,7 @@ bool Sheets::eventFilter(QObject *watched, QEvent *event)
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ke->key() != Qt::Key_F3)
                 sheetTouched = true;
-            QTimer::singleShot(0, this, [this] { m_menus.updateSelectionCommands(*currentBox()); });
+            QTimer::singleShot(0, this, [this] { m_menus.refresh(CommandEvent::SelectionMoved); });
             break;
         }
         case QEvent::MouseButtonPress:
@@ -314,7 +302,7 @@ bool Sheets::eventFilter(QObject *watched, QEvent *event)
             sheetTouched = true;
             break;
         case QEvent::MouseMove:
-            m_menus.updateSelectionCommands(*b);
+            m_menus.refresh(CommandEvent::SelectionMoved);
             break;
         default:
             break;

@@ -53,6 +53,9 @@ public:
     // After a command replaced the current sheet's text: shows it as a
     // change of the box (the sheet is touched and the commands follow).
     void showReplacedText();
+    // The change handling of the current box's text: Modified and Undo when
+    // it differs from the sheet's, SheetTouched, and the commands follow.
+    void textChanged();
     // The window is shown again: a sheet changed meanwhile goes into its box.
     void windowShown();
     const SheetBinding &binding() const { return m_binding; }

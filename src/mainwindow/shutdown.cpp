@@ -39,15 +39,21 @@ void Shutdown::finalSteps()
         return;
     m_finalDone = true;
     if (m_store) {
-        m_menus.setExitPressed(true);
+        setExitPressed(true);
         m_store->saveNotePad();
     }
     endNow();
 }
 
+void Shutdown::setExitPressed(bool pressed)
+{
+    m_exitPressed = pressed;
+    m_menus.refresh(CommandEvent::Refresh);
+}
+
 void Shutdown::exitCommand()
 {
-    m_menus.setExitPressed(true);
+    setExitPressed(true);
     m_np.session.exitRequested = true;
     m_closeReason = CloseReason::Program;
     m_window.close();
@@ -93,10 +99,10 @@ bool Shutdown::closeRequested()
             m_tray.toggleWindow();
         return false;
     }
-    m_menus.setExitPressed(true);
+    setExitPressed(true);
     auto stay = [this] {
         m_menus.setIdle(true);
-        m_menus.setExitPressed(false);
+        setExitPressed(false);
         m_np.session.exitRequested = false;
         return false;
     };

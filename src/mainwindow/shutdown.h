@@ -33,6 +33,8 @@ public:
     // Ends the process; tests count the calls instead.
     std::function<void()> endProgram;
     bool isEnding() const { return m_ending; }
+    // cmdExit shows pressed: the program ends, or asks whether to.
+    bool exitPressed() const { return m_exitPressed; }
 
     void exitCommand();
     // The main window's close event: true when the window may close.
@@ -51,6 +53,7 @@ signals:
     void ending();
 
 private:
+    void setExitPressed(bool pressed);
     void finalSteps();
     void endNow();
 
@@ -62,6 +65,7 @@ private:
     TrayIcon &m_tray;
     NotePadStore *m_store = nullptr;
     bool m_ending = false;
+    bool m_exitPressed = false;
     bool m_finalDone = false;
     CloseReason m_closeReason = CloseReason::User;
 };

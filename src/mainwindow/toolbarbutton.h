@@ -14,6 +14,7 @@ class ToolBarButton : public QToolButton
 public:
     ToolBarButton(const QString &name, bool twoState, QWidget *parent = nullptr);
 
+    bool isTwoState() const { return m_twoState; }
     // A two-state button whose press runs its command also while it is
     // pressed: a toggle, whose command releases it.
     void setPressRunsWhenDown(bool runs) { m_pressRunsWhenDown = runs; }

@@ -4,10 +4,12 @@
 #include "mainwindow/sheets.h"
 #include "mainwindow/toolbarlayout.h"
 #include "notepad/storage.h"
+#include "platform/filesystem.h"
 #include "platform/trayhostwatch.h"
 #include "widgets/pictures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,6 +82,18 @@ void TrayIcon::trayWaitOver()
     // Hidden with no area to come back from: the task bar, as ever.
     if (!m_available && !m_windowShown && !m_window.isVisible())
         m_window.showMinimized();
+}
+
+void TrayIcon::finishLoadStep()
+{
+    if (!m_loadStepPending)
+        return;
+    m_loadStepPending = false;
+    checkAvailability();
+    if (m_iconAtLoadStep)
+        add(m_window.windowTitle());
+    // The temporary folder is left alone: Brevix makes no ~*.tmp files, and
+    // those there are other programs' (an office suite's, another user's).
 }
 
 void TrayIcon::add(const QString &caption)
@@ -187,6 +201,21 @@ void TrayIcon::bringBack()
 {
     if (!m_windowShown)
         toggleGuarded();
+}
+
+void TrayIcon::bringForward()
+{
+    if (!m_windowShown) {
+        if (m_menus.isIdle()) {
+            finishLoadStep();
+            toggleWindow();
+        }
+        return;
+    }
+    if (m_window.isMinimized())
+        m_window.showNormal();
+    m_window.raise();
+    m_window.activateWindow();
 }
 
 void TrayIcon::toggleGuarded()

@@ -45,6 +45,17 @@ public:
     // Test seam: how long waitForTray waits.
     void setTrayWait(int milliseconds) { m_trayWaitMs = milliseconds; }
 
+    // The load step of the main window, once it has been painted (asking the
+    // desktop for its notification area can take longer than showing it):
+    // the icon, unless only the About box is wanted, and the leftover
+    // temporary files.
+    void setLoadStep(bool addIcon)
+    {
+        m_loadStepPending = true;
+        m_iconAtLoadStep = addIcon;
+    }
+    void finishLoadStep();
+
     // The icon with the shown picture and the tip of caption.
     void add(const QString &caption);
     void remove();
@@ -64,6 +75,9 @@ public:
     void activated(QSystemTrayIcon::ActivationReason reason);
     // Shows the window again, as the tray icon would.
     void bringBack();
+    // A second start in the same folder asked for this one: the window
+    // comes out of the tray (unless a dialog holds it there), or forward.
+    void bringForward();
     // The window came back from the task bar by the desktop's own means.
     void restoredFromTaskBar();
 
@@ -97,6 +111,8 @@ private:
     bool m_checked = false;
     bool m_windowShown = false;
     bool m_toggleRunning = false;
+    bool m_loadStepPending = false;
+    bool m_iconAtLoadStep = false;
     int m_picture = 0;
 };
 

@@ -205,14 +205,18 @@ void TestConverter::configIsReadWhole()
     QCOMPARE(s.closeHides, false);
     QCOMPARE(s.confirmExit, true);
     QCOMPARE(s.rebuildTrayIcon, 15);
+    // The old file's twips are pixels of 15 twips in the NotePad.
     const WindowPlaces &w = c.np.places;
-    QCOMPARE(w.brevixLeft, -120.0);
-    QCOMPARE(w.brevixTop, 420.0);
-    QCOMPARE(w.brevixWidth, 8280.0);
-    QCOMPARE(w.brevixHeight, 6015.0);
-    QCOMPARE(QList<double>({ w.optionsLeft, w.optionsTop, w.findLeft, w.findTop, w.printLeft,
-                 w.printTop, w.aboutLeft, w.aboutTop, w.alarmLeft, w.alarmTop, w.statisticsLeft,
-                 w.statisticsTop, w.restoreLeft, w.restoreTop }),
+    QCOMPARE(w.brevixLeft * 15, -120.0);
+    QCOMPARE(w.brevixTop * 15, 420.0);
+    QCOMPARE(w.brevixWidth * 15, 8280.0);
+    QCOMPARE(w.brevixHeight * 15, 6015.0);
+    QList<double> twips;
+    for (double place : { w.optionsLeft, w.optionsTop, w.findLeft, w.findTop, w.printLeft,
+             w.printTop, w.aboutLeft, w.aboutTop, w.alarmLeft, w.alarmTop, w.statisticsLeft,
+             w.statisticsTop, w.restoreLeft, w.restoreTop })
+        twips << std::round(place * 15);
+    QCOMPARE(twips,
         QList<double>(
             { 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300, 45, 255 }));
     QCOMPARE(w.findOptions, (std::array<bool, 4> { true, false, false, true }));
@@ -281,10 +285,11 @@ void TestConverter::configVersions()
     QTEST(c.version, "version");
     QTEST(c.np.settings.alwaysOnTop, "alwaysOnTop");
     QTEST(c.np.settings.rebuildTrayIcon, "rebuild");
-    QTEST(c.np.places.alarmTop, "alarmTop");
-    QTEST(c.np.places.statisticsTop, "statisticsTop");
-    QCOMPARE(c.np.places.alarmLeft, absent.contains("frmAlarm_Left=") ? 45.0 : 2000.0);
-    QCOMPARE(c.np.places.statisticsLeft, absent.contains("frmStatistics_Left=") ? 45.0 : 2200.0);
+    QTEST(c.np.places.alarmTop * 15, "alarmTop");
+    QTEST(c.np.places.statisticsTop * 15, "statisticsTop");
+    QCOMPARE(c.np.places.alarmLeft * 15, absent.contains("frmAlarm_Left=") ? 45.0 : 2000.0);
+    QCOMPARE(
+        c.np.places.statisticsLeft * 15, absent.contains("frmStatistics_Left=") ? 45.0 : 2200.0);
     QCOMPARE(c.look.fontName, QStringLiteral("Lucida Console"));
 }
 
@@ -311,7 +316,7 @@ void TestConverter::configNumbers()
     text.replace("txtBrevix_Font_Color=-2147483640", "txtBrevix_Font_Color=" + colour);
     Conversion c;
     QVERIFY(ReadOldConfig(c, bytesOf(text)));
-    QTEST(c.np.places.findTop, "twips");
+    QTEST(c.np.places.findTop * 15, "twips");
     QTEST(quint32(c.look.fontColor), "rgb");
 }
 
@@ -338,7 +343,7 @@ void TestConverter::closeButtonLines()
     QVERIFY(ReadOldConfig(c, bytesOf(text)));
     QTEST(c.np.settings.closeHides, "hides");
     QTEST(c.np.settings.confirmExit, "confirms");
-    QCOMPARE(c.np.places.findLeft, 1400.0);
+    QCOMPARE(c.np.places.findLeft * 15, 1400.0);
     QCOMPARE(c.look.scrollBarX, 1);
 }
 
@@ -411,20 +416,33 @@ void TestConverter::defaultsWithoutConfig()
 {
     Conversion c;
     c.version = 300;
+    // Every value the old configuration would give takes the program's default.
+    ProgramSettings &dirty = c.np.settings;
+    dirty.alwaysOnTop = true;
+    dirty.closeHides = false;
+    dirty.confirmExit = false;
+    dirty.rebuildTrayIcon = 9;
+    c.np.places.findOptions = { true, true, false, true };
+    c.sortCases = true;
+    c.look.fontName = QStringLiteral("Old Face");
     FakeScreen screen; // 1920 x 1080 pixels of 15 twips
     ApplyConfigDefaults(c, screen);
+    const NotePad fresh;
+    QCOMPARE(c.np.settings, fresh.settings);
+    QCOMPARE(c.look, fresh.sheets[0].look);
+    QCOMPARE(c.sortCases, fresh.sheets[0].sortCases);
     QCOMPARE(c.version, -1);
     QCOMPARE(c.notePadFileName, QStringLiteral("Brevix.txt"));
     QCOMPARE(c.look, SheetLook {});
     const WindowPlaces &w = c.np.places;
-    QCOMPARE(w.brevixWidth, 552 * 15.0);
-    QCOMPARE(w.brevixHeight, 401 * 15.0);
-    QCOMPARE(w.brevixLeft, (1920 - 552 + 1) * 15.0);
-    QCOMPARE(w.brevixTop, 28 * 15.0);
-    // Centred on the main window; the alarm editor, wider than it, is kept
-    // inside the screen with its right edge one pixel past it.
-    QCOMPARE(w.findLeft, std::round(w.brevixLeft + (w.brevixWidth - 7155) / 2));
-    QCOMPARE(w.alarmLeft, 1921 * 15.0 - 9495);
+    QCOMPARE(w.brevixWidth, 552.0);
+    QCOMPARE(w.brevixHeight, 401.0);
+    QCOMPARE(w.brevixLeft, 1920 - 552 + 1.0);
+    QCOMPARE(w.brevixTop, 28.0);
+    // Centred on the main window (in twips); the alarm editor, wider than it,
+    // is kept inside the screen with its right edge one pixel past it.
+    QCOMPARE(w.findLeft * 15, std::round((w.brevixLeft + (w.brevixWidth - 477) / 2) * 15));
+    QCOMPARE(w.alarmLeft, 1921.0 - 633);
     QCOMPARE(w.findOptions, (std::array<bool, 4> { false, false, true, false }));
     QCOMPARE(w.printDivide, false);
     const ProgramSettings &s = c.np.settings;
@@ -769,8 +787,8 @@ void TestConverter::convertsEndToEnd()
     QVERIFY(np.alarms.columns[0][0].startsWith(" ON     2025  03-March   3rd "));
     QCOMPARE(np.alarms.columns[0][1].mid(70), QStringLiteral("0090000000Nnotes.txt"));
     QVERIFY(np.alarms.columns[1][0].startsWith("Delayed 2025  04-April  10th "));
-    QCOMPARE(np.places.brevixLeft, 6000.0);
-    QCOMPARE(np.places.statisticsTop, 2300.0);
+    QCOMPARE(np.places.brevixLeft * 15, 6000.0);
+    QCOMPARE(np.places.statisticsTop * 15, 2300.0);
 }
 
 void TestConverter::secondRunChangesNothing_data()
@@ -838,8 +856,15 @@ void TestConverter::notePadWithoutConfig()
     QCOMPARE(np.sheets[0].look.backColor, SystemWindowBackground);
     QCOMPARE(np.settings.closeHides, true);
     QCOMPARE(np.settings.confirmExit, true);
-    QCOMPARE(np.places.brevixLeft, (1920 - 552 + 1) * 15.0);
+    QCOMPARE(np.places.brevixLeft, 1920 - 552 + 1.0);
     QCOMPARE(np.places.printDivide, false);
+    // What the old notepad does not give is what a new NotePad holds.
+    ProgramSettings expected;
+    expected.numberOfSheets = np.settings.numberOfSheets;
+    expected.startingTab = np.settings.startingTab;
+    expected.numberOfBackups = np.settings.numberOfBackups;
+    expected.lastBackup = np.settings.lastBackup;
+    QCOMPARE(np.settings, expected);
 }
 
 void TestConverter::neitherFile()

@@ -3,17 +3,10 @@
 // the test's own on a private session bus. Each case runs in a process of its
 // own: Qt keeps its first answer about the bus's tray for the whole run.
 #include "daemons.h"
-#include "fakes.h"
+#include "mainwindowfixture.h"
 #include "sniwatcher.h"
 
-#include "help/aboutbox.h"
-#include "help/helpviewer.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/trayicon.h"
-#include "notepad/storage.h"
-#include "scheduler/alarmwindow.h"
-#include "scheduler/repeatdialog.h"
-#include "texttools/summationwindow.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -30,28 +23,10 @@ namespace
 QString busAddress;
 
 // One main window started with /M, fakes for the rest of the world.
-struct Fixture {
+struct Fixture : MainWindowFixture {
     Fixture()
-        : repeat(screen, beeper)
-        , alarm(repeat, screen)
-        , about(clipboard)
-        , summation(screen)
-        , window({ np, prompter, clock, clipboard, shell, beeper, screen },
-              { &repeat, &about, &alarm, &summation, &help }, QStringLiteral("/M"))
-        , store(np, prompter, clock, screen, &window)
+        : MainWindowFixture(QStringLiteral("/M"))
     {
-        window.setStore(&store);
-        store.setProgramDir(dir.path());
-        store.applyDefaults(true);
-        np.session.modified = false;
-    }
-    // As the program starts: shown, then hidden at the first activation.
-    void start()
-    {
-        np.session.justLoaded = true;
-        window.notePadReplaced();
-        window.show();
-        window.activationRefresh();
     }
     QSystemTrayIcon *icon() const
     {
@@ -62,22 +37,6 @@ struct Fixture {
     {
         return !window.isVisible() && !window.isMinimized() && !window.tray().windowShown();
     }
-
-    QTemporaryDir dir;
-    NotePad np;
-    FakePrompter prompter;
-    FakeClock clock;
-    FakeClipboard clipboard;
-    FakeShell shell;
-    FakeBeeper beeper;
-    FakeScreen screen;
-    RepeatDialog repeat;
-    AlarmWindow alarm;
-    AboutBox about;
-    SummationWindow summation;
-    HelpViewer help;
-    MainWindow window;
-    NotePadStore store;
 };
 
 // Hide hides into the area, and the icon brings the window back.

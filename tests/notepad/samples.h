@@ -56,9 +56,12 @@ inline NotePad richNotePad()
     np.sheets[1].setText(QStringLiteral("Città, naïve, € and a clef 𝄞 and ✓\r\n\r\n   "));
     np.sheets[2].caption = QStringLiteral("-");
     np.currentSheet = 1;
+    // Places in pixels, from twips at 15 per pixel: some fall between two pixels.
+    const auto px = [](double twips) { return twips / 15; };
     WindowPlaces &w = np.places;
-    w = { 6015, 16575, 420, 8280, 1, 2, -300, 4, 5, 6, { true, false, true, true }, 7, 8, false, 9,
-        10, 11, 12, 13, 14.5 };
+    w = { px(6015), px(16575), px(420), px(8280), px(1), px(2), px(-300), px(4), px(5), px(6),
+        { true, false, true, true }, px(7), px(8), false, px(9), px(10), px(11), px(12), px(13),
+        px(14.5) };
     return np;
 }
 
