@@ -14,7 +14,7 @@ void ApplyDefaultSettings(NotePadDocument &doc, bool clearAll, std::int64_t pres
     if (clearAll) {
         doc.currentSheet = 0;
         doc.lastCheck = presentKey - 1;
-        for (QStringList &column : doc.alarms.columns)
+        for (AlarmList &column : doc.alarms.columns)
             column.clear();
         for (int i = 0; i < MaxSheets; ++i) {
             Sheet &sheet = doc.sheets[size_t(i)];

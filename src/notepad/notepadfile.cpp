@@ -265,7 +265,7 @@ void readAlarmLine(NotePadDocument &np, int column, const QString &l)
         throw Corrupt { QStringLiteral("alarm line length") };
     if (column == 1 && !l.startsWith(QLatin1StringView("Delayed")))
         throw Corrupt { QStringLiteral("delayed line without Delayed") };
-    np.alarms.columns[size_t(column)].append(l);
+    np.alarms.columns[size_t(column)].append(Alarm::fromLine(l));
 }
 
 void read(NotePadDocument &np, Reader &r)
@@ -586,9 +586,9 @@ void write(const NotePadDocument &np, const QString &programDir, Writer &w)
     w.line("LastCheck=" + digits(np.lastCheck, 11));
     w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
         + digits(np.alarms.columns[1].size(), 4));
-    for (const QStringList &column : np.alarms.columns)
-        for (const QString &l : column)
-            w.line(oneLine(l, ""));
+    for (const AlarmList &column : np.alarms.columns)
+        for (const Alarm &a : column)
+            w.line(oneLine(a.line(), ""));
     w.line("");
 
     const ClipHistory &h = np.clipHistory;
