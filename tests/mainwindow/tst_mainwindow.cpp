@@ -18,7 +18,6 @@
 #include "options/optionsdialog.h"
 #include "platform/minutesleeper.h"
 #include "scheduler/alarmeditor.h"
-#include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/datekeys.h"
 #include "scheduler/repeatdialog.h"
@@ -128,12 +127,12 @@ struct Fixture {
     int ended = 0;
 };
 
-QString Line(const QString &head, int sheet)
+Alarm Line(const QString &head, int sheet)
 {
-    // An alarm line whose Show field refers to a sheet (positions 47-48).
-    QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
-    alarmline::SetShow(line, alarmline::SheetReference(sheet, QStringLiteral("x")));
-    return head + line.mid(head.size());
+    // An alarm whose Show field refers to a sheet.
+    Alarm a = Alarm::newAt(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    a.showSheet(sheet, QStringLiteral("x"));
+    return Alarm::fromLine(head + a.line().mid(head.size()));
 }
 
 // Counts the events of one type a watched object gets.
@@ -697,10 +696,10 @@ void TestMainWindow::shiftSheetRight()
     QCOMPARE(f.box()->storedText(), QStringLiteral("text 3"));
     QCOMPARE(f.box()->font().pointSizeF(), 14.0);
     QVERIFY(!f.window.sheets().box(0)->isVisible());
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[0]), 4);
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[1]), 3);
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[2]), 5);
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.delayed()[0]), 3);
+    QCOMPARE(f.np.alarms.ordinary()[0].sheet(), 4);
+    QCOMPARE(f.np.alarms.ordinary()[1].sheet(), 3);
+    QCOMPARE(f.np.alarms.ordinary()[2].sheet(), 5);
+    QCOMPARE(f.np.alarms.delayed()[0].sheet(), 3);
     QCOMPARE(f.np.settings.startingTab, 4);
     QCOMPARE(f.np.clipHistory.tab, 3);
     QVERIFY(f.np.session.modified);
@@ -1470,9 +1469,9 @@ void TestMainWindow::alarmRingsAndRepeats()
     // check was a minute before.
     {
         NotePad seed = f.np;
-        QString line = alarmline::NewAlarmLine(f.clock.now());
-        alarmline::SetMessage(line, QStringLiteral("Call the dentist"));
-        alarmline::SetShow(line, alarmline::MessageReference(QStringLiteral("Call the dentist")));
+        Alarm line = Alarm::newAt(f.clock.now());
+        line.setMessage(QStringLiteral("Call the dentist"));
+        line.showMessage();
         seed.alarms.ordinary() = { line };
         seed.lastCheck = MinuteKey(f.clock.now()) - 1;
         QFile file(f.store.notePadPath());
@@ -1507,12 +1506,12 @@ void TestMainWindow::alarmRingsAndRepeats()
     QVERIFY2(text.contains(QStringLiteral("Call the dentist")), qPrintable(text));
     // The ring sounds the alarm's own sound, once.
     QCOMPARE(f.beeper.kinds.count(BeepKind::AlarmRing), 1);
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(f.np.alarms.ordinary()[0].counter(), 1);
     QCOMPARE(f.np.alarms.delayed().size(), 1);
-    const QString delayed = f.np.alarms.delayed()[0];
-    QVERIFY(delayed.startsWith(QStringLiteral("Delayed")));
-    QCOMPARE(alarmline::Hour24(delayed), 14);
-    QCOMPARE(alarmline::Minute(delayed), 35);
+    const Alarm delayed = f.np.alarms.delayed()[0];
+    QVERIFY(delayed.line().startsWith(QStringLiteral("Delayed")));
+    QCOMPARE(delayed.hour(), 14);
+    QCOMPARE(delayed.minute(), 35);
     QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     // The ring was saved.
@@ -1573,18 +1572,18 @@ void TestMainWindow::alarmMadeInTheEditorRings()
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     QVERIFY(f.item("mnuAlarmItem")->isChecked());
     QCOMPARE(f.np.alarms.ordinary().size(), 1);
-    const QString line = f.np.alarms.ordinary()[0];
-    QCOMPARE(line.left(45), alarmline::NewAlarmLine(f.clock.now().addSecs(60)).left(45));
+    const Alarm line = f.np.alarms.ordinary()[0];
+    QCOMPARE(line.line().left(45), Alarm::newAt(f.clock.now().addSecs(60)).line().left(45));
 
     // OK saved it.
     const auto stored = [&f] {
         NotePad back;
         QFile file(f.store.notePadPath());
         if (!file.open(QIODevice::ReadOnly) || !ReadNotePad(back, file.readAll()).ok)
-            return QStringList();
+            return AlarmList();
         return back.alarms.ordinary();
     };
-    QCOMPARE(stored(), QStringList { line });
+    QCOMPARE(stored(), AlarmList { line });
 
     // At 14:31 it rings, and the ring is counted in the file.
     QString text;
@@ -1595,14 +1594,14 @@ void TestMainWindow::alarmMadeInTheEditorRings()
     f.clock.advanceMinutes(1);
     f.window.tick();
     QCOMPARE(text.trimmed(), QStringLiteral("Tea"));
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(f.np.alarms.ordinary()[0].counter(), 1);
     QCOMPARE(stored().size(), 1);
-    QCOMPARE(alarmline::Counter(stored().first()), 1);
+    QCOMPARE(stored().first().counter(), 1);
 
     // Made once: the toolbar toggle opens the same editor again. An alarm
     // due while it is open rings once it has closed.
-    QString later = alarmline::NewAlarmLine(f.clock.now().addSecs(60));
-    alarmline::SetMessage(later, QStringLiteral("Later"));
+    Alarm later = Alarm::newAt(f.clock.now().addSecs(60));
+    later.setMessage(QStringLiteral("Later"));
     f.np.alarms.ordinary() << later;
     AlarmEditor *first = f.window.alarmEditor();
     AlarmEditor *seen = nullptr;
@@ -1622,7 +1621,7 @@ void TestMainWindow::alarmMadeInTheEditorRings()
     WhenModal(
         &f.alarm, [&] { f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); });
     f.window.tick();
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary().last()), 1);
+    QCOMPARE(f.np.alarms.ordinary().last().counter(), 1);
 }
 
 void TestMainWindow::alarmsOfOneMinuteRingOnce_data()
@@ -1642,12 +1641,12 @@ void TestMainWindow::alarmsOfOneMinuteRingOnce()
     f.shell.result = false; // the first alarm's file cannot be started
     QStringList files;
     for (int i = 0; i < alarms; ++i) {
-        QString line = alarmline::NewAlarmLine(f.clock.now());
-        alarmline::SetMessage(line, QStringLiteral("Alarm %1").arg(i));
-        alarmline::SetShow(line, alarmline::MessageReference(QStringLiteral("Alarm %1").arg(i)));
+        Alarm line = Alarm::newAt(f.clock.now());
+        line.setMessage(QStringLiteral("Alarm %1").arg(i));
+        line.showMessage();
         if (i % 2 == 0) {
             files << QStringLiteral("/nowhere/file%1").arg(i);
-            alarmline::SetStartFile(line, files.last());
+            line.setStartFile(files.last());
         }
         f.np.alarms.ordinary() << line;
     }
@@ -1673,8 +1672,8 @@ void TestMainWindow::alarmsOfOneMinuteRingOnce()
     QCOMPARE(windows, alarms);
     QCOMPARE(hideWhileOpen, QList<bool>(alarms, false));
     QCOMPARE(f.shell.opened, files);
-    for (const QString &line : f.np.alarms.ordinary())
-        QCOMPARE(alarmline::Counter(line), 1);
+    for (const Alarm &line : f.np.alarms.ordinary())
+        QCOMPARE(line.counter(), 1);
     QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
     QVERIFY(f.item("mnuHideItem")->isEnabled());
 }
@@ -1687,14 +1686,14 @@ void TestMainWindow::missedAlarmsListedOnceAfterTheRings()
     Fixture f;
     f.clock.set(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     const auto daily = [](int hour, const QString &message) {
-        QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
-        alarmline::SetYear(line, u"ALL ");
-        alarmline::SetMonth(line, 0);
-        alarmline::SetDay(line, u"ALL");
-        alarmline::SetHour(line, hour);
-        alarmline::SetMinute(line, 0);
-        alarmline::SetMessage(line, message);
-        alarmline::SetShow(line, alarmline::MessageReference(message));
+        Alarm line = Alarm::newAt(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        line.setYear(std::nullopt);
+        line.setMonth(std::nullopt);
+        line.setDay(Alarm::Day::every());
+        line.setHour(hour);
+        line.setMinute(0);
+        line.setMessage(message);
+        line.showMessage();
         return line;
     };
     f.np.alarms.ordinary()
@@ -1712,8 +1711,8 @@ void TestMainWindow::missedAlarmsListedOnceAfterTheRings()
     answerRing();
     f.window.tick();
     QCOMPARE(boxesAtRing, QList<qsizetype> { 0 });
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[1]), 0);
+    QCOMPARE(f.np.alarms.ordinary()[0].counter(), 1);
+    QCOMPARE(f.np.alarms.ordinary()[1].counter(), 0);
     QCOMPARE(f.prompter.messages.size(), 1);
     const Message box = f.prompter.messages[0];
     QCOMPARE(box.icon, MessageIcon::Information);

@@ -333,9 +333,10 @@ void TestNotePadFile::corruptFiles()
     NotePad np;
     np.settings.numberOfSheets = 3;
     np.settings.lastBackup = 2;
-    np.alarms.ordinary() << test::alarmLine(
-        QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
-    np.alarms.delayed() << test::alarmLine(QStringLiteral("Delayed"), QString(), QString());
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x")));
+    np.alarms.delayed() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral("Delayed"), QString(), QString()));
     np.sheets[1].setText(QStringLiteral("some\r\ntext"));
     const QByteArray good = SerializeNotePad(np, Dir);
     NotePad check;
@@ -536,8 +537,8 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     np.sheets[1].caption = QStringLiteral("two\r\nlines");
     np.sheets[2].look.fontName.clear();
     np.settings.tabsFont.name = QStringLiteral("Serif\n");
-    np.alarms.ordinary() << test::alarmLine(
-        QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb"));
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb")));
     NotePad back;
     const ReadResult r = ReadNotePad(back, SerializeNotePad(np, Dir));
     QVERIFY2(r.ok, qPrintable(r.reason));
@@ -545,7 +546,8 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     QCOMPARE(back.sheets[1].caption, QStringLiteral("two  lines"));
     QCOMPARE(back.sheets[2].look.fontName, QStringLiteral("Courier New"));
     QCOMPARE(back.settings.tabsFont.name, QStringLiteral("Serif "));
-    QCOMPARE(back.alarms.ordinary().value(0).size(), np.alarms.ordinary().value(0).size());
+    QCOMPARE(
+        back.alarms.ordinary().value(0).line().size(), np.alarms.ordinary().value(0).line().size());
 }
 
 QTEST_GUILESS_MAIN(TestNotePadFile)
