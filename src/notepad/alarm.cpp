@@ -42,10 +42,9 @@ bool blank(QStringView line, int pos, int width)
 // The numeric value of the characters at pos .. pos + width - 1.
 int valueAt(QStringView line, int pos, int width)
 {
-    QString field;
-    for (int i = 0; i < width; ++i)
-        field += at(line, pos + i);
-    return NumericValue(field);
+    const qsizetype start = std::min<qsizetype>(pos - 1, line.size());
+    // Past the end the line reads as spaces, which end a number as well.
+    return NumericValue(line.mid(start, std::min<qsizetype>(width, line.size() - start)));
 }
 
 QString field(QStringView line, int pos, int width)
@@ -104,9 +103,10 @@ const std::array<const char *, 7> weekdayNames
 
 int weekdayOf(QStringView line)
 {
-    const QString name = field(line, 25, 5).trimmed();
+    const qsizetype start = std::min<qsizetype>(24, line.size());
+    const QStringView name = line.mid(start, std::min<qsizetype>(5, line.size() - start)).trimmed();
     for (int k = 1; k <= 7; ++k)
-        if (name == QLatin1String(weekdayNames[size_t(k - 1)]).trimmed())
+        if (name == QLatin1StringView(weekdayNames[size_t(k - 1)]).trimmed())
             return k;
     return 0;
 }
@@ -211,7 +211,13 @@ void Alarm::read()
         m_shows = Shows::Unreadable;
 
     // The group separator at 63 is skipped: any locale's grouping reads back.
-    m_counter = blank(l, 60, 7) ? Every : NumericValue(field(l, 60, 3) + field(l, 64, 3));
+    if (blank(l, 60, 7)) {
+        m_counter = Every;
+    } else {
+        const QChar counter[]
+            = { at(l, 60), at(l, 61), at(l, 62), at(l, 64), at(l, 65), at(l, 66) };
+        m_counter = NumericValue(QStringView(counter, 6));
+    }
     m_repeatCount = valueAt(l, 77, 4);
     const QChar unit = at(l, 81);
     if (unit == QLatin1Char('N'))

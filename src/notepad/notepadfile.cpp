@@ -586,9 +586,12 @@ void write(const NotePadDocument &np, const QString &programDir, Writer &w)
     w.line("LastCheck=" + digits(np.lastCheck, 11));
     w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
         + digits(np.alarms.columns[1].size(), 4));
+    // An alarm goes back as it was read, whatever it holds: only a CR LF
+    // pair, which no line read from a file holds, would end it early.
     for (const AlarmList &column : np.alarms.columns)
         for (const Alarm &a : column)
-            w.line(oneLine(a.line(), ""));
+            w.line(a.line().contains(QLatin1StringView("\r\n")) ? oneLine(a.line(), "")
+                                                                : a.line().toUtf8());
     w.line("");
 
     const ClipHistory &h = np.clipHistory;
