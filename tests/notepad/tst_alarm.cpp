@@ -240,6 +240,11 @@ QList<Row> Rows()
                "[Città \u2713 \U0001D11E]", "      0", ' ', none, QStringLiteral("/tmp/é"),
                QStringLiteral("Città \u2713 \U0001D11E"))
         << QStringLiteral("On 2024 6 d15 - 10:20 message 0 0x0 |/tmp/é|Città \u2713 \U0001D11E");
+    // A line end inside a line is only a CR LF pair: a lone one is kept.
+    newRow("a lone line feed and return in the texts")
+        << line(head(" ON     ", "2024", "06-June   ", "15th ", "    ", " 10", "20 ", "AM"),
+               "[a\nb]       ", "      0", ' ', none, QStringLiteral("x\r"), QStringLiteral("a\nb"))
+        << "On 2024 6 d15 - 10:20 message 0 0x0 |x\r|a\nb";
     newRow("texts of 999") << line(
         head(" ON     ", "2024", "06-June   ", "15th ", "    ", " 10", "20 ", "AM"), "[mmmmmmmmmmm",
         "      0", ' ', none, QString(999, u'p'), QString(999, u'm'))
@@ -330,8 +335,11 @@ void TestAlarm::sameValueWritesNothing()
         }
         b.setCounter(a.counter(), QLatin1Char('#'));
         b.setRepeatCount(a.repeatCount());
-        b.setStartFile(a.startFile());
-        b.setMessage(a.message());
+        // A text set with a line break in it gets a space there.
+        if (!r.line.contains(QLatin1Char('\r')) && !r.line.contains(QLatin1Char('\n'))) {
+            b.setStartFile(a.startFile());
+            b.setMessage(a.message());
+        }
         QVERIFY2(b.line() == r.line, r.name);
         QVERIFY(b == a);
     }
