@@ -717,7 +717,10 @@ void AlarmEditor::showFields()
     m_pasteButton->setEnabled(f.pasteEnabled);
 
     m_listKindButton->setChecked(m_model.shownList() == Delayed);
-    m_listKindButton->setIcon(BrevixPicture(tipoPicture()));
+    if (m_shownPicture != tipoPicture()) {
+        m_shownPicture = tipoPicture();
+        m_listKindButton->setIcon(BrevixPicture(m_shownPicture));
+    }
     m_fieldsFrame->setVisible(m_model.alarms().size() <= VisibleRows);
 }
 

@@ -105,6 +105,7 @@ private:
     RepeatDialog &m_repeat;
     AlarmEditorModel m_model;
     bool m_syncing = false; // the program sets the controls: their signals are not the user's
+    int m_shownPicture = 0; // cmdTipo's picture as shown
 
     AlarmListModel *m_listModel = nullptr;
     QLabel *m_listHeader = nullptr;
