@@ -382,7 +382,8 @@ void AlarmEditor::buildControls()
 
 void AlarmEditor::connectControls()
 {
-    const auto model = [this](auto change) { return [this, change] { apply(change); }; };
+    // Each change of a control goes to the model; the controls follow.
+    const auto applied = [this](auto change) { return [this, change] { apply(change); }; };
     connect(m_alarmList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &AlarmEditor::onSelectionChanged);
     connect(m_alarmList->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -391,15 +392,15 @@ void AlarmEditor::connectControls()
                 m_model.currentChosen(current.row());
         });
     connect(m_activeBox, &QCheckBox::stateChanged, this,
-        model([this] { m_model.statusChanged(m_activeBox->checkState()); }));
+        applied([this] { m_model.statusChanged(m_activeBox->checkState()); }));
     connect(m_offAfterBox, &QCheckBox::stateChanged, this,
-        model([this] { m_model.offAfterChanged(m_offAfterBox->checkState()); }));
+        applied([this] { m_model.offAfterChanged(m_offAfterBox->checkState()); }));
     connect(m_yearText, &QLineEdit::textChanged, this,
-        model([this] { m_model.yearTyped(m_yearText->text()); }));
+        applied([this] { m_model.yearTyped(m_yearText->text()); }));
     connect(m_fileText, &QLineEdit::textChanged, this,
-        model([this] { m_model.startFileTyped(m_fileText->text()); }));
+        applied([this] { m_model.startFileTyped(m_fileText->text()); }));
     connect(m_messageText, &QLineEdit::textChanged, this,
-        model([this] { m_model.messageTyped(m_messageText->text()); }));
+        applied([this] { m_model.messageTyped(m_messageText->text()); }));
     const std::pair<QComboBox *, void (AlarmEditorModel::*)(int)> lists[] = {
         { m_monthList, &AlarmEditorModel::monthChosen },
         { m_dayList, &AlarmEditorModel::dayChosen },
@@ -410,7 +411,7 @@ void AlarmEditor::connectControls()
     };
     for (const auto &[list, chosen] : lists)
         connect(list, &QComboBox::currentIndexChanged, this,
-            model(
+            applied(
                 [this, list = list, chosen = chosen] { (m_model.*chosen)(list->currentIndex()); }));
 
     const std::pair<QAbstractButton *, void (AlarmEditorModel::*)()> commands[] = {
@@ -424,7 +425,7 @@ void AlarmEditor::connectControls()
     };
     for (const auto &[button, command] : commands)
         connect(button, &QAbstractButton::clicked, this,
-            model([this, command = command] { (m_model.*command)(); }));
+            applied([this, command = command] { (m_model.*command)(); }));
     connect(m_repeatButton, &QPushButton::clicked, this, &AlarmEditor::openRepeat);
     connect(m_listKindButton, &QToolButton::toggled, this, &AlarmEditor::toggleView);
     connect(m_okButton, &QPushButton::clicked, this, &AlarmEditor::confirm);
