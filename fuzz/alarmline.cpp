@@ -167,6 +167,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(fieldsOf(Alarm::fromLine(a.line())) == fieldsOf(a));
     }
 
+    // A value a setter takes is what the alarm then reads as, whatever the line held.
+    {
+        Alarm a = read;
+        const auto status = Alarm::Status(n % 4);
+        a.setStatus(status);
+        check(a.status() == status);
+        a.setYear(n % 10000);
+        check(a.year() == n % 10000);
+        a.setMonth(1 + n % 12);
+        check(a.month() == 1 + n % 12);
+        const Alarm::Day day
+            = n % 2 ? Alarm::Day::ofMonth(1 + n % 31) : Alarm::Day::weekday(1 + n % 7);
+        a.setDay(day);
+        check(a.day() == day);
+        a.setOrder(n % 2 ? 1 + n % 5 : -(1 + n % 5));
+        check(a.order() == (n % 2 ? 1 + n % 5 : -(1 + n % 5)));
+        a.setHour(n % 24);
+        check(a.hour() == n % 24);
+        a.setMinute(n % 60);
+        check(a.minute() == n % 60);
+        a.showSheet(1 + n % 64, line);
+        check(a.sheet() == 1 + n % 64);
+        a.setCounter(n);
+        check(a.counter() == n);
+        a.setRepeat(n, Alarm::Unit(n % 7));
+        check(a.repeatCount() == n && a.repeatUnit() == Alarm::Unit(n % 7));
+        check(fieldsOf(Alarm::fromLine(a.line())) == fieldsOf(a));
+    }
+
     // The texts rebuild the tail only, and keep it well-formed: each is set
     // to a text other than its own, so that it is written.
     Alarm rebuilt = read;
