@@ -68,7 +68,7 @@ bool AlarmsActive(const AlarmTable &alarms)
     const AlarmList &ordinary = alarms.ordinary();
     if (ordinary.size() + alarms.delayed().size() < 1)
         return false;
-    // Delayed alarms alone count; beside ordinary ones, only those decide.
+    // Delayed alarms count only while there is no ordinary one.
     return ordinary.isEmpty() || std::any_of(ordinary.begin(), ordinary.end(), [](const Alarm &a) {
         return a.isActive();
     });
