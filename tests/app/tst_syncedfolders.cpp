@@ -9,11 +9,11 @@
 #include "xserver.h"
 
 #include "app/singleinstance.h"
+#include "notepad/alarm.h"
 #include "notepad/defaults.h"
 #include "notepad/minutekey.h"
 #include "notepad/notepad.h"
 #include "notepad/notepadfile.h"
-#include "scheduler/alarmline.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -329,10 +329,10 @@ QByteArray StartingNotePad(const QString &folder, const QDateTime &ring)
     np.clipHistory.tab = 0;
     np.settings.confirmExit = false;
     if (ring.isValid()) {
-        QString line = alarmline::NewAlarmLine(ring);
-        alarmline::SetOffAfterRing(line, true);
-        alarmline::SetShow(line, alarmline::ShowNothing());
-        np.alarms.ordinary() << line;
+        Alarm alarm = Alarm::newAt(ring);
+        alarm.setStatus(Alarm::Status::OnThenOff);
+        alarm.showNothing();
+        np.alarms.ordinary() << alarm;
     }
     return SerializeNotePad(np, folder);
 }
