@@ -2,6 +2,7 @@
 
 #include "notepad/minutekey.h"
 #include "notepad/notepadfile.h"
+#include "notepad/notepadkeys.h"
 #include "notepad/storage.h"
 #include "notepad/windowplaces.h"
 #include "platform/clock.h"
@@ -9,7 +10,6 @@
 #include "platform/filesystem.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
-#include "scheduler/alarmline.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,8 +89,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-constexpr int AtLeastOne = -1; // a "1+" value
-constexpr int AnyLength = -2; // the key alone is checked
+constexpr int AnyLength = -2; // the key alone is checked; AtLeastOne: a "1+" value
 
 // The value after key in line, which must begin with it.
 QString valueOf(const QString &line, QLatin1StringView key, int width)
@@ -179,7 +178,8 @@ Colour decimalColour(QStringView s)
     return static_cast<Colour>(static_cast<quint32>(v & 0xFFFFFFFF));
 }
 
-double placeOf(OldFile &f, const char *key)
+// A window coordinate of the old configuration, in twips.
+double twipsOf(OldFile &f, const char *key)
 {
     return decimalValue(keyed(f, key, AtLeastOne));
 }
@@ -206,13 +206,18 @@ void readConfig(Conversion &c, OldFile &f)
     const bool shortForm = header.size() == 25;
     int v = 125;
     if (shortForm) {
-        v = alarmline::FieldValue(header, 21, 1) * 100 + alarmline::FieldValue(header, 23, 2);
+        const QStringView h(header);
+        v = NumericValue(h.mid(20, 1)) * 100 + NumericValue(h.mid(22, 2));
         if (v == 0)
-            v = alarmline::FieldValue(header, 10, 1) * 100 + alarmline::FieldValue(header, 12, 2);
+            v = NumericValue(h.mid(9, 1)) * 100 + NumericValue(h.mid(11, 2));
     }
     c.version = v;
 
-    s.alwaysOnTop = shortForm && v >= 220 ? flagLine(f, "AlwaysOnTop=") : false;
+    // What the old configuration does not hold takes the program's default.
+    if (shortForm && v >= 220)
+        s.alwaysOnTop = flagLine(f, "AlwaysOnTop=");
+    else
+        ResetKeys(c.np, HeadKeys(), { QLatin1StringView("AlwaysOnTop=") });
     c.notePadFileName = keyed(f, "Brevix_FileName=", AtLeastOne);
     check(plainFileName(c.notePadFileName));
     flagLine(f, "SortAZ=");
@@ -231,50 +236,58 @@ void readConfig(Conversion &c, OldFile &f)
         s.confirmExit = flagOf(both[1]);
     }
 
-    s.rebuildTrayIcon = v > 241 ? int(leadingDigits(keyed(f, "RebuildTrayIcon=", 2))) : 0;
+    if (v > 241)
+        s.rebuildTrayIcon = int(leadingDigits(keyed(f, "RebuildTrayIcon=", 2)));
+    else
+        ResetKeys(c.np, HeadKeys(), { QLatin1StringView("RebuildTrayIcon=") });
 
-    w.brevixLeft = placeOf(f, "frmBrevix_Left=");
-    w.brevixTop = placeOf(f, "frmBrevix_Top=");
-    w.brevixWidth = placeOf(f, "frmBrevix_Width=");
-    w.brevixHeight = placeOf(f, "frmBrevix_Height=");
-    w.optionsLeft = placeOf(f, "frmOptions_Left=");
-    w.optionsTop = placeOf(f, "frmOptions_Top=");
+    // Places in twips in the file, in pixels in the NotePad.
+    const TwipScale &t = c.scale;
+    const auto across = [&](const char *key) { return t.pixelsX(twipsOf(f, key)); };
+    const auto down = [&](const char *key) { return t.pixelsY(twipsOf(f, key)); };
+    w.brevixLeft = across("frmBrevix_Left=");
+    w.brevixTop = down("frmBrevix_Top=");
+    w.brevixWidth = across("frmBrevix_Width=");
+    w.brevixHeight = down("frmBrevix_Height=");
+    w.optionsLeft = across("frmOptions_Left=");
+    w.optionsTop = down("frmOptions_Top=");
 
     QString l = f.line();
     if (l.startsWith(QLatin1StringView("frmArrange_Left=")))
         l = f.line();
     if (l.startsWith(QLatin1StringView("frmArrange_Top=")))
         l = f.line();
-    w.findLeft = decimalValue(valueOf(l, QLatin1StringView("frmFind_Left="), AtLeastOne));
-    w.findTop = placeOf(f, "frmFind_Top=");
+    w.findLeft
+        = t.pixelsX(decimalValue(valueOf(l, QLatin1StringView("frmFind_Left="), AtLeastOne)));
+    w.findTop = down("frmFind_Top=");
     keyed(f, "frmFind_Find=", AnyLength);
     keyed(f, "frmFind_Replace=", AnyLength);
     const QString options = keyed(f, "frmFind_Options=", 4);
     for (int i = 0; i < 4; ++i)
         w.findOptions[size_t(i)] = flagOf(options[i]);
 
-    w.printLeft = placeOf(f, "frmPrint_Left=");
-    w.printTop = placeOf(f, "frmPrint_Top=");
+    w.printLeft = across("frmPrint_Left=");
+    w.printTop = down("frmPrint_Top=");
     w.printDivide = flagLine(f, "frmPrint_Flag=");
-    w.aboutLeft = placeOf(f, "frmAbout_Left=");
-    w.aboutTop = placeOf(f, "frmAbout_Top=");
+    w.aboutLeft = across("frmAbout_Left=");
+    w.aboutTop = down("frmAbout_Top=");
 
-    // Windows the old generation did not have yet keep fixed places.
-    w.restoreLeft = 45;
-    w.restoreTop = 255;
+    // Windows the old generation did not have yet keep fixed places, in twips.
+    w.restoreLeft = t.pixelsX(45);
+    w.restoreTop = t.pixelsY(255);
     if (v > 199) {
-        w.alarmLeft = placeOf(f, "frmAlarm_Left=");
-        w.alarmTop = placeOf(f, "frmAlarm_Top=");
+        w.alarmLeft = across("frmAlarm_Left=");
+        w.alarmTop = down("frmAlarm_Top=");
     } else {
-        w.alarmLeft = 45;
-        w.alarmTop = 255;
+        w.alarmLeft = t.pixelsX(45);
+        w.alarmTop = t.pixelsY(255);
     }
     if (v > 240) {
-        w.statisticsLeft = placeOf(f, "frmStatistics_Left=");
-        w.statisticsTop = placeOf(f, "frmStatistics_Top=");
+        w.statisticsLeft = across("frmStatistics_Left=");
+        w.statisticsTop = down("frmStatistics_Top=");
     } else {
-        w.statisticsLeft = 45;
-        w.statisticsTop = 1950;
+        w.statisticsLeft = t.pixelsX(45);
+        w.statisticsTop = t.pixelsY(1950);
     }
 
     l = f.line();
@@ -310,8 +323,8 @@ QString twoDigits(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
-// An alarm line of the old notepad in today's layout.
-QString convertedLine(QString l, int column, int version)
+// An alarm line of the old notepad, as an alarm of today's layout.
+Alarm convertedAlarm(QString l, int column, int version)
 {
     check(l.size() > 75);
     // The tail lengths are three digits each; anything else would make the
@@ -323,15 +336,18 @@ QString convertedLine(QString l, int column, int version)
         l.insert(76, QLatin1StringView("0000N")); // no repeat fields yet: no repeat
     else
         check(l.size() == 81 + tails);
-    if (version <= 242) {
-        // Lines of those versions had no month, and no day when it was not a date.
-        l.replace(14, 9, QLatin1StringView("ALL      "));
-        if (alarmline::FieldValue(l, 25, 2) == 0)
-            l.replace(24, 9, QLatin1StringView("ALL      "));
-    }
     if (column == 1)
         check(l.startsWith(QLatin1StringView("Delayed")));
-    return l;
+    Alarm a = Alarm::fromLine(std::move(l));
+    if (version <= 242) {
+        // Alarms of those versions had no month, and no day when it was not a date.
+        a.setMonth(std::nullopt);
+        if (a.day().dayOfMonth() == 0) {
+            a.setDay(Alarm::Day::every());
+            a.setOrder(std::nullopt);
+        }
+    }
+    return a;
 }
 
 void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
@@ -360,11 +376,11 @@ void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
     check(count0 <= MaxAlarmLines && count1 <= MaxAlarmLines && count0 + count1 > 0);
 
     for (int column = 0; column < 2; ++column) {
-        QStringList &lines = np.alarms.columns[size_t(column)];
-        lines.clear();
+        AlarmList &alarms = np.alarms.columns[size_t(column)];
+        alarms.clear();
         const qint64 n = column == 0 ? count0 : count1;
         for (qint64 i = 0; i < n; ++i)
-            lines.append(convertedLine(f.line(), column, c.version));
+            alarms.append(convertedAlarm(f.line(), column, c.version));
     }
 }
 
@@ -416,8 +432,10 @@ void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
             c.historyFlags[size_t(i)] = flagOf(tabs[i]);
         h.sound = flagLine(f, "MultiClipBoardBeep=");
         h.clear = flagLine(f, "MultiClipBoardClear=");
-        h.maxLength
-            = int(qMin<qint64>(leadingDigits(keyed(f, "MultiClipBoardMaxLength=", 10)), 65535));
+        // Values above the NotePad's range are brought into it.
+        h.maxLength = int(qMin<qint64>(leadingDigits(keyed(f, "MultiClipBoardMaxLength=", 10)),
+            std::numeric_limits<int>::max()));
+        ClampKeys(np, HistoryKeys(), { QLatin1StringView("MaxLength=") });
         const qint64 n = leadingDigits(keyed(f, "MultiClipBoardDivide=", 4));
         QString text = f.take(n);
         f.skip(2); // its line end
@@ -445,7 +463,7 @@ void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
 
     if (f.atEnd()) {
         np.lastCheck = presentKey - 1;
-        for (QStringList &column : np.alarms.columns)
+        for (AlarmList &column : np.alarms.columns)
             column.clear();
     } else {
         f.lineEnd();
@@ -537,21 +555,20 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
 
 void ApplyConfigDefaults(Conversion &c, const Screen &screen)
 {
-    ProgramSettings &s = c.np.settings;
-    const ProgramSettings defaults;
     c.version = -1;
     c.notePadFileName = QStringLiteral("Brevix.txt");
-    s.rebuildTrayIcon = defaults.rebuildTrayIcon;
-    c.sortCases = Sheet {}.sortCases;
-    s.closeHides = defaults.closeHides;
-    s.confirmExit = defaults.confirmExit;
-    s.alwaysOnTop = defaults.alwaysOnTop;
-    c.look = SheetLook {};
+    // What the old configuration would have held takes the program's default.
+    ResetKeys(c.np, HeadKeys(),
+        { QLatin1StringView("AlwaysOnTop="), QLatin1StringView("CloseButtons="),
+            QLatin1StringView("RebuildTrayIcon=") });
+    const Sheet fresh;
+    c.sortCases = fresh.sortCases;
+    c.look = fresh.look;
 
     // The windows as the program's defaults place them.
     WindowPlaces &w = c.np.places;
     PlaceWindowsByDefault(w, screen, NotePadView {});
-    w.findOptions = WindowPlaces {}.findOptions;
+    ResetKeys(w, WindowKeys(), { QLatin1StringView("Find_Options=") });
     w.printDivide = false;
 }
 
@@ -606,16 +623,15 @@ void FinishConversion(Conversion &c)
     np.alarmStyle.backColor = a.backColor;
     np.alarmStyle.fontColor = a.fontColor;
 
-    const ProgramSettings defaults;
-    np.settings.tabsFont = defaults.tabsFont;
-    np.settings.toolBarBottom = defaults.toolBarBottom;
-    np.settings.buttonPicture = defaults.buttonPicture;
-    np.settings.buttonText = defaults.buttonText;
+    // The old generation had neither: the program's defaults.
+    ResetKeys(np, HeadKeys(),
+        { QLatin1StringView("TabsFontEffects="), QLatin1StringView("TabsFontName="),
+            QLatin1StringView("TabsFontSize="), QLatin1StringView("ToolBar=") });
 }
 
 QByteArray ConvertedFile(const Conversion &c, const QString &programDir)
 {
-    QByteArray bytes = SerializeNotePad(c.np, programDir);
+    QByteArray bytes = SerializeNotePad(c.np, programDir, c.scale);
     // The converter names the format it was made for in the header.
     const QByteArray header = "\r\n[Brevix v" + VersionText().toLatin1() + " by Quenbry - ";
     const qsizetype at = bytes.indexOf(header);
@@ -673,7 +689,8 @@ Outcome RunConverter(
     const QString bak = QStringLiteral(".bak");
 
     Conversion c;
-    for (QStringList &column : c.np.alarms.columns)
+    c.scale = TwipScale::of(screen);
+    for (AlarmList &column : c.np.alarms.columns)
         column.clear();
 
     const QString configPath = appDir + ConfigName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notepad/notepad.h"
+#include "notepad/windowplaces.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -30,6 +31,8 @@ struct Conversion {
     bool sortCases = false;
     // Sheets that collected the clipboard history; the NotePad has one such sheet.
     std::array<bool, MaxSheets> historyFlags {};
+    // The screen's twips per pixel: the old files and the new one keep twips.
+    TwipScale scale;
 };
 
 // The temporary name of the new file until it replaces the old configuration.

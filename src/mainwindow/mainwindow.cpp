@@ -16,6 +16,7 @@
 #include "mainwindow/trayicon.h"
 #include "mainwindow/windowlayout.h"
 #include "notepad/startup.h"
+#include "notepad/windowplaces.h"
 #include "options/optionsdialog.h"
 #include "platform/clipboard.h"
 #include "platform/screen.h"
@@ -60,7 +61,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_menus = new Menus(*this, *m_client, m_np);
     m_menus->setFactsSource(this);
     m_sheets = new Sheets(m_np, *m_menus, s.prompter, s.beeper, *m_client);
-    m_otherWindows = new OtherWindows(m_np, m_screen, *m_menus, *m_sheets, this);
+    m_otherWindows = new OtherWindows(m_np, *m_menus, *m_sheets, this);
     m_edit = new EditCommands(
         m_np, *m_sheets, *m_menus, *m_otherWindows, s.clock, s.prompter, s.beeper, *this);
     m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
@@ -240,9 +241,7 @@ QSizeF MainWindow::windowSize(PlacedWindow window) const
     }
     if (!w)
         return NotePadView::windowSize(window);
-    const QSize outer = OuterSize(*w);
-    return { outer.width() * m_screen.twipsPerPixelX(),
-        outer.height() * m_screen.twipsPerPixelY() };
+    return QSizeF(OuterSize(*w));
 }
 
 // Nine button widths and the margins: the toolbar's captions read whole.
@@ -261,14 +260,11 @@ void MainWindow::showCurrentSheet()
 void MainWindow::applyPlace()
 {
     const WindowPlaces &p = m_np.places;
-    const double tx = m_screen.twipsPerPixelX();
-    const double ty = m_screen.twipsPerPixelY();
-    if (p.brevixWidth <= 0 || p.brevixHeight <= 0 || tx <= 0 || ty <= 0)
+    if (p.brevixWidth <= 0 || p.brevixHeight <= 0)
         return;
-    const int w = int(std::lround(p.brevixWidth / tx)) - OuterExtraWidth;
-    const int h
-        = int(std::lround(p.brevixHeight / ty)) - OuterExtraHeight + menuBar()->sizeHint().height();
-    move(int(std::lround(p.brevixLeft / tx)), int(std::lround(p.brevixTop / ty)));
+    const int w = ShownPixel(p.brevixWidth) - OuterExtraWidth;
+    const int h = ShownPixel(p.brevixHeight) - OuterExtraHeight + menuBar()->sizeHint().height();
+    move(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop));
     resize(std::max(w, 1), std::max(h, 1));
 }
 
@@ -277,12 +273,10 @@ void MainWindow::storePlace()
     if (!isVisible() || isMinimized())
         return;
     WindowPlaces &p = m_np.places;
-    const double tx = m_screen.twipsPerPixelX();
-    const double ty = m_screen.twipsPerPixelY();
-    p.brevixLeft = pos().x() * tx;
-    p.brevixTop = pos().y() * ty;
-    p.brevixWidth = (m_client->width() + OuterExtraWidth) * tx;
-    p.brevixHeight = (m_client->height() + OuterExtraHeight) * ty;
+    FollowWindow(p.brevixLeft, pos().x());
+    FollowWindow(p.brevixTop, pos().y());
+    FollowWindow(p.brevixWidth, m_client->width() + OuterExtraWidth);
+    FollowWindow(p.brevixHeight, m_client->height() + OuterExtraHeight);
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)

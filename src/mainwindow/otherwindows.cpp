@@ -2,7 +2,7 @@
 
 #include "mainwindow/menus.h"
 #include "mainwindow/sheets.h"
-#include "platform/screen.h"
+#include "notepad/windowplaces.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -10,7 +10,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 
 namespace brevix
 {
@@ -43,11 +42,9 @@ void SetStaysOnTop(QWidget *w, bool on, bool show)
     }
 }
 
-OtherWindows::OtherWindows(
-    NotePad &notePad, Screen &screen, Menus &menus, Sheets &sheets, QObject *parent)
+OtherWindows::OtherWindows(NotePad &notePad, Menus &menus, Sheets &sheets, QObject *parent)
     : QObject(parent)
     , m_np(notePad)
-    , m_screen(screen)
     , m_menus(menus)
     , m_sheets(sheets)
 {
@@ -83,13 +80,8 @@ bool OtherWindows::contains(const QWidget *window) const
 
 void OtherWindows::applyPlace(const Entry &e)
 {
-    const double tx = m_screen.twipsPerPixelX();
-    const double ty = m_screen.twipsPerPixelY();
-    const double left = m_np.places.*e.place.left;
-    const double top = m_np.places.*e.place.top;
     // 0, 0 is a place like any other: the screen's top left corner.
-    if (tx > 0 && ty > 0)
-        e.window->move(int(std::lround(left / tx)), int(std::lround(top / ty)));
+    e.window->move(ShownPixel(m_np.places.*e.place.left), ShownPixel(m_np.places.*e.place.top));
 }
 
 void OtherWindows::applyPlaces()
@@ -139,8 +131,8 @@ bool OtherWindows::eventFilter(QObject *watched, QEvent *event)
     for (const Entry &e : m_entries) {
         if (e.window != watched || !e.place.left || !e.window->isVisible())
             continue;
-        m_np.places.*e.place.left = e.window->x() * m_screen.twipsPerPixelX();
-        m_np.places.*e.place.top = e.window->y() * m_screen.twipsPerPixelY();
+        FollowWindow(m_np.places.*e.place.left, e.window->x());
+        FollowWindow(m_np.places.*e.place.top, e.window->y());
     }
     return false;
 }

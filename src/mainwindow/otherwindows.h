@@ -14,7 +14,6 @@ namespace brevix
 {
 
 class Menus;
-class Screen;
 class Sheets;
 
 // The two members of WindowPlaces that hold a window's top left corner.
@@ -45,7 +44,7 @@ public:
     // Always: topmost for the whole run, whatever Always on Top says.
     enum class OnTop { FollowsSetting, Always };
 
-    OtherWindows(NotePad &notePad, Screen &screen, Menus &menus, Sheets &sheets, QObject *parent);
+    OtherWindows(NotePad &notePad, Menus &menus, Sheets &sheets, QObject *parent);
 
     void add(QWidget *window, StoredPlace place = {}, OnTop onTop = OnTop::FollowsSetting);
     void clear();
@@ -71,7 +70,6 @@ private:
     void applyPlace(const Entry &entry);
 
     NotePad &m_np;
-    Screen &m_screen;
     Menus &m_menus;
     Sheets &m_sheets;
     std::vector<Entry> m_entries;

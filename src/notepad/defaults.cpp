@@ -12,15 +12,18 @@ void ApplyDefaultSettings(NotePadDocument &doc, bool clearAll, std::int64_t pres
     ProgramSettings &s = doc.settings;
     s = ProgramSettings {};
     if (clearAll) {
+        // A new NotePad: nothing of another version's file is left to keep.
+        doc.otherVersion = {};
         doc.currentSheet = 0;
         doc.lastCheck = presentKey - 1;
-        for (QStringList &column : doc.alarms.columns)
+        for (AlarmList &column : doc.alarms.columns)
             column.clear();
         for (int i = 0; i < MaxSheets; ++i) {
             Sheet &sheet = doc.sheets[size_t(i)];
             if (i < s.numberOfSheets)
                 sheet.caption = Sheet {}.caption;
             sheet.setText({});
+            sheet.keptLines.clear();
         }
     } else {
         s.numberOfSheets = kept.numberOfSheets;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "notepad/alarm.h"
 #include "platform/fonteffects.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -57,14 +59,16 @@ struct AlarmStyle {
     bool operator==(const AlarmStyle &) const = default;
 };
 
+using AlarmList = QList<Alarm>;
+
 // Column 0: the user's alarms; column 1: the delayed repeats (each line begins
-// with "Delayed"). Each holds at most MaxAlarmLines lines, in order.
+// with "Delayed"). Each holds at most MaxAlarmLines alarms, in order.
 struct AlarmTable {
-    std::array<QStringList, 2> columns;
-    QStringList &ordinary() { return columns[0]; }
-    QStringList &delayed() { return columns[1]; }
-    const QStringList &ordinary() const { return columns[0]; }
-    const QStringList &delayed() const { return columns[1]; }
+    std::array<AlarmList, 2> columns;
+    AlarmList &ordinary() { return columns[0]; }
+    AlarmList &delayed() { return columns[1]; }
+    const AlarmList &ordinary() const { return columns[0]; }
+    const AlarmList &delayed() const { return columns[1]; }
     bool operator==(const AlarmTable &) const = default;
 };
 
@@ -207,6 +211,16 @@ struct SheetLook {
     bool operator==(const SheetLook &) const = default;
 };
 
+// A line of Brevix.ini that this version does not know, read from a file of
+// another version. It belongs to the document: a save writes it back after
+// the key it followed, so the version that wrote it finds it again.
+struct KeptLine {
+    QString after; // the key line it followed ("AlwaysOnTop="); empty: the block's start
+    QString line;
+    bool operator==(const KeptLine &) const = default;
+};
+using KeptLines = QList<KeptLine>;
+
 struct Sheet {
     QString caption = QStringLiteral("-"); // 1..64 characters
     // The contents; lines end with CR LF.
@@ -233,13 +247,17 @@ struct Sheet {
     std::int32_t selStart = 0;
     std::int32_t selLength = 0;
     bool sortCases = false;
+    KeptLines keptLines; // of its block, from a file of another version
     bool operator==(const Sheet &) const = default;
 
 private:
     SheetText m_text;
 };
 
-// Places in twips; dialogs keep Left/Top, the main window its size too.
+// Places in pixels of the screen (the file holds twips: TwipScale converts);
+// dialogs keep Left/Top, the main window its size too. A place read from the
+// file may fall between two pixels: it stays as read until its window moves
+// (FollowWindow), so an unmoved window writes back what was read.
 struct WindowPlaces {
     double brevixHeight = 0, brevixLeft = 0, brevixTop = 0, brevixWidth = 0;
     double aboutLeft = 0, aboutTop = 0;
@@ -267,6 +285,15 @@ struct NotePadDocument {
     std::array<Sheet, MaxSheets> sheets;
     WindowPlaces places;
     int currentSheet = 0;
+    // The lines of a file of another version that this one does not know,
+    // block by block (a sheet's are in its Sheet), and that file's version:
+    // while some are kept, a save labels the file with it (see notepadfile.h).
+    struct OtherVersion {
+        QString version;
+        KeptLines head, alarms, history, windows;
+        KeptLines end; // what followed the window block, after an empty line
+        bool operator==(const OtherVersion &) const = default;
+    } otherVersion;
 
     Sheet &current() { return sheets[static_cast<size_t>(currentSheet)]; }
     const Sheet &current() const { return sheets[static_cast<size_t>(currentSheet)]; }

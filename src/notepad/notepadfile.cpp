@@ -1,6 +1,7 @@
 #include "notepadfile.h"
 
 #include "brevixconfig.h"
+#include "notepadkeys.h"
 #include "platform/codepage.h"
 #include "platform/filesystem.h"
 
@@ -8,9 +9,11 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 #include <cstring>
-#include <limits>
+#include <optional>
+#include <span>
 
 namespace brevix
 {
@@ -57,9 +60,7 @@ const QLatin1StringView EndOfTab("_____EndOfTab");
 
 // ---------------------------------------------------------------- reading
 
-struct Corrupt {
-    QString reason;
-};
+using Corrupt = DamagedValue;
 
 // Thrown when the file turns out not to be UTF-8: it is then read again as
 // Windows-1252, as a file of the old generation.
@@ -80,6 +81,12 @@ public:
     }
 
     qsizetype remaining() const { return m_size - m_pos; }
+    bool atEnd() const { return m_pos >= m_size; }
+    bool startsWith(QByteArrayView bytes) const
+    {
+        return remaining() >= bytes.size()
+            && std::memcmp(m_data + m_pos, bytes.data(), size_t(bytes.size())) == 0;
+    }
 
     // One line without its CR LF; a last line may lack it.
     QString line()
@@ -101,16 +108,21 @@ public:
     }
 
     // The value after key, whose width is exact (width >= 0) or at least one
-    // character (width < 0).
+    // character (AtLeastOne); a codec that checks its width takes any.
+    static QString value(const QString &l, QLatin1StringView key, int width)
+    {
+        const qsizetype valueLength = l.size() - key.size();
+        if (width >= 0 ? valueLength != width : width == AtLeastOne && valueLength < 1)
+            throw Corrupt { QStringLiteral("bad width of ") + key };
+        return l.mid(key.size());
+    }
+
     QString keyed(QLatin1StringView key, int width)
     {
         const QString l = line();
         if (!l.startsWith(key))
             throw Corrupt { QStringLiteral("missing ") + key };
-        const qsizetype valueLength = l.size() - key.size();
-        if (width >= 0 ? valueLength != width : valueLength < 1)
-            throw Corrupt { QStringLiteral("bad width of ") + key };
-        return l.mid(key.size());
+        return value(l, key, width);
     }
 
     // The sheet text: "Text=" + length characters + "_____EndOfTab" + NN + CR LF.
@@ -167,92 +179,16 @@ private:
     const std::function<void(qsizetype)> &m_consumed;
 };
 
-// The number formed by the leading digits; 0 without any.
-qint64 leadingNumber(QStringView s)
-{
-    qint64 v = 0;
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
-            break;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-}
-
-qint64 leadingHex(QStringView s)
-{
-    qint64 v = 0;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        const int d = (u >= u'0' && u <= u'9') ? u - u'0'
-            : (u >= u'A' && u <= u'F')         ? u - u'A' + 10
-            : (u >= u'a' && u <= u'f')         ? u - u'a' + 10
-                                               : -1;
-        if (d < 0)
-            break;
-        v = v * 16 + d;
-    }
-    return v;
-}
-
-bool flag(QChar c)
-{
-    if (c == u'0')
-        return false;
-    if (c == u'1')
-        return true;
-    throw Corrupt { QStringLiteral("bad flag") };
-}
-
-FontEffects effects(const QString &v)
-{
-    return { flag(v[0]), flag(v[1]), flag(v[2]), flag(v[3]) };
-}
-
-Colour hexColour(const QString &v)
-{
-    return static_cast<Colour>(static_cast<quint32>(leadingHex(v)));
-}
-
-// A window place: an optional sign, digits and an optional fraction, as the
-// writer writes them.
-double place(const QString &v)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < v.size() && (v[i] == u'-' || v[i] == u'+'))
-        negative = v[i++] == u'-';
-    qsizetype end = i;
-    while (end < v.size() && v[end].isDigit() && v[end].unicode() < 128)
-        ++end;
-    if (end < v.size() && v[end] == u'.') {
-        ++end;
-        while (end < v.size() && v[end].isDigit() && v[end].unicode() < 128)
-            ++end;
-    }
-    bool ok = false;
-    const double d = v.mid(i, end - i).toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return 0;
-    return negative ? -d : d;
-}
-
-double fontSize(const QString &v)
-{
-    const double size = double(leadingNumber(v)) / 1000.0;
-    if (size < 1 || size > 256)
-        throw Corrupt { QStringLiteral("font size out of range") };
-    return size;
-}
-
-QString nonEmptyValue(Reader &r, QLatin1StringView key)
-{
-    return r.keyed(key, -1);
-}
-
 QString twoDigits(int n)
 {
     return QString::number(n).rightJustified(2, u'0');
+}
+
+// A version text: a digit, a point and two digits.
+bool IsVersion(QStringView v)
+{
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return v.size() == 4 && digit(v[0]) && v[1] == u'.' && digit(v[2]) && digit(v[3]);
 }
 
 void readAlarmLine(NotePadDocument &np, int column, const QString &l)
@@ -260,77 +196,21 @@ void readAlarmLine(NotePadDocument &np, int column, const QString &l)
     if (l.size() < 81)
         throw Corrupt { QStringLiteral("alarm line too short") };
     const qint64 tails
-        = leadingNumber(QStringView(l).mid(70, 3)) + leadingNumber(QStringView(l).mid(73, 3));
+        = LeadingNumber(QStringView(l).mid(70, 3)) + LeadingNumber(QStringView(l).mid(73, 3));
     if (l.size() != 81 + tails)
         throw Corrupt { QStringLiteral("alarm line length") };
     if (column == 1 && !l.startsWith(QLatin1StringView("Delayed")))
         throw Corrupt { QStringLiteral("delayed line without Delayed") };
-    np.alarms.columns[size_t(column)].append(l);
+    np.alarms.columns[size_t(column)].append(Alarm::fromLine(l));
 }
 
-void read(NotePadDocument &np, Reader &r)
+// "NumberOfAlarms=" + two counts, and the alarm lines that follow it.
+void readAlarms(NotePadDocument &np, Reader &r, QStringView counts)
 {
-    for (const char *b : Banner)
-        r.expectLine(QString::fromLatin1(b), "banner");
-
-    const QString header = r.line();
-    // The fixed parts, the four-character version and a folder of one character
-    // at least: a program in "/" writes a header of 29.
-    if (header.size() < 29 || !header.startsWith(QLatin1StringView("[Brevix v"))
-        || !header.endsWith(u']') || !header.contains(QLatin1StringView(" by Quenbry - ")))
-        throw Corrupt { QStringLiteral("header") };
-
-    ProgramSettings &s = np.settings;
-    s.alwaysOnTop = flag(r.keyed(QLatin1StringView("AlwaysOnTop="), 1)[0]);
-    const QString close = r.keyed(QLatin1StringView("CloseButtons="), 2);
-    s.closeHides = flag(close[0]);
-    s.confirmExit = flag(close[1]);
-    s.lastBackup = int(leadingNumber(r.keyed(QLatin1StringView("LastBackup="), 2)));
-    s.numberOfBackups = int(leadingNumber(r.keyed(QLatin1StringView("NumberOfBackups="), 2)));
-    if (s.numberOfBackups > 0 && s.lastBackup >= s.numberOfBackups)
-        throw Corrupt { QStringLiteral("LastBackup beyond the ring") };
-    s.numberOfSheets = int(leadingNumber(r.keyed(QLatin1StringView("NumberOfSheets="), 2)));
-    // The sheet table has 64 entries and the program needs one sheet at least.
-    if (s.numberOfSheets < 1 || s.numberOfSheets > MaxSheets)
-        throw Corrupt { QStringLiteral("NumberOfSheets") };
-    s.rebuildTrayIcon = int(leadingNumber(r.keyed(QLatin1StringView("RebuildTrayIcon="), 2)));
-    const int tab = int(leadingNumber(r.keyed(QLatin1StringView("StartingTab="), 3)));
-    int startingTab = 0;
-    int current = tab;
-    if (tab >= 667) {
-        startingTab = tab - 666;
-        current = startingTab - 1;
-    }
-    // A current sheet beyond the sheets in use would index outside the table.
-    if (current >= s.numberOfSheets)
-        throw Corrupt { QStringLiteral("StartingTab beyond the sheets") };
-    s.startingTab = startingTab;
-    np.currentSheet = current;
-    s.tabsFont.effects = effects(r.keyed(QLatin1StringView("TabsFontEffects="), 4));
-    s.tabsFont.name = nonEmptyValue(r, QLatin1StringView("TabsFontName="));
-    const qint64 tabsSize = leadingNumber(r.keyed(QLatin1StringView("TabsFontSize="), 6));
-    if (tabsSize < 1000 || tabsSize > 256000)
-        throw Corrupt { QStringLiteral("TabsFontSize") };
-    s.tabsFont.size = double(tabsSize) / 1000.0;
-    const QString toolBar = r.keyed(QLatin1StringView("ToolBar="), 3);
-    s.toolBarBottom = flag(toolBar[0]);
-    s.buttonPicture = flag(toolBar[1]);
-    s.buttonText = flag(toolBar[2]);
-    r.expectLine(QStringLiteral(""), "empty line after the head");
-
-    r.expectLine(QStringLiteral("[Alarm/Scheduler]"), "alarm section");
-    AlarmStyle &a = np.alarmStyle;
-    a.backColor = hexColour(r.keyed(QLatin1StringView("BackColor="), 8));
-    a.fontColor = hexColour(r.keyed(QLatin1StringView("FontColor="), 8));
-    a.effects = effects(r.keyed(QLatin1StringView("FontEffects="), 4));
-    a.fontName = nonEmptyValue(r, QLatin1StringView("FontName="));
-    a.fontSize = fontSize(r.keyed(QLatin1StringView("FontSize="), 6));
-    np.lastCheck = leadingNumber(r.keyed(QLatin1StringView("LastCheck="), 11));
-    const QString counts = r.keyed(QLatin1StringView("NumberOfAlarms="), 9);
     if (counts[4] != u'-')
         throw Corrupt { QStringLiteral("NumberOfAlarms") };
-    const qint64 count0 = leadingNumber(QStringView(counts).left(4));
-    const qint64 count1 = leadingNumber(QStringView(counts).mid(5));
+    const qint64 count0 = LeadingNumber(counts.left(4));
+    const qint64 count1 = LeadingNumber(counts.mid(5));
     if (count0 > MaxAlarmLines || count1 > MaxAlarmLines)
         throw Corrupt { QStringLiteral("too many alarms") };
     // Every alarm line takes 83 bytes at least.
@@ -342,88 +222,157 @@ void read(NotePadDocument &np, Reader &r)
         for (qint64 i = 0; i < n; ++i)
             readAlarmLine(np, column, r.line());
     }
-    r.expectLine(QStringLiteral(""), "empty line after the alarms");
+}
+
+// How a block is read: a file of this version holds exactly the keys of the
+// table in its order; a file of another version holds them in any order,
+// may lack some (they take their defaults) and may hold others, which are kept.
+enum class Keys { Exact, ByName };
+
+// Reads a block's keyed lines into record. onFrame(row, value) reads what a
+// framing line frames. entry() may take the next entry of the file itself
+// (the sheet's text) and gives the name that later lines follow, or nothing.
+template <typename Record, typename OnFrame, typename Entry>
+void readKeys(Reader &r, Record &record, std::span<const KeyRow<Record>> rows, Keys keys,
+    const KeyContext &c, KeptLines &kept, bool endsTheFile, OnFrame onFrame, Entry entry)
+{
+    if (keys == Keys::Exact) {
+        for (const KeyRow<Record> &row : rows) {
+            const QString value = r.keyed(row.key, row.width);
+            if (row.frame != KeyFrame::None) {
+                onFrame(row, value);
+                continue;
+            }
+            row.read(record, value, c);
+            if (row.check)
+                row.check(record);
+        }
+        entry();
+        // The file ends with its last key: anything after it is not read.
+        if (!endsTheFile)
+            r.expectLine(QString(), "empty line after a block");
+        return;
+    }
+
+    std::array<bool, 32> seen {};
+    Q_ASSERT(rows.size() <= seen.size());
+    QString anchor; // the last line known here: kept lines follow it
+    for (;;) {
+        if (const QLatin1StringView taken = entry(); !taken.isNull()) {
+            anchor = taken;
+            continue;
+        }
+        if (endsTheFile && r.atEnd())
+            break;
+        const QString l = r.line();
+        if (l.isEmpty())
+            break;
+        const qsizetype equals = l.indexOf(u'=');
+        if (equals < 1 || l.startsWith(u'['))
+            throw Corrupt { QStringLiteral("not a key line") };
+        const QStringView key = QStringView(l).left(equals + 1);
+        const auto row = std::find_if(
+            rows.begin(), rows.end(), [key](const KeyRow<Record> &row) { return row.key == key; });
+        if (row == rows.end()) {
+            kept.append({ anchor, l });
+            continue;
+        }
+        bool &wasSeen = seen[size_t(row - rows.begin())];
+        if (wasSeen)
+            throw Corrupt { QStringLiteral("repeated ") + row->key };
+        wasSeen = true;
+        anchor = row->key;
+        const QString value = Reader::value(l, row->key, row->width);
+        if (row->frame != KeyFrame::None)
+            onFrame(*row, value);
+        else
+            row->read(record, value, c);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (seen[i])
+            continue;
+        if (rows[i].required)
+            throw Corrupt { QStringLiteral("missing ") + rows[i].key };
+        rows[i].reset(record);
+    }
+    for (const KeyRow<Record> &row : rows)
+        if (row.check)
+            row.check(record);
+}
+
+const QLatin1StringView TextKey("Text=");
+
+void read(NotePadDocument &np, Reader &r, const KeyContext &c)
+{
+    // Lines of another version belong to the file they came from.
+    np.otherVersion = {};
+    for (Sheet &sheet : np.sheets)
+        sheet.keptLines.clear();
+
+    for (const char *b : Banner)
+        r.expectLine(QString::fromLatin1(b), "banner");
+
+    // "[Brevix v" + the version, " by Quenbry - ", the program's folder, "]".
+    // The fixed parts, the four-character version and a folder of one
+    // character at least: a program in "/" writes a header of 29.
+    const QString header = r.line();
+    const QLatin1StringView maker(" by Quenbry - ");
+    if (header.size() < 29 || !header.startsWith(QLatin1StringView("[Brevix v"))
+        || !header.endsWith(u']') || !header.contains(maker))
+        throw Corrupt { QStringLiteral("header") };
+    const QString version = header.mid(9, header.indexOf(maker) - 9);
+    if (!IsVersion(version))
+        throw Corrupt { QStringLiteral("version") };
+    const Keys keys = version == VersionText() ? Keys::Exact : Keys::ByName;
+    if (keys == Keys::ByName)
+        np.otherVersion.version = version;
+    NotePadDocument::OtherVersion &other = np.otherVersion;
+
+    const auto noFrame = [](const auto &, const QString &) {};
+    const auto noEntry = [] { return QLatin1StringView(); };
+    readKeys<NotePadDocument>(r, np, HeadKeys(), keys, c, other.head, false, noFrame, noEntry);
+
+    r.expectLine(QStringLiteral("[Alarm/Scheduler]"), "alarm section");
+    readKeys<NotePadDocument>(
+        r, np, AlarmKeys(), keys, c, other.alarms, false,
+        [&](const KeyRow<NotePadDocument> &, const QString &counts) { readAlarms(np, r, counts); },
+        noEntry);
 
     r.expectLine(QStringLiteral("[ClipBoard History]"), "history section");
-    ClipHistory &h = np.clipHistory;
-    h.bottom = flag(r.keyed(QLatin1StringView("Bottom="), 1)[0]);
-    h.clear = flag(r.keyed(QLatin1StringView("Clear="), 1)[0]);
-    const qint64 maxLength = leadingNumber(r.keyed(QLatin1StringView("MaxLength="), 10));
-    if (maxLength > 65535)
-        throw Corrupt { QStringLiteral("MaxLength") };
-    h.maxLength = int(maxLength);
-    {
-        const QString sep = r.line();
-        if (!sep.startsWith(QLatin1StringView("Separator=")) || sep.size() < 14)
-            throw Corrupt { QStringLiteral("Separator") };
-        const qint64 n = leadingNumber(QStringView(sep).mid(10, 4));
-        if (sep.size() != 14 + 2 * n)
-            throw Corrupt { QStringLiteral("Separator length") };
-        QString value(n, Qt::Uninitialized);
-        for (qint64 i = 0; i < n; ++i)
-            value[i] = Windows1252Char(
-                static_cast<unsigned char>(leadingHex(QStringView(sep).mid(14 + 2 * i, 2))));
-        h.separator = value;
-    }
-    h.sound = flag(r.keyed(QLatin1StringView("Sound="), 1)[0]);
-    h.tab = int(leadingNumber(r.keyed(QLatin1StringView("Tab="), 2)));
-    if (h.tab > s.numberOfSheets)
-        throw Corrupt { QStringLiteral("history tab beyond the sheets") };
-    r.expectLine(QStringLiteral(""), "empty line after the history");
+    readKeys<NotePadDocument>(
+        r, np, HistoryKeys(), keys, c, other.history, false, noFrame, noEntry);
 
-    for (int i = 0; i < s.numberOfSheets; ++i) {
+    for (int i = 0; i < np.settings.numberOfSheets; ++i) {
         const QString nn = twoDigits(i);
         r.expectLine(QStringLiteral("[Tab") + nn + QLatin1Char(']'), "sheet block line");
         Sheet &sh = np.sheets[size_t(i)];
-        sh.look.backColor = hexColour(r.keyed(QLatin1StringView("BackColor="), 8));
-        sh.caption = nonEmptyValue(r, QLatin1StringView("Caption="));
-        sh.look.fontColor = hexColour(r.keyed(QLatin1StringView("FontColor="), 8));
-        sh.look.effects = effects(r.keyed(QLatin1StringView("FontEffects="), 4));
-        sh.look.fontName = nonEmptyValue(r, QLatin1StringView("FontName="));
-        sh.look.fontSize = float(fontSize(r.keyed(QLatin1StringView("FontSize="), 6)));
-        const qint64 length = leadingNumber(r.keyed(QLatin1StringView("Length="), 10));
-        const QString scroll = r.keyed(QLatin1StringView("ScrollBarX="), 1);
-        if (scroll != u"0" && scroll != u"1")
-            throw Corrupt { QStringLiteral("ScrollBarX") };
-        sh.look.scrollBarX = scroll == u"1" ? 1 : 0;
-        const QString sel = r.keyed(QLatin1StringView("Selection="), 20);
-        const qint64 selStart = leadingNumber(QStringView(sel).left(10));
-        const qint64 selLength = leadingNumber(QStringView(sel).mid(10));
-        if (selStart > std::numeric_limits<std::int32_t>::max()
-            || selLength > std::numeric_limits<std::int32_t>::max())
-            throw Corrupt { QStringLiteral("Selection") };
-        sh.selStart = std::int32_t(selStart);
-        sh.selLength = std::int32_t(selLength);
-        sh.sortCases = flag(r.keyed(QLatin1StringView("SortCases="), 1)[0]);
-        r.sheetText(sh.storedText(), length, nn);
-        r.expectLine(QStringLiteral(""), "empty line after a sheet");
+        std::optional<qint64> length;
+        bool textRead = false;
+        // The text, framed by Length=, follows the block's keys.
+        const auto text = [&] {
+            if (textRead || !r.startsWith(TextKey.latin1()))
+                return QLatin1StringView();
+            if (!length)
+                throw Corrupt { QStringLiteral("text before its Length=") };
+            r.sheetText(sh.storedText(), *length, nn);
+            textRead = true;
+            return TextKey;
+        };
+        readKeys<Sheet>(
+            r, sh, SheetKeys(), keys, c, sh.keptLines, false,
+            [&](const KeyRow<Sheet> &, const QString &value) { length = LeadingNumber(value); },
+            text);
+        if (!textRead)
+            throw Corrupt { QStringLiteral("missing Text=") };
     }
 
     r.expectLine(QStringLiteral("[Windows]"), "window section");
-    WindowPlaces &w = np.places;
-    auto placeOf = [&r](const char *key) { return place(r.keyed(QLatin1StringView(key), -1)); };
-    w.brevixHeight = placeOf("Brevix_Height=");
-    w.brevixLeft = placeOf("Brevix_Left=");
-    w.brevixTop = placeOf("Brevix_Top=");
-    w.brevixWidth = placeOf("Brevix_Width=");
-    w.aboutLeft = placeOf("About_Left=");
-    w.aboutTop = placeOf("About_Top=");
-    w.alarmLeft = placeOf("Alarm_Left=");
-    w.alarmTop = placeOf("Alarm_Top=");
-    w.findLeft = placeOf("Find_Left=");
-    const QString findOptions = r.keyed(QLatin1StringView("Find_Options="), 4);
-    for (int i = 0; i < 4; ++i)
-        w.findOptions[size_t(i)] = flag(findOptions[i]);
-    w.findTop = placeOf("Find_Top=");
-    w.optionsLeft = placeOf("Options_Left=");
-    w.optionsTop = placeOf("Options_Top=");
-    w.printDivide = flag(r.keyed(QLatin1StringView("Print_Flag="), 1)[0]);
-    w.printLeft = placeOf("Print_Left=");
-    w.printTop = placeOf("Print_Top=");
-    w.restoreLeft = placeOf("Restore_Left=");
-    w.restoreTop = placeOf("Restore_Top=");
-    w.statisticsLeft = placeOf("Statistics_Left=");
-    w.statisticsTop = placeOf("Statistics_Top=");
+    readKeys<WindowPlaces>(
+        r, np.places, WindowKeys(), keys, c, other.windows, true, noFrame, noEntry);
+    // Another version may add a block at the end of the file: it is kept whole.
+    if (keys == Keys::ByName)
+        while (!r.atEnd())
+            other.end.append({ QString(), r.line() });
 }
 
 // ---------------------------------------------------------------- writing
@@ -431,40 +380,6 @@ void read(NotePadDocument &np, Reader &r)
 QByteArray digits(qint64 value, int width)
 {
     return QByteArray::number(qMax<qint64>(value, 0)).rightJustified(width, '0');
-}
-
-QByteArray hex(Colour c)
-{
-    return QByteArray::number(static_cast<quint32>(c), 16).toUpper().rightJustified(8, '0');
-}
-
-QByteArray flagOf(bool b)
-{
-    return b ? "1" : "0";
-}
-
-QByteArray effectsOf(const FontEffects &e)
-{
-    return flagOf(e.bold) + flagOf(e.italic) + flagOf(e.strikethrough) + flagOf(e.underline);
-}
-
-QByteArray sizeOf(double points)
-{
-    return digits(std::llround(points * 1000.0), 6);
-}
-
-QByteArray placeText(double twips)
-{
-    if (!std::isfinite(twips))
-        return "0";
-    if (twips == std::floor(twips) && std::fabs(twips) < 1e15)
-        return QByteArray::number(static_cast<qint64>(twips));
-    QByteArray s = QByteArray::number(twips, 'f', 6);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
-    return s;
 }
 
 // A value that must stay on its line: a line break would end it early and an
@@ -530,6 +445,18 @@ public:
     }
     bool failed() const { return m_failed; }
 
+    // Whether the lines of another version are written.
+    void setKeeping(bool keeping) { m_keeping = keeping; }
+    // The kept lines that followed the line named `after`.
+    void kept(const KeptLines &lines, QLatin1StringView after)
+    {
+        if (!m_keeping)
+            return;
+        for (const KeptLine &k : lines)
+            if (k.after == after)
+                line(k.line.toUtf8());
+    }
+
 private:
     static constexpr qsizetype ChunkSize = 1 << 20;
 
@@ -555,72 +482,88 @@ private:
     QByteArray m_buffer;
     QStringEncoder m_encoder { QStringEncoder::Utf8 };
     bool m_failed = false;
+    bool m_keeping = false;
 };
 
-void write(const NotePadDocument &np, const QString &programDir, Writer &w)
+// Writes a block's keyed lines, each followed by the lines of another
+// version that followed it in the file read. onFrame(row) writes a framing
+// line and what it frames.
+template <typename Record, typename OnFrame>
+void writeKeys(Writer &w, const Record &record, std::span<const KeyRow<Record>> rows,
+    const KeyContext &c, const KeptLines &kept, OnFrame onFrame)
+{
+    w.kept(kept, QLatin1StringView());
+    QByteArray line;
+    for (const KeyRow<Record> &row : rows) {
+        if (row.frame != KeyFrame::None) {
+            onFrame(row);
+        } else {
+            line = QByteArray(row.key.data(), row.key.size());
+            row.write(record, line, c);
+            w.line(line);
+        }
+        w.kept(kept, row.key);
+    }
+}
+
+// "NumberOfAlarms=" and the alarm lines, first column 0, then column 1.
+void writeAlarms(Writer &w, const NotePadDocument &np)
+{
+    w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
+        + digits(np.alarms.columns[1].size(), 4));
+    // An alarm goes back as it was read, whatever it holds: only a CR LF
+    // pair, which no line read from a file holds, would end it early.
+    for (const AlarmList &column : np.alarms.columns)
+        for (const Alarm &a : column)
+            w.line(a.line().contains(QLatin1StringView("\r\n")) ? oneLine(a.line(), "")
+                                                                : a.line().toUtf8());
+}
+
+bool HasKeptLines(const NotePadDocument &np)
+{
+    const NotePadDocument::OtherVersion &o = np.otherVersion;
+    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty()
+        || !o.end.isEmpty())
+        return true;
+    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
+        if (!np.sheets[size_t(i)].keptLines.isEmpty())
+            return true;
+    return false;
+}
+
+void write(const NotePadDocument &np, const QString &programDir, Writer &w, const KeyContext &c)
 {
     for (const char *b : Banner)
         w.line(b);
-    w.line("[Brevix v" + VersionText().toUtf8() + " by Quenbry - " + programDir.toUtf8() + "]");
-    const ProgramSettings &s = np.settings;
-    w.line("AlwaysOnTop=" + flagOf(s.alwaysOnTop));
-    w.line("CloseButtons=" + flagOf(s.closeHides) + flagOf(s.confirmExit));
-    w.line("LastBackup=" + digits(s.lastBackup, 2));
-    w.line("NumberOfBackups=" + digits(s.numberOfBackups, 2));
-    w.line("NumberOfSheets=" + digits(s.numberOfSheets, 2));
-    w.line("RebuildTrayIcon=" + digits(s.rebuildTrayIcon, 2));
-    w.line("StartingTab=" + digits(s.startingTab > 0 ? 666 + s.startingTab : np.currentSheet, 3));
-    w.line("TabsFontEffects=" + effectsOf(s.tabsFont.effects));
-    w.line("TabsFontName=" + oneLine(s.tabsFont.name, "Times New Roman"));
-    w.line("TabsFontSize=" + sizeOf(s.tabsFont.size));
-    w.line("ToolBar=" + flagOf(s.toolBarBottom) + flagOf(s.buttonPicture) + flagOf(s.buttonText));
+    // Lines of another version go back under that version's label, so that
+    // this version reads its own save by name again and the other version
+    // finds its lines where it put them. Lines of no known version are not
+    // written: under this version's label the file would read as damaged.
+    const QString &other = np.otherVersion.version;
+    const bool keeps = HasKeptLines(np) && IsVersion(other) && other != VersionText();
+    w.setKeeping(keeps);
+    w.line("[Brevix v" + (keeps ? other : VersionText()).toUtf8() + " by Quenbry - "
+        + programDir.toUtf8() + "]");
+    const auto noFrame = [](const auto &) {};
+    writeKeys<NotePadDocument>(w, np, HeadKeys(), c, np.otherVersion.head, noFrame);
     w.line("");
 
-    const AlarmStyle &a = np.alarmStyle;
     w.line("[Alarm/Scheduler]");
-    w.line("BackColor=" + hex(a.backColor));
-    w.line("FontColor=" + hex(a.fontColor));
-    w.line("FontEffects=" + effectsOf(a.effects));
-    w.line("FontName=" + oneLine(a.fontName, "Courier New"));
-    w.line("FontSize=" + sizeOf(a.fontSize));
-    w.line("LastCheck=" + digits(np.lastCheck, 11));
-    w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
-        + digits(np.alarms.columns[1].size(), 4));
-    for (const QStringList &column : np.alarms.columns)
-        for (const QString &l : column)
-            w.line(oneLine(l, ""));
+    writeKeys<NotePadDocument>(w, np, AlarmKeys(), c, np.otherVersion.alarms,
+        [&](const KeyRow<NotePadDocument> &) { writeAlarms(w, np); });
     w.line("");
 
-    const ClipHistory &h = np.clipHistory;
     w.line("[ClipBoard History]");
-    w.line("Bottom=" + flagOf(h.bottom));
-    w.line("Clear=" + flagOf(h.clear));
-    w.line("MaxLength=" + digits(h.maxLength, 10));
-    QByteArray sep = "Separator=" + digits(h.separator.size(), 4);
-    for (QChar c : h.separator) {
-        // The options dialog admits only characters that have a code here.
-        const unsigned char code = Windows1252Code(c).value_or('?');
-        sep += QByteArray::number(code, 16).toUpper().rightJustified(2, '0');
-    }
-    w.line(sep);
-    w.line("Sound=" + flagOf(h.sound));
-    w.line("Tab=" + digits(h.tab, 2));
+    writeKeys<NotePadDocument>(w, np, HistoryKeys(), c, np.otherVersion.history, noFrame);
     w.line("");
 
-    for (int i = 0; i < s.numberOfSheets && i < MaxSheets; ++i) {
+    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i) {
         const Sheet &sh = np.sheets[size_t(i)];
         const QByteArray nn = digits(i, 2);
         w.line("[Tab" + nn + "]");
-        w.line("BackColor=" + hex(sh.look.backColor));
-        w.line("Caption=" + oneLine(sh.caption, "-"));
-        w.line("FontColor=" + hex(sh.look.fontColor));
-        w.line("FontEffects=" + effectsOf(sh.look.effects));
-        w.line("FontName=" + oneLine(sh.look.fontName, "Courier New"));
-        w.line("FontSize=" + sizeOf(sh.look.fontSize));
-        w.line("Length=" + digits(sh.textLength(), 10));
-        w.line("ScrollBarX=" + digits(sh.look.scrollBarX, 1));
-        w.line("Selection=" + digits(sh.selStart, 10) + digits(sh.selLength, 10));
-        w.line("SortCases=" + flagOf(sh.sortCases));
+        writeKeys<Sheet>(w, sh, SheetKeys(), c, sh.keptLines, [&](const KeyRow<Sheet> &row) {
+            w.line(row.key.latin1() + digits(sh.textLength(), 10));
+        });
         w.raw("Text=");
         // A sheet nobody has read goes back as it came.
         if (const QByteArrayView bytes = sh.storedText().undecodedUtf8(); !bytes.isNull())
@@ -628,32 +571,16 @@ void write(const NotePadDocument &np, const QString &programDir, Writer &w)
         else
             w.text(sh.text());
         w.line("_____EndOfTab" + nn);
+        w.kept(sh.keptLines, TextKey);
         w.line("");
     }
 
-    const WindowPlaces &p = np.places;
     w.line("[Windows]");
-    w.line("Brevix_Height=" + placeText(p.brevixHeight));
-    w.line("Brevix_Left=" + placeText(p.brevixLeft));
-    w.line("Brevix_Top=" + placeText(p.brevixTop));
-    w.line("Brevix_Width=" + placeText(p.brevixWidth));
-    w.line("About_Left=" + placeText(p.aboutLeft));
-    w.line("About_Top=" + placeText(p.aboutTop));
-    w.line("Alarm_Left=" + placeText(p.alarmLeft));
-    w.line("Alarm_Top=" + placeText(p.alarmTop));
-    w.line("Find_Left=" + placeText(p.findLeft));
-    w.line("Find_Options=" + flagOf(p.findOptions[0]) + flagOf(p.findOptions[1])
-        + flagOf(p.findOptions[2]) + flagOf(p.findOptions[3]));
-    w.line("Find_Top=" + placeText(p.findTop));
-    w.line("Options_Left=" + placeText(p.optionsLeft));
-    w.line("Options_Top=" + placeText(p.optionsTop));
-    w.line("Print_Flag=" + flagOf(p.printDivide));
-    w.line("Print_Left=" + placeText(p.printLeft));
-    w.line("Print_Top=" + placeText(p.printTop));
-    w.line("Restore_Left=" + placeText(p.restoreLeft));
-    w.line("Restore_Top=" + placeText(p.restoreTop));
-    w.line("Statistics_Left=" + placeText(p.statisticsLeft));
-    w.line("Statistics_Top=" + placeText(p.statisticsTop));
+    writeKeys<WindowPlaces>(w, np.places, WindowKeys(), c, np.otherVersion.windows, noFrame);
+    if (keeps && !np.otherVersion.end.isEmpty()) {
+        w.line("");
+        w.kept(np.otherVersion.end, QLatin1StringView());
+    }
     w.flush();
 }
 
@@ -668,22 +595,23 @@ QString OneLineValue(const QString &value, const QString &whenEmpty)
     return v;
 }
 
-ReadResult ReadNotePad(
-    NotePadDocument &np, QByteArrayView file, const std::function<void(qsizetype)> &consumed)
+ReadResult ReadNotePad(NotePadDocument &np, QByteArrayView file, TwipScale scale)
 {
-    return ReadNotePad(np, file, {}, consumed);
+    return ReadNotePad(np, file, {}, scale);
 }
 
 ReadResult ReadNotePad(NotePadDocument &np, QByteArrayView file,
-    const std::shared_ptr<const char> &owner, const std::function<void(qsizetype)> &consumed)
+    const std::shared_ptr<const char> &owner, TwipScale scale,
+    const std::function<void(qsizetype)> &consumed)
 {
+    const KeyContext context { scale };
     // A file is UTF-8 when all the bytes the reader takes are; otherwise it is
     // Windows-1252. The first pass decodes as UTF-8 and finds out on the way;
     // what follows the last line is not read and does not count.
     for (bool utf8 : { true, false }) {
         Reader reader(file, owner, utf8, consumed);
         try {
-            read(np, reader);
+            read(np, reader, context);
         } catch (const NotUtf8 &) {
             continue;
         } catch (const Corrupt &c) {
@@ -697,10 +625,10 @@ ReadResult ReadNotePad(NotePadDocument &np, QByteArrayView file,
 }
 
 bool WriteNotePad(const NotePadDocument &np, const QString &programDir, QIODevice &out,
-    QString *error, const std::function<void()> &progress)
+    QString *error, const std::function<void()> &progress, TwipScale scale)
 {
     Writer w(out, progress);
-    write(np, programDir, w);
+    write(np, programDir, w, KeyContext { scale });
     if (w.failed()) {
         if (error)
             *error = out.errorString();
@@ -709,12 +637,12 @@ bool WriteNotePad(const NotePadDocument &np, const QString &programDir, QIODevic
     return true;
 }
 
-QByteArray SerializeNotePad(const NotePadDocument &np, const QString &programDir)
+QByteArray SerializeNotePad(const NotePadDocument &np, const QString &programDir, TwipScale scale)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    WriteNotePad(np, programDir, buffer);
+    WriteNotePad(np, programDir, buffer, nullptr, {}, scale);
     return bytes;
 }
 

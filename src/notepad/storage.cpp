@@ -41,67 +41,72 @@ constexpr DialogPlace DialogPlaces[] = {
 
 QSizeF NotePadView::windowSize(PlacedWindow w) const
 {
-    // Design sizes of the dialogs, in twips, for a build without windows.
+    // Design sizes of the dialogs, in pixels, for a build without windows.
     switch (w) {
     case PlacedWindow::Alarm:
-        return { 9495, 7005 };
+        return { 633, 467 };
     case PlacedWindow::About:
-        return { 7590, 6195 };
+        return { 506, 413 };
     case PlacedWindow::Options:
-        return { 9180, 6900 };
+        return { 612, 460 };
     case PlacedWindow::Print:
-        return { 5730, 4365 };
+        return { 382, 291 };
     case PlacedWindow::Restore:
-        return { 8445, 6015 };
+        return { 563, 401 };
     case PlacedWindow::Statistics:
-        return { 8220, 6210 };
+        return { 548, 414 };
     case PlacedWindow::Find:
-        return { 7155, 2700 };
+        return { 477, 180 };
     }
-    return { 6000, 4000 };
+    return { 400, 267 };
 }
 
 void PlaceWindowsByDefault(WindowPlaces &w, const Screen &screen, const NotePadView &sizes)
 {
-    const double px = screen.twipsPerPixelX();
-    const double py = screen.twipsPerPixelY();
     const QSize screenPixels = screen.sizePixels();
     const int width = std::max(552, sizes.defaultMainWidth());
-    w.brevixWidth = width * px;
-    w.brevixHeight = 401 * py;
     // At the top right corner, below a panel there.
     const QRect area = screen.availablePixels();
-    w.brevixLeft = (std::min(screenPixels.width(), area.right() + 1) - width + 1) * px;
-    w.brevixTop = std::max(28, area.top()) * py;
+    const QRectF main(std::min(screenPixels.width(), area.right() + 1) - width + 1,
+        std::max(28, area.top()), width, 401);
+    w.brevixLeft = main.x();
+    w.brevixTop = main.y();
+    w.brevixWidth = main.width();
+    w.brevixHeight = main.height();
 
-    const ScreenTwips screenTwips { screenPixels.width() * px, screenPixels.height() * py, px, py,
-        QRectF(area.x() * px, area.y() * py, area.width() * px, area.height() * py) };
-    const QRectF mainRect(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight);
+    // The dialogs are centred by the placement rule, which counts in twips.
+    const TwipScale scale = TwipScale::of(screen);
+    const ScreenTwips screenTwips = ScreenTwips::of(screen);
+    const QRectF mainTwips = scale.twips(main);
     for (const DialogPlace &d : DialogPlaces) {
-        const QPointF at = CentreForm(sizes.windowSize(d.window), &mainRect, screenTwips);
-        w.*d.left = at.x();
-        w.*d.top = at.y();
+        const QPointF at
+            = CentreForm(scale.twips(sizes.windowSize(d.window)), &mainTwips, screenTwips);
+        w.*d.left = scale.pixelsX(at.x());
+        w.*d.top = scale.pixelsY(at.y());
     }
 }
 
 // Sizes and places read from a file: held to this desktop's screens, so an
 // absurd size cannot make a huge window and no window is lost off the screens.
+// A place the screens can show stays exactly as it was read.
 void KeepPlacesReachable(WindowPlaces &w, const Screen &screen, const NotePadView &sizes)
 {
-    const double px = screen.twipsPerPixelX();
-    const double py = screen.twipsPerPixelY();
+    const TwipScale scale = TwipScale::of(screen);
     QList<QRectF> screens;
     for (const QRect &r : screen.screensPixels())
-        screens << QRectF(r.x() * px, r.y() * py, r.width() * px, r.height() * py);
-    const QRectF main = ReachablePlace(
-        QRectF(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight), screens, px, py);
+        screens << scale.twips(QRectF(r));
+    const auto held = [&](const QRectF &pixels) {
+        const QRectF twips = scale.twips(pixels);
+        const QRectF reachable = ReachablePlace(twips, screens, scale.x, scale.y);
+        return reachable == twips ? pixels : scale.pixels(reachable);
+    };
+    const QRectF main = held(QRectF(w.brevixLeft, w.brevixTop, w.brevixWidth, w.brevixHeight));
     w.brevixLeft = main.left();
     w.brevixTop = main.top();
     w.brevixWidth = main.width();
     w.brevixHeight = main.height();
     for (const DialogPlace &d : DialogPlaces) {
-        const QRectF r = ReachablePlace(
-            QRectF(QPointF(w.*d.left, w.*d.top), sizes.windowSize(d.window)), screens, px, py);
+        const QRectF r = held(QRectF(QPointF(w.*d.left, w.*d.top), sizes.windowSize(d.window)));
         w.*d.left = r.left();
         w.*d.top = r.top();
     }
@@ -251,7 +256,8 @@ NotePadStore::FileRead NotePadStore::readFile(NotePad &into, const QString &path
             outcome.why = file.errorString();
             return outcome;
         }
-        result = ReadNotePad(into, QByteArrayView(bytes.get(), read), bytes);
+        result
+            = ReadNotePad(into, QByteArrayView(bytes.get(), read), bytes, TwipScale::of(m_screen));
     }
     file.close();
     if (!result.ok) {
@@ -465,8 +471,8 @@ QString NotePadStore::keepOwnVersion(QStringList &toDelete)
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         SetFileMode(file.handle(), OrdinaryFileMode(-1));
-        ok = WriteNotePad(m_np, m_programDir, file, &error) && file.flush()
-            && SyncToDisk(file.handle());
+        ok = WriteNotePad(m_np, m_programDir, file, &error, {}, TwipScale::of(m_screen))
+            && file.flush() && SyncToDisk(file.handle());
         if (ok)
             ok = file.commit();
         else
@@ -604,7 +610,7 @@ bool NotePadStore::writeFile(QStringList &toDelete)
             handedOver = file.pos();
         }
     };
-    if (!WriteNotePad(m_np, m_programDir, file, &error, chunkWritten)) {
+    if (!WriteNotePad(m_np, m_programDir, file, &error, chunkWritten, TwipScale::of(m_screen))) {
         file.cancelWriting();
         return fail(error);
     }

@@ -47,7 +47,7 @@ public:
     virtual void notePadReplaced() { }
     // Put the current sheet's text into its box (after the defaults on load).
     virtual void showCurrentSheet() { }
-    // Outer size of a window in twips, for centring it.
+    // Outer size of a window in pixels, for centring it.
     virtual QSizeF windowSize(PlacedWindow w) const;
     // The main window's default outer width in pixels: 552, or more where
     // the desktop's font needs it for the toolbar's captions.

@@ -1,10 +1,40 @@
 #include "windowplaces.h"
 
+#include "platform/screen.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace brevix
 {
+
+TwipScale TwipScale::of(const Screen &screen)
+{
+    const auto usable
+        = [](double perPixel) { return std::isfinite(perPixel) && perPixel > 0 ? perPixel : 15.0; };
+    return { usable(screen.twipsPerPixelX()), usable(screen.twipsPerPixelY()) };
+}
+
+int ShownPixel(double place)
+{
+    // A place no screen can show stays a number a window can take.
+    constexpr double Limit = 1 << 30;
+    return int(std::lround(std::isfinite(place) ? std::clamp(place, -Limit, Limit) : 0.0));
+}
+
+void FollowWindow(double &place, int pixel)
+{
+    if (ShownPixel(place) != pixel)
+        place = pixel;
+}
+
+ScreenTwips ScreenTwips::of(const Screen &screen)
+{
+    const TwipScale scale = TwipScale::of(screen);
+    const QSize size = screen.sizePixels();
+    return { scale.twipsX(size.width()), scale.twipsY(size.height()), scale.x, scale.y,
+        scale.twips(QRectF(screen.availablePixels())) };
+}
 
 namespace
 {

@@ -8,6 +8,47 @@
 namespace brevix
 {
 
+class Screen;
+
+// The one conversion between twips (1/1440 inch: Brevix.ini and the
+// placement rule) and pixels (the windows and the NotePad in memory), with
+// the screen's twips per pixel across (x) and down (y).
+struct TwipScale {
+    double x = 15;
+    double y = 15;
+
+    // The screen's ratios; 15 (96 dots per inch) where it gives none that can be used.
+    static TwipScale of(const Screen &screen);
+
+    double pixelsX(double twips) const { return twips / x; }
+    double pixelsY(double twips) const { return twips / y; }
+    double twipsX(double pixels) const { return pixels * x; }
+    double twipsY(double pixels) const { return pixels * y; }
+    QSizeF twips(QSizeF pixels) const
+    {
+        return { twipsX(pixels.width()), twipsY(pixels.height()) };
+    }
+    QRectF twips(const QRectF &pixels) const
+    {
+        return { twipsX(pixels.x()), twipsY(pixels.y()), twipsX(pixels.width()),
+            twipsY(pixels.height()) };
+    }
+    QRectF pixels(const QRectF &twips) const
+    {
+        return { pixelsX(twips.x()), pixelsY(twips.y()), pixelsX(twips.width()),
+            pixelsY(twips.height()) };
+    }
+};
+
+// The pixel a window stands at for a stored coordinate in pixels (which may
+// fall between two pixels when the file held a place the program did not write).
+int ShownPixel(double place);
+
+// A window now stands at pixel: its stored coordinate follows it, unless the
+// window still stands where that coordinate puts it. So a place read from
+// the file goes back to the file as it was, until its window is moved.
+void FollowWindow(double &place, int pixel);
+
 // The primary screen as the placement rule sees it, in twips.
 struct ScreenTwips {
     double width = 0;
@@ -16,6 +57,8 @@ struct ScreenTwips {
     double pixelY = 15;
     // The part windows may use, without the desktop's panels; empty: all of it.
     QRectF available;
+
+    static ScreenTwips of(const Screen &screen);
 };
 
 // Top-left corner for window (outer size) centred over `over`, or over the

@@ -1,34 +1,24 @@
 #pragma once
 
 #include "options/autostart.h"
+#include "options/lookdialogs.h"
 #include "options/workingcopy.h"
 
 #include <QDialog>
 
-#include <array>
-#include <optional>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QScrollBar;
 class QTabBar;
 
 namespace brevix
 {
 
 class Beeper;
+class ClipHistoryPage;
+class NotePadPropertiesPage;
 class NotePadStore;
+class ProgramSettingsPage;
 class Prompter;
-struct Message;
-enum class Answer;
+class SheetListFrame;
 
 // What the options dialog's OK and Restore Default Settings tell the main
 // window. Without a host the dialog changes only the NotePad.
@@ -50,32 +40,10 @@ public:
     virtual void showCurrentSheet() = 0;
 };
 
-// The platform's colour and font dialogs; nothing when cancelled.
-class LookDialogs
-{
-public:
-    virtual ~LookDialogs() = default;
-    virtual std::optional<Colour> chooseColour(QWidget *parent, Colour start, const QString &title)
-        = 0;
-    virtual std::optional<FontChoice> chooseFont(
-        QWidget *parent, const FontChoice &start, const QString &title)
-        = 0;
-};
-
-// Qt's colour dialog with its custom colours, and Qt's font dialog with a
-// colour choice among the effects and sizes of 1 to 256 points.
-class QtLookDialogs : public LookDialogs
-{
-public:
-    std::optional<Colour> chooseColour(
-        QWidget *parent, Colour start, const QString &title) override;
-    std::optional<FontChoice> chooseFont(
-        QWidget *parent, const FontChoice &start, const QString &title) override;
-};
-
 // frmOpzioni: the program settings, the number, captions and looks of the
 // sheets, the tabs font and the clipboard history, edited on copies that OK
-// writes into the NotePad and saves.
+// writes into the NotePad and saves. The sheet list stands beside three
+// pages (programpage.h, notepadpage.h, historypage.h), one shown at a time.
 class OptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -115,34 +83,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:
-    void buildSheetFrame();
-    void buildProgramPage();
-    void buildNotePadPage();
-    void buildHistoryPage();
-    void fillSheetLists();
     void showPage(int page);
-    void onSheetsScrolled(int value);
-    bool removeLastSheet();
-    Answer askInSheetStep(const Message &message);
-    void onBackupsScrolled(int value);
-    void onSheetListClicked();
-    void updateSelectAll();
-    void selectAllSheets();
-    void onScrollBarBoxClicked();
-    void onSortCaseBoxClicked();
-    void showSample(int index);
-    void chooseColour(bool back);
-    void chooseSheetFont();
-    void chooseTabsFont();
-    void updateToolBarBottom();
-    void onHistoryTabChosen();
-    void onSeparatorEdited(int index);
-    void correctMaxLength();
-    void applyLookToSamples(const SheetLook &look);
     void ok();
     void restoreDefaults();
     void setOkDefault(bool isDefault);
@@ -150,63 +94,18 @@ private:
     NotePad &m_np;
     NotePadStore &m_store;
     Prompter &m_prompter;
-    Beeper &m_beeper;
-    LookDialogs &m_lookDialogs;
     OptionsHost *m_host = nullptr;
+    AutostartEntry m_autostart = AutostartEntry::ofThisBrevix();
 
     OptionsCopy m_copy;
     int m_page = ProgramPage;
     bool m_applying = false; // OK or the defaults are being applied
-    bool m_syncingSeparators = false;
-    QString m_separator; // the separator as it will be stored
-    SheetLook m_sampleLook; // what the sample boxes show
-    int m_sampleShown = 0;
-    int m_separatorShown = 0;
 
     QTabBar *m_pageTabs;
-    QGroupBox *m_sheetFrame;
-    QLabel *m_sheetCountLabel;
-    QLineEdit *m_sheetCountText;
-    QScrollBar *m_sheetCountScroll;
-    QLabel *m_sheetNamesLabel;
-    QLabel *m_doubleClickLabel;
-    QListWidget *m_sheetList;
-    QPushButton *m_selectAllButton;
-
-    QGroupBox *m_programFrame;
-    QRadioButton *m_closeHidesOption;
-    QRadioButton *m_closeExitsOption;
-    QCheckBox *m_confirmExitBox;
-    QComboBox *m_startingTabList;
-    QComboBox *m_rebuildList;
-    QLineEdit *m_backupCountText;
-    QScrollBar *m_backupCountScroll;
-    QCheckBox *m_toolBarBottomBox;
-    QCheckBox *m_toolBarPictureBox;
-    QCheckBox *m_toolBarTextBox;
-    QCheckBox *m_onTopBox;
-    QCheckBox *m_logInBox;
-    AutostartEntry m_autostart = AutostartEntry::ofThisBrevix();
-
-    QGroupBox *m_notePadFrame;
-    QCheckBox *m_scrollBarBox;
-    QPushButton *m_backColourButton;
-    QPushButton *m_fontButton;
-    QPushButton *m_fontColourButton;
-    QPushButton *m_tabsFontButton;
-    std::array<QPlainTextEdit *, 3> m_sampleBoxes {};
-    QCheckBox *m_sortCaseBox;
-
-    QGroupBox *m_historyFrame;
-    QComboBox *m_historyTabList;
-    QLabel *m_separatorLabel;
-    std::array<QPlainTextEdit *, 2> m_separatorBoxes {};
-    QLabel *m_maxLengthLabel;
-    QLineEdit *m_maxLengthText;
-    QCheckBox *m_historySoundBox;
-    QCheckBox *m_historyClearBox;
-    QCheckBox *m_historyBottomBox;
-
+    SheetListFrame *m_sheets;
+    ProgramSettingsPage *m_programPage;
+    NotePadPropertiesPage *m_notePadPage;
+    ClipHistoryPage *m_historyPage;
     QPushButton *m_defaultsButton;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;

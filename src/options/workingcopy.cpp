@@ -1,6 +1,7 @@
 #include "workingcopy.h"
 
 #include "notepad/boxtext.h"
+#include "notepad/notepadkeys.h"
 #include "notepad/ordinal.h"
 #include "platform/codepage.h"
 
@@ -42,7 +43,7 @@ OptionsCopy TakeOptionsCopy(NotePad &np)
             copy.sheets[size_t(i)] = SlotOf(sheet);
         } else {
             copy.sheets[size_t(i)] = SlotOf(np.sheets[size_t(current)]);
-            copy.sheets[size_t(i)].caption = QStringLiteral("-");
+            copy.sheets[size_t(i)].caption = Sheet {}.caption;
             sheet.selStart = 0;
             sheet.selLength = 0;
         }
@@ -211,40 +212,23 @@ QString SeparatorToBox(const QString &separator)
 bool ApplyOptions(NotePad &np, const OptionsCopy &copy, const OptionsChoice &choice)
 {
     ProgramSettings &s = np.settings;
-    const int n = std::clamp(choice.numberOfSheets, 1, MaxSheets);
-    const bool rebuilt = n != s.numberOfSheets;
-    s.numberOfSheets = n;
-    if (np.currentSheet > n - 1)
-        np.currentSheet = n - 1;
-    for (int i = 0; i < n; ++i) {
+    const int before = s.numberOfSheets;
+    ProgramSettings chosen = choice.settings;
+    chosen.alwaysOnTop = s.alwaysOnTop;
+    chosen.lastBackup = s.lastBackup;
+    chosen.tabsFont = copy.tabsFont;
+    s = chosen;
+    np.clipHistory = choice.history;
+    ClampToRanges(np);
+
+    for (int i = 0; i < s.numberOfSheets; ++i) {
         const SheetSlot &slot = copy.sheets[size_t(i)];
         Sheet &sheet = np.sheets[size_t(i)];
         sheet.caption = slot.caption;
         sheet.sortCases = slot.sortCases;
         sheet.look = slot.look;
     }
-
-    s.startingTab = std::clamp(choice.startingTab, 0, n);
-    s.closeHides = choice.closeHides;
-    s.confirmExit = choice.confirmExit;
-    s.rebuildTrayIcon = std::clamp(choice.rebuildTrayIcon, 0, 60);
-    s.numberOfBackups = std::clamp(choice.numberOfBackups, 0, 99);
-    // The newest backup stays inside the smaller ring.
-    if (s.numberOfBackups > 0 && s.lastBackup >= s.numberOfBackups)
-        s.lastBackup = s.numberOfBackups - 1;
-    s.toolBarBottom = choice.toolBarBottom;
-    s.buttonPicture = choice.buttonPicture;
-    s.buttonText = choice.buttonText;
-    s.tabsFont = copy.tabsFont;
-
-    ClipHistory &h = np.clipHistory;
-    h.tab = std::clamp(choice.historyTab, 0, n);
-    h.separator = choice.separator.left(MaxSeparatorLength);
-    h.bottom = choice.historyBottom;
-    h.sound = choice.historySound;
-    h.clear = choice.historyClear;
-    h.maxLength = std::clamp(choice.maxLength, 0, 65535);
-    return rebuilt;
+    return s.numberOfSheets != before;
 }
 
 } // namespace brevix

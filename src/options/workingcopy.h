@@ -14,7 +14,7 @@ namespace brevix
 
 // The caption and look of one sheet slot while the options dialog edits it.
 struct SheetSlot {
-    QString caption = QStringLiteral("-");
+    QString caption = Sheet {}.caption;
     bool sortCases = false;
     SheetLook look;
     bool operator==(const SheetSlot &) const = default;
@@ -90,31 +90,20 @@ MaxLengthText CorrectMaxLength(const QString &typed);
 QString SeparatorFromBox(const QString &boxText, bool *dropped = nullptr);
 QString SeparatorToBox(const QString &separator);
 
-// The settings the dialog's controls hold when OK is pressed.
+// The settings the dialog's controls hold when OK is pressed, in the
+// NotePad's own records: the dialog starts from the NotePad's values, and a
+// choice made without a dialog holds the NotePad's defaults.
 struct OptionsChoice {
-    int numberOfSheets = 7;
-    int startingTab = 0;
-    bool closeHides = true;
-    bool confirmExit = true;
-    int rebuildTrayIcon = 0;
-    int numberOfBackups = 6;
-    bool toolBarBottom = true;
-    bool buttonPicture = true;
-    bool buttonText = true;
-    int historyTab = 0;
-    QString separator = DefaultSeparator();
-    bool historyBottom = false;
-    bool historySound = true;
-    bool historyClear = false;
-    int maxLength = 0;
+    ProgramSettings settings;
+    ClipHistory history;
 };
 
 // OK's changes to the NotePad: number of sheets and captions (the current
 // sheet kept among them), the looks of the sheets in use, the program
-// settings with the backup ring's newest slot kept inside a smaller ring,
-// the tabs font and the clipboard history. Always on top is left to the
-// windows' command. True when the number of sheets changed, so that the
-// tab strip is built anew.
+// settings, the tabs font and the clipboard history, each brought into its
+// range (the backup ring's newest slot inside a smaller ring). Always on top
+// is left to the windows' command and the newest backup slot to the ring.
+// True when the number of sheets changed, so that the tab strip is built anew.
 bool ApplyOptions(NotePad &notePad, const OptionsCopy &copy, const OptionsChoice &choice);
 
 } // namespace brevix

@@ -302,14 +302,15 @@ SummationOutcome Summation(
 }
 
 SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth,
-    int meanWidth, int varianceWidth, int okWidth, int windowHeight, QSize screen,
-    double twipsPerPixel, double unitsAcross)
+    int meanWidth, int varianceWidth, int okWidth, int windowHeight, QSize screen, TwipScale scale,
+    double unitsAcross)
 {
     // The design's pixels grow across with the desktop's font (unitsAcross per pixel).
     const auto across
         = [unitsAcross](double pixels) { return int(std::lround(pixels * unitsAcross)); };
     SummationLayout l;
-    l.windowWidth = across(2475 / (twipsPerPixel > 0 ? twipsPerPixel : 15));
+    // 2475 twips wide by design.
+    l.windowWidth = across(scale.pixelsX(2475));
     l.trovatiLeft = across(62) + foundWidth;
     if (l.trovatiLeft + trovatiWidth + across(18) > l.windowWidth)
         l.windowWidth = l.trovatiLeft + trovatiWidth + across(18);

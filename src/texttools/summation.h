@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notepad/windowplaces.h"
+
 #include <QLocale>
 #include <QSize>
 #include <QString>
@@ -95,6 +97,6 @@ struct SummationLayout {
 };
 SummationLayout LayoutSummationWindow(int foundWidth, int trovatiWidth, int totalWidth,
     int meanWidth, int varianceWidth, int okWidth, int windowHeight, QSize screen,
-    double twipsPerPixel = 15, double unitsAcross = 1.0);
+    TwipScale scale = {}, double unitsAcross = 1.0);
 
 } // namespace brevix

@@ -106,7 +106,7 @@ void SummationWindow::layoutWindow()
     const int height = units.y(ButtonTop + ButtonHeight + BottomMargin);
     const SummationLayout l = LayoutSummationWindow(m_countLabel->width(), m_countCaption->width(),
         m_totalLabel->width(), m_meanLabel->width(), m_varianceLabel->width(), m_okButton->width(),
-        height, m_screen.sizePixels(), m_screen.twipsPerPixelX(), units.scaleX());
+        height, m_screen.sizePixels(), TwipScale::of(m_screen), units.scaleX());
     m_countCaption->move(l.trovatiLeft, units.y(10));
     m_okButton->move(l.okLeft, units.y(ButtonTop));
     setFixedSize(l.windowWidth - FrameWidth, height);

@@ -1,7 +1,6 @@
 #include "centring.h"
 
 #include "notepad/windowplaces.h"
-#include "platform/screen.h"
 
 #include <QWidget>
 
@@ -19,13 +18,10 @@ QSize OuterSize(const QWidget &window)
 
 void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen)
 {
-    const QSize px = screen.sizePixels();
-    const double tx = screen.twipsPerPixelX(), ty = screen.twipsPerPixelY();
-    const QRect area = screen.availablePixels();
-    const ScreenTwips twips { px.width() * tx, px.height() * ty, tx, ty,
-        QRectF(area.x() * tx, area.y() * ty, area.width() * tx, area.height() * ty) };
-    const QPointF at = CentreForm(QSizeF(outer.width() * tx, outer.height() * ty), nullptr, twips);
-    window.move(qRound(at.x() / tx), qRound(at.y() / ty));
+    // The placement rule counts in twips.
+    const TwipScale scale = TwipScale::of(screen);
+    const QPointF at = CentreForm(scale.twips(QSizeF(outer)), nullptr, ScreenTwips::of(screen));
+    window.move(ShownPixel(scale.pixelsX(at.x())), ShownPixel(scale.pixelsY(at.y())));
 }
 
 } // namespace brevix

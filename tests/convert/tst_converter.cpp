@@ -70,6 +70,15 @@ QString alarm(const QString &status, const QString &month9, const QString &day5,
         + QString::number(message.size()).rightJustified(3, u'0') + repeat + start + message;
 }
 
+// The stored lines of converted alarms.
+QStringList linesOf(const AlarmList &alarms)
+{
+    QStringList lines;
+    for (const Alarm &a : alarms)
+        lines << a.line();
+    return lines;
+}
+
 struct OldNotePad {
     QString selected = "SelectedTab=01";
     QString history; // the block without its empty line; empty: none
@@ -205,14 +214,18 @@ void TestConverter::configIsReadWhole()
     QCOMPARE(s.closeHides, false);
     QCOMPARE(s.confirmExit, true);
     QCOMPARE(s.rebuildTrayIcon, 15);
+    // The old file's twips are pixels of 15 twips in the NotePad.
     const WindowPlaces &w = c.np.places;
-    QCOMPARE(w.brevixLeft, -120.0);
-    QCOMPARE(w.brevixTop, 420.0);
-    QCOMPARE(w.brevixWidth, 8280.0);
-    QCOMPARE(w.brevixHeight, 6015.0);
-    QCOMPARE(QList<double>({ w.optionsLeft, w.optionsTop, w.findLeft, w.findTop, w.printLeft,
-                 w.printTop, w.aboutLeft, w.aboutTop, w.alarmLeft, w.alarmTop, w.statisticsLeft,
-                 w.statisticsTop, w.restoreLeft, w.restoreTop }),
+    QCOMPARE(w.brevixLeft * 15, -120.0);
+    QCOMPARE(w.brevixTop * 15, 420.0);
+    QCOMPARE(w.brevixWidth * 15, 8280.0);
+    QCOMPARE(w.brevixHeight * 15, 6015.0);
+    QList<double> twips;
+    for (double place : { w.optionsLeft, w.optionsTop, w.findLeft, w.findTop, w.printLeft,
+             w.printTop, w.aboutLeft, w.aboutTop, w.alarmLeft, w.alarmTop, w.statisticsLeft,
+             w.statisticsTop, w.restoreLeft, w.restoreTop })
+        twips << std::round(place * 15);
+    QCOMPARE(twips,
         QList<double>(
             { 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300, 45, 255 }));
     QCOMPARE(w.findOptions, (std::array<bool, 4> { true, false, false, true }));
@@ -281,10 +294,11 @@ void TestConverter::configVersions()
     QTEST(c.version, "version");
     QTEST(c.np.settings.alwaysOnTop, "alwaysOnTop");
     QTEST(c.np.settings.rebuildTrayIcon, "rebuild");
-    QTEST(c.np.places.alarmTop, "alarmTop");
-    QTEST(c.np.places.statisticsTop, "statisticsTop");
-    QCOMPARE(c.np.places.alarmLeft, absent.contains("frmAlarm_Left=") ? 45.0 : 2000.0);
-    QCOMPARE(c.np.places.statisticsLeft, absent.contains("frmStatistics_Left=") ? 45.0 : 2200.0);
+    QTEST(c.np.places.alarmTop * 15, "alarmTop");
+    QTEST(c.np.places.statisticsTop * 15, "statisticsTop");
+    QCOMPARE(c.np.places.alarmLeft * 15, absent.contains("frmAlarm_Left=") ? 45.0 : 2000.0);
+    QCOMPARE(
+        c.np.places.statisticsLeft * 15, absent.contains("frmStatistics_Left=") ? 45.0 : 2200.0);
     QCOMPARE(c.look.fontName, QStringLiteral("Lucida Console"));
 }
 
@@ -311,7 +325,7 @@ void TestConverter::configNumbers()
     text.replace("txtBrevix_Font_Color=-2147483640", "txtBrevix_Font_Color=" + colour);
     Conversion c;
     QVERIFY(ReadOldConfig(c, bytesOf(text)));
-    QTEST(c.np.places.findTop, "twips");
+    QTEST(c.np.places.findTop * 15, "twips");
     QTEST(quint32(c.look.fontColor), "rgb");
 }
 
@@ -338,7 +352,7 @@ void TestConverter::closeButtonLines()
     QVERIFY(ReadOldConfig(c, bytesOf(text)));
     QTEST(c.np.settings.closeHides, "hides");
     QTEST(c.np.settings.confirmExit, "confirms");
-    QCOMPARE(c.np.places.findLeft, 1400.0);
+    QCOMPARE(c.np.places.findLeft * 15, 1400.0);
     QCOMPARE(c.look.scrollBarX, 1);
 }
 
@@ -411,20 +425,33 @@ void TestConverter::defaultsWithoutConfig()
 {
     Conversion c;
     c.version = 300;
+    // Every value the old configuration would give takes the program's default.
+    ProgramSettings &dirty = c.np.settings;
+    dirty.alwaysOnTop = true;
+    dirty.closeHides = false;
+    dirty.confirmExit = false;
+    dirty.rebuildTrayIcon = 9;
+    c.np.places.findOptions = { true, true, false, true };
+    c.sortCases = true;
+    c.look.fontName = QStringLiteral("Old Face");
     FakeScreen screen; // 1920 x 1080 pixels of 15 twips
     ApplyConfigDefaults(c, screen);
+    const NotePad fresh;
+    QCOMPARE(c.np.settings, fresh.settings);
+    QCOMPARE(c.look, fresh.sheets[0].look);
+    QCOMPARE(c.sortCases, fresh.sheets[0].sortCases);
     QCOMPARE(c.version, -1);
     QCOMPARE(c.notePadFileName, QStringLiteral("Brevix.txt"));
     QCOMPARE(c.look, SheetLook {});
     const WindowPlaces &w = c.np.places;
-    QCOMPARE(w.brevixWidth, 552 * 15.0);
-    QCOMPARE(w.brevixHeight, 401 * 15.0);
-    QCOMPARE(w.brevixLeft, (1920 - 552 + 1) * 15.0);
-    QCOMPARE(w.brevixTop, 28 * 15.0);
-    // Centred on the main window; the alarm editor, wider than it, is kept
-    // inside the screen with its right edge one pixel past it.
-    QCOMPARE(w.findLeft, std::round(w.brevixLeft + (w.brevixWidth - 7155) / 2));
-    QCOMPARE(w.alarmLeft, 1921 * 15.0 - 9495);
+    QCOMPARE(w.brevixWidth, 552.0);
+    QCOMPARE(w.brevixHeight, 401.0);
+    QCOMPARE(w.brevixLeft, 1920 - 552 + 1.0);
+    QCOMPARE(w.brevixTop, 28.0);
+    // Centred on the main window (in twips); the alarm editor, wider than it,
+    // is kept inside the screen with its right edge one pixel past it.
+    QCOMPARE(w.findLeft * 15, std::round((w.brevixLeft + (w.brevixWidth - 477) / 2) * 15));
+    QCOMPARE(w.alarmLeft, 1921.0 - 633);
     QCOMPARE(w.findOptions, (std::array<bool, 4> { false, false, true, false }));
     QCOMPARE(w.printDivide, false);
     const ProgramSettings &s = c.np.settings;
@@ -448,8 +475,8 @@ void TestConverter::notePadIsReadWhole()
     QCOMPARE(np.sheets[1].caption, QStringLiteral("Two"));
     QCOMPARE(np.sheets[1].text(), QString());
     QCOMPARE(np.lastCheck, 98621234);
-    QCOMPARE(np.alarms.columns[0], QStringList { MessageLine });
-    QCOMPARE(np.alarms.columns[1], QStringList { DelayedLine });
+    QCOMPARE(linesOf(np.alarms.columns[0]), QStringList { MessageLine });
+    QCOMPARE(linesOf(np.alarms.columns[1]), QStringList { DelayedLine });
     // Without a history block: the defaults, and no history sheet.
     QCOMPARE(np.clipHistory.separator, DefaultSeparator());
     QCOMPARE(np.clipHistory.sound, true);
@@ -582,8 +609,8 @@ void TestConverter::alarmLines()
     Conversion c;
     c.version = version;
     QVERIFY(ReadOldNotePad(c, bytesOf(old.text()), PresentKey));
-    QTEST(c.np.alarms.columns[0], "ordinary");
-    QTEST(c.np.alarms.columns[1], "delayed");
+    QTEST(linesOf(c.np.alarms.columns[0]), "ordinary");
+    QTEST(linesOf(c.np.alarms.columns[1]), "delayed");
     QTEST(qint64(c.np.lastCheck), "lastCheck");
 }
 
@@ -766,11 +793,11 @@ void TestConverter::convertsEndToEnd()
         QCOMPARE(sh.sortCases, true);
     }
     QCOMPARE(np.alarms.columns[0].size(), 2);
-    QVERIFY(np.alarms.columns[0][0].startsWith(" ON     2025  03-March   3rd "));
-    QCOMPARE(np.alarms.columns[0][1].mid(70), QStringLiteral("0090000000Nnotes.txt"));
-    QVERIFY(np.alarms.columns[1][0].startsWith("Delayed 2025  04-April  10th "));
-    QCOMPARE(np.places.brevixLeft, 6000.0);
-    QCOMPARE(np.places.statisticsTop, 2300.0);
+    QVERIFY(np.alarms.columns[0][0].line().startsWith(" ON     2025  03-March   3rd "));
+    QCOMPARE(np.alarms.columns[0][1].line().mid(70), QStringLiteral("0090000000Nnotes.txt"));
+    QVERIFY(np.alarms.columns[1][0].line().startsWith("Delayed 2025  04-April  10th "));
+    QCOMPARE(np.places.brevixLeft * 15, 6000.0);
+    QCOMPARE(np.places.statisticsTop * 15, 2300.0);
 }
 
 void TestConverter::secondRunChangesNothing_data()
@@ -830,16 +857,23 @@ void TestConverter::notePadWithoutConfig()
     // Without a configuration the old version is unknown: months become "ALL",
     // and the delayed count of the file is not taken.
     QCOMPARE(np.alarms.columns[0].size(), 2);
-    for (const QString &line : np.alarms.columns[0])
+    for (const QString &line : linesOf(np.alarms.columns[0]))
         QCOMPARE(line.mid(14, 9), QStringLiteral("ALL      "));
-    QCOMPARE(np.alarms.columns[0][0].mid(24, 5), QStringLiteral(" 3rd "));
+    QCOMPARE(np.alarms.columns[0][0].line().mid(24, 5), QStringLiteral(" 3rd "));
     QVERIFY(np.alarms.columns[1].isEmpty());
     QCOMPARE(np.sheets[0].look.fontName, QStringLiteral("Courier New"));
     QCOMPARE(np.sheets[0].look.backColor, SystemWindowBackground);
     QCOMPARE(np.settings.closeHides, true);
     QCOMPARE(np.settings.confirmExit, true);
-    QCOMPARE(np.places.brevixLeft, (1920 - 552 + 1) * 15.0);
+    QCOMPARE(np.places.brevixLeft, 1920 - 552 + 1.0);
     QCOMPARE(np.places.printDivide, false);
+    // What the old notepad does not give is what a new NotePad holds.
+    ProgramSettings expected;
+    expected.numberOfSheets = np.settings.numberOfSheets;
+    expected.startingTab = np.settings.startingTab;
+    expected.numberOfBackups = np.settings.numberOfBackups;
+    expected.lastBackup = np.settings.lastBackup;
+    QCOMPARE(np.settings, expected);
 }
 
 void TestConverter::neitherFile()

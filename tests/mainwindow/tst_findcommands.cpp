@@ -315,7 +315,7 @@ void TestFindCommands::placeAndOptionsSurviveARestart()
         Fixture f(dir.path(), { QStringLiteral("text") });
         f.item("mnuFindItem")->trigger();
         f.find.move(140, 70);
-        QTRY_COMPARE(f.np.places.findLeft, f.find.x() * 15.0);
+        QTRY_COMPARE(f.np.places.findLeft, double(f.find.x()));
         place = f.find.pos();
         f.find.findChild<QCheckBox *>(QStringLiteral("chkDirezione"))->click();
         f.find.findChild<QCheckBox *>(QStringLiteral("chkDove"))->click();

@@ -97,12 +97,12 @@ void TestMainWindow::firstActivation()
 void TestMainWindow::placesTravelThroughTheNotePad()
 {
     Fixture f;
-    f.np.places.brevixLeft = 100 * 15;
-    f.np.places.brevixTop = 50 * 15;
-    f.np.places.brevixWidth = 700 * 15;
-    f.np.places.brevixHeight = 450 * 15;
-    f.np.places.aboutLeft = 30 * 15;
-    f.np.places.aboutTop = 20 * 15;
+    f.np.places.brevixLeft = 100;
+    f.np.places.brevixTop = 50;
+    f.np.places.brevixWidth = 700;
+    f.np.places.brevixHeight = 450;
+    f.np.places.aboutLeft = 30;
+    f.np.places.aboutTop = 20;
     f.start();
     QCOMPARE(f.window.pos(), QPoint(100, 50));
     QCOMPARE(
@@ -110,10 +110,19 @@ void TestMainWindow::placesTravelThroughTheNotePad()
     QCOMPARE(f.about.pos(), QPoint(30, 20));
     f.window.move(120, 60);
     f.window.resize(f.window.width() + 10, f.window.height());
-    QTRY_COMPARE(f.np.places.brevixLeft, 120.0 * 15);
-    QCOMPARE(f.np.places.brevixTop, 60.0 * 15);
-    QCOMPARE(f.np.places.brevixWidth, 710.0 * 15);
-    QCOMPARE(f.np.places.brevixHeight, 450.0 * 15);
+    QTRY_COMPARE(f.np.places.brevixLeft, 120.0);
+    QCOMPARE(f.np.places.brevixTop, 60.0);
+    QCOMPARE(f.np.places.brevixWidth, 710.0);
+    QCOMPARE(f.np.places.brevixHeight, 450.0);
+
+    // A place between two pixels (1000 twips) stays as read while the
+    // window stands on the pixel it gives.
+    f.np.places.brevixLeft = 1000 / 15.0;
+    f.window.notePadReplaced();
+    QCOMPARE(f.window.pos().x(), 67);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.np.places.brevixLeft, 1000 / 15.0);
+    QCOMPARE(f.np.places.brevixWidth, 710.0);
 
     // The screen's top left corner is a place too.
     f.np.places.aboutLeft = 0;
@@ -157,7 +166,7 @@ void TestMainWindow::defaultAboutPlaceKeepsItOnScreen()
     } placed[] = { { &f.about, f.np.places.aboutLeft, f.np.places.aboutTop },
         { &f.options, f.np.places.optionsLeft, f.np.places.optionsTop } };
     for (const auto &p : placed) {
-        const QRect outer(QPoint(int(p.left / 15), int(p.top / 15)), OuterSize(*p.window));
+        const QRect outer(QPoint(ShownPixel(p.left), ShownPixel(p.top)), OuterSize(*p.window));
         QVERIFY2(outer.right() <= 1280, qPrintable(p.window->objectName()));
         QVERIFY(outer.left() >= 0 && outer.top() >= 0);
         QVERIFY(outer.bottom() <= 1024);

@@ -25,14 +25,13 @@ struct Fixture {
     Fixture()
         : menus(window, window, np)
         , sheets(np, menus, prompter, beeper, window)
-        , windows(np, screen, menus, sheets, &window)
+        , windows(np, menus, sheets, &window)
     {
     }
 
     NotePad np;
     FakePrompter prompter;
     FakeBeeper beeper;
-    FakeScreen screen;
     QMainWindow window;
     Menus menus;
     Sheets sheets;
@@ -63,25 +62,37 @@ void TestOtherWindows::placeAppliedAndStored()
     Fixture f;
     QDialog dialog;
     dialog.move(7, 9);
-    f.np.places.findLeft = 30 * 15;
-    f.np.places.findTop = 20 * 15;
+    f.np.places.findLeft = 30;
+    f.np.places.findTop = 20;
     f.windows.add(&dialog, FindPlace);
     f.windows.add(&dialog, FindPlace); // a second registration changes nothing
     QCOMPARE(dialog.pos(), QPoint(30, 20));
 
     // Moved while hidden (by the program), the stored place stays.
     dialog.move(40, 40);
-    QCOMPARE(f.np.places.findLeft, 30.0 * 15);
+    QCOMPARE(f.np.places.findLeft, 30.0);
     // Moved while shown, it travels into the NotePad.
     dialog.show();
     dialog.move(50, 60);
-    QTRY_COMPARE(f.np.places.findLeft, 50.0 * 15);
-    QCOMPARE(f.np.places.findTop, 60.0 * 15);
+    QTRY_COMPARE(f.np.places.findLeft, 50.0);
+    QCOMPARE(f.np.places.findTop, 60.0);
+    dialog.hide();
+
+    // A place between two pixels, as a file may hold (1000 twips at 15 a
+    // pixel), stays as it was while the window stands on its pixel.
+    dialog.show();
+    f.np.places.findLeft = 1000 / 15.0;
+    f.windows.applyPlaces();
+    QCOMPARE(dialog.x(), 67);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.np.places.findLeft, 1000 / 15.0);
+    dialog.move(68, 60);
+    QTRY_COMPARE(f.np.places.findLeft, 68.0);
     dialog.hide();
 
     // A load brings its place, the screen's top left corner too.
-    f.np.places.findLeft = 100 * 15;
-    f.np.places.findTop = 80 * 15;
+    f.np.places.findLeft = 100;
+    f.np.places.findTop = 80;
     f.windows.applyPlaces();
     QCOMPARE(dialog.pos(), QPoint(100, 80));
     f.np.places.findLeft = 0;

@@ -65,8 +65,8 @@ void TestWindowLayout::captionsReadWholeAtTheDefaultSize()
     Fixture f;
     f.start();
     const WindowPlaces &p = f.np.places;
-    QVERIFY(p.brevixWidth >= 552 * 15);
-    QCOMPARE(p.brevixLeft + p.brevixWidth, (1920 + 1) * 15.0);
+    QVERIFY(p.brevixWidth >= 552);
+    QCOMPARE(p.brevixLeft + p.brevixWidth, 1920 + 1.0);
     for (int i = 0; i < ToolButtonCount; ++i) {
         const ToolBarButton *b = f.window.menus().button(ToolButton(i));
         const QString caption = QString(b->text()).remove(u'&');

@@ -34,11 +34,12 @@ inline NotePad richNotePad()
     np.alarmStyle = { QStringLiteral("Liberation Mono"), 10.5, 0x00112233, SystemWindowText,
         { true, false, false, true } };
     np.lastCheck = 100289070;
-    np.alarms.ordinary() << alarmLine(QStringLiteral(" ON  2024 06-Jun.  "),
-        QStringLiteral("/bin/true"), QStringLiteral("Ring ring"));
-    np.alarms.ordinary() << alarmLine(
-        QStringLiteral("OFF  ALL "), QString(), QStringLiteral("é ✓"));
-    np.alarms.delayed() << alarmLine(QStringLiteral("Delayed 2025"), QString(), QString());
+    np.alarms.ordinary() << Alarm::fromLine(alarmLine(QStringLiteral(" ON  2024 06-Jun.  "),
+        QStringLiteral("/bin/true"), QStringLiteral("Ring ring")));
+    np.alarms.ordinary() << Alarm::fromLine(
+        alarmLine(QStringLiteral("OFF  ALL "), QString(), QStringLiteral("é ✓")));
+    np.alarms.delayed() << Alarm::fromLine(
+        alarmLine(QStringLiteral("Delayed 2025"), QString(), QString()));
     np.clipHistory = { 2, true, true, 5000, QStringLiteral("\r\n== é €\r\n"), false };
     np.sheets[0].caption = QStringLiteral("Notes é");
     np.sheets[0].setText(
@@ -56,9 +57,12 @@ inline NotePad richNotePad()
     np.sheets[1].setText(QStringLiteral("Città, naïve, € and a clef 𝄞 and ✓\r\n\r\n   "));
     np.sheets[2].caption = QStringLiteral("-");
     np.currentSheet = 1;
+    // Places in pixels, from twips at 15 per pixel: some fall between two pixels.
+    const auto px = [](double twips) { return twips / 15; };
     WindowPlaces &w = np.places;
-    w = { 6015, 16575, 420, 8280, 1, 2, -300, 4, 5, 6, { true, false, true, true }, 7, 8, false, 9,
-        10, 11, 12, 13, 14.5 };
+    w = { px(6015), px(16575), px(420), px(8280), px(1), px(2), px(-300), px(4), px(5), px(6),
+        { true, false, true, true }, px(7), px(8), false, px(9), px(10), px(11), px(12), px(13),
+        px(14.5) };
     return np;
 }
 

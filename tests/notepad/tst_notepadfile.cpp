@@ -1,4 +1,5 @@
 #include "notepad/notepadfile.h"
+#include "notepad/windowplaces.h"
 #include "platform/codepage.h"
 #include "samples.h"
 
@@ -28,6 +29,55 @@ QByteArray withLine(const QByteArray &file, const QString &prefix, const QString
         }
     qFatal("no line starts with %s", qPrintable(prefix));
     return {};
+}
+
+// The index of the line an edit names: "Caption=" is the first line that
+// starts with it, "[Tab01]>Caption=" the first one after the line "[Tab01]".
+qsizetype lineIndex(const QStringList &lines, const QString &spec)
+{
+    qsizetype from = 0;
+    QString prefix = spec;
+    if (const qsizetype within = spec.indexOf(u'>'); within > 0) {
+        from = lines.indexOf(spec.left(within));
+        prefix = spec.mid(within + 1);
+    }
+    for (qsizetype i = std::max<qsizetype>(from, 0); from >= 0 && i < lines.size(); ++i)
+        if (lines[i].startsWith(prefix))
+            return i;
+    qFatal("no line %s", qPrintable(spec));
+    return -1;
+}
+
+// Edits of a file, each "drop|line", "set|line|new text", "after|line|new
+// line" or "swap|line|line", lines named as lineIndex takes them.
+QByteArray edited(const QByteArray &file, const QStringList &edits)
+{
+    QStringList lines = linesOf(file);
+    for (const QString &edit : edits) {
+        const QStringList e = edit.split(u'|');
+        const qsizetype at = lineIndex(lines, e[1]);
+        if (e[0] == u"drop")
+            lines.removeAt(at);
+        else if (e[0] == u"set")
+            lines[at] = e[2];
+        else if (e[0] == u"after")
+            lines.insert(at + 1, e[2]);
+        else if (e[0] == u"swap")
+            lines.swapItemsAt(at, lineIndex(lines, e[2]));
+        else
+            qFatal("no edit %s", qPrintable(edit));
+    }
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+// Versions other than this one's, whatever this one is.
+const QString Older = QStringLiteral("1.00");
+const QString Newer = QStringLiteral("9.99");
+
+QByteArray withVersion(const QByteArray &file, const QString &version)
+{
+    return withLine(file, QStringLiteral("[Brevix v"),
+        QStringLiteral("[Brevix v") + version + QStringLiteral(" by Quenbry - ") + Dir + u']');
 }
 
 // A device that accepts `limit` bytes, then fails every write.
@@ -82,6 +132,13 @@ private slots:
     void truncatedAnywhereIsCorrupt();
     void writeFailureIsReported();
     void writtenFileAlwaysReadsBack();
+    void versions_data();
+    void versions();
+    void otherVersionMissingKeysTakeDefaults();
+    void otherVersionLinesGoBackInPlace();
+    void keptLinesWithoutTheirVersionAreNotWritten();
+    void placesBetweenPixels_data();
+    void placesBetweenPixels();
 };
 
 void TestNotePadFile::roundTripKeepsEveryField()
@@ -333,9 +390,10 @@ void TestNotePadFile::corruptFiles()
     NotePad np;
     np.settings.numberOfSheets = 3;
     np.settings.lastBackup = 2;
-    np.alarms.ordinary() << test::alarmLine(
-        QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
-    np.alarms.delayed() << test::alarmLine(QStringLiteral("Delayed"), QString(), QString());
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x")));
+    np.alarms.delayed() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral("Delayed"), QString(), QString()));
     np.sheets[1].setText(QStringLiteral("some\r\ntext"));
     const QByteArray good = SerializeNotePad(np, Dir);
     NotePad check;
@@ -379,7 +437,7 @@ void TestNotePadFile::validVariants()
     const ReadResult r = ReadNotePad(loaded, file);
     QVERIFY2(r.ok, qPrintable(r.reason));
     if (prefix == u"Brevix_Left=")
-        QCOMPARE(loaded.places.brevixLeft, -3000.0);
+        QCOMPARE(loaded.places.brevixLeft, -3000 / 15.0);
 }
 
 void TestNotePadFile::valuesBeforeTheBadLineStay()
@@ -503,8 +561,10 @@ void TestNotePadFile::bytesAfterTheLastLineAreNotRead()
 void TestNotePadFile::truncatedAnywhereIsCorrupt()
 {
     const QByteArray file = SerializeNotePad(test::richNotePad(), Dir);
-    // The last line's CR LF may be missing; any shorter cut is corrupt.
-    for (qsizetype cut = 0; cut < file.size() - 2; cut += 7) {
+    // The last line's CR LF may be missing, and a cut inside its value
+    // leaves a shorter value; any cut before that is corrupt.
+    const qsizetype lastValue = file.lastIndexOf('=') + 1;
+    for (qsizetype cut = 0; cut <= lastValue; cut += cut + 7 < lastValue ? 7 : 1) {
         NotePad np;
         QVERIFY2(!ReadNotePad(np, file.left(cut)).ok, qPrintable(QString::number(cut)));
     }
@@ -536,8 +596,8 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     np.sheets[1].caption = QStringLiteral("two\r\nlines");
     np.sheets[2].look.fontName.clear();
     np.settings.tabsFont.name = QStringLiteral("Serif\n");
-    np.alarms.ordinary() << test::alarmLine(
-        QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb"));
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb")));
     NotePad back;
     const ReadResult r = ReadNotePad(back, SerializeNotePad(np, Dir));
     QVERIFY2(r.ok, qPrintable(r.reason));
@@ -545,7 +605,261 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     QCOMPARE(back.sheets[1].caption, QStringLiteral("two  lines"));
     QCOMPARE(back.sheets[2].look.fontName, QStringLiteral("Courier New"));
     QCOMPARE(back.settings.tabsFont.name, QStringLiteral("Serif "));
-    QCOMPARE(back.alarms.ordinary().value(0).size(), np.alarms.ordinary().value(0).size());
+    QCOMPARE(
+        back.alarms.ordinary().value(0).line().size(), np.alarms.ordinary().value(0).line().size());
+}
+
+// A NotePad with alarms in both columns and a sheet with text, for edits.
+NotePad editableNotePad()
+{
+    NotePad np;
+    np.settings.numberOfSheets = 3;
+    np.settings.lastBackup = 2;
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x")));
+    np.alarms.delayed() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral("Delayed"), QString(), QString()));
+    np.sheets[1].setText(QStringLiteral("some\r\ntext"));
+    return np;
+}
+
+void TestNotePadFile::versions_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("ok");
+    const QString ours = VersionText();
+    QTest::newRow("this version") << ours << QStringList() << true;
+    QTest::newRow("this version, a key missing")
+        << ours << QStringList { "drop|RebuildTrayIcon=" } << false;
+    QTest::newRow("this version, an unknown key")
+        << ours << QStringList { "after|AlwaysOnTop=|ShowClock=1" } << false;
+    QTest::newRow("this version, keys swapped")
+        << ours << QStringList { "swap|Bottom=|Clear=" } << false;
+    QTest::newRow("older version") << Older << QStringList() << true;
+    QTest::newRow("older version, keys missing")
+        << Older
+        << QStringList { "drop|RebuildTrayIcon=", "drop|[Tab01]>Caption=", "drop|Find_Options=",
+               "drop|[Alarm/Scheduler]>FontSize=" }
+        << true;
+    QTest::newRow("newer version, keys in another order")
+        << Newer
+        << QStringList { "swap|Bottom=|Clear=", "swap|[Tab02]>ScrollBarX=|[Tab02]>BackColor=",
+               "swap|Brevix_Left=|Statistics_Top=", "swap|AlwaysOnTop=|NumberOfSheets=" }
+        << true;
+    QTest::newRow("newer version, unknown keys")
+        << Newer
+        << QStringList { "after|AlwaysOnTop=|ShowClock=1", "after|[Tab01]>SortCases=|Pinned=1",
+               "after|Find_Options=|Find_History=x" }
+        << true;
+    QTest::newRow("newer version, a block at the end")
+        << Newer
+        << QStringList { "after|Statistics_Top=|Peer=host", "after|Statistics_Top=|[Sync]",
+               "after|Statistics_Top=|" }
+        << true;
+    // The frame of the data must be there.
+    QTest::newRow("newer version, no NumberOfSheets=")
+        << Newer << QStringList { "drop|NumberOfSheets=" } << false;
+    QTest::newRow("newer version, no NumberOfAlarms=")
+        << Newer << QStringList { "drop|NumberOfAlarms=", "drop| ON  2024", "drop|Delayed" }
+        << false;
+    QTest::newRow("newer version, no Length=")
+        << Newer << QStringList { "drop|[Tab01]>Length=" } << false;
+    QTest::newRow("newer version, Length= after the text")
+        << Newer
+        << QStringList { "drop|[Tab01]>Length=", "after|[Tab01]>text_____|Length=0000000010" }
+        << false;
+    QTest::newRow("newer version, no window block")
+        << Newer << QStringList { "set|[Windows]|[Window]" } << false;
+    QTest::newRow("newer version, a key twice")
+        << Newer << QStringList { "after|AlwaysOnTop=|AlwaysOnTop=0" } << false;
+    QTest::newRow("newer version, a line without a key")
+        << Newer << QStringList { "after|Sound=|just text" } << false;
+    QTest::newRow("newer version, an empty key")
+        << Newer << QStringList { "after|Sound=|=1" } << false;
+    // The ranges hold in every version.
+    QTest::newRow("newer version, 65 sheets")
+        << Newer << QStringList { "set|NumberOfSheets=|NumberOfSheets=65" } << false;
+    QTest::newRow("newer version, history beyond the sheets")
+        << Newer << QStringList { "set|Tab=|Tab=04" } << false;
+    QTest::newRow("newer version, font below 1 point")
+        << Newer << QStringList { "set|[Tab00]>FontSize=|FontSize=000999" } << false;
+    QTest::newRow("newer version, scroll bar 2")
+        << Newer << QStringList { "set|[Tab00]>ScrollBarX=|ScrollBarX=2" } << false;
+    QTest::newRow("newer version, ring without its size")
+        << Newer << QStringList { "drop|NumberOfBackups=", "set|LastBackup=|LastBackup=07" }
+        << false;
+    QTest::newRow("version with a letter") << "3.0x" << QStringList() << false;
+    QTest::newRow("version with a comma") << "3,01" << QStringList() << false;
+    QTest::newRow("version of five characters") << "3.011" << QStringList() << false;
+}
+
+void TestNotePadFile::versions()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, edits);
+    QFETCH(bool, ok);
+    const QByteArray file
+        = edited(withVersion(SerializeNotePad(editableNotePad(), Dir), version), edits);
+    NotePad loaded;
+    const ReadResult r = ReadNotePad(loaded, file);
+    QVERIFY2(r.ok == ok, qPrintable(r.reason));
+    if (!ok)
+        return;
+    QCOMPARE(loaded.alarms, editableNotePad().alarms);
+    QCOMPARE(loaded.sheets[1].text(), QStringLiteral("some\r\ntext"));
+    // What was read is written so that it reads back the same.
+    const QByteArray written = SerializeNotePad(loaded, Dir);
+    NotePad back;
+    QVERIFY(ReadNotePad(back, written).ok);
+    QCOMPARE(SerializeNotePad(back, Dir), written);
+}
+
+// Keys a file of another version lacks take their defaults; the others
+// keep what the file says, and the next save writes every key.
+void TestNotePadFile::otherVersionMissingKeysTakeDefaults()
+{
+    const NotePad rich = test::richNotePad();
+    const QByteArray file = edited(withVersion(SerializeNotePad(rich, Dir), Older),
+        { "drop|RebuildTrayIcon=", "drop|TabsFontName=", "drop|StartingTab=", "drop|Sound=",
+            "drop|[Tab00]>Caption=", "drop|[Tab00]>FontName=", "drop|[Tab00]>Selection=",
+            "drop|Find_Options=", "drop|Brevix_Width=" });
+    NotePad loaded;
+    const ReadResult r = ReadNotePad(loaded, file);
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    const NotePad fresh;
+    QCOMPARE(loaded.settings.rebuildTrayIcon, fresh.settings.rebuildTrayIcon);
+    QCOMPARE(loaded.settings.tabsFont.name, fresh.settings.tabsFont.name);
+    QCOMPARE(loaded.settings.startingTab, fresh.settings.startingTab);
+    QCOMPARE(loaded.currentSheet, fresh.currentSheet);
+    QCOMPARE(loaded.clipHistory.sound, fresh.clipHistory.sound);
+    QCOMPARE(loaded.sheets[0].caption, fresh.sheets[0].caption);
+    QCOMPARE(loaded.sheets[0].look.fontName, fresh.sheets[0].look.fontName);
+    QCOMPARE(loaded.sheets[0].selStart, fresh.sheets[0].selStart);
+    QCOMPARE(loaded.places.findOptions, fresh.places.findOptions);
+    QCOMPARE(loaded.places.brevixWidth, fresh.places.brevixWidth);
+    // The rest is the file's.
+    QCOMPARE(loaded.settings.lastBackup, rich.settings.lastBackup);
+    QCOMPARE(loaded.settings.tabsFont.size, rich.settings.tabsFont.size);
+    QCOMPARE(loaded.sheets[0].look.fontColor, rich.sheets[0].look.fontColor);
+    QCOMPARE(loaded.sheets[0].text(), rich.sheets[0].text());
+    QCOMPARE(loaded.places.brevixHeight, rich.places.brevixHeight);
+
+    const QStringList saved = linesOf(SerializeNotePad(loaded, Dir));
+    QVERIFY(
+        saved.contains(QStringLiteral("[Brevix v") + VersionText() + " by Quenbry - " + Dir + "]"));
+    QVERIFY(saved.contains(QStringLiteral("RebuildTrayIcon=00")));
+    QVERIFY(saved.contains(QStringLiteral("TabsFontName=Times New Roman")));
+}
+
+// The lines a newer version wrote and this one does not know go back where
+// they stood: a user who goes back one version and saves loses nothing.
+void TestNotePadFile::otherVersionLinesGoBackInPlace()
+{
+    const QStringList added = { "after|[Brevix v|FirstOfTheHead=a",
+        "after|AlwaysOnTop=|ShowClock=1", "after|Delayed 2025|AlarmSound=bell",
+        "after|[Tab01]>Caption=|Pinned=1", "after|[Tab02]>Text=|Shared=yes",
+        "after|Find_Options=|Find_History=x", "after|Statistics_Top=|Peer=host",
+        "after|Statistics_Top=|[Sync]", "after|Statistics_Top=|" };
+    const QByteArray ours = SerializeNotePad(test::richNotePad(), Dir);
+    const QByteArray newer = edited(withVersion(ours, Newer), added);
+
+    NotePad loaded;
+    const ReadResult r = ReadNotePad(loaded, newer);
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    const NotePadDocument::OtherVersion &other = loaded.otherVersion;
+    QCOMPARE(other.version, Newer);
+    QCOMPARE(other.head,
+        KeptLines({ { QString(), QStringLiteral("FirstOfTheHead=a") },
+            { QStringLiteral("AlwaysOnTop="), QStringLiteral("ShowClock=1") } }));
+    QCOMPARE(other.alarms,
+        KeptLines({ { QStringLiteral("NumberOfAlarms="), QStringLiteral("AlarmSound=bell") } }));
+    QCOMPARE(loaded.sheets[1].keptLines,
+        KeptLines({ { QStringLiteral("Caption="), QStringLiteral("Pinned=1") } }));
+    QCOMPARE(loaded.sheets[2].keptLines,
+        KeptLines({ { QStringLiteral("Text="), QStringLiteral("Shared=yes") } }));
+    QCOMPARE(other.windows,
+        KeptLines({ { QStringLiteral("Find_Options="), QStringLiteral("Find_History=x") } }));
+    QCOMPARE(other.end,
+        KeptLines({ { QString(), QStringLiteral("[Sync]") },
+            { QString(), QStringLiteral("Peer=host") } }));
+
+    // Saved unchanged, the file is the newer version's own, byte for byte;
+    // a copy of the document keeps the lines too.
+    QCOMPARE(SerializeNotePad(loaded, Dir), newer);
+    NotePad copy = loaded;
+    QCOMPARE(SerializeNotePad(copy, Dir), newer);
+
+    // A change here changes only its own lines.
+    loaded.settings.alwaysOnTop = false;
+    loaded.sheets[2].setText(QStringLiteral("new"));
+    const QByteArray changed = edited(newer,
+        { "set|AlwaysOnTop=|AlwaysOnTop=0", "set|[Tab02]>Length=|Length=0000000003",
+            "set|[Tab02]>Text=|Text=new_____EndOfTab02" });
+    QCOMPARE(SerializeNotePad(loaded, Dir), changed);
+    // This version reads its own save again, by name, with the lines.
+    NotePad back;
+    QVERIFY(ReadNotePad(back, changed).ok);
+    QCOMPARE(back.otherVersion, loaded.otherVersion);
+    QCOMPARE(back.sheets[2].keptLines, loaded.sheets[2].keptLines);
+    QCOMPARE(SerializeNotePad(back, Dir), changed);
+
+    // A file of this version forgets them.
+    QVERIFY(ReadNotePad(back, ours).ok);
+    QCOMPARE(back.otherVersion, NotePadDocument::OtherVersion {});
+    QVERIFY(back.sheets[1].keptLines.isEmpty());
+}
+
+// Kept lines of no version this one could label a file with are not
+// written: under this version's label the file would read as damaged.
+void TestNotePadFile::keptLinesWithoutTheirVersionAreNotWritten()
+{
+    NotePad np;
+    np.otherVersion.head << KeptLine { QString(), QStringLiteral("Stray=1") };
+    np.sheets[0].keptLines << KeptLine { QStringLiteral("Caption="), QStringLiteral("Pin=1") };
+    for (const QString &version : { QString(), VersionText() }) {
+        np.otherVersion.version = version;
+        const QByteArray file = SerializeNotePad(np, Dir);
+        QCOMPARE(file, SerializeNotePad(NotePad {}, Dir));
+    }
+}
+
+void TestNotePadFile::placesBetweenPixels_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::newRow("96 dpi") << 15.0;
+    QTest::newRow("120 dpi") << 12.0;
+    QTest::newRow("110 dpi") << 1440 / 110.0;
+}
+
+// Places the program did not write, between two pixels, go back as they
+// came while their windows stay; a moved window writes its new place; and
+// what the program writes reads back to the same pixel and text.
+void TestNotePadFile::placesBetweenPixels()
+{
+    QFETCH(double, twipsPerPixel);
+    const TwipScale scale { twipsPerPixel, twipsPerPixel };
+    NotePad np;
+    np.places.aboutLeft = 100; // a window at pixel 100
+    const QByteArray file = edited(SerializeNotePad(np, Dir, scale),
+        { "set|Find_Left=|Find_Left=1000", "set|Brevix_Width=|Brevix_Width=8283",
+            "set|Alarm_Top=|Alarm_Top=-7", "set|Print_Left=|Print_Left=14.5" });
+
+    NotePad loaded;
+    QVERIFY(ReadNotePad(loaded, file, scale).ok);
+    QCOMPARE(ShownPixel(loaded.places.aboutLeft), 100);
+    WindowPlaces &p = loaded.places;
+    for (double *place : { &p.findLeft, &p.brevixWidth, &p.alarmTop, &p.printLeft, &p.aboutLeft })
+        FollowWindow(*place, ShownPixel(*place));
+    QCOMPARE(SerializeNotePad(loaded, Dir, scale), file);
+
+    FollowWindow(p.findLeft, ShownPixel(p.findLeft) + 1);
+    const QByteArray moved = SerializeNotePad(loaded, Dir, scale);
+    NotePad again;
+    QVERIFY(ReadNotePad(again, moved, scale).ok);
+    QCOMPARE(ShownPixel(again.places.findLeft), ShownPixel(1000 / twipsPerPixel) + 1);
+    QCOMPARE(SerializeNotePad(again, Dir, scale), moved);
+    QVERIFY(moved != file);
 }
 
 QTEST_GUILESS_MAIN(TestNotePadFile)

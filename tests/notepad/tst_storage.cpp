@@ -138,6 +138,7 @@ private slots:
     void corruptFileQuestions_data();
     void corruptFileQuestions();
     void corruptBackupGivesNo();
+    void otherVersionGoesThroughRestoreAndSave();
     void linkedNotePadKeepsItsBackups();
     void specialFileEndsTheStart_data();
     void specialFileEndsTheStart();
@@ -331,6 +332,26 @@ void TestStorage::corruptBackupGivesNo()
     QString missing = f.np.session.appDir + QStringLiteral("Brevix.ini.Backup-07.LOG");
     QCOMPARE(f.store.loadNotePad(missing), LoadOutcome::BackupCorrupt);
     QCOMPARE(missing, QStringLiteral("NO!"));
+}
+
+// What this version does not know, and a place it did not write, go through
+// a restore of a backup and the next save as they came.
+void TestStorage::otherVersionGoesThroughRestoreAndSave()
+{
+    Folder f;
+    NotePad newer;
+    newer.settings.numberOfBackups = 0;
+    QByteArray file = SerializeNotePad(newer, f.store.programDir());
+    file.replace("[Brevix v" + VersionText().toLatin1(), "[Brevix v9.99");
+    file.replace("AlwaysOnTop=0\r\n", "AlwaysOnTop=0\r\nShowClock=1\r\n");
+    file.replace("Find_Left=0\r\n", "Find_Left=1000\r\n");
+    writeFile(f.backup(1), file);
+    QString path = f.backup(1);
+    QCOMPARE(f.store.restoreBackup(path), LoadOutcome::Loaded);
+    QCOMPARE(f.np.otherVersion.head.size(), 1);
+    f.store.saveNotePad();
+    QVERIFY(f.np.session.saveSucceeded);
+    QCOMPARE(ReadBytes(f.ini()), file);
 }
 
 // Brevix.ini as a link to a file elsewhere: the ring keeps the file's old
@@ -926,8 +947,8 @@ void TestStorage::defaultsWithClearAll()
         f.np.sheets[size_t(i)].caption = QStringLiteral("tab %1").arg(i);
         f.np.sheets[size_t(i)].setText(QStringLiteral("text %1").arg(i));
     }
-    f.np.alarms.ordinary() << QStringLiteral("x");
-    f.np.alarms.delayed() << QStringLiteral("Delayed");
+    f.np.alarms.ordinary() << Alarm::fromLine(QStringLiteral("x"));
+    f.np.alarms.delayed() << Alarm::fromLine(QStringLiteral("Delayed"));
     f.np.session.findText = QStringLiteral("find");
     f.np.session.replaceText = QStringLiteral("replace");
     f.np.settings.alwaysOnTop = true;
@@ -954,17 +975,18 @@ void TestStorage::defaultsWithClearAll()
 
     // Main window 552 x 401 pixels, one pixel past the right edge, 28 down.
     const WindowPlaces &w = f.np.places;
-    QCOMPARE(w.brevixWidth, 552 * 15.0);
-    QCOMPARE(w.brevixHeight, 401 * 15.0);
-    QCOMPARE(w.brevixLeft, (1920 - 552 + 1) * 15.0);
-    QCOMPARE(w.brevixTop, 28 * 15.0);
-    // Dialogs centred over it and pulled back inside the screen.
+    QCOMPARE(w.brevixWidth, 552.0);
+    QCOMPARE(w.brevixHeight, 401.0);
+    QCOMPARE(w.brevixLeft, 1920 - 552 + 1.0);
+    QCOMPARE(w.brevixTop, 28.0);
+    // Dialogs centred over it and pulled back inside the screen, by the rule
+    // that rounds in twips.
     const QSizeF options = f.view.windowSize(PlacedWindow::Options);
-    QCOMPARE(w.optionsLeft, 1921 * 15.0 - options.width());
-    QCOMPARE(
-        w.optionsTop, std::max(0.0, std::round(28 * 15.0 + (401 * 15.0 - options.height()) / 2)));
+    QCOMPARE(w.optionsLeft, 1921.0 - options.width());
+    QCOMPARE(w.optionsTop * 15,
+        std::max(0.0, std::round(28 * 15.0 + (401 * 15.0 - options.height() * 15) / 2)));
     const QSizeF find = f.view.windowSize(PlacedWindow::Find);
-    QCOMPARE(w.findLeft, std::round(w.brevixLeft + (w.brevixWidth - find.width()) / 2));
+    QCOMPARE(w.findLeft * 15, std::round((w.brevixLeft + (w.brevixWidth - find.width()) / 2) * 15));
     QCOMPARE(w.findOptions, (std::array<bool, 4> { false, false, true, false }));
     QVERIFY(w.printDivide);
     QCOMPARE(f.view.replaced, 1);
@@ -972,11 +994,11 @@ void TestStorage::defaultsWithClearAll()
     // Below a top panel and left of a right one, every title bar can be reached.
     f.screen.available = QRect(0, 40, 1880, 1040);
     f.store.applyDefaults(true);
-    QCOMPARE(w.brevixLeft, (1880 - 552 + 1) * 15.0);
-    QCOMPARE(w.brevixTop, 40 * 15.0);
+    QCOMPARE(w.brevixLeft, 1880 - 552 + 1.0);
+    QCOMPARE(w.brevixTop, 40.0);
     for (double top : { w.optionsTop, w.alarmTop, w.aboutTop, w.printTop, w.restoreTop })
-        QVERIFY2(top >= 40 * 15.0, qPrintable(QString::number(top / 15)));
-    QCOMPARE(w.optionsLeft, 1881 * 15.0 - options.width());
+        QVERIFY2(top >= 40, qPrintable(QString::number(top)));
+    QCOMPARE(w.optionsLeft, 1881 - options.width());
 }
 
 void TestStorage::defaultsKeepTheUsersWork()
@@ -1053,19 +1075,18 @@ void TestStorage::placesHeldToTheScreens()
     Folder f;
     f.screen.screens = { QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024) };
     NotePad content;
-    content.places.brevixLeft = stored.x() * 15.0;
-    content.places.brevixTop = stored.y() * 15.0;
-    content.places.brevixWidth = stored.width() * 15.0;
-    content.places.brevixHeight = stored.height() * 15.0;
-    content.places.findLeft = stored.x() * 15.0;
-    content.places.findTop = stored.y() * 15.0;
+    content.places.brevixLeft = stored.x();
+    content.places.brevixTop = stored.y();
+    content.places.brevixWidth = stored.width();
+    content.places.brevixHeight = stored.height();
+    content.places.findLeft = stored.x();
+    content.places.findTop = stored.y();
     f.put(content);
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     const WindowPlaces &p = f.np.places;
-    QCOMPARE(QRectF(p.brevixLeft, p.brevixTop, p.brevixWidth, p.brevixHeight),
-        QRectF(held.x() * 15.0, held.y() * 15.0, held.width() * 15.0, held.height() * 15.0));
+    QCOMPARE(QRectF(p.brevixLeft, p.brevixTop, p.brevixWidth, p.brevixHeight), QRectF(held));
     // A dialog's title bar is on a screen too.
-    const QPoint dialog(int(p.findLeft / 15) + 20, int(p.findTop / 15) + 4);
+    const QPoint dialog(int(p.findLeft) + 20, int(p.findTop) + 4);
     QVERIFY(f.screen.screens[0].contains(dialog) || f.screen.screens[1].contains(dialog));
 }
 

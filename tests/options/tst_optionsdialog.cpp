@@ -187,6 +187,7 @@ private slots:
     void pagesAndSelectAll();
     void toolBarBottomNeedsPictureOrText();
     void qtFontDialog();
+    void tabOrder();
 };
 
 void TestOptionsDialog::controlsAndCaptions()
@@ -1067,6 +1068,23 @@ void TestOptionsDialog::logInEntry()
     QVERIFY(f.prompter.messages.isEmpty());
     // The setting lives in the session's folder, never in the NotePad.
     QVERIFY(!f.file().contains("Log"));
+}
+
+// The Tab key visits the controls in the order of the design, page by page.
+void TestOptionsDialog::tabOrder()
+{
+    Fixture f;
+    QStringList order;
+    for (QWidget *w = f.dialog.nextInFocusChain(); w != &f.dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QTabBar *>(w->parentWidget()))
+            order << w->objectName();
+    QCOMPARE(order.join(u' '),
+        QStringLiteral("tabOptions txtTabs vscTabs lstTabs cmdSelect optCloseHide optCloseExit "
+                       "chkConferma cboStart cboRebuild txtBackup vscBackup chkToolbarBottom "
+                       "chkToolbarPicture chkToolbarText chkOnTop chkLogIn chkScrollBarX "
+                       "cmdBackColour cmdFont cmdFontColor cmdTabsFont txtEsempio0 txtEsempio1 "
+                       "txtEsempio2 chkSortCase cboACBTab txtDivide0 txtDivide1 txtMax chkSuona "
+                       "chkClear chkBottom cmdDefault cmdOK cmdQuit"));
 }
 
 QTEST_MAIN(TestOptionsDialog)

@@ -20,6 +20,7 @@ private slots:
     void backupRingShrinks_data();
     void backupRingShrinks();
     void currentSheetStaysAmongTheSheets();
+    void choiceHeldToTheRanges();
 };
 
 void TestWorkingCopy::rebuildLines()
@@ -189,8 +190,8 @@ void TestWorkingCopy::backupRingShrinks()
     NotePad np;
     np.settings.numberOfBackups = 10;
     np.settings.lastBackup = lastBefore;
-    OptionsChoice choice;
-    choice.numberOfBackups = backups;
+    OptionsChoice choice { np.settings, np.clipHistory };
+    choice.settings.numberOfBackups = backups;
     ApplyOptions(np, TakeOptionsCopy(np), choice);
     QCOMPARE(np.settings.numberOfBackups, backups);
     QCOMPARE(np.settings.lastBackup, lastAfter);
@@ -203,13 +204,57 @@ void TestWorkingCopy::currentSheetStaysAmongTheSheets()
     OptionsCopy copy = TakeOptionsCopy(np);
     copy.sheets[3].caption = QStringLiteral("Four");
     OptionsChoice choice;
-    choice.numberOfSheets = 4;
+    choice.settings.numberOfSheets = 4;
     QVERIFY(ApplyOptions(np, copy, choice));
     QCOMPARE(np.settings.numberOfSheets, 4);
     QCOMPARE(np.currentSheet, 3);
     QCOMPARE(np.sheets[3].caption, QStringLiteral("Four"));
-    choice.numberOfSheets = 4;
+    choice.settings.numberOfSheets = 4;
     QVERIFY(!ApplyOptions(np, copy, choice));
+}
+
+// What the controls hold is brought into the NotePad's ranges; always on
+// top, the newest backup slot and the tabs font are not the choice's.
+void TestWorkingCopy::choiceHeldToTheRanges()
+{
+    NotePad np;
+    np.settings.alwaysOnTop = true;
+    np.settings.lastBackup = 4;
+    OptionsCopy copy = TakeOptionsCopy(np);
+    copy.tabsFont.name = QStringLiteral("Liberation Serif");
+    OptionsChoice choice;
+    choice.settings.numberOfSheets = 70;
+    choice.settings.rebuildTrayIcon = 99;
+    choice.settings.numberOfBackups = 120;
+    choice.settings.startingTab = 80;
+    choice.settings.alwaysOnTop = false;
+    choice.settings.lastBackup = 0;
+    choice.settings.tabsFont.name = QStringLiteral("Other");
+    choice.history.tab = 65;
+    choice.history.maxLength = 70000;
+    choice.history.separator = QString(MaxSeparatorLength + 5, u'-');
+    QVERIFY(ApplyOptions(np, copy, choice));
+    const ProgramSettings &s = np.settings;
+    QCOMPARE(s.numberOfSheets, MaxSheets);
+    QCOMPARE(s.rebuildTrayIcon, 60);
+    QCOMPARE(s.numberOfBackups, 99);
+    QCOMPARE(s.startingTab, MaxSheets);
+    QCOMPARE(np.clipHistory.tab, MaxSheets);
+    QCOMPARE(np.clipHistory.maxLength, 65535);
+    QCOMPARE(np.clipHistory.separator.size(), MaxSeparatorLength);
+    QVERIFY(s.alwaysOnTop);
+    QCOMPARE(s.lastBackup, 4);
+    QCOMPARE(s.tabsFont.name, QStringLiteral("Liberation Serif"));
+
+    choice.settings.numberOfSheets = 0;
+    choice.settings.numberOfBackups = 3;
+    choice.history.maxLength = -5;
+    ApplyOptions(np, copy, choice);
+    QCOMPARE(s.numberOfSheets, 1);
+    QCOMPARE(s.startingTab, 1);
+    QCOMPARE(np.clipHistory.tab, 1);
+    QCOMPARE(np.clipHistory.maxLength, 0);
+    QCOMPARE(s.lastBackup, 2);
 }
 
 QTEST_GUILESS_MAIN(TestWorkingCopy)
