@@ -257,6 +257,14 @@ void TestMerge::merges_data()
     QTest::newRow("an empty sheet filled on both sides")
         << text(4, "mine") << text(4, "theirs") << text(4, crlf(both({ "mine" }, { "theirs" })))
         << QList<int> { 4 } << no << true << true;
+    QTest::newRow("a selection kept within a text that became shorter") << Edit(
+        [](NotePadDocument &d) {
+            d.sheets[1].selStart = 40;
+            d.sheets[1].selLength = 5;
+        }) << text(1, "short") << Edit([](NotePadDocument &d) {
+        d.sheets[1].setText(QStringLiteral("short"));
+        d.sheets[1].selStart = 5;
+    }) << no << no << true << false;
     QTest::newRow("a sheet emptied on one side")
         << text(1, QString()) << line(0, "pay rent", "pay the rent") << bothEdits << no << no
         << true << true;
