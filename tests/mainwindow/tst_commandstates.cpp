@@ -2,8 +2,8 @@
 // window: rows of a moment, the NotePad and the facts, and what the
 // commands show after it.
 #include "mainwindow/commandstates.h"
+#include "notepad/alarm.h"
 #include "notepad/notepad.h"
-#include "scheduler/alarmline.h"
 
 #include <QTest>
 
@@ -61,11 +61,11 @@ CommandFacts AllWindows()
     return f;
 }
 
-QString AlarmLine(bool on)
+Alarm AlarmLine(bool on)
 {
-    QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
-    alarmline::SetStatusOn(line, on);
-    return line;
+    Alarm a = Alarm::newAt(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    a.setStatus(on ? Alarm::Status::On : Alarm::Status::Off);
+    return a;
 }
 
 constexpr std::initializer_list<Command> SelectionCommands
