@@ -508,17 +508,21 @@ bool SameSettings(const NotePadDocument &a, const NotePadDocument &b)
 }
 
 // The alarms as lines in any order.
-bool SameAlarms(const QStringList &a, const QStringList &b)
+bool SameAlarms(const AlarmList &a, const AlarmList &b)
 {
     if (a.size() != b.size())
         return false;
     if (a == b)
         return true;
-    QStringList sa = a;
-    QStringList sb = b;
-    sa.sort();
-    sb.sort();
-    return sa == sb;
+    const auto sorted = [](const AlarmList &list) {
+        QStringList lines;
+        lines.reserve(list.size());
+        for (const Alarm &alarm : list)
+            lines.append(alarm.line());
+        lines.sort();
+        return lines;
+    };
+    return sorted(a) == sorted(b);
 }
 
 bool SameSheet(const Sheet &a, const Sheet &b)
@@ -710,28 +714,6 @@ bool Reordered(const QList<int> &ids, int baseCount)
 
 // ------------------------------------------------------------------ alarms
 
-// The sheet an alarm line brings forward (1-based, at positions 47 and 48),
-// 0 for one that shows none.
-constexpr qsizetype ShowAt = 46;
-
-int SheetOfAlarm(const QString &line)
-{
-    if (line.size() < ShowAt + 2)
-        return 0;
-    int v = 0;
-    qsizetype i = ShowAt;
-    while (i < ShowAt + 2 && line[i] == u' ')
-        ++i;
-    for (; i < ShowAt + 2 && line[i].isDigit() && line[i].unicode() < 128; ++i)
-        v = v * 10 + (line[i].unicode() - u'0');
-    return v;
-}
-
-void SetSheetOfAlarm(QString &line, int sheet)
-{
-    line.replace(ShowAt, 2, QStringLiteral("%1").arg(sheet, 2, 10, QLatin1Char('0')));
-}
-
 // A document's references to sheets (alarms, starting tab, history tab)
 // renumbered to the merged order: to[i] is where its sheet i stands there, or
 // -1 where it stands nowhere.
@@ -739,13 +721,11 @@ void Renumber(NotePadDocument &d, const QList<int> &to)
 {
     const auto moved
         = [&to](int ref) { return ref >= 1 && ref <= to.size() ? to[ref - 1] + 1 : ref; };
-    for (QStringList &column : d.alarms.columns)
-        for (QString &line : column) {
-            const int s = SheetOfAlarm(line);
-            const int m = moved(s);
+    for (AlarmList &column : d.alarms.columns)
+        for (Alarm &alarm : column) {
             // A sheet no longer there keeps its number.
-            if (s > 0 && m > 0 && m != s)
-                SetSheetOfAlarm(line, m);
+            if (const int m = moved(alarm.sheet()); m > 0)
+                alarm.setSheet(m);
         }
     for (int *tab : { &d.settings.startingTab, &d.clipHistory.tab })
         *tab = std::max(moved(*tab), 0);
@@ -754,44 +734,44 @@ void Renumber(NotePadDocument &d, const QList<int> &to)
 // Lines added on either side are kept (once if both added one), lines removed
 // on one side go; a line changed on both sides keeps both new lines. Mine's
 // lines come first, in their order, then theirs' additions.
-QStringList MergeAlarms(const QStringList &base, const QStringList &mine, const QStringList &theirs,
-    QStringList &leftOut)
+AlarmList MergeAlarms(
+    const AlarmList &base, const AlarmList &mine, const AlarmList &theirs, AlarmList &leftOut)
 {
-    QStringList merged;
-    if (mine == base)
+    AlarmList merged;
+    if (mine == base) {
         merged = theirs;
-    else if (theirs == base || theirs == mine)
+    } else if (theirs == base || theirs == mine) {
         merged = mine;
-    else {
+    } else {
+        // How many times each line stays.
         QHash<QString, int> wanted;
         {
-            QHash<QString, int> cb, cm, ct;
-            for (const QString &l : base)
-                ++cb[l];
-            for (const QString &l : mine)
-                ++cm[l];
-            for (const QString &l : theirs)
-                ++ct[l];
-            QList<QString> all = cb.keys() + cm.keys() + ct.keys();
-            for (const QString &l : all) {
-                if (wanted.contains(l))
-                    continue;
-                const int b = cb.value(l);
-                const int dm = cm.value(l) - b;
-                const int dt = ct.value(l) - b;
-                int n = b + dm + dt;
-                if (dm > 0 && dt > 0)
-                    n = b + std::max(dm, dt);
-                else if (dm < 0 && dt < 0)
-                    n = b + std::min(dm, dt);
-                wanted.insert(l, std::max(n, 0));
-            }
+            const std::array<const AlarmList *, 3> sides { &base, &mine, &theirs };
+            std::array<QHash<QString, int>, 3> counts;
+            for (size_t i = 0; i < sides.size(); ++i)
+                for (const Alarm &alarm : *sides[i])
+                    ++counts[i][alarm.line()];
+            const auto &[cb, cm, ct] = counts;
+            for (const QHash<QString, int> &side : counts)
+                for (auto it = side.cbegin(); it != side.cend(); ++it) {
+                    if (wanted.contains(it.key()))
+                        continue;
+                    const int b = cb.value(it.key());
+                    const int dm = cm.value(it.key()) - b;
+                    const int dt = ct.value(it.key()) - b;
+                    int n = b + dm + dt;
+                    if (dm > 0 && dt > 0)
+                        n = b + std::max(dm, dt);
+                    else if (dm < 0 && dt < 0)
+                        n = b + std::min(dm, dt);
+                    wanted.insert(it.key(), std::max(n, 0));
+                }
         }
-        for (const QStringList *side : { &mine, &theirs })
-            for (const QString &l : *side) {
-                int &n = wanted[l];
+        for (const AlarmList *side : { &mine, &theirs })
+            for (const Alarm &alarm : *side) {
+                int &n = wanted[alarm.line()];
                 if (n > 0) {
-                    merged.append(l);
+                    merged.append(alarm);
                     --n;
                 }
             }

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -35,7 +34,7 @@ struct MergeOutcome {
     // Alarm lines, ordinary and delayed, that did not fit into a list of MaxAlarmLines: every line
     // of mine stays, and theirs' additions fill the list up to the limit. The version these came
     // from still holds them; the user is told.
-    std::array<QStringList, 2> alarmsLeftOut;
+    std::array<AlarmList, 2> alarmsLeftOut;
 };
 
 // base: the version both sides last had in common; mine: this Brevix's NotePad; theirs: the

@@ -33,7 +33,7 @@ QStringList both(const QStringList &mine, const QStringList &theirs)
 }
 
 // An alarm that shows a message, or brings a sheet forward.
-QString alarm(const QString &message, int sheet = 0, bool delayed = false)
+Alarm alarm(const QString &message, int sheet = 0, bool delayed = false)
 {
     QString head = QStringLiteral(
         "OFF     ALL   ALL       ALL       ALL:ALL     Nothing            0    0000000000N");
@@ -41,7 +41,7 @@ QString alarm(const QString &message, int sheet = 0, bool delayed = false)
     const QString show = sheet > 0 ? QStringLiteral("%1) Sheet").arg(sheet, 2, 10, QLatin1Char('0'))
                                    : QStringLiteral("[") + message.left(11) + QStringLiteral("]");
     head.replace(46, 12, show.left(12).leftJustified(12));
-    return test::alarmLine(head, QString(), message);
+    return Alarm::fromLine(test::alarmLine(head, QString(), message));
 }
 
 // The base every case starts from: five sheets, the last one empty.
@@ -86,14 +86,14 @@ Edit caption(int sheet, const QString &c)
 {
     return [=](NotePadDocument &d) { d.sheets[size_t(sheet)].caption = c; };
 }
-Edit addAlarm(const QString &a, int column = 0)
+Edit addAlarm(const Alarm &a, int column = 0)
 {
     return [=](NotePadDocument &d) { d.alarms.columns[size_t(column)].append(a); };
 }
-Edit changeAlarm(const QString &from, const QString &to)
+Edit changeAlarm(const Alarm &from, const Alarm &to)
 {
     return [=](NotePadDocument &d) {
-        QStringList &list = d.alarms.ordinary();
+        AlarmList &list = d.alarms.ordinary();
         QVERIFY(list.contains(from));
         list[list.indexOf(from)] = to;
     };
@@ -118,8 +118,9 @@ Edit all(std::initializer_list<Edit> edits)
 // The file's lines, with the alarm lists in one order (the program relies on none).
 QStringList fileOf(NotePadDocument d)
 {
-    for (QStringList &column : d.alarms.columns)
-        column.sort();
+    for (AlarmList &column : d.alarms.columns)
+        std::sort(column.begin(), column.end(),
+            [](const Alarm &a, const Alarm &b) { return a.line() < b.line(); });
     return QString::fromUtf8(SerializeNotePad(d, QStringLiteral("/home/u/Brevix")))
         .split(QStringLiteral("\r\n"));
 }
@@ -493,10 +494,10 @@ void TestMerge::aListOverTheLimitKeepsMineAndReportsTheRest()
     theirs.alarms.ordinary().removeFirst();
 
     const MergeOutcome o = MergeNotePads(base, mine, theirs);
-    QStringList expected = mine.alarms.ordinary().mid(1);
+    AlarmList expected = mine.alarms.ordinary().mid(1);
     expected << alarm("theirs 1");
     QCOMPARE(o.merged.alarms.ordinary(), expected);
-    QCOMPARE(o.alarmsLeftOut[0], QStringList { alarm("theirs 2") });
+    QCOMPARE(o.alarmsLeftOut[0], AlarmList { alarm("theirs 2") });
     QVERIFY(o.alarmsLeftOut[1].isEmpty());
 }
 
