@@ -1,5 +1,6 @@
 #include "merge.h"
 
+#include "notepadfile.h"
 #include "notepadkeys.h"
 
 #include <QAnyStringView>
@@ -86,11 +87,6 @@ Lines LinesOf(QStringView text)
         lines.starts.append(at + 2);
     return lines;
 }
-
-// A stretch of lines of one text, or one line of the merge's own.
-struct Piece {
-    QStringView text; // whole lines, without the break after the last
-};
 
 // The merged text, piece by piece; a CR LF goes between two pieces.
 class Output
@@ -490,9 +486,9 @@ void MergeRows(
     }
 }
 
-// The document's values outside the sheets, with the current sheet out of
-// the way: StartingTab='s row holds it beside the starting tab.
-NotePadDocument Settings(const NotePadDocument &d)
+// A copy whose current sheet does not count: StartingTab='s row holds it
+// beside the starting tab, which does.
+NotePadDocument WithoutCurrentSheet(const NotePadDocument &d)
 {
     NotePadDocument s = d;
     s.currentSheet = 0;
@@ -501,8 +497,8 @@ NotePadDocument Settings(const NotePadDocument &d)
 
 bool SameSettings(const NotePadDocument &a, const NotePadDocument &b)
 {
-    const NotePadDocument sa = Settings(a);
-    const NotePadDocument sb = Settings(b);
+    const NotePadDocument sa = WithoutCurrentSheet(a);
+    const NotePadDocument sb = WithoutCurrentSheet(b);
     return SameRows(HeadKeys(), sa, sb) && SameRows(AlarmKeys(), sa, sb)
         && SameRows(HistoryKeys(), sa, sb);
 }
@@ -535,18 +531,6 @@ int SheetCount(const NotePadDocument &d)
     return std::clamp(d.settings.numberOfSheets, 0, MaxSheets);
 }
 
-bool KeepsLines(const NotePadDocument &d)
-{
-    const NotePadDocument::OtherVersion &o = d.otherVersion;
-    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty()
-        || !o.end.isEmpty())
-        return true;
-    for (int i = 0; i < SheetCount(d); ++i)
-        if (!d.sheets[size_t(i)].keptLines.isEmpty())
-            return true;
-    return false;
-}
-
 bool SameKeptLines(const NotePadDocument &a, const NotePadDocument &b)
 {
     const NotePadDocument::OtherVersion &x = a.otherVersion;
@@ -555,7 +539,7 @@ bool SameKeptLines(const NotePadDocument &a, const NotePadDocument &b)
         || x.end != y.end)
         return false;
     // The label matters only to lines it is written with.
-    return !KeepsLines(a) || x.version == y.version;
+    return !HasKeptLines(a) || x.version == y.version;
 }
 
 } // namespace
@@ -823,7 +807,7 @@ void MergeKeptLines(
              std::pair(&o.end, &t.end) })
         if (to->isEmpty())
             *to = *from;
-    if (!KeepsLines(mine) && KeepsLines(theirs))
+    if (!HasKeptLines(mine) && HasKeptLines(theirs))
         o.version = t.version;
 }
 
@@ -833,8 +817,6 @@ MergeOutcome MergeNotePads(
     const NotePadDocument &base, const NotePadDocument &mine, const NotePadDocument &theirs)
 {
     MergeOutcome outcome;
-    outcome.merged = mine;
-    NotePadDocument &merged = outcome.merged;
 
     // Which sheet is which on each side, and the merged order: the order of
     // the side that moved sheets (mine where both did), then what only the
@@ -878,8 +860,8 @@ MergeOutcome MergeNotePads(
 
     // The sheets, in the merged order.
     const Sheet blank;
-    int historyMine = mine.clipHistory.tab - 1;
-    int historyTheirs = theirs.clipHistory.tab - 1;
+    const int historyMine = mine.clipHistory.tab - 1;
+    const int historyTheirs = theirs.clipHistory.tab - 1;
     std::array<Sheet, MaxSheets> sheets = mine.sheets;
     for (int at = 0; at < order.size(); ++at) {
         const Place &p = order[at];
@@ -896,7 +878,6 @@ MergeOutcome MergeNotePads(
         }
         KeepInRange(s);
     }
-    merged.sheets = sheets;
     const int count = int(order.size());
 
     // References to sheets, renumbered on every side to the merged order.
@@ -914,23 +895,27 @@ MergeOutcome MergeNotePads(
     QList<int> baseIds;
     for (int k = 0; k < nb; ++k)
         baseIds.append(k);
-    NotePadDocument b = Settings(base);
-    NotePadDocument m = Settings(mine);
-    NotePadDocument t = Settings(theirs);
+    NotePadDocument b = WithoutCurrentSheet(base);
+    NotePadDocument m = WithoutCurrentSheet(mine);
+    NotePadDocument t = WithoutCurrentSheet(theirs);
     Renumber(b, placesOf(baseIds));
     Renumber(m, placesOf(idsMine));
     Renumber(t, placesOf(idsTheirs));
 
-    // The settings, value by value.
-    NotePadDocument values = m;
+    AlarmTable alarms;
+    for (size_t c = 0; c < alarms.columns.size(); ++c)
+        alarms.columns[c] = MergeAlarms(b.alarms.columns[c], m.alarms.columns[c],
+            t.alarms.columns[c], outcome.alarmsLeftOut[c]);
+
+    // Mine's document with theirs' values where only theirs changed them:
+    // the window places, LastCheck and the ring's place stay mine's.
+    NotePadDocument &merged = outcome.merged;
+    merged = std::move(m);
     for (const auto &rows : { HeadKeys(), AlarmKeys(), HistoryKeys() })
-        MergeRows(rows, values, b, t);
-    merged.settings = values.settings;
-    merged.alarmStyle = values.alarmStyle;
-    merged.clipHistory = values.clipHistory;
+        MergeRows(rows, merged, b, t);
+    merged.sheets = sheets;
     merged.settings.numberOfSheets = count;
-    merged.settings.lastBackup = mine.settings.lastBackup;
-    merged.lastCheck = mine.lastCheck;
+    merged.alarms = alarms;
     if (merged.settings.startingTab > count)
         merged.settings.startingTab = 0;
     if (merged.clipHistory.tab > count)
@@ -939,11 +924,6 @@ MergeOutcome MergeNotePads(
         ? int(placesOf({ idsMine[mine.currentSheet] }).first())
         : -1;
     merged.currentSheet = current >= 0 ? current : std::clamp(mine.currentSheet, 0, count - 1);
-
-    for (size_t c = 0; c < merged.alarms.columns.size(); ++c)
-        merged.alarms.columns[c] = MergeAlarms(b.alarms.columns[c], m.alarms.columns[c],
-            t.alarms.columns[c], outcome.alarmsLeftOut[c]);
-
     MergeKeptLines(merged, mine, theirs);
 
     outcome.changedMine = !SameNotes(merged, mine);
