@@ -136,36 +136,38 @@ constexpr qint64 MaxComparisons = 100'000'000;
 // would cost too much.
 std::optional<QList<Hunk>> ShortestEdit(const std::vector<int> &a, const std::vector<int> &b)
 {
-    const int n = int(a.size());
-    const int m = int(b.size());
-    const int most = std::min(n + m, MaxChangedLines);
-    const int off = most + 1;
-    std::vector<int> v(size_t(2 * most + 3), 0);
-    // The furthest x of each diagonal after each round, rounds one after the other.
+    const qsizetype n = qsizetype(a.size());
+    const qsizetype m = qsizetype(b.size());
+    const qsizetype most = std::min<qsizetype>(n + m, MaxChangedLines);
+    // The furthest x on each diagonal k, -most <= k <= most.
+    std::vector<qsizetype> furthest(size_t(2 * most + 3), 0);
+    const auto v
+        = [&furthest, most](qsizetype k) -> qsizetype & { return furthest[size_t(k + most + 1)]; };
+    // The same after each round, rounds one after the other (a text has
+    // fewer lines than an int counts).
     std::vector<int> trace;
     std::vector<size_t> roundStart;
     qint64 work = 0;
-    int found = -1;
-    for (int d = 0; d <= most && found < 0; ++d) {
-        for (int k = -d; k <= d; k += 2) {
-            int x = (k == -d || (k != d && v[size_t(off + k - 1)] < v[size_t(off + k + 1)]))
-                ? v[size_t(off + k + 1)]
-                : v[size_t(off + k - 1)] + 1;
-            int y = x - k;
+    qsizetype found = -1;
+    for (qsizetype d = 0; d <= most && found < 0; ++d) {
+        for (qsizetype k = -d; k <= d; k += 2) {
+            qsizetype x = (k == -d || (k != d && v(k - 1) < v(k + 1))) ? v(k + 1) : v(k - 1) + 1;
+            qsizetype y = x - k;
             while (x < n && y < m && a[size_t(x)] == b[size_t(y)]) {
                 ++x;
                 ++y;
                 ++work;
             }
             ++work;
-            v[size_t(off + k)] = x;
+            v(k) = x;
             if (x >= n && y >= m) {
                 found = d;
                 break;
             }
         }
         roundStart.push_back(trace.size());
-        trace.insert(trace.end(), v.begin() + (off - d), v.begin() + (off + d + 1));
+        for (qsizetype k = -d; k <= d; ++k)
+            trace.push_back(int(v(k)));
         if (work > MaxComparisons)
             return std::nullopt;
     }
@@ -174,19 +176,19 @@ std::optional<QList<Hunk>> ShortestEdit(const std::vector<int> &a, const std::ve
 
     // Back from the end: the runs of equal lines, last first.
     struct Run {
-        int x, y, length;
+        qsizetype x, y, length;
     };
     std::vector<Run> runs;
-    int x = n;
-    int y = m;
-    for (int d = found; d > 0; --d) {
-        const int k = x - y;
+    qsizetype x = n;
+    qsizetype y = m;
+    for (qsizetype d = found; d > 0; --d) {
+        const qsizetype k = x - y;
         const auto before
-            = [&](int kk) { return trace[roundStart[size_t(d - 1)] + size_t(kk + d - 1)]; };
+            = [&](qsizetype kk) { return trace[roundStart[size_t(d - 1)] + size_t(kk + d - 1)]; };
         const bool down = k == -d || (k != d && before(k - 1) < before(k + 1));
-        const int pk = down ? k + 1 : k - 1;
-        const int px = before(pk);
-        const int sx = down ? px : px + 1;
+        const qsizetype pk = down ? k + 1 : k - 1;
+        const qsizetype px = before(pk);
+        const qsizetype sx = down ? px : px + 1;
         if (x > sx)
             runs.push_back({ sx, sx - k, x - sx });
         x = px;
@@ -421,12 +423,10 @@ TextMergeResult MergeTexts(
         rm.to = rt.to = to;
         out.lines(b, at, from);
         at = to;
-        if (rt.hunks.isEmpty()) {
-            rm.writeTo(out);
+        if (rt.hunks.isEmpty() || (!rm.hunks.isEmpty() && rm.lines() == rt.lines())) {
+            rm.writeTo(out); // mine's change alone, or the same change on both sides
         } else if (rm.hunks.isEmpty()) {
             rt.writeTo(out);
-        } else if (rm.lines() == rt.lines()) {
-            rm.writeTo(out); // the same change on both sides
         } else if (const std::optional<QString> h
             = history ? HistoryResolution(b, rm, rt, from, to) : std::nullopt) {
             out.line(*h);
