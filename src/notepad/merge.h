@@ -44,6 +44,10 @@ struct MergeOutcome {
 // meets the other side's edit of it; a sheet holding text is never dropped because the other
 // side lowered the number of sheets. Alarm references, the starting tab and the history tab
 // follow the merged order.
+//
+// Where no common version is known, a fresh NotePadDocument serves as base: whatever the two
+// sides hold differently is then kept from both (texts between markers, alarms of both lists),
+// and a setting both hold away from its default is mine's.
 MergeOutcome MergeNotePads(
     const NotePadDocument &base, const NotePadDocument &mine, const NotePadDocument &theirs);
 
