@@ -448,7 +448,7 @@ void TestMerge::aHistorySheetKeepsBothSidesEntries_data()
         << "one | two | mine | theirs";
     // Both cut the oldest entries to the maximum length, at different places.
     const QString longer = QStringLiteral("aaaa") + Sep + "bbbb" + Sep + "cccc";
-    QTest::newRow("cut to the maximum length at the top")
+    QTest::newRow("the oldest entries cut to the maximum length on both")
         << true << longer << longer.mid(2) + Sep + "M" << longer.mid(12) + Sep + "T"
         << longer.mid(12) + Sep + "M" + Sep + "T";
 }
