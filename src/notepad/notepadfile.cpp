@@ -519,18 +519,6 @@ void writeAlarms(Writer &w, const NotePadDocument &np)
                                                                 : a.line().toUtf8());
 }
 
-bool HasKeptLines(const NotePadDocument &np)
-{
-    const NotePadDocument::OtherVersion &o = np.otherVersion;
-    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty()
-        || !o.end.isEmpty())
-        return true;
-    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (!np.sheets[size_t(i)].keptLines.isEmpty())
-            return true;
-    return false;
-}
-
 void write(const NotePadDocument &np, const QString &programDir, Writer &w, const KeyContext &c)
 {
     for (const char *b : Banner)
@@ -585,6 +573,18 @@ void write(const NotePadDocument &np, const QString &programDir, Writer &w, cons
 }
 
 } // namespace
+
+bool HasKeptLines(const NotePadDocument &np)
+{
+    const NotePadDocument::OtherVersion &o = np.otherVersion;
+    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty()
+        || !o.end.isEmpty())
+        return true;
+    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
+        if (!np.sheets[size_t(i)].keptLines.isEmpty())
+            return true;
+    return false;
+}
 
 QString OneLineValue(const QString &value, const QString &whenEmpty)
 {

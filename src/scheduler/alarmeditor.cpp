@@ -17,6 +17,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <QFrame>
 #include <QIntValidator>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -224,6 +226,59 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items)
     return c;
 }
 
+// Keys typed into the hour list, closed or open, choose the hour they spell.
+// The list's own search would go on from the item shown: "10" typed over
+// "10 AM" would find "10 PM", the alarm twelve hours late.
+class HourTyping : public QObject
+{
+public:
+    explicit HourTyping(QComboBox *list)
+        : QObject(list)
+        , m_list(list)
+    {
+        list->installEventFilter(this);
+        list->view()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        // Open, the list only moves its highlight; Enter takes it.
+        QAbstractItemView *view = m_list->view();
+        const bool open = watched == view;
+        const int shown = open ? view->currentIndex().row() : m_list->currentIndex();
+        // Keys that follow one another spell one hour, as the list's own
+        // search takes them.
+        if (!m_lastKey.isValid() || m_lastKey.elapsed() > QApplication::keyboardInputInterval()) {
+            m_typed.clear();
+            m_shownFirst = shown;
+        }
+        m_lastKey.start();
+        m_typed += text;
+        const int index = TypedHourIndex(m_typed, m_shownFirst);
+        if (index >= 0 && index != shown) {
+            if (open)
+                view->setCurrentIndex(m_list->model()->index(index, m_list->modelColumn()));
+            else
+                m_list->setCurrentIndex(index);
+        }
+        return true;
+    }
+
+private:
+    QComboBox *m_list;
+    QString m_typed;
+    int m_shownFirst = -1; // the item shown when the typing began
+    QElapsedTimer m_lastKey;
+};
+
 QLineEdit *MakeBox(QWidget *parent, const char *name, int maxLength)
 {
     auto *t = new QLineEdit(parent);
@@ -338,6 +393,7 @@ void AlarmEditor::buildControls()
     m_orderList = MakeList(this, "cboOrdine", OrderItems());
     m_hourLabel = PlacedLabel(this, QStringLiteral("lblOra"), QStringLiteral("T&ime:"), {});
     m_hourList = MakeList(this, "cboOra", HourItems());
+    new HourTyping(m_hourList);
     m_colonLabel = PlacedLabel(this, QStringLiteral("lblDuPunti"), QStringLiteral(":"), {});
     m_minuteList = MakeList(this, "cboMinuti", MinuteItems());
 

@@ -153,6 +153,38 @@ int HourIndexOf(std::optional<int> hour)
     return hour ? *hour + 1 : 0;
 }
 
+int TypedHourIndex(const QString &typed, int shown)
+{
+    const QString t = typed.trimmed().toUpper();
+    if (t.isEmpty())
+        return -1;
+    if (QStringLiteral("ALL").startsWith(t))
+        return 0;
+    qsizetype digits = 0;
+    while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9')
+        ++digits;
+    if (digits == 0 || digits > 2)
+        return -1;
+    const int n = t.left(digits).toInt();
+    const QString half = t.mid(digits).trimmed();
+    if (half.isEmpty()) {
+        if (n == 0 || (n > 12 && n < 24))
+            return HourIndexOf(n);
+        if (n > 12)
+            return -1;
+        const int morning = HourIndexOf(n % 12);
+        const int afternoon = HourIndexOf(n % 12 + 12);
+        return shown == afternoon ? afternoon : morning;
+    }
+    if (n < 1 || n > 12)
+        return -1;
+    if (QStringLiteral("AM").startsWith(half))
+        return HourIndexOf(n % 12);
+    if (QStringLiteral("PM").startsWith(half))
+        return HourIndexOf(n % 12 + 12);
+    return -1;
+}
+
 int MinuteIndexOf(std::optional<int> minute)
 {
     if (!minute)

@@ -36,6 +36,13 @@ int MonthIndexOf(std::optional<int> month);
 int DayIndexOf(Alarm::Day day);
 int OrderIndexOf(std::optional<int> order);
 int HourIndexOf(std::optional<int> hour);
+// The hour item that the keys typed into the hour list spell: "ALL" or a
+// start of it; a number of the 12-hour clock, "a" or "am", "p" or "pm" after
+// it choosing its half; or an hour of the 24-hour clock ("0", "13" .. "23").
+// A number that fits both halves keeps the item shown when the typing began
+// where that is one of them, else takes the morning's, the first in the
+// list. -1 where the keys spell no hour.
+int TypedHourIndex(const QString &typed, int shown);
 int MinuteIndexOf(std::optional<int> minute);
 int ShowIndexOf(const Alarm &alarm, int itemCount);
 

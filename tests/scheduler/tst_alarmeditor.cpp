@@ -133,6 +133,8 @@ private slots:
     void delayedListTakesPresentValues();
     void statusAndOffAfter();
     void dayAndOrder();
+    void typedHour_data();
+    void typedHour();
     void showAndMessage();
     void addSelectsUntouchedLines();
     void copyAndPaste();
@@ -507,6 +509,53 @@ void TestAlarmEditor::statusAndOffAfter()
     e.check("chkOFFAfter")->click();
     QCOMPARE(e.check("chkOFFAfter")->checkState(), Qt::Unchecked);
     QCOMPARE(e.lines()[0].left(8), QStringLiteral(" ON     "));
+}
+
+// Digits typed into the hour list choose the hour they spell, closed or open.
+void TestAlarmEditor::typedHour_data()
+{
+    QTest::addColumn<int>("hour"); // of the alarm shown
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("10 over 10 AM") << 10 << "10" << false << "10 AM";
+    QTest::newRow("10 over 10 PM") << 22 << "10" << false << "10 PM";
+    QTest::newRow("11 over 10 AM") << 10 << "11" << false << "11 AM";
+    QTest::newRow("7 over 10 PM") << 22 << "7" << false << "07 AM";
+    QTest::newRow("7p over 10 AM") << 10 << "7p" << false << "07 PM";
+    QTest::newRow("12 over 12 PM") << 12 << "12" << false << "12 PM";
+    QTest::newRow("open: 10 over 10 AM") << 10 << "10" << true << "10 AM";
+    QTest::newRow("open: 03 over 10 AM") << 10 << "03" << true << "03 AM";
+}
+
+void TestAlarmEditor::typedHour()
+{
+    QFETCH(int, hour);
+    QFETCH(QString, typed);
+    QFETCH(bool, open);
+    QFETCH(QString, item);
+    // The keys of one test row always follow one another closely enough.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore
+        = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    Editor e({ Alarm::newAt(QDateTime(QDate(2024, 6, 16), QTime(hour, 0))) });
+    e.open();
+    QComboBox *hours = e.list("cboOra");
+    QCOMPARE(hours->currentIndex(), hour + 1);
+    hours->setFocus();
+    if (open) {
+        hours->showPopup();
+        QTRY_VERIFY(hours->view()->isVisible());
+        QTest::keyClicks(hours->view(), typed);
+        QTest::keyClick(hours->view(), Qt::Key_Return);
+        QTRY_VERIFY(!hours->view()->isVisible());
+    } else {
+        QTest::keyClicks(hours, typed);
+    }
+    QCOMPARE(hours->currentText(), item);
+    // The alarm holds the hour shown.
+    QCOMPARE(e.alarms().first().hour(), std::optional(hours->currentIndex() - 1));
 }
 
 void TestAlarmEditor::dayAndOrder()

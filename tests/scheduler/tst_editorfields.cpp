@@ -43,6 +43,8 @@ private slots:
     void repeatCaption_data();
     void repeatCaption();
     void linesBroughtUpToDate();
+    void typedHour_data();
+    void typedHour();
 };
 
 void TestEditorFields::yearRule_data()
@@ -199,6 +201,46 @@ void TestEditorFields::linesBroughtUpToDate()
     // Nothing else of the lines moves.
     QCOMPARE(table.ordinary()[0].line().left(46), toWork.line().left(46));
     QCOMPARE(table.ordinary()[1].line().mid(58), toGone.line().mid(58));
+}
+
+// The keys typed into the hour list, and the item shown when they began.
+void TestEditorFields::typedHour_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("item"); // empty: no hour, nothing changes
+    const int tenAm = 11;
+    const int tenPm = 23;
+    QTest::newRow("10 over 10 AM") << "10" << tenAm << "10 AM";
+    QTest::newRow("10 over 10 PM") << "10" << tenPm << "10 PM";
+    QTest::newRow("1 over 10 AM: one o'clock") << "1" << tenAm << "01 AM";
+    QTest::newRow("10 over nothing: the first") << "10" << -1 << "10 AM";
+    QTest::newRow("7 over 10 PM") << "7" << tenPm << "07 AM";
+    QTest::newRow("07") << "07" << tenAm << "07 AM";
+    QTest::newRow("12 over 12 PM") << "12" << 13 << "12 PM";
+    QTest::newRow("12: midnight first") << "12" << tenAm << "12 AM";
+    QTest::newRow("7p") << "7p" << tenAm << "07 PM";
+    QTest::newRow("10 am over 10 PM") << "10 am" << tenPm << "10 AM";
+    QTest::newRow("12a") << "12A" << 13 << "12 AM";
+    QTest::newRow("24-hour 19") << "19" << tenAm << "07 PM";
+    QTest::newRow("24-hour 0") << "0" << tenPm << "12 AM";
+    QTest::newRow("00") << "00" << tenPm << "12 AM";
+    QTest::newRow("a") << "a" << tenAm << "ALL";
+    QTest::newRow("ALL") << "ALL" << tenAm << "ALL";
+    QTest::newRow("24") << "24" << tenAm << "";
+    QTest::newRow("100") << "100" << tenAm << "";
+    QTest::newRow("13p") << "13p" << tenAm << "";
+    QTest::newRow("7x") << "7x" << tenAm << "";
+    QTest::newRow("x") << "x" << tenAm << "";
+}
+
+void TestEditorFields::typedHour()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, shown);
+    QFETCH(QString, item);
+    const int index = TypedHourIndex(typed, shown);
+    QCOMPARE(index >= 0 ? HourItems().at(index) : QString(), item);
 }
 
 QTEST_GUILESS_MAIN(TestEditorFields)
