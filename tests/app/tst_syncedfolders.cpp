@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -299,6 +300,48 @@ public:
         }
         return false;
     }
+    // Whether the note bar over the sheet box offers a merge, as the user
+    // sees it: in a bar of the tooltips' colour, a note that only tells has
+    // one button (Dismiss), an offer two (Merge and Dismiss).
+    bool offerShown() const
+    {
+        const QString w = window();
+        QByteArray png;
+        if (w.isEmpty()
+            || m_x.run(QStringLiteral("import"),
+                   { QStringLiteral("-window"), w, QStringLiteral("png:-") }, &png)
+                != 0)
+            return false;
+        const QImage shot = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+        const QRgb bar = qRgb(255, 255, 220);
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            int count = 0;
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixel(x, y) == bar;
+            if (count > shot.width() / 4) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        if (top < 0)
+            return false;
+        // Across the bar's middle: the buttons are long runs of other colours,
+        // the note's letters short ones.
+        const int y = (top + bottom) / 2;
+        int buttons = 0;
+        int run = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != bar) {
+                ++run;
+                continue;
+            }
+            buttons += run >= 40;
+            run = 0;
+        }
+        return buttons >= 2;
+    }
     // What the current sheet's box shows: all of it selected and copied.
     QString shownText() const
     {
@@ -452,7 +495,7 @@ class TestSyncedFolders : public QObject
                                  == ReadBytes(IniOf(dirs[0].path()));
                          },
                          Settles),
-                "ReadBytes(IniOf(dirs[1].path())) == ReadBytes(IniOf(dirs[0].path()))");
+                "the starting NotePad reaches the second computer");
     }
 
     void startBoth(const QString &firstFolder, const QString &secondFolder)
@@ -476,6 +519,47 @@ class TestSyncedFolders : public QObject
                 missing << text;
         QVERIFY2(
             missing.isEmpty(), qPrintable(QStringLiteral("in no file: ") + missing.join(u", ")));
+    }
+
+    // Waits until both copies and the engines are done: the folders have been
+    // still for a few seconds and the two NotePads hold the same sheets.
+    bool settled(const QString &a, const QString &b)
+    {
+        const auto look = [](const QString &folder) {
+            QByteArray seen;
+            for (const QString &file : FilesBelow(folder)) {
+                const QFileInfo info(file);
+                seen += file.toUtf8() + ' ' + QByteArray::number(info.size()) + ' '
+                    + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n';
+            }
+            return seen;
+        };
+        QByteArray before;
+        QDeadlineTimer still(3000);
+        return Eventually(
+            [&] {
+                const QByteArray now = look(a) + look(b);
+                if (now != before) {
+                    before = now;
+                    still.setRemainingTime(3000);
+                    return false;
+                }
+                return still.hasExpired() && SheetsOf(IniOf(a)) == SheetsOf(IniOf(b));
+            },
+            2 * Settles);
+    }
+
+    // No sheet of either NotePad holds both texts between markers: only a
+    // sheet changed on both computers needs them.
+    void noSheetHoldsBothTexts(const QString &a, const QString &b)
+    {
+        for (const QString &folder : { a, b }) {
+            const QStringList sheets = SheetsOf(IniOf(folder));
+            for (qsizetype i = 0; i < sheets.size(); ++i)
+                QVERIFY2(!sheets[i].contains(QStringLiteral("<<<<<<<")),
+                    qPrintable(
+                        QStringLiteral("sheet %1 of %2:\n%3").arg(i + 1).arg(folder, sheets[i])));
+        }
     }
 
     // Both NotePads hold every text typed, once the engines have settled.
@@ -515,7 +599,7 @@ private slots:
         QVERIFY(m_engines[0].introduce(m_engines[1]));
         QVERIFY(m_engines[1].introduce(m_engines[0]));
         QVERIFY2(Eventually([&] { return m_engines[0].connectedTo(m_engines[1]); }, Settles),
-            "m_engines[0].connectedTo(m_engines[1])");
+            "the Syncthing instances connect");
     }
 
     void init() { m_typed.clear(); }
@@ -544,6 +628,7 @@ private slots:
                   "permitted here");
         // Only the lock files are kept in step here: the NotePads stay apart.
         QTemporaryDir dirs[2];
+        const auto endCopies = qScopeGuard([this] { cleanup(); });
         shareFolders(dirs, "/Brevix.ini*\n", QDateTime());
         if (QTest::currentTestFailed())
             return;
@@ -554,12 +639,12 @@ private slots:
 
         QVERIFY2(first().run(dirs[0].path()), "Brevix starts on the first computer");
         QVERIFY2(Eventually([&] { return QFile::exists(dirs[1].filePath(firstLock)); }, Settles),
-            "QFile::exists(dirs[1].filePath(firstLock))");
+            "the first computer's lock reaches the second");
         // The first computer's lock is in the second's folder: it starts anyway.
         QVERIFY2(second().run(dirs[1].path()), "Brevix starts beside the other computer's lock");
         for (const QTemporaryDir &dir : dirs) {
             QVERIFY2(Eventually([&] { return QFile::exists(dir.filePath(secondLock)); }, Settles),
-                "QFile::exists(dir.filePath(secondLock))");
+                "the second computer's lock is in both folders");
             QVERIFY(QFile::exists(dir.filePath(firstLock)));
         }
         QCOMPARE(ReadBytes(dirs[0].filePath(secondLock)).split('\n').value(2), OtherHost.toUtf8());
@@ -578,13 +663,13 @@ private slots:
         QVERIFY(second().end());
         for (const QTemporaryDir &dir : dirs)
             QVERIFY2(Eventually([&] { return !QFile::exists(dir.filePath(secondLock)); }, Settles),
-                "!QFile::exists(dir.filePath(secondLock))");
+                "the second computer's lock is gone from both folders");
         QVERIFY(QFile::exists(dirs[0].filePath(firstLock)));
         QVERIFY(QFile::exists(dirs[1].filePath(firstLock)));
         QVERIFY(first().end());
         for (const QTemporaryDir &dir : dirs)
             QVERIFY2(Eventually([&] { return !QFile::exists(dir.filePath(firstLock)); }, Settles),
-                "!QFile::exists(dir.filePath(firstLock))");
+                "the first computer's lock is gone from both folders");
     }
 
     // The everyday case: both computers running on the one synced NotePad.
@@ -593,6 +678,7 @@ private slots:
         QSKIP("needs the watching, reloading and merging of Brevix.ini (issue 32, items 1-5), "
               "which this branch does not have yet");
         QTemporaryDir dirs[2];
+        const auto endCopies = qScopeGuard([this] { cleanup(); });
         const QDateTime ring = MinuteAfter(60);
         shareFolders(dirs, {}, ring);
         if (QTest::currentTestFailed())
@@ -610,17 +696,17 @@ private slots:
         first().save();
         QVERIFY2(Eventually(
                      [&] { return Contains(IniOf(b), QStringLiteral("typed-a-reload")); }, Settles),
-            "Contains(IniOf(b), QStringLiteral(\"typed-a-reload\"))");
+            "the change reaches the second computer");
         QVERIFY(second().focus());
         QVERIFY2(
             Eventually(
                 [&] { return second().shownText().contains(QStringLiteral("typed-a-reload")); },
                 Settles),
-            "second().shownText().contains(QStringLiteral(\"typed-a-reload\"))");
+            "the second computer shows the change");
         QVERIFY(!second().boxShown());
+        QVERIFY2(settled(a, b), "the computers agree");
 
         // Different sheets edited on both, saved at the same moment.
-        QVERIFY(second().focus());
         QVERIFY(second().showSheet(1, QStringLiteral("second sheet")));
         second().appendLine(QStringLiteral("typed-b-second-sheet"), m_typed);
         QVERIFY(first().focus());
@@ -628,20 +714,14 @@ private slots:
         first().save();
         second().save();
         bothHoldEverything(a, b);
+        QVERIFY2(settled(a, b), "the computers agree");
         for (const QString &folder : { a, b }) {
-            QVERIFY2(Eventually(
-                         [&] {
-                             return SheetsOf(IniOf(folder))
-                                 .value(1)
-                                 .contains(QStringLiteral("typed-b-second-sheet"));
-                         },
-                         Settles),
-                "SheetsOf(IniOf(folder)).value(1).contains(QStringLiteral(\"typed-b-second-sheet\")"
-                ")");
-            QVERIFY(
-                SheetsOf(IniOf(folder)).value(0).contains(QStringLiteral("typed-a-first-sheet")));
+            const QStringList sheets = SheetsOf(IniOf(folder));
+            QVERIFY(sheets.value(0).contains(QStringLiteral("typed-a-first-sheet")));
+            QVERIFY(sheets.value(1).contains(QStringLiteral("typed-b-second-sheet")));
         }
         QVERIFY(!first().boxShown() && !second().boxShown());
+        noSheetHoldsBothTexts(a, b);
 
         // The same sheet edited on both, on lines apart: merged without a question.
         QVERIFY(second().focus());
@@ -652,7 +732,9 @@ private slots:
         first().save();
         second().save();
         bothHoldEverything(a, b);
+        QVERIFY2(settled(a, b), "the computers agree");
         QVERIFY(!first().boxShown() && !second().boxShown());
+        noSheetHoldsBothTexts(a, b);
 
         // The same line edited on both: both texts are kept.
         first().key({ QStringLiteral("ctrl+End") });
@@ -664,6 +746,7 @@ private slots:
         QVERIFY(first().focus());
         first().save();
         bothHoldEverything(a, b);
+        QVERIFY2(settled(a, b), "the computers agree");
 
         // An alarm rings on both while the second is hidden in the tray: its
         // save after the ring keeps what the first typed meanwhile.
@@ -674,12 +757,12 @@ private slots:
         first().save();
         QVERIFY2(Eventually(
                      [&] { return QDateTime::currentDateTime() > ring.addSecs(60); }, 3 * Settles),
-            "QDateTime::currentDateTime() > ring.addSecs(60)");
+            "the alarm's minute has passed");
         for (const QString &folder : { a, b })
             QVERIFY2(
                 Eventually([&] { return Contains(IniOf(folder), QStringLiteral("\r\nOFF    ")); },
                     Settles),
-                "Contains(IniOf(folder), QStringLiteral(\"\\r\\nOFF \"))");
+                "the alarm rang and switched itself off");
         bothHoldEverything(a, b);
 
         QVERIFY(first().end());
@@ -687,13 +770,14 @@ private slots:
         nothingTypedIsLost({ a, b });
     }
 
-    // One computer offline while both are edited: the engine leaves a
-    // conflict copy, which Brevix finds and merges.
+    // One computer offline while both are edited, each in a sheet of its own:
+    // the engine leaves a conflict copy, which Brevix finds and merges.
     void offlineEditsGiveAConflictCopy()
     {
         QSKIP("needs the conflict copies found and merged (issue 32, items 2 and 5), which this "
               "branch does not have yet");
         QTemporaryDir dirs[2];
+        const auto endCopies = qScopeGuard([this] { cleanup(); });
         shareFolders(dirs, {}, QDateTime());
         if (QTest::currentTestFailed())
             return;
@@ -708,28 +792,48 @@ private slots:
         first().appendLine(QStringLiteral("typed-a-offline"), m_typed);
         first().save();
         QVERIFY(second().focus());
+        QVERIFY(second().showSheet(1, QStringLiteral("second sheet")));
         second().appendLine(QStringLiteral("typed-b-offline"), m_typed);
         second().save();
         QVERIFY2(Eventually([&] { return Contains(IniOf(a), QStringLiteral("typed-a-offline")); },
                      Settles),
-            "Contains(IniOf(a), QStringLiteral(\"typed-a-offline\"))");
+            "the first computer saved offline");
         QVERIFY2(Eventually([&] { return Contains(IniOf(b), QStringLiteral("typed-b-offline")); },
                      Settles),
-            "Contains(IniOf(b), QStringLiteral(\"typed-b-offline\"))");
+            "the second computer saved offline");
         QVERIFY(m_engines[1].pause(id, false));
+        // The engine keeps one version as Brevix.ini and the other in a
+        // conflict copy, which it brings to both computers.
         const QRegularExpression conflict(
             QStringLiteral("^Brevix\\.sync-conflict-\\d{8}-\\d{6}-\\w+\\.ini$"));
-        const auto conflictCopies = [&] {
+        const auto conflictCopies = [&](const QString &folder) {
             QStringList found;
-            for (const QString &folder : { a, b })
-                for (const QString &name : QDir(folder).entryList(QDir::Files))
-                    if (conflict.match(name).hasMatch())
-                        found << name;
+            for (const QString &name : QDir(folder).entryList(QDir::Files))
+                if (conflict.match(name).hasMatch())
+                    found << name;
             return found;
         };
-        QVERIFY2(Eventually([&] { return !conflictCopies().isEmpty(); }, Settles),
-            "!conflictCopies().isEmpty()");
+        QVERIFY2(
+            Eventually([&] { return !(conflictCopies(a) + conflictCopies(b)).isEmpty(); }, Settles),
+            "Syncthing left a conflict copy");
+        // Brevix offers it in its note bar; the user takes the offer (Merge, Alt+M).
+        QVERIFY2(Eventually(
+                     [&] {
+                         for (Desk &desk : m_desks)
+                             if (desk.offerShown() && desk.focus()) {
+                                 desk.key({ QStringLiteral("alt+m") });
+                                 return true;
+                             }
+                         return false;
+                     },
+                     Settles),
+            "a computer offers the conflict copy for merging");
+
         bothHoldEverything(a, b);
+        QVERIFY2(settled(a, b), "the computers agree");
+        QVERIFY(!first().boxShown() && !second().boxShown());
+        // Each computer changed a sheet of its own.
+        noSheetHoldsBothTexts(a, b);
         QVERIFY(first().end());
         QVERIFY(second().end());
         nothingTypedIsLost({ a, b });
@@ -742,6 +846,7 @@ private slots:
         QSKIP("needs the check before the commit and the merge of a change from elsewhere (issue "
               "32, items 1, 2 and 4), which this branch does not have yet");
         QTemporaryDir dirs[2];
+        const auto endCopies = qScopeGuard([this] { cleanup(); });
         for (QTemporaryDir &dir : dirs) {
             QVERIFY(dir.isValid());
             for (const QString &file : ProgramFiles)
@@ -756,19 +861,34 @@ private slots:
         startBoth(a, b);
         if (QTest::currentTestFailed())
             return;
+        // Each computer types into a sheet of its own.
+        QVERIFY(second().focus());
+        QVERIFY(second().showSheet(1, QStringLiteral("second sheet")));
         for (int round = 0; round < 6; ++round) {
+            const QString mine = QStringLiteral("typed-a-crude-%1").arg(round);
+            const QString theirs = QStringLiteral("typed-b-crude-%1").arg(round);
             QVERIFY(first().focus());
-            first().appendLine(QStringLiteral("typed-a-crude-%1").arg(round), m_typed);
+            first().appendLine(mine, m_typed);
             QVERIFY(second().focus());
-            second().appendLine(QStringLiteral("typed-b-crude-%1").arg(round), m_typed);
+            second().appendLine(theirs, m_typed);
             // Both save at once.
             std::thread other([this] { second().save(); });
             first().save();
             other.join();
-            QVERIFY2(
-                Eventually([&] { return ReadBytes(IniOf(a)) == ReadBytes(IniOf(b)); }, Settles),
-                "ReadBytes(IniOf(a)) == ReadBytes(IniOf(b))");
+            for (const QString &folder : { a, b })
+                QVERIFY2(Eventually(
+                             [&] {
+                                 const QByteArray ini = ReadBytes(IniOf(folder));
+                                 return ini.contains(mine.toUtf8())
+                                     && ini.contains(theirs.toUtf8());
+                             },
+                             Settles),
+                    qPrintable(QStringLiteral("round %1 reaches both NotePads").arg(round)));
         }
+        bothHoldEverything(a, b);
+        QVERIFY2(settled(a, b), "the computers agree");
+        QVERIFY(!first().boxShown() && !second().boxShown());
+        noSheetHoldsBothTexts(a, b);
         QVERIFY(engine.copies() > 0);
         QVERIFY(first().end());
         QVERIFY(second().end());

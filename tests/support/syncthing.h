@@ -142,8 +142,10 @@ public:
                         QJsonObject { { QStringLiteral("deviceID"), other.deviceId() } } } },
                 { QStringLiteral("fsWatcherEnabled"), true },
                 { QStringLiteral("fsWatcherDelayS"), 1 },
-                { QStringLiteral("rescanIntervalS"), 3600 },
-                { QStringLiteral("maxConflicts"), 10 } });
+                { QStringLiteral("rescanIntervalS"), 3600 }, { QStringLiteral("maxConflicts"), 10 },
+                { QStringLiteral("minDiskFree"),
+                    QJsonObject { { QStringLiteral("value"), 0 },
+                        { QStringLiteral("unit"), QStringLiteral("%") } } } });
     }
     // Stops or resumes syncing the folder: the computer goes offline for it.
     bool pause(const QString &id, bool paused)
@@ -195,6 +197,8 @@ private:
             { "<startBrowser>true<", "<startBrowser>false<" },
             { "<crashReportingEnabled>true<", "<crashReportingEnabled>false<" },
             { "<autoUpgradeIntervalH>12<", "<autoUpgradeIntervalH>0<" },
+            // A test machine's disk may be nearly full: that is no reason to stop.
+            { "<minHomeDiskFree unit=\"%\">1<", "<minHomeDiskFree unit=\"%\">0<" },
         };
         for (const auto &[from, to] : settings) {
             if (!config.contains(from))
