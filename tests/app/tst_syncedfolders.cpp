@@ -134,7 +134,7 @@ public:
                     QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120") },
                 m_x.environment()))
             return QStringLiteral("trayer does not start");
-        for (const char *sub : { "home", "runtime", "config", "data", "cache" })
+        for (const char *sub : { "home", "runtime", "config", "data", "cache", "state" })
             QDir().mkpath(m_home.filePath(QLatin1String(sub)));
         ::chmod(QFile::encodeName(m_home.filePath(QStringLiteral("runtime"))).constData(), 0700);
         WriteBytes(m_home.filePath(QStringLiteral("pulse.conf")), "autospawn = no\n");
@@ -163,6 +163,7 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), m_home.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // No desktop bus or sound server of the machine's: a ring beeps the X bell.
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
