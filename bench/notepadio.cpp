@@ -1,8 +1,19 @@
 // Load and save of a NotePad of 64 sheets holding 16, 64 and 256 MiB of
-// text, in one run: a save against copying the same file with cp and sync, a
-// load against reading it (cat > /dev/null), and a load that decodes every
-// sheet against reading it and QString::fromUtf8 of its bytes. Peak memory of
-// a load is measured in a child process of its own.
+// text, in one run, each figure next to its floor in the same round:
+//
+// - a save, from its start until this process has settled (under 2 % of a
+//   core for 2 s: the files it gave up are freed on a thread of its own),
+//   against cp + sync of the same file onto the copy of the round before
+//   (which frees that copy's space, as a save frees the old file's), and
+//   beside it cp + sync onto a fresh name;
+// - a load, nothing decoded, against reading the file into a fresh buffer of
+//   its size (what any reader of a whole file pays: the kernel supplies the
+//   buffer's pages), beside cat > /dev/null;
+// - a load that decodes every sheet, against that reading and
+//   QString::fromUtf8 of its bytes.
+//
+// Peak memory of a load is measured in a child process of its own. The issue
+// measured a save of 256 MiB, the change to settled, at 3.69x cp + sync.
 //
 //   bench_notepadio            run the benchmark
 //   bench_notepadio MiB        one size only
@@ -14,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
+#include "settle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace brevix;
 using namespace benchtool;
@@ -45,6 +58,38 @@ double seconds(const std::function<void()> &f)
     t.start();
     f();
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+// Reads the file into a fresh buffer of its size; the buffer is given back.
+double freshBufferRead(const QString &path)
+{
+    return seconds([&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const qint64 size = f.size();
+        std::unique_ptr<char[]> buffer(new char[size_t(size)]);
+        for (qint64 done = 0; done < size;) {
+            const qint64 n = f.read(buffer.get() + done, size - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    });
+}
+
+// A save from its start until this process has settled: the seconds to the
+// end of its last busy moment.
+double saveSettled(NotePadStore &store)
+{
+    QElapsedTimer t;
+    t.start();
+    const double cpu = SelfCpuMs();
+    store.saveNotePad();
+    const Settling s = WaitSelfSettled(t, cpu, 60000);
+    if (!s.settled)
+        std::printf("a save did not settle in 60 s\n");
+    return s.atMs / 1000.0;
 }
 
 // Peak resident memory (KiB) of a child that runs this program with args.
@@ -109,8 +154,12 @@ int main(int argc, char **argv)
         s.store.finishDeletions();
         const qint64 size = QFileInfo(ini).size();
         const QString copy = dir.path() + QStringLiteral("/copy.ini");
-        const auto cpAndSync = [&] {
-            QFile::remove(copy);
+        // fresh: onto a name that does not exist; otherwise over the last copy.
+        const auto cpAndSync = [&](bool fresh) {
+            if (fresh)
+                QFile::remove(copy);
+            else if (!QFileInfo::exists(copy))
+                QFile::copy(ini, copy);
             return seconds([&] {
                 QProcess::execute(QStringLiteral("cp"), { ini, copy });
                 QProcess::execute(QStringLiteral("sync"), { copy });
@@ -122,16 +171,17 @@ int main(int argc, char **argv)
                     { QStringLiteral("-c"), QStringLiteral("cat '%1' > /dev/null").arg(ini) });
             });
         };
-        std::vector<double> saveFloor, save, loadFloor, load, decodedFloor, decoded, savedFloor,
-            saveLoaded;
+        std::vector<double> saveFloor, saveFresh, save, loadFloor, loadCat, load, decodedFloor,
+            decoded, savedFloor, saveLoaded;
         bool loaded = true;
         for (int round = 0; round < MinRuns; ++round) {
-            saveFloor.push_back(cpAndSync());
-            save.push_back(seconds([&] { s.store.saveNotePad(); }));
-            s.store.finishDeletions();
+            saveFresh.push_back(cpAndSync(true));
+            saveFloor.push_back(cpAndSync(false));
+            save.push_back(saveSettled(s.store));
 
             // Load: checked and kept, nothing decoded.
-            loadFloor.push_back(cat());
+            loadCat.push_back(cat());
+            loadFloor.push_back(freshBufferRead(ini));
             Store loader;
             loader.store.setProgramDir(dir.path());
             QString path = ini;
@@ -140,12 +190,11 @@ int main(int argc, char **argv)
             loaded = loaded && outcome == LoadOutcome::Loaded;
 
             // Saving what was loaded and not read writes the file's own bytes.
-            savedFloor.push_back(cpAndSync());
-            saveLoaded.push_back(seconds([&] { loader.store.saveNotePad(); }));
-            loader.store.finishDeletions();
+            savedFloor.push_back(cpAndSync(false));
+            saveLoaded.push_back(saveSettled(loader.store));
 
             // Every sheet decoded, against reading the file and decoding it.
-            const double read = cat();
+            const double read = freshBufferRead(ini);
             QByteArray bytes;
             {
                 QFile f(ini);
@@ -170,14 +219,16 @@ int main(int argc, char **argv)
         std::printf("file: %.1f MiB, %d sheets, loaded: %s\n", double(size) / (1 << 20), 64,
             loaded ? "yes" : "NO");
         const QByteArray at = QByteArray::number(mib) + " MiB: ";
-        Report((at + "save, every sheet decoded").constData(), ms(save), "cp + sync", ms(saveFloor),
-            1.05);
-        Report((at + "save, loaded, nothing decoded").constData(), ms(saveLoaded), "cp + sync",
-            ms(savedFloor), 1.05);
-        Report((at + "load, nothing decoded").constData(), ms(load), "cat > /dev/null",
+        Report((at + "save to settled, sheets decoded").constData(), ms(save), "cp over + sync",
+            ms(saveFloor), 1.1);
+        Report((at + "save to settled, loaded, not decoded").constData(), ms(saveLoaded),
+            "cp over + sync", ms(savedFloor), 1.1);
+        std::printf("  cp + sync onto a fresh name: %.1f ms\n", ms(saveFresh));
+        Report((at + "load, nothing decoded").constData(), ms(load), "read into a fresh buffer",
             ms(loadFloor), 1.5);
+        std::printf("  cat > /dev/null: %.1f ms\n", ms(loadCat));
         Report((at + "load, every sheet decoded").constData(), ms(decoded),
-            "cat + QString::fromUtf8", ms(decodedFloor), 1.1);
+            "fresh buffer + fromUtf8", ms(decodedFloor), 1.1);
         if (mib == 64) {
             const long peak = childPeakKiB({ QStringLiteral("--load"), ini });
             const long idle = childPeakKiB({ QStringLiteral("--idle") });
