@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/mman.h>
 
 using namespace brevix;
 using namespace benchtool;
@@ -60,21 +61,27 @@ double seconds(const std::function<void()> &f)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// Reads the file into a fresh buffer of its size; the buffer is given back.
+// Reads the file into a fresh buffer of its size (pages the system supplies
+// anew, as a new process gets them; not memory this one used before and
+// still holds); the buffer is given back.
 double freshBufferRead(const QString &path)
 {
     return seconds([&] {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return;
-        const qint64 size = f.size();
-        std::unique_ptr<char[]> buffer(new char[size_t(size)]);
-        for (qint64 done = 0; done < size;) {
-            const qint64 n = f.read(buffer.get() + done, size - done);
+        const auto size = size_t(f.size());
+        void *buffer
+            = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (buffer == MAP_FAILED)
+            return;
+        for (qint64 done = 0; done < qint64(size);) {
+            const qint64 n = f.read(static_cast<char *>(buffer) + done, qint64(size) - done);
             if (n <= 0)
                 break;
             done += n;
         }
+        ::munmap(buffer, size);
     });
 }
 

@@ -155,10 +155,13 @@ struct Settling {
 };
 
 // The moment a process settles, from samples of its processor time taken as
-// time goes by: the end of its last busy moment (more than 2 % of a core over
-// the 100 ms before a sample) that is followed by 2 s without one. That is
-// stricter than under 2 % over the 2 s as a whole, and a short start does
-// not count as settled from its first instant.
+// time goes by: its last busy moment followed by 2 s without one. A sample
+// is a busy moment when the process took more than 2 % of a core since the
+// sample before and more than 2 % over the 100 ms before it (the time
+// between two samples counted as spent evenly), so that a lone blip (a
+// caret's blink) is not one. That is stricter than under 2 % over the 2 s as
+// a whole, and a short start does not count as settled from its first
+// instant.
 class SettleWatch
 {
 public:
@@ -171,9 +174,12 @@ public:
     bool add(double ms, double cpuMs)
     {
         m_samples.push_back({ ms, cpuMs });
-        while (m_samples[m_back + 1].ms <= ms - BusyWindowMs)
+        const double from = ms - BusyWindowMs;
+        while (m_back + 2 < m_samples.size() && m_samples[m_back + 1].ms <= from)
             ++m_back;
-        if (cpuMs - m_samples[m_back].cpu > SettledShare * BusyWindowMs)
+        const Sample &previous = m_samples[m_samples.size() - 2];
+        if (cpuMs - previous.cpu > SettledShare * (ms - previous.ms)
+            && cpuMs - cpuAt(from) > SettledShare * BusyWindowMs)
             m_lastBusy = m_samples.back();
         return ms - m_lastBusy.ms >= SettledSpanMs;
     }
@@ -192,8 +198,20 @@ private:
         double ms;
         double cpu;
     };
+    // The processor time at a moment, between the samples around it.
+    double cpuAt(double ms) const
+    {
+        const Sample &a = m_samples[m_back];
+        const Sample &b = m_samples[m_back + 1];
+        if (ms <= a.ms)
+            return a.cpu;
+        if (ms >= b.ms || b.ms <= a.ms)
+            return b.cpu;
+        return a.cpu + (b.cpu - a.cpu) * (ms - a.ms) / (b.ms - a.ms);
+    }
+
     std::vector<Sample> m_samples;
-    size_t m_back = 0; // the latest sample a busy window or more before the newest
+    size_t m_back = 0; // the last sample at or before the window's start, where there is one
     Sample m_lastBusy;
 };
 
@@ -224,6 +242,9 @@ inline Settling WaitChildSettled(const CpuProbe &probe, qint64 pid, const QElaps
 inline Settling WaitSelfSettled(const QElapsedTimer &since, double cpuAtStart, double limitMs)
 {
     SettleWatch watch(0, cpuAtStart);
+    // The action has just ended: its end is the first sample.
+    if (watch.add(ElapsedMs(since), SelfCpuMs()))
+        return watch.result();
     QEventLoop loop;
     QTimer sampler;
     bool settled = false;
