@@ -1,5 +1,6 @@
 #include "sheetbox.h"
 
+#include "mainwindow/sheetcaret.h"
 #include "notepad/boxtext.h"
 #include "widgets/textlook.h"
 #include "widgets/waitcursor.h"
@@ -34,6 +35,22 @@ bool HoldsLongRun(QStringView text)
     return false;
 }
 
+// A line this long keeps its layout's analysis (its characters' properties,
+// its shaped glyphs) instead of working it out again for each caret move
+// and each drawing, which costs time by its length; the analysis takes
+// some tens of bytes a character.
+constexpr int LongBlock = 1024;
+
+void KeepAnalysisOfLongBlocks(QTextBlock block, const QTextBlock &last)
+{
+    for (; block.isValid(); block = block.next()) {
+        if (block.length() > LongBlock)
+            block.layout()->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
+}
+
 // Characters without a blank next to offset at in the document, towards its
 // start (step -1) or its end (step +1), counted up to just past a long run.
 qsizetype RunBeside(const QTextDocument &doc, int at, int step)
@@ -52,6 +69,7 @@ qsizetype RunBeside(const QTextDocument &doc, int at, int step)
 
 SheetBox::SheetBox(int index, QWidget *parent)
     : QPlainTextEdit(parent)
+    , m_caret(new SheetCaret(*this))
 {
     setObjectName(QStringLiteral("txtBrevix%1").arg(index));
     setProperty("index", index);
@@ -81,6 +99,12 @@ SheetBox::SheetBox(int index, QWidget *parent)
     });
     // Typing makes a run one character at a time: it is looked at once in.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        // Before the box lays the change out.
+        if (m_fillText)
+            keepAnalysisOfLongLines(*m_fillText);
+        else if (added > 0)
+            KeepAnalysisOfLongBlocks(
+                document()->findBlock(from), document()->findBlock(from + added));
         if (!m_wraps || m_breakAnywhere || added <= 0)
             return;
         const QTextDocument &doc = *document();
@@ -106,7 +130,24 @@ void SheetBox::fill(const QString &boxText)
         setPlainText(QString());
         setBreakAnywhere(anywhere);
     }
+    m_fillText = &boxText;
     setPlainText(boxText);
+    m_fillText = nullptr;
+}
+
+void SheetBox::keepAnalysisOfLongLines(const QString &boxText)
+{
+    // Found in the text: quicker than walking every block of a large one.
+    for (qsizetype start = 0; start < boxText.size();) {
+        qsizetype end = boxText.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = boxText.size();
+        if (end - start >= LongBlock) {
+            const QTextBlock block = document()->findBlock(int(start));
+            KeepAnalysisOfLongBlocks(block, block);
+        }
+        start = end + 1;
+    }
 }
 
 void SheetBox::prepareFor(const QString &text, int at)
@@ -348,6 +389,14 @@ void SheetBox::inputMethodEvent(QInputMethodEvent *event)
         m_typingRun = false;
     }
     QPlainTextEdit::inputMethodEvent(event);
+}
+
+void SheetBox::paintEvent(QPaintEvent *event)
+{
+    if (m_caret->paintBlink(*event))
+        return;
+    QPlainTextEdit::paintEvent(event);
+    m_caret->paintOver();
 }
 
 void SheetBox::contextMenuEvent(QContextMenuEvent *event)

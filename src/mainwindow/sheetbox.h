@@ -10,6 +10,8 @@
 namespace brevix
 {
 
+class SheetCaret;
+
 // One of the two sheet boxes: the first wraps its lines, the second has both
 // scroll bars. Text and offsets go in and out in the stored form (CR LF,
 // characters of the stored text). Its undo is single-level: Undo takes back
@@ -61,6 +63,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct State {
@@ -77,17 +80,20 @@ private:
     // if it makes a long run.
     void prepareFor(const QString &text, int at);
     void setBreakAnywhere(bool anywhere);
+    void keepAnalysisOfLongLines(const QString &boxText);
 
     QString m_given; // the text as set, while not edited
     bool m_givenCrLf = true; // m_given breaks its lines with CR LF only
     bool m_edited = false;
     bool m_filling = false;
+    const QString *m_fillText = nullptr; // the text going in whole, while it does
     std::optional<State> m_undo;
     bool m_typingRun = false;
     int m_runEnd = -1;
     bool m_inKey = false;
     bool m_wraps = false; // the word-wrapping box
     bool m_breakAnywhere = false;
+    SheetCaret *m_caret;
 };
 
 } // namespace brevix
