@@ -9,6 +9,7 @@
 #include "benchtool.h"
 #include "mainwindow/findcommands.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/sheets.h"
 #include "mainwindow/shutdown.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
@@ -121,6 +122,8 @@ void Run(const char *name, const QString &text, int sheets, int matches)
     std::vector<double> core, fill, fromWindow;
     for (int run = 0; run < benchtool::MinRuns; ++run) {
         restore();
+        // The sheets alone, the box let go first.
+        window.sheets().forgetBox();
         QElapsedTimer t;
         t.start();
         ReplaceMatches(np, QStringLiteral("needle"), QStringLiteral("thread"), o, 0);
@@ -153,10 +156,16 @@ void Run(const char *name, const QString &text, int sheets, int matches)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString few = QString::fromLatin1(benchtool::NeedleText("needle", 16108, 5));
-    Run("64 MiB in one sheet, 16,108 matches", few, 1, 16108);
+    // bench_findwindow [few | many | spread]: that NotePad alone.
+    const QString only = app.arguments().value(1);
+    if (only.isEmpty() || only == QLatin1String("few")) {
+        const QString few = QString::fromLatin1(benchtool::NeedleText("needle", 16108, 5));
+        Run("64 MiB in one sheet, 16,108 matches", few, 1, 16108);
+    }
     const QString text = QString::fromLatin1(benchtool::NeedleText("needle", 1000000, 5));
-    Run("64 MiB in one sheet, 1,000,000 matches", text, 1, 1000000);
-    Run("64 MiB in 64 sheets, 1,000,000 matches", text, 64, 1000000);
+    if (only.isEmpty() || only == QLatin1String("many"))
+        Run("64 MiB in one sheet, 1,000,000 matches", text, 1, 1000000);
+    if (only.isEmpty() || only == QLatin1String("spread"))
+        Run("64 MiB in 64 sheets, 1,000,000 matches", text, 64, 1000000);
     return 0;
 }

@@ -38,6 +38,11 @@ public:
     // the program; the box then holds `stored` as it stands. The caret and
     // selection move as they do for any edit.
     void editRange(int from, int to, const QString &boxText, const QString &stored, bool continues);
+    // Makes the replacements `done` (at stored offsets, their texts without a
+    // line break) as one edit from the program; the box then holds `stored`
+    // and has nothing to undo. False, with nothing changed, where its blocks
+    // do not count the stored offsets (a given text with a lone CR or LF).
+    bool replaceAt(const Replacements &done, const QString &stored);
 
     void applyLook(const Sheet &sheet);
     // The word-wrapping box breaks lines anywhere, not only between words,
@@ -73,17 +78,27 @@ private:
     };
     State state() const;
     std::int32_t storedOffset(int boxOffset) const;
+    // How a break of the stored text counts against the box's one character:
+    // every break as a CR LF pair, every break as one character (no pair at
+    // all), or some of each (a given text with pairs and lone CRs or LFs).
+    enum class Breaks { CrLf, Single, Mixed };
+    Breaks breaks() const;
+    // The box offset of a stored offset, found without a copy of the text
+    // (Breaks CrLf or Single).
+    int boxOffsetOf(qint64 stored) const;
     void takeSnapshot();
     // Puts text in place of the box's whole text, the wrapping chosen first.
     void fill(const QString &boxText);
     // Before `text` goes in at box offset `at`: breaks anywhere from now on
     // if it makes a long run.
     void prepareFor(const QString &text, int at);
+    bool makesLongRun(const QString &text, int at) const;
     void setBreakAnywhere(bool anywhere);
     void keepAnalysisOfLongLines(const QString &boxText);
 
     QString m_given; // the text as set, while not edited
     bool m_givenCrLf = true; // m_given breaks its lines with CR LF only
+    bool m_givenSingle = true; // m_given holds no CR LF pair
     bool m_edited = false;
     bool m_filling = false;
     const QString *m_fillText = nullptr; // the text going in whole, while it does
