@@ -122,6 +122,16 @@ int main(int argc, char **argv)
         std::printf("%ld\n", benchtool::StatusKiB("VmHWM:"));
         return loaded ? 0 : 1;
     }
+    if (args.size() == 3 && args[1] == u"--save-loaded") {
+        // As after a start: loaded, nothing decoded, then saved.
+        Store s;
+        s.store.setProgramDir(QFileInfo(args[2]).absolutePath());
+        QString path = args[2];
+        if (s.store.loadNotePad(path) != LoadOutcome::Loaded)
+            return 1;
+        std::printf("%.3f\n", saveSettled(s.store) * 1000);
+        return 0;
+    }
     if (args.size() == 2 && args[1] == u"--idle") {
         Store s;
         std::printf("%ld\n", benchtool::StatusKiB("VmHWM:"));

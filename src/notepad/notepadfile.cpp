@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace brevix
 {
@@ -146,6 +147,8 @@ public:
             // their own: the file may change on disk while they are kept.
             if (!m_block)
                 m_block = AllocateBulk(m_size);
+            if (!m_block)
+                throw std::bad_alloc();
             char *const at = m_block.get() + m_blockUsed;
             std::memcpy(at, m_data + textStart, size_t(textEnd - textStart));
             m_blockUsed += textEnd - textStart;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -210,7 +212,14 @@ bool ReadUpTo(QFile &file, qint64 size, QByteArray &bytes)
     bytes.clear();
     if (size <= 0)
         return true;
-    bytes.resize(qsizetype(size));
+    // More than the memory there is cannot be read whole.
+    if (size > AvailableMemory())
+        return false;
+    try {
+        bytes.resize(qsizetype(size));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     const qint64 done = ReadInto(file, bytes.data(), size);
     if (done < 0)
         return false;
@@ -275,12 +284,39 @@ std::shared_ptr<char> AllocateBulk(qsizetype size)
     void *block
         = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block != MAP_FAILED) {
-        ::madvise(block, bytes, MADV_HUGEPAGE);
         return std::shared_ptr<char>(
             static_cast<char *>(block), [bytes](char *p) { ::munmap(p, bytes); });
     }
 #endif
-    return std::shared_ptr<char>(new char[bytes], std::default_delete<char[]>());
+    char *held = new (std::nothrow) char[bytes];
+    if (!held)
+        return {};
+    return std::shared_ptr<char>(held, std::default_delete<char[]>());
+}
+
+qint64 AvailableMemory()
+{
+#ifdef Q_OS_LINUX
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                return line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+#endif
+#ifdef Q_OS_WIN
+    MEMORYSTATUSEX status {};
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status))
+        return qint64(status.ullAvailPhys);
+    return std::numeric_limits<qint64>::max();
+#else
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return std::numeric_limits<qint64>::max();
+    return qint64(pages) * pageSize;
+#endif
 }
 
 bool SyncToDisk(int handle)

@@ -4,11 +4,13 @@
 #include "notepad/startup.h"
 #include "notepad/storage.h"
 #include "notepad/windowplaces.h"
+#include "platform/filesystem.h"
 #include "samples.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,6 +143,7 @@ private slots:
     void specialFileIsNeverReadOrReplaced_data();
     void specialFileIsNeverReadOrReplaced();
     void unreadableFileEndsTheStart();
+    void fileLargerThanMemoryIsRefused();
     void newFileHasOrdinaryMode_data();
     void newFileHasOrdinaryMode();
     void danglingLinkEndsTheStart();
@@ -429,6 +432,47 @@ void TestStorage::specialFileIsNeverReadOrReplaced()
 
 // A Brevix.ini its user cannot read (mode 0200) is named with the reason, and
 // the start ends with every file as it was: no defaults, no backup.
+// A NotePad or a backup larger than the memory there is, a sparse file that
+// costs the disk nothing, is refused with a message naming its size and left
+// as it is, never read into a buffer of its size.
+void TestStorage::fileLargerThanMemoryIsRefused()
+{
+    Folder f;
+    const qint64 size = std::max<qint64>(qint64(100) * 1000 * 1000 * 1000, 2 * AvailableMemory());
+    for (const QString &path : { f.ini(), f.backup(0) }) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+            QSKIP("This file system cannot hold a sparse file of that size.");
+    }
+    const QLocale english(QLocale::English);
+    const QString sizeText = english.toString(double(size) / double(qint64(1) << 30), 'f', 1)
+        + QStringLiteral(" GiB (") + english.toString(size)
+        + QStringLiteral(" Bytes) Long, More than Brevix Can Hold: the Memory Free Now Is ");
+    QCOMPARE(f.load(), LoadOutcome::EndProgram);
+    QCOMPARE(f.prompter.messages.size(), 1);
+    const Message refusal = f.prompter.messages.first();
+    QVERIFY2(refusal.text.startsWith(QStringLiteral("The File ") + QDir::toNativeSeparators(f.ini())
+                 + QStringLiteral(" (Current NotePad) Can NOT Be Read:\r\n\r\nIt Is ") + sizeText),
+        qPrintable(refusal.text));
+    QVERIFY(refusal.text.endsWith(QStringLiteral(" GiB.")));
+    QCOMPARE(refusal.icon, MessageIcon::Warning);
+    QCOMPARE(refusal.caption, WarningCaption);
+    QCOMPARE(QFileInfo(f.ini()).size(), size);
+    QCOMPARE(f.view.shown, 0);
+
+    // Restoring such a backup leaves the NotePad as it was.
+    f.np.sheets[0].setText(QStringLiteral("kept"));
+    QString path = f.backup(0);
+    QCOMPARE(f.store.restoreBackup(path), LoadOutcome::BackupTooLarge);
+    QCOMPARE(path, f.backup(0));
+    QCOMPARE(f.prompter.messages.size(), 2);
+    QVERIFY(f.prompter.messages.last().text.startsWith(QStringLiteral("The File ")
+        + QDir::toNativeSeparators(f.backup(0))
+        + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Read:\r\n\r\nIt Is ")
+        + sizeText));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("kept"));
+}
+
 void TestStorage::unreadableFileEndsTheStart()
 {
     const QString failure = asOrdinaryUser([](const QString &dir) -> QString {
