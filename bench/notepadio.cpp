@@ -1,11 +1,12 @@
 // Load and save of a NotePad of 64 sheets holding 16, 64 and 256 MiB of
 // text, in one run, each figure next to its floor in the same round:
 //
-// - a save, from its start until this process has settled (under 2 % of a
+// - a save, from its start until the process has settled (under 2 % of a
 //   core for 2 s: the files it gave up are freed on a thread of its own),
-//   against cp + sync of the same file onto the copy of the round before
-//   (which frees that copy's space, as a save frees the old file's), and
-//   beside it cp + sync onto a fresh name;
+//   with every sheet decoded, and after a start (loaded, nothing decoded, in
+//   a process of its own), against cp + sync of the file onto a new name
+//   while the last copy stays (a save keeps the old file until the new one
+//   is whole); beside it cp + sync over the last copy and onto a fresh name;
 // - a load, nothing decoded, against reading the file into a fresh buffer of
 //   its size (what any reader of a whole file pays: the kernel supplies the
 //   buffer's pages), beside cat > /dev/null;
@@ -18,6 +19,7 @@
 //   bench_notepadio            run the benchmark
 //   bench_notepadio MiB        one size only
 //   bench_notepadio --load F   (child) load F and exit
+//   bench_notepadio --save-loaded F   (child) load F, save it, print the save's ms
 //   bench_notepadio --keep X   run it and keep the written file
 #include "benchfakes.h"
 #include "benchtool.h"
@@ -170,17 +172,49 @@ int main(int argc, char **argv)
         s.store.saveNotePad();
         s.store.finishDeletions();
         const qint64 size = QFileInfo(ini).size();
-        const QString copy = dir.path() + QStringLiteral("/copy.ini");
-        // fresh: onto a name that does not exist; otherwise over the last copy.
-        const auto cpAndSync = [&](bool fresh) {
-            if (fresh)
-                QFile::remove(copy);
-            else if (!QFileInfo::exists(copy))
-                QFile::copy(ini, copy);
+        // The floors of a save: cp + sync of the file onto a new name while the
+        // last copy stays, as a save keeps the old file until the new one is
+        // whole (the last copy goes afterwards, untimed); and beside it, cp +
+        // sync over the last copy (which frees its pages first, for the new
+        // one to take) and onto a fresh name.
+        int copies = 0;
+        QString lastCopy;
+        const auto cp = [&](const QString &to) {
             return seconds([&] {
-                QProcess::execute(QStringLiteral("cp"), { ini, copy });
-                QProcess::execute(QStringLiteral("sync"), { copy });
+                QProcess::execute(QStringLiteral("cp"), { ini, to });
+                QProcess::execute(QStringLiteral("sync"), { to });
             });
+        };
+        const auto cpBeside = [&] {
+            const QString next = dir.path() + QStringLiteral("/copy%1.ini").arg(++copies);
+            const double s = cp(next);
+            if (!lastCopy.isEmpty())
+                QFile::remove(lastCopy);
+            lastCopy = next;
+            return s;
+        };
+        const auto cpOver = [&] {
+            if (lastCopy.isEmpty())
+                cpBeside();
+            return cp(lastCopy);
+        };
+        const auto cpFresh = [&] {
+            if (!lastCopy.isEmpty())
+                QFile::remove(lastCopy);
+            return cp(lastCopy);
+        };
+        // A save after a start, loaded and nothing decoded, in a process of
+        // its own, on a copy of the file in a folder of its own.
+        QTemporaryDir loadedDir(QDir::currentPath() + QStringLiteral("/benchXXXXXX"));
+        const QString loadedIni = loadedDir.filePath(QStringLiteral("Brevix.ini"));
+        const auto saveAfterStart = [&] {
+            QFile::remove(loadedIni);
+            QFile::copy(ini, loadedIni);
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--save-loaded"), loadedIni });
+            child.waitForFinished(-1);
+            return child.readAllStandardOutput().trimmed().toDouble() / 1000.0;
         };
         const auto cat = [&] {
             return seconds([&] {
@@ -188,12 +222,13 @@ int main(int argc, char **argv)
                     { QStringLiteral("-c"), QStringLiteral("cat '%1' > /dev/null").arg(ini) });
             });
         };
-        std::vector<double> saveFloor, saveFresh, save, loadFloor, loadCat, load, decodedFloor,
-            decoded, savedFloor, saveLoaded;
+        std::vector<double> saveFloor, saveOver, saveFresh, save, loadFloor, loadCat, load,
+            decodedFloor, decoded, savedFloor, saveLoaded;
         bool loaded = true;
         for (int round = 0; round < MinRuns; ++round) {
-            saveFresh.push_back(cpAndSync(true));
-            saveFloor.push_back(cpAndSync(false));
+            saveOver.push_back(cpOver());
+            saveFresh.push_back(cpFresh());
+            saveFloor.push_back(cpBeside());
             save.push_back(saveSettled(s.store));
 
             // Load: checked and kept, nothing decoded.
@@ -207,8 +242,8 @@ int main(int argc, char **argv)
             loaded = loaded && outcome == LoadOutcome::Loaded;
 
             // Saving what was loaded and not read writes the file's own bytes.
-            savedFloor.push_back(cpAndSync(false));
-            saveLoaded.push_back(saveSettled(loader.store));
+            savedFloor.push_back(cpBeside());
+            saveLoaded.push_back(saveAfterStart());
 
             // Every sheet decoded, against reading the file and decoding it.
             const double read = freshBufferRead(ini);
@@ -236,11 +271,12 @@ int main(int argc, char **argv)
         std::printf("file: %.1f MiB, %d sheets, loaded: %s\n", double(size) / (1 << 20), 64,
             loaded ? "yes" : "NO");
         const QByteArray at = QByteArray::number(mib) + " MiB: ";
-        Report((at + "save to settled, sheets decoded").constData(), ms(save), "cp over + sync",
-            ms(saveFloor), 1.1);
-        Report((at + "save to settled, loaded, not decoded").constData(), ms(saveLoaded),
-            "cp over + sync", ms(savedFloor), 1.1);
-        std::printf("  cp + sync onto a fresh name: %.1f ms\n", ms(saveFresh));
+        Report((at + "save to settled, sheets decoded").constData(), ms(save),
+            "cp + sync beside the old", ms(saveFloor), 1.1);
+        Report((at + "save to settled, after a start").constData(), ms(saveLoaded),
+            "cp + sync beside the old", ms(savedFloor), 1.1);
+        std::printf("  cp + sync over the last copy: %.1f ms, onto a fresh name: %.1f ms\n",
+            ms(saveOver), ms(saveFresh));
         Report((at + "load, nothing decoded").constData(), ms(load), "read into a fresh buffer",
             ms(loadFloor), 1.5);
         std::printf("  cat > /dev/null: %.1f ms\n", ms(loadCat));

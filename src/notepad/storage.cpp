@@ -171,15 +171,23 @@ QString changedFileText(const QString &path)
 }
 } // namespace
 
+namespace
+{
+QString tooLargeText(qint64 bytes, const QString &memory)
+{
+    return QStringLiteral("It Is ") + gibibytes(double(bytes)) + QStringLiteral(" (")
+        + QLocale(QLocale::English).toString(bytes)
+        + QStringLiteral(" Bytes) Long, More than Brevix Can Hold: ") + memory;
+}
+} // namespace
+
 QString TooLargeToHold(qint64 bytes)
 {
     const qint64 available = AvailableMemory();
     if (bytes <= available)
         return {};
-    return QStringLiteral("It Is ") + gibibytes(double(bytes)) + QStringLiteral(" (")
-        + QLocale(QLocale::English).toString(bytes)
-        + QStringLiteral(" Bytes) Long, More than Brevix Can Hold: the Memory Free Now Is ")
-        + gibibytes(double(available)) + QStringLiteral(".");
+    return tooLargeText(
+        bytes, QStringLiteral("the Memory Free Now Is ") + gibibytes(double(available)) + u'.');
 }
 
 QString UnreadableFileMessage(const QString &path, bool backup, const QString &why)
@@ -232,28 +240,35 @@ NotePadStore::FileRead NotePadStore::readFile(NotePad &into, const QString &path
     outcome.identity = IdentityOfHandle(file.handle());
     ReadResult result;
     {
-        // The file is read once into memory of its own, where the sheets
-        // then keep their bytes: no second copy, and a later change on
-        // disk cannot reach them.
-        const qint64 size = file.size();
+        // The sheets keep their bytes where the file's are: mapped from the
+        // system's copy of the file, under a lease that keeps another
+        // program from changing them unseen, or else read once into memory
+        // of this program's. No second copy either way, and a later change
+        // on disk cannot reach them.
+        qint64 size = file.size();
         outcome.why = TooLargeToHold(size);
-        std::shared_ptr<char> bytes;
-        if (outcome.why.isEmpty()) {
-            bytes = AllocateBulk(size);
-            if (!bytes)
-                outcome.why = TooLargeToHold(std::numeric_limits<qint64>::max());
-        }
-        if (!bytes) {
+        if (!outcome.why.isEmpty()) {
             outcome.status = ReadStatus::TooLarge;
             return outcome;
         }
-        const qint64 read = ReadInto(file, bytes.get(), size);
-        if (read < 0) {
-            outcome.status = ReadStatus::Unreadable;
-            outcome.why = file.errorString();
-            return outcome;
+        std::shared_ptr<const char> bytes = MapFileForReading(file.handle(), size);
+        if (!bytes) {
+            std::shared_ptr<char> block = AllocateBulk(size);
+            if (!block) {
+                outcome.status = ReadStatus::TooLarge;
+                outcome.why
+                    = tooLargeText(size, QStringLiteral("the System Gives No More Memory Now."));
+                return outcome;
+            }
+            size = ReadInto(file, block.get(), size);
+            if (size < 0) {
+                outcome.status = ReadStatus::Unreadable;
+                outcome.why = file.errorString();
+                return outcome;
+            }
+            bytes = std::move(block);
         }
-        result = ReadNotePad(into, QByteArrayView(bytes.get(), read), bytes);
+        result = ReadNotePad(into, QByteArrayView(bytes.get(), size), bytes);
     }
     file.close();
     if (!result.ok) {

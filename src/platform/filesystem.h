@@ -89,6 +89,19 @@ std::shared_ptr<char> AllocateBulk(qsizetype size);
 // memory where it does not tell).
 qint64 AvailableMemory();
 
+// The bytes of an open regular file, `size` of them, mapped from the
+// system's own copy of the file rather than read into memory of this
+// program's: no copy and no fresh memory. Another program that opened the
+// file for writing or cut it short would change what the mapping shows, or
+// take it away (a fault on reading it); a read lease on the file keeps that
+// from happening unseen. The system holds such a program back and tells this
+// one, which then makes every mapped page a copy of its own before it lets
+// the other go on. Null where the file or its file system allows no lease
+// (another program has it open for writing, it is not this user's, a
+// network file system): the caller reads it instead. size is what the file
+// holds once the lease is taken.
+std::shared_ptr<const char> MapFileForReading(int handle, qint64 &size);
+
 // Flushes a written file to the disk before it replaces the old one.
 bool SyncToDisk(int handle);
 

@@ -9,6 +9,7 @@
 #include "testfiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -154,6 +155,7 @@ private slots:
     void outsideChange();
     void historySheetClearedOnLoadOnly();
     void loadStartsTheSession();
+    void sheetsOutliveTheFileCutShort();
     void saveChangesNowAsksWhenUnchanged();
     void immutableFileReportsBothFailures();
     void fullFileSystemLeavesOldFileWhole();
@@ -787,6 +789,37 @@ void TestStorage::loadStartsTheSession()
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     QCOMPARE(f.np.session.lastTickKey, old.lastCheck);
     QVERIFY(f.np.session.justLoaded);
+}
+
+// The sheets keep what was loaded when another program cuts Brevix.ini short
+// or writes into it while nothing has read them yet: read then, and saved,
+// they are whole.
+void TestStorage::sheetsOutliveTheFileCutShort()
+{
+    Folder f;
+    NotePad stored;
+    QString big;
+    for (int i = 0; big.size() < (2 << 20); ++i)
+        big += QStringLiteral("Notes, line %1: d\u00e9j\u00e0 vu\r\n").arg(i);
+    stored.sheets[1].setText(big);
+    stored.sheets[4].setText(QStringLiteral("a short one"));
+    f.put(stored);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    QElapsedTimer waited;
+    waited.start();
+    // A program that opens without waiting is told to try again.
+    while (QProcess::execute(
+               QStringLiteral("truncate"), { QStringLiteral("-s"), QStringLiteral("10"), f.ini() })
+        != 0)
+        QVERIFY(waited.elapsed() < 10000);
+    QCOMPARE(QFileInfo(f.ini()).size(), 10);
+    for (int i = 0; i < stored.settings.numberOfSheets; ++i)
+        QCOMPARE(f.np.sheets[size_t(i)].text(), stored.sheets[size_t(i)].text());
+    f.prompter.answers = { Answer::No }; // keep this version over the changed file
+    f.store.saveNotePad();
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, ReadBytes(f.ini())).ok);
+    QCOMPARE(saved.sheets[1].text(), big);
 }
 
 void TestStorage::saveChangesNowAsksWhenUnchanged()
