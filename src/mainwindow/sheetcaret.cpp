@@ -63,12 +63,10 @@ void SheetCaret::moved()
 void SheetCaret::follow()
 {
     const bool blinks = shown() && m_box.isVisible() && m_timer.interval() > 0;
-    if (!blinks)
-        m_timer.stop();
-    else if (!m_timer.isActive())
-        m_timer.start();
+    if (blinks)
+        m_timer.start(); // a full period from now
     else
-        m_timer.start(); // a new full period from now
+        m_timer.stop();
 }
 
 void SheetCaret::blink()
