@@ -460,7 +460,8 @@ std::shared_ptr<const char> MapFileForReading(int handle, qint64 &size)
         || ::fcntl(own, F_SETLEASE, F_RDLCK) != 0 || ::fstat(own, &st) != 0 || st.st_size <= 0)
         return giveUp();
     const auto length = size_t(st.st_size);
-    void *base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, own, 0);
+    // Every page at once: the reader walks them all.
+    void *base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, own, 0);
     if (base == MAP_FAILED) {
         ::fcntl(own, F_SETLEASE, F_UNLCK);
         return giveUp();
