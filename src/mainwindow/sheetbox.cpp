@@ -114,6 +114,12 @@ SheetBox::SheetBox(int index, QWidget *parent)
     });
 }
 
+SheetBox::~SheetBox()
+{
+    // The caret watches the box's events: it goes while the box is whole.
+    delete m_caret;
+}
+
 void SheetBox::setBreakAnywhere(bool anywhere)
 {
     m_breakAnywhere = anywhere;

@@ -23,6 +23,9 @@ class SheetBox : public QPlainTextEdit
     Q_OBJECT
 public:
     SheetBox(int index, QWidget *parent = nullptr);
+    ~SheetBox() override;
+    SheetBox(const SheetBox &) = delete;
+    SheetBox &operator=(const SheetBox &) = delete;
 
     QString storedText() const;
     void setStoredText(const QString &text);
