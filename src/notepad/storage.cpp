@@ -310,7 +310,8 @@ NotePadStore::FileRead NotePadStore::readFile(NotePad &into, const QString &path
             }
             bytes = std::move(block);
         }
-        result = ReadNotePad(into, QByteArrayView(bytes.get(), size), bytes, TwipScale::of(m_screen));
+        result
+            = ReadNotePad(into, QByteArrayView(bytes.get(), size), bytes, TwipScale::of(m_screen));
     }
     file.close();
     if (!result.ok) {
