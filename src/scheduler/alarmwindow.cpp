@@ -97,6 +97,7 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("frmMessaggio"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    m_guardTimer->setObjectName(QStringLiteral("inputGuard"));
     m_guardTimer->setSingleShot(true);
     connect(m_guardTimer, &QTimer::timeout, this, &AlarmWindow::endInputGuard);
     setProperty("Tag", QString::fromLatin1(Tag));

@@ -1,9 +1,9 @@
 #include "daemons.h"
 #include "platform/dbusnotifier.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusArgument>
 #include <QImage>
 #include <QScopeGuard>
 #include <QtTest>

@@ -183,8 +183,8 @@ void TestAlarmWindows::lateRingSaysWhenItWasDue_data()
     QTest::addColumn<bool>("late");
     QTest::addColumn<QString>("box");
     // A short message stands on the second line: the first takes the time.
-    QTest::newRow("short message")
-        << QStringLiteral("\r\nCall the dentist") << true << at + QStringLiteral("\nCall the dentist");
+    QTest::newRow("short message") << QStringLiteral("\r\nCall the dentist") << true
+                                   << at + QStringLiteral("\nCall the dentist");
     QTest::newRow("short message and a file")
         << QStringLiteral("\r\nCall\r\nStart: notes.txt") << true
         << at + QStringLiteral("\nCall\nStart: notes.txt");
