@@ -48,8 +48,7 @@ QAccessibleInterface *AlarmWindowAccessible(const QString &className, QObject *o
 
 QString AlarmBoxText(const AlarmWindowRequest &request, const QLocale &locale)
 {
-    const QString text
-        = QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString text = QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (!request.lateDue)
         return text;
     const QString due = DueAtText(*request.lateDue, locale);
