@@ -176,7 +176,7 @@ QDateTime NextRing()
     const QDateTime now = QDateTime::currentDateTime();
     QDateTime ring(now.date(), QTime(now.time().hour(), now.time().minute()));
     ring = ring.addSecs(60);
-    if (now.secsTo(ring) < 20)
+    if (now.secsTo(ring) < 12)
         ring = ring.addSecs(60);
     return ring;
 }
