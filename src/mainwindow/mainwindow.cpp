@@ -813,22 +813,17 @@ void MainWindow::tick()
     if (m_shutdown->isEnding())
         return;
     ensureWindows();
-    // The capture, first: a clipboard text that is new and has a sheet to go
-    // to. Where the clipboard tells of its changes it is read only after one;
-    // with the history off it is not read at all (a change stays noted).
-    const bool tells = m_clipboard.reportsChanges();
-    QString clip;
-    if (m_np.clipHistory.tab != 0 && (!tells || m_clipboardChanged)) {
+    // The capture, first. Where the clipboard tells of its changes it is
+    // looked at only after one; with the history off not at all (a change
+    // stays noted).
+    if (m_np.clipHistory.tab != 0 && (!m_clipboard.reportsChanges() || m_clipboardChanged)) {
         m_clipboardChanged = false;
-        clip = m_clipboard.text();
-    }
-    if (!clip.isEmpty() && clip != m_np.session.lastClipText) {
         const CaptureView view { m_sheets->currentBox()->hasFocus(), m_tray->windowShown(),
             isIdle() };
         const CaptureResult r = CaptureClipboard(m_np, m_clipboard, view, m_beeper);
         if (r.unsettled)
             m_clipboardChanged = true;
-        if (r.added && m_store)
+        if (r.changed() && m_store)
             m_store->markModified();
     }
     // Idle again once the alarms of the minute have rung and been saved.
