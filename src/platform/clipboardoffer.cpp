@@ -190,6 +190,15 @@ QList<QByteArray> OfferedClipboard::settle()
     if (m_source)
         for (quint64 serial : m_source->settle())
             stamps << StampOf(serial);
+    // Those found out before, not yet taken back.
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (it->withdrawn) {
+            stamps << it->stamp;
+            it = m_waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
     return stamps;
 }
 

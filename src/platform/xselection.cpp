@@ -191,6 +191,7 @@ struct XSelectionWatcher::State {
         }
         if (xcb_connection_has_error(c))
             return fail();
+        forget();
         xcb_flush(c);
     }
 
@@ -212,6 +213,11 @@ struct XSelectionWatcher::State {
 
     void newOffer(xcb_window_t ownerWindow, xcb_timestamp_t time, bool told)
     {
+        // The offer there at the start is read without its owner's time
+        // (nothing told it): an answer may now come from the new owner.
+        for (auto &before : offers)
+            if (before->time == XCB_CURRENT_TIME && !before->done)
+                giveUp(*before);
         auto o = std::make_unique<Offer>();
         o->serial = ++serial;
         o->owner = ownerWindow;
@@ -233,7 +239,10 @@ struct XSelectionWatcher::State {
     {
         o.deadline = new QTimer(owner);
         o.deadline->setSingleShot(true);
-        QObject::connect(o.deadline, &QTimer::timeout, owner, [this, &o] { giveUp(o); });
+        QObject::connect(o.deadline, &QTimer::timeout, owner, [this, &o] {
+            giveUp(o);
+            forget();
+        });
         ask(o, Request::Targets, atom("TARGETS"));
     }
 
@@ -535,7 +544,10 @@ struct XSelectionWatcher::State {
             o.markPending = true;
             o.markTimer = new QTimer(owner);
             o.markTimer->setSingleShot(true);
-            QObject::connect(o.markTimer, &QTimer::timeout, owner, [this, &o] { recheck(o); });
+            QObject::connect(o.markTimer, &QTimer::timeout, owner, [this, &o] {
+                recheck(o);
+                forget();
+            });
             o.markTimer->start(MarkTimeMs);
         }
         publish();
@@ -590,7 +602,6 @@ struct XSelectionWatcher::State {
         o.markPending = false;
         o.confirmWhenOwnerDone = false;
         emit owner->settled(o.serial);
-        forget();
     }
 
     void withdraw(Offer &o)
@@ -603,12 +614,13 @@ struct XSelectionWatcher::State {
             settledSecret << o.serial;
         else
             emit owner->withdrawn(o.serial);
-        forget();
     }
 
     // Offers go out in the order they came, each once it is read.
     void publish()
     {
+        if (!owner)
+            return; // still connecting: the offer there now is not told of
         for (auto &o : offers) {
             if (!o->done)
                 break;
@@ -617,7 +629,6 @@ struct XSelectionWatcher::State {
             o->published = true;
             emit owner->offered(o->result, o->told);
         }
-        forget();
     }
 
     static void dropTimers(Offer &o)
@@ -632,7 +643,8 @@ struct XSelectionWatcher::State {
     }
 
     // What is told of and needs no later look is let go; the newest stays,
-    // for readPresent().
+    // for readPresent(). Only between events and timers: never while an
+    // offer is at hand.
     void forget()
     {
         for (auto it = offers.begin(); it != offers.end() && std::next(it) != offers.end();) {
@@ -651,11 +663,20 @@ struct XSelectionWatcher::State {
 
     void readPresent()
     {
-        if (broken || offers.empty())
+        if (broken)
+            return;
+        dispatch(); // the newest offer, as the X server knows it
+        if (offers.empty())
             return;
         Offer &present = *offers.back();
         if (!present.done || !present.result.unread)
             return;
+        if (present.time == XCB_CURRENT_TIME) {
+            auto now = Owned(xcb_get_selection_owner_reply(
+                c, xcb_get_selection_owner(c, atom("CLIPBOARD")), nullptr));
+            if (!now || now->owner != present.owner)
+                return; // gone: a newer offer is on its way
+        }
         present.limit = limit ? limit() : TextLimit {};
         if (!present.limit.read)
             return;
@@ -705,6 +726,8 @@ XSelectionWatcher::XSelectionWatcher(std::unique_ptr<State> state)
     : d(std::move(state))
 {
     d->owner = this;
+    for (auto &o : d->offers)
+        o->published = o->done;
     d->notifier
         = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(d->c), QSocketNotifier::Read);
     connect(d->notifier.get(), &QSocketNotifier::activated, this, [this] { d->dispatch(); });
