@@ -253,10 +253,20 @@ CaptureResult CaptureClipboard(
         return r;
     Session &s = np.session;
     const QList<ClipText> offers = clipboard.takeOffers(HistoryTextLimit(h));
+    // Marked before it was taken: it is never taken.
+    QList<QByteArray> withdrawn;
+    for (const ClipText &offer : offers)
+        if (offer.withdrawn)
+            withdrawn << offer.stamp;
     for (qsizetype i = 0; i < offers.size(); ++i) {
         const ClipText &offer = offers[i];
         if (offer.withdrawn) {
             r.takenBack = TakeBack(np, offer.stamp) || r.takenBack;
+            continue;
+        }
+        if (withdrawn.contains(offer.stamp)) {
+            s.lastClipStamp = offer.stamp;
+            s.lastClipText.clear();
             continue;
         }
         // An offer that changed while it was read is read again next tick.

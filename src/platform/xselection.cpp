@@ -85,6 +85,9 @@ struct Request {
     Kind kind = Targets;
     xcb_atom_t target = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
+    // A newer owner was told of before the answer came: the request may
+    // have reached it instead (an owner need not look at the time asked).
+    bool suspect = false;
 };
 } // namespace
 
@@ -218,6 +221,8 @@ struct XSelectionWatcher::State {
         for (auto &before : offers)
             if (before->time == XCB_CURRENT_TIME && !before->done)
                 giveUp(*before);
+        for (Request &r : requests)
+            r.suspect = true;
         auto o = std::make_unique<Offer>();
         o->serial = ++serial;
         o->owner = ownerWindow;
@@ -246,11 +251,12 @@ struct XSelectionWatcher::State {
         ask(o, Request::Targets, atom("TARGETS"));
     }
 
-    // Asks the owner of the offer's time for one format; false where no
-    // property is free for the answer.
+    // Asks the owner of the offer for one format; false where no property
+    // is free for the answer, or the offer is no longer the newest: a
+    // request goes to whoever owns the clipboard now.
     bool ask(Offer &o, Request::Kind kind, xcb_atom_t target)
     {
-        if (freeProperties.empty())
+        if (freeProperties.empty() || offers.empty() || offers.back().get() != &o)
             return false;
         Request r;
         r.offer = &o;
@@ -277,9 +283,14 @@ struct XSelectionWatcher::State {
     {
         if (e.requestor != window)
             return;
-        auto it = std::find_if(requests.begin(), requests.end(), [&](const Request &r) {
+        // A refusal names no property: the request of its time, else the oldest.
+        const auto matches = [&](const Request &r) {
             return r.target == e.target && (e.property == XCB_NONE || r.property == e.property);
-        });
+        };
+        auto it = std::find_if(requests.begin(), requests.end(),
+            [&](const Request &r) { return matches(r) && r.offer->time == e.time; });
+        if (it == requests.end())
+            it = std::find_if(requests.begin(), requests.end(), matches);
         if (it == requests.end()) {
             // An answer to a reading given up on.
             if (e.property != XCB_NONE)
@@ -289,14 +300,27 @@ struct XSelectionWatcher::State {
         const Request r = *it;
         requests.erase(it);
         Offer &o = *r.offer;
-        const bool refused = e.property == XCB_NONE;
+        if (r.suspect && e.property != XCB_NONE) {
+            // Let go: in pieces, what still comes into it is let go too.
+            auto head = Owned(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, window, e.property, XCB_ATOM_ANY, 0, 0), nullptr));
+            xcb_delete_property(c, window, e.property);
+            if (head && head->type == atom("INCR"))
+                drain(e.property);
+            else
+                freeProperty(e.property);
+        }
+        const bool refused = e.property == XCB_NONE || r.suspect;
+        const xcb_atom_t property = r.suspect && e.property != XCB_NONE ? XCB_NONE : r.property;
+        if (r.suspect && r.kind == Request::CheckHint)
+            return confirm(o);
         switch (r.kind) {
         case Request::Targets:
             return targetsCame(
-                o, refused ? QList<xcb_atom_t>() : atomList(r.property), refused, r.property);
+                o, refused ? QList<xcb_atom_t>() : atomList(r.property), refused, property);
         case Request::Hint: {
             const QByteArray hint = refused ? QByteArray() : smallValue(r.property);
-            freeProperty(r.property);
+            freeProperty(property);
             // A mark that cannot be read may have said secret.
             o.result.passwordHint = refused ? QByteArrayLiteral("secret") : hint;
             if (IsSecretOffer(o.result))
@@ -305,13 +329,13 @@ struct XSelectionWatcher::State {
         }
         case Request::Text:
             if (refused) {
-                freeProperty(r.property);
+                freeProperty(property);
                 return finish(o);
             }
             return textCame(o, r.property);
         case Request::CheckTargets: {
             const QList<xcb_atom_t> list = refused ? QList<xcb_atom_t>() : atomList(r.property);
-            freeProperty(r.property);
+            freeProperty(property);
             if (!refused && list.contains(atom("x-kde-passwordManagerHint"))) {
                 if (!ask(o, Request::CheckHint, atom("x-kde-passwordManagerHint")))
                     withdraw(o);
@@ -321,7 +345,7 @@ struct XSelectionWatcher::State {
         }
         case Request::CheckHint: {
             const QByteArray hint = refused ? QByteArrayLiteral("secret") : smallValue(r.property);
-            freeProperty(r.property);
+            freeProperty(property);
             return IsSecretHint(hint) ? withdraw(o) : confirm(o);
         }
         }
@@ -583,6 +607,10 @@ struct XSelectionWatcher::State {
     void startCheck(Offer &o)
     {
         o.markTimer->stop();
+        // Replaced meanwhile: its owner can mark it no more, except by
+        // taking the clipboard again (see finish).
+        if (offers.back().get() != &o)
+            return confirm(o);
         if (!ask(o, Request::CheckTargets, atom("TARGETS")))
             return o.markTimer->start(MarkTimeMs);
         o.markTimer->start(ReadTimeLimitMs);

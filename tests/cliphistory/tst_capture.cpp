@@ -185,6 +185,7 @@ private slots:
     void takenBack_data();
     void takenBack();
     void takenBackAfterTyping();
+    void markedBeforeItWasTaken();
     void settledBeforeASave();
 };
 
@@ -561,6 +562,21 @@ void TestCapture::takenBackAfterTyping()
     QVERIFY(f.tick().takenBack);
     QCOMPARE(f.history(), QStringLiteral("typed old and more"));
     QCOMPARE(box.shown, f.history());
+}
+
+// Marked before the tick that would take it: it never comes in.
+void TestCapture::markedBeforeItWasTaken()
+{
+    OfferFixture f;
+    f.np.clipHistory.sound = true;
+    f.offer(QStringLiteral("one"));
+    const quint64 pw = f.offer(QStringLiteral("pw"), true);
+    f.withdraw(pw);
+    f.offer(QStringLiteral("one"));
+    f.tick();
+    QCOMPARE(f.history(), QStringLiteral("one|one"));
+    QCOMPARE(f.beeper.beeps, 2);
+    QVERIFY(f.np.session.takenClips.empty());
 }
 
 // A save asks first: an entry found marked goes out before it is written;

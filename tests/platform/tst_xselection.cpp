@@ -162,6 +162,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tick(), QStringLiteral("456789|after"), 10000);
     }
 
+    // A request goes to whoever owns the clipboard when it arrives (an owner
+    // need not look at the time asked for): a secret offer that came after a
+    // plain one says nothing about the plain one, which stays.
+    void newerOwnerSpeaksNotForOlderOffers()
+    {
+        copyWithXclip("plain");
+        QTRY_COMPARE_WITH_TIMEOUT(tick(), QStringLiteral("plain"), 10000);
+        XOwner owner;
+        QVERIFY(owner.ok());
+        owner.offer({ "hunter2", "secret" });
+        QTRY_VERIFY_WITH_TIMEOUT(
+            owner.asked.contains(QStringLiteral("x-kde-passwordManagerHint")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((tick(), m_np.session.takenClips.empty()), 10000);
+        QCOMPARE(tick(), QStringLiteral("plain"));
+    }
+
     // Plain copies need no second look: a tick later nothing is kept to
     // take them back.
     void plainCopySettles()
