@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           libcanberra-dev sound-theme-freedesktop pulseaudio pulseaudio-utils libasound2-plugins
           sox dbus libcanberra-pulse libglib2.0-bin xdg-utils file
           xvfb dbus-daemon at-spi2-core python3-pyatspi fonts-dejavu-core
-          libxcb1-dev libxcb-xfixes0-dev trayer)
+          libxcb1-dev libxcb-xfixes0-dev trayer xclip)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
