@@ -4,51 +4,9 @@
 #include "platform/shell.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace brevix
 {
-
-QString WithCrLf(const QString &text)
-{
-    const qsizetype n = text.size();
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
-    const bool cr = text.contains(u'\r');
-    if (!cr && !text.contains(u'\n'))
-        return text;
-    if (!cr) {
-        // Line feeds alone: the runs between them copied whole.
-        QString out(n + text.count(u'\n'), Qt::Uninitialized);
-        char16_t *o = reinterpret_cast<char16_t *>(out.data());
-        qsizetype from = 0;
-        for (qsizetype at; (at = QStringView(text).indexOf(u'\n', from)) >= 0; from = at + 1) {
-            std::memcpy(o, p + from, size_t(at - from) * sizeof(char16_t));
-            o += at - from;
-            *o++ = u'\r';
-            *o++ = u'\n';
-        }
-        std::memcpy(o, p + from, size_t(n - from) * sizeof(char16_t));
-        return out;
-    }
-    qsizetype lone = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if ((p[i] == u'\n' && (i == 0 || p[i - 1] != u'\r'))
-            || (p[i] == u'\r' && (i + 1 == n || p[i + 1] != u'\n')))
-            ++lone;
-    if (lone == 0)
-        return text;
-    QString out(n + lone, Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c == u'\n' && (i == 0 || p[i - 1] != u'\r'))
-            *o++ = u'\r';
-        *o++ = c;
-        if (c == u'\r' && (i + 1 == n || p[i + 1] != u'\n'))
-            *o++ = u'\n';
-    }
-    return out;
-}
 
 TextLimit HistoryTextLimit(const ClipHistory &h)
 {
@@ -77,8 +35,9 @@ bool IsPartOf(QStringView t, QStringView a, QStringView b, qsizetype from)
 }
 
 // The entry goes into the history sheet by the capture's rules; `taken`
-// learns what that did there.
-void AddEntry(NotePad &np, int history, const QString &text, TakenClip &taken)
+// learns what that did there (what the cut took off only where it may be
+// taken back).
+void AddEntry(NotePad &np, int history, const QString &text, TakenClip &taken, bool undoable)
 {
     const ClipHistory &h = np.clipHistory;
     Sheet &sheet = np.sheets[static_cast<size_t>(history)];
@@ -110,7 +69,8 @@ void AddEntry(NotePad &np, int history, const QString &text, TakenClip &taken)
             qsizetype cut = size - max;
             if (sheet.text().at(cut) == QLatin1Char('\n'))
                 ++cut;
-            taken.cut = sheet.text().first(cut);
+            if (undoable)
+                taken.cut = sheet.text().first(cut);
             sheet.replaceText(0, cut, QString(), true);
         }
         const qsizetype kept = sheet.textLength();
@@ -126,7 +86,8 @@ void AddEntry(NotePad &np, int history, const QString &text, TakenClip &taken)
             qsizetype keep = max;
             if (sheet.text().at(keep - 1) == QLatin1Char('\r'))
                 --keep;
-            taken.cut = sheet.text().sliced(keep);
+            if (undoable)
+                taken.cut = sheet.text().sliced(keep);
             sheet.replaceText(keep, size - keep, QString(), true);
         }
         length = std::min(text.size(), sheet.textLength());
@@ -227,7 +188,7 @@ bool TakeBack(NotePad &np, const QByteArray &stamp)
     if (undone > k)
         RemoveEntryFound(np, entry);
     for (TakenClip &t : again) {
-        AddEntry(np, t.sheet, t.text, t);
+        AddEntry(np, t.sheet, t.text, t, true);
         taken.push_back(t);
     }
     Sheet &sheet = np.sheets[static_cast<size_t>(entry.sheet)];
@@ -237,8 +198,10 @@ bool TakeBack(NotePad &np, const QByteArray &stamp)
         sheet.select(start, std::int32_t(std::min<qsizetype>(entry.selLength, length - start)));
     }
     // Not a text to compare later ones with: nothing of a secret is kept.
-    if (newest)
+    if (newest) {
         np.session.lastClipText.clear();
+        np.session.lastClipLineEnds.clear();
+    }
     return true;
 }
 
@@ -252,6 +215,18 @@ CaptureResult CaptureClipboard(
     if (h.tab == 0)
         return r;
     Session &s = np.session;
+    const auto forgetLastText = [&s] {
+        s.lastClipText.clear();
+        s.lastClipLineEnds.clear();
+    };
+    const auto keepLastText = [&s](const ClipText &offer) {
+        QString text = offer.text;
+        QByteArray lineEnds = offer.lineEnds;
+        if (!offer.crlf)
+            EndLinesInCrLf(text, lineEnds);
+        s.lastClipText = text;
+        s.lastClipLineEnds = lineEnds;
+    };
     const QList<ClipText> offers = clipboard.takeOffers(HistoryTextLimit(h));
     // Marked before it was taken: it is never taken.
     QList<QByteArray> withdrawn;
@@ -266,7 +241,7 @@ CaptureResult CaptureClipboard(
         }
         if (withdrawn.contains(offer.stamp)) {
             s.lastClipStamp = offer.stamp;
-            s.lastClipText.clear();
+            forgetLastText();
             continue;
         }
         // An offer that changed while it was read is read again next tick.
@@ -278,7 +253,7 @@ CaptureResult CaptureClipboard(
         // text is read now, that is the last text.
         if (!offer.stamp.isEmpty() && offer.stamp == s.lastClipStamp) {
             if (!offer.unread && !offer.secret && !offer.longer && !offer.text.isEmpty())
-                s.lastClipText = offer.text;
+                keepLastText(offer);
             continue;
         }
         // Copied while there was no history: only the one still there is
@@ -291,13 +266,20 @@ CaptureResult CaptureClipboard(
         s.lastClipStamp = offer.stamp;
         // A password manager's secret stays out of the sheet, the file and memory.
         if (offer.secret || (offer.longer && offer.text.isEmpty())) {
-            s.lastClipText.clear();
+            forgetLastText();
             continue;
         }
-        if (offer.text.isEmpty() || offer.text == s.lastClipText)
+        if (offer.text.isEmpty())
             continue;
-        s.lastClipText = offer.text;
-        const QString text = WithCrLf(offer.text);
+        // The text as the sheets hold it, and exactly as it was.
+        QString text = offer.text;
+        QByteArray lineEnds = offer.lineEnds;
+        if (!offer.crlf)
+            EndLinesInCrLf(text, lineEnds);
+        if (text == s.lastClipText && lineEnds == s.lastClipLineEnds)
+            continue;
+        s.lastClipText = text;
+        s.lastClipLineEnds = lineEnds;
         const int history = h.tab - 1;
         if (history < 0 || history >= std::min(np.settings.numberOfSheets, MaxSheets))
             continue;
@@ -309,8 +291,9 @@ CaptureResult CaptureClipboard(
         if (h.sound)
             beeper.beep();
         TakenClip taken;
-        AddEntry(np, history, text, taken);
-        if (clipboard.mayWithdraw(offer.stamp)) {
+        const bool undoable = clipboard.mayWithdraw(offer.stamp);
+        AddEntry(np, history, text, taken, undoable);
+        if (undoable) {
             taken.stamp = offer.stamp;
             s.takenClips.push_back(std::move(taken));
         }
@@ -334,13 +317,22 @@ bool SettleCaptures(NotePad &np, Clipboard &clipboard)
     return changed;
 }
 
+namespace
+{
+void TakeAsLast(Session &s, QString text)
+{
+    EndLinesInCrLf(text, s.lastClipLineEnds);
+    s.lastClipText = std::move(text);
+}
+} // namespace
+
 void NoteClipboardAtStart(NotePad &np, Clipboard &clipboard)
 {
     np.session.lastClipStamp = clipboard.offerStamp();
     // A clipboard that must be read to see is read now; one that tells of
     // its changes, only for a history.
     if (np.session.lastClipStamp.isEmpty() && !clipboard.reportsChanges())
-        np.session.lastClipText = clipboard.text();
+        TakeAsLast(np.session, clipboard.text());
 }
 
 void ReadClipboardAtStart(NotePad &np, Clipboard &clipboard)
@@ -350,7 +342,7 @@ void ReadClipboardAtStart(NotePad &np, Clipboard &clipboard)
     if (!np.session.lastClipStamp.isEmpty())
         clipboard.readPresent();
     else if (clipboard.reportsChanges())
-        np.session.lastClipText = clipboard.text();
+        TakeAsLast(np.session, clipboard.text());
 }
 
 } // namespace brevix

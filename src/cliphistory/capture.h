@@ -57,8 +57,4 @@ void NoteClipboardAtStart(NotePad &notePad, Clipboard &clipboard);
 // same text copied again later is not taken either.
 void ReadClipboardAtStart(NotePad &notePad, Clipboard &clipboard);
 
-// Texts from other programs often end lines in LF or CR alone; the sheets
-// end them in CR LF. A text that needs nothing is given back as it is.
-QString WithCrLf(const QString &text);
-
 } // namespace brevix

@@ -297,7 +297,8 @@ struct Session {
     bool modified = false;
     // The last clipboard text taken; empty also where it is not known (a
     // secret one, one never read).
-    QString lastClipText;
+    QString lastClipText; // with its lines ending in CR LF
+    QByteArray lastClipLineEnds; // how they ended on the clipboard (EndLinesInCrLf)
     // The clipboard's offer it came from, or the one on the clipboard at the
     // start: seen again, it is nothing new.
     QByteArray lastClipStamp;

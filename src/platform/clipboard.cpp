@@ -1,5 +1,8 @@
 #include "clipboard.h"
 
+#include <cstring>
+#include <vector>
+
 namespace brevix
 {
 
@@ -54,6 +57,67 @@ ClipText KeptPart(QString text, const TextLimit &limit)
         break;
     }
     return t;
+}
+
+void EndLinesInCrLf(QString &text, QByteArray &lineEnds)
+{
+    lineEnds.clear();
+    const bool cr = text.contains(u'\r');
+    if (!cr && !text.contains(u'\n'))
+        return;
+    const qsizetype n = text.size();
+    if (!cr) {
+        // Line feeds alone, the common case: found by the fast search, the
+        // runs between them moved once, from the end.
+        std::vector<qsizetype> at;
+        for (qsizetype i = 0; (i = QStringView(text).indexOf(u'\n', i)) >= 0; ++i)
+            at.push_back(i);
+        lineEnds = QByteArray(qsizetype(at.size()), 'n');
+        text.resize(n + qsizetype(at.size()));
+        char16_t *p = reinterpret_cast<char16_t *>(text.data());
+        qsizetype end = n; // of the run still to move
+        for (size_t k = at.size(); k-- > 0;) {
+            const qsizetype shift = qsizetype(k) + 1;
+            std::memmove(
+                p + at[k] + 1 + shift, p + at[k] + 1, size_t(end - at[k] - 1) * sizeof(char16_t));
+            p[at[k] + shift] = u'\n';
+            p[at[k] + shift - 1] = u'\r';
+            end = at[k];
+        }
+        return;
+    }
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') {
+            lineEnds += 'c';
+            ++i;
+        } else if (p[i] == u'\r' || p[i] == u'\n') {
+            lineEnds += p[i] == u'\r' ? 'r' : 'n';
+            ++lone;
+        }
+    }
+    if (lone == 0) {
+        lineEnds.clear();
+        return;
+    }
+    text.resize(n + lone);
+    char16_t *q = reinterpret_cast<char16_t *>(text.data());
+    // From the end, so that nothing is overwritten before it is moved.
+    qsizetype w = n + lone;
+    for (qsizetype r = n; r-- > 0;) {
+        const char16_t c = q[r];
+        if (c == u'\n') {
+            q[--w] = u'\n';
+            if (r == 0 || q[r - 1] != u'\r')
+                q[--w] = u'\r';
+        } else if (c == u'\r' && (r + 1 >= n || q[r + 1] != u'\n')) {
+            q[--w] = u'\n';
+            q[--w] = u'\r';
+        } else {
+            q[--w] = c;
+        }
+    }
 }
 
 QString DecodeUtf8Part(QByteArrayView bytes, bool tail)

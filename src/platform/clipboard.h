@@ -37,6 +37,8 @@ struct ClipText {
     bool unsettled = false; // it changed while it was read: read it again later
     bool withdrawn = false; // an offer taken before turned out secret: take it back out
     QByteArray stamp; // names the offer; empty where nothing does
+    bool crlf = false; // its lines end in CR LF already; lineEnds tells how they ended
+    QByteArray lineEnds;
 };
 
 class Clipboard : public QObject
@@ -103,6 +105,13 @@ bool IsSecretHint(const QByteArray &hint);
 // The part of a text the limit keeps: its first or last units (or nothing
 // for a whole text over the limit), with `longer` telling whether it was cut.
 ClipText KeptPart(QString text, const TextLimit &limit);
+
+// Ends every line of the text in CR LF, as the sheets do, in place (the
+// string grows where it must). `lineEnds` gets the line ends it had, a
+// letter each in order ('r' a CR alone, 'n' a line feed alone, 'c' CR LF),
+// or stays empty where all were CR LF: with the new text they tell exactly
+// the text it was.
+void EndLinesInCrLf(QString &text, QByteArray &lineEnds);
 
 // UTF-8 bytes cut from a longer text at their start (`tail`) or end: a
 // sequence cut in two there is left out rather than read as a wrong character.

@@ -1,5 +1,7 @@
 #include "clipboardoffer.h"
 
+#include <cstring>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -70,24 +72,30 @@ void TextCollector::add(QByteArrayView bytes)
             bytes.first(std::min(bytes.size(), std::max<qsizetype>(0, most - m_bytes.size()))));
         return;
     case TextLimit::Keep::Tail:
+        // The last `most` bytes, trimmed now and then rather than at each
+        // piece, in room for twice that.
+        if (bytes.size() >= most) {
+            m_bytes.resize(most);
+            std::memcpy(m_bytes.data(), bytes.last(most).data(), size_t(most));
+            return;
+        }
+        if (m_bytes.size() + bytes.size() > 2 * most)
+            m_bytes.remove(0, m_bytes.size() - (most - bytes.size()));
+        if (m_bytes.capacity() < 2 * most)
+            m_bytes.reserve(2 * most);
         m_bytes.append(bytes);
-        // The last `most` bytes, trimmed now and then rather than at each piece.
-        if (m_bytes.size() > 2 * most)
-            m_bytes.remove(0, m_bytes.size() - most);
         return;
     }
 }
 
-QString TextCollector::finish(bool &longer)
+void TextCollector::finishInto(ClipboardOffer &offer)
 {
     const qsizetype most = m_limit.bytesToRead();
     QString text;
+    bool longer = false;
     if (m_limit.keep == TextLimit::Keep::Whole) {
         longer = m_over || m_total > most;
         m_text.resize(longer ? 0 : m_used);
-        // Room made for more characters than came (a text of many-byte ones).
-        if (m_text.capacity() > m_used + m_used / 4 + 64)
-            m_text.squeeze();
         text = std::exchange(m_text, {});
     } else {
         longer = m_total > most;
@@ -101,9 +109,20 @@ QString TextCollector::finish(bool &longer)
         else
             text = QString::fromUtf8(m_bytes);
         m_bytes = QByteArray();
+        // Bytes for three times as many characters as may be needed: of a
+        // longer text, no more than the characters kept.
+        if (longer && text.size() > m_limit.units)
+            text = tail ? QStringView(text).last(m_limit.units).toString()
+                        : QStringView(text).first(m_limit.units).toString();
     }
     m_used = 0;
-    return text;
+    // In the one buffer the text was decoded into.
+    EndLinesInCrLf(text, offer.lineEnds);
+    // Room made for more characters than came (a text of many-byte ones).
+    if (text.capacity() > text.size() + text.size() / 4 + 64)
+        text.squeeze();
+    offer.text = std::move(text);
+    offer.longer = longer;
 }
 
 void GiveBackFreedMemory()
@@ -123,6 +142,8 @@ void OfferedClipboard::takeOffer(const ClipboardOffer &offer, bool told)
         t.text = offer.text;
     t.unread = offer.unread;
     t.longer = offer.longer;
+    t.crlf = true;
+    t.lineEnds = offer.lineEnds;
     t.stamp = StampOf(offer.serial);
     m_waiting << t;
     if (m_waiting.size() > KeptOffers)

@@ -22,6 +22,9 @@ struct ClipboardOffer {
     quint64 serial = 0; // counts the offers told of; names this one
     bool unread = false; // its text was not read: none was wanted when it came
     bool longer = false; // longer than the limit it was read by: `text` is the part kept
+    // Read whole or in part, its lines end in CR LF; lineEnds tells how they
+    // ended (see EndLinesInCrLf).
+    QByteArray lineEnds;
 };
 
 inline constexpr QLatin1StringView PasswordHintFormat("x-kde-passwordManagerHint");
@@ -47,8 +50,9 @@ public:
     void add(QByteArrayView bytes);
     void skip(qsizetype n) { m_total += n; }
     qsizetype total() const { return m_total; }
-    // The text kept, and whether it was longer than that (`longer` of the offer).
-    QString finish(bool &longer);
+    // The text kept, its lines ending in CR LF (as EndLinesInCrLf), and
+    // whether it was longer than that. Into the offer.
+    void finishInto(ClipboardOffer &offer);
 
 private:
     TextLimit m_limit;

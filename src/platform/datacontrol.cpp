@@ -288,11 +288,9 @@ struct DataControlWatcher::State {
                 return startPipe(r, format);
             return finish(r);
         }
-        bool longer = false;
-        const QString text = r.text->finish(longer);
         // An owner that stopped handing over gives no text, not a part of one.
-        r.result.text = complete ? text : QString();
-        r.result.longer = complete && longer;
+        if (complete)
+            r.text->finishInto(r.result);
         finish(r);
     }
 

@@ -473,8 +473,12 @@ struct XSelectionWatcher::State {
             to = std::clamp<qsizetype>(most - t.total(), 0, size);
             break;
         case TextLimit::Keep::Tail:
+            // What lies before this piece's own last `most` bytes is never in
+            // the text's end; nor what lies before the end the owner announced.
+            from = std::max<qsizetype>(size - most, 0);
             if (expected > 0)
-                from = std::clamp<qsizetype>(expected - most - t.total(), 0, size) & ~qsizetype(3);
+                from = std::max(from, std::clamp<qsizetype>(expected - most - t.total(), 0, size));
+            from &= ~qsizetype(3);
             break;
         }
         t.skip(from);
@@ -498,12 +502,11 @@ struct XSelectionWatcher::State {
 
     void finishText(Offer &o, bool complete)
     {
-        bool longer = false;
-        const QString text = o.text ? o.text->finish(longer) : QString();
         const bool large = o.text && o.text->total() > (qsizetype(1) << 20);
+        // An owner that stopped handing over gives no text, not a part of one.
+        if (complete && o.text)
+            o.text->finishInto(o.result);
         o.text.reset();
-        o.result.text = complete ? text : QString();
-        o.result.longer = complete && longer;
         finish(o);
         if (large)
             GiveBackFreedMemory();

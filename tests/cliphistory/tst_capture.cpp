@@ -320,6 +320,9 @@ void TestCapture::lineEnds()
     QCOMPARE(f.np.sheets[1].text(), added);
     QCOMPARE(f.np.sheets[1].selLength, added.size());
     QVERIFY(!f.copy(copied).added); // the same clipboard text again
+    // The same text with other line ends is another copy, though the
+    // history holds both alike.
+    QVERIFY(f.copy(added).added || added == copied);
 
     f.np.currentSheet = 1;
     f.view = { true, true, true };

@@ -82,6 +82,39 @@ private slots:
         QCOMPARE(IsSecretOffer(Offer(1, formats, QStringLiteral("pw"), hint)), secret);
     }
 
+    void lineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("ends");
+        QTest::newRow("none") << "abc"
+                              << "abc" << QByteArray();
+        QTest::newRow("line feeds") << "a\nb\n\n"
+                                    << "a\r\nb\r\n\r\n"
+                                    << QByteArray("nnn");
+        QTest::newRow("CR LF kept") << "a\r\nb"
+                                    << "a\r\nb" << QByteArray();
+        QTest::newRow("CR alone, at the end too") << "a\rb\r"
+                                                  << "a\r\nb\r\n"
+                                                  << QByteArray("rr");
+        QTest::newRow("mixed") << "\r\r\n\n\r"
+                               << "\r\n\r\n\r\n\r\n"
+                               << QByteArray("rcnr");
+    }
+    // The sheets' line ends, and the ones the text had: together they are the
+    // text exactly, so two copies that differ only there stay two copies.
+    void lineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, ends);
+        QString t = text;
+        QByteArray e;
+        EndLinesInCrLf(t, e);
+        QCOMPARE(t, stored);
+        QCOMPARE(e, ends);
+    }
+
     void keptPart_data()
     {
         QTest::addColumn<int>("keep"); // TextLimit::Keep
@@ -147,12 +180,14 @@ private slots:
         QTest::newRow("whole, in pieces cutting characters")
             << whole << 0 << mixed << 3 << mixed << false;
         // Three bytes a character at most: 3 * 10 + 4 bytes are read, whole
-        // characters decoded.
+        // characters decoded, and 10 of them kept.
         const QByteArray bytes = mixed.toUtf8();
-        QTest::newRow("head") << head << 10 << mixed << 7 << DecodeUtf8Part(bytes.first(34), false)
-                              << true;
-        QTest::newRow("tail") << tail << 10 << mixed << 5 << DecodeUtf8Part(bytes.last(34), true)
-                              << true;
+        QTest::newRow("head") << head << 10 << mixed << 7
+                              << DecodeUtf8Part(bytes.first(34), false).left(10) << true;
+        QTest::newRow("tail") << tail << 10 << mixed << 5
+                              << DecodeUtf8Part(bytes.last(34), true).right(10) << true;
+        QTest::newRow("tail, in pieces longer than it")
+            << tail << 10 << mixed << 45 << DecodeUtf8Part(bytes.last(34), true).right(10) << true;
         QTest::newRow("tail, short")
             << tail << 100 << QStringLiteral("ab☺") << 1 << QStringLiteral("ab☺") << false;
     }
@@ -179,10 +214,11 @@ private slots:
             else
                 c.skip(p.size());
         }
-        bool over = false;
-        const QString got = c.finish(over);
+        ClipboardOffer o;
+        c.finishInto(o);
+        const QString got = o.text;
         QCOMPARE(got, kept);
-        QCOMPARE(over, longer);
+        QCOMPARE(o.longer, longer);
         QVERIFY(!got.contains(QChar::ReplacementCharacter));
         if (limit.keep != TextLimit::Keep::Whole && longer)
             QVERIFY(got.size() >= units);
@@ -198,9 +234,10 @@ private slots:
         QVERIFY(!c.wants(1, TextLimit::WholeBytes + 1));
         c.add("abc");
         c.skip(TextLimit::WholeBytes);
-        bool longer = false;
-        QCOMPARE(c.finish(longer), QString());
-        QVERIFY(longer);
+        ClipboardOffer o;
+        c.finishInto(o);
+        QCOMPARE(o.text, QString());
+        QVERIFY(o.longer);
         // Where the end is wanted, only the pieces that reach into it.
         limit.keep = TextLimit::Keep::Tail;
         limit.units = 10;

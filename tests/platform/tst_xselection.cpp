@@ -232,7 +232,9 @@ private slots:
         QString text;
         for (int i = 0; text.size() < 3 << 20; ++i)
             text += QStringLiteral("line %1 é ☺ 𝄞\n").arg(i);
-        const QString stored = WithCrLf(text);
+        QString stored = text;
+        QByteArray lineEnds;
+        EndLinesInCrLf(stored, lineEnds);
         const QString expected = maxLength == 0 ? stored
             : bottom                            ? stored.right(maxLength)
                                                 : stored.left(maxLength);
