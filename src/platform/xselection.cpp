@@ -139,6 +139,7 @@ struct XSelectionWatcher::State {
         for (int i = 0; i < PropertyCount; ++i)
             wanted.push_back("BREVIX_SELECTION_" + QByteArray::number(i));
         std::vector<xcb_intern_atom_cookie_t> cookies;
+        cookies.reserve(wanted.size());
         for (const QByteArray &n : wanted)
             cookies.push_back(xcb_intern_atom(c, 0, uint16_t(n.size()), n.constData()));
         for (size_t i = 0; i < wanted.size(); ++i) {
