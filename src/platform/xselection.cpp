@@ -249,7 +249,8 @@ struct XSelectionWatcher::State {
             giveUp(o);
             forget();
         });
-        ask(o, Request::Targets, atom("TARGETS"));
+        if (!ask(o, Request::Targets, atom("TARGETS")))
+            finish(o);
     }
 
     // Asks the owner of the offer for one format; false where no property
@@ -560,7 +561,7 @@ struct XSelectionWatcher::State {
         const bool secret = IsSecretOffer(o.result);
         // Taken again by its owner, marked: what it offered just before was its too.
         for (auto &other : offers) {
-            if (other.get() == &o || other->owner != o.owner)
+            if (other->serial >= o.serial || other->owner != o.owner)
                 continue;
             if (secret && other->markPending)
                 withdraw(*other);
