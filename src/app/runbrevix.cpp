@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 
 #include "backups/restoredialog.h"
+#include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -77,11 +78,18 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         prompter.warn(StartFileFailureMessage(path, why));
     };
 
+    // A clipboard that reads offers as they come reads no more than the
+    // history can keep, and nothing without one.
+    clipboard.setTextLimit([&np] { return HistoryTextLimit(np.clipHistory); });
+
     // Every window, hidden. The main window comes first here and the
     // others once it has been painted (windowFactory), so that it shows
     // without waiting for windows nobody sees yet.
     MainWindow main({ np, prompter, clock, clipboard, shell, beeper, screen }, {}, commandLine);
     NotePadStore store(np, prompter, clock, screen, &main);
+    // An entry whose owner might still mark it as secret is never saved
+    // unasked.
+    store.beforeSave = [&np, &clipboard] { SettleCaptures(np, clipboard); };
     main.setStore(&store);
     qtPrompter.setParent(&main);
     std::unique_ptr<RepeatDialog> repeat;
@@ -130,10 +138,9 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     if (instance.holdsLock())
         RemoveSaveLeftovers(np.session.appDir);
     np.settings.lastBackup = 0;
-    // Where the clipboard tells of its changes, a text on it now is simply
-    // never told of; it is read after the load, and only for a history.
-    if (!clipboard.reportsChanges())
-        np.session.lastClipText = clipboard.text();
+    // The offer on the clipboard now is never taken; its text is read after
+    // the load, and only for a history.
+    NoteClipboardAtStart(np, clipboard);
 
     // The caption names the folder the NotePad lives in.
     main.setWindowTitle(MainWindowCaption(store.programDir()));
@@ -173,8 +180,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         return 0;
     }
 
-    if (clipboard.reportsChanges() && np.clipHistory.tab != 0)
-        np.session.lastClipText = clipboard.text();
+    ReadClipboardAtStart(np, clipboard);
 
     instance.listen([&main] { main.bringForward(); });
 

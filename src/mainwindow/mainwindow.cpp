@@ -467,6 +467,14 @@ bool MainWindow::historyAdded()
     return false;
 }
 
+void MainWindow::historyTakenBack()
+{
+    if (m_store)
+        m_store->markModified();
+    if (!m_sheets->programEditForgotten(m_np.clipHistory.tab - 1))
+        m_menus->refresh(CommandEvent::SheetTextChanged);
+}
+
 void MainWindow::ringsOver()
 {
     setIdle(true);

@@ -268,6 +268,19 @@ bool Sheets::programEdited(int sheet)
     return true;
 }
 
+bool Sheets::programEditForgotten(int sheet)
+{
+    if (!m_binding.isBound() || sheet != m_np.currentSheet)
+        return false;
+    m_binding.box()->forgetUndo();
+    m_programEditBox = nullptr;
+    m_programEditOut = false;
+    sheetTouched = true;
+    m_menus.refresh(CommandEvent::TextChanged);
+    m_menus.refresh(CommandEvent::UndoLost);
+    return true;
+}
+
 bool Sheets::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
