@@ -169,10 +169,11 @@ CommandFacts MainWindow::commandFacts(CommandEvent event) const
         f.textLength = box->document()->characterCount() - 1;
         f.selectionLength = c.selectionEnd() - c.selectionStart();
     }
-    // The clipboard is read for the activation only: reading it may ask the
-    // program that holds it.
+    // The clipboard is asked for the activation only, and only for its
+    // formats: its text may be large, and reading it asks the program that
+    // holds it.
     if (event == CommandEvent::Activation)
-        f.clipboardHasText = !m_clipboard.text().isEmpty();
+        f.clipboardHasText = m_clipboard.hasText();
     f.exitPressed = m_shutdown && m_shutdown->exitPressed();
     f.alwaysOnTop = m_alwaysOnTop;
     if (m_find)
