@@ -122,7 +122,7 @@ class TestWaylandDesktop : public QObject
     static void copyProgram(const QTemporaryDir &dir)
     {
         for (const char *file : { "Brevix", "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-            QVERIFY(QFile::copy(QStringLiteral(BREVIX_RUN_DIR "/") + QLatin1String(file),
+            QVERIFY(QFile::copy(compositor->runFolder + QLatin1Char('/') + QLatin1String(file),
                 dir.filePath(QLatin1String(file))));
     }
 
@@ -355,7 +355,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "FAIL: %s\n", qPrintable(sway.failure));
         return 1;
     }
-    if (!test::BecomeCompositorClient(sway)) {
+    if (!test::BecomeCompositorClient(sway, QStringLiteral(BREVIX_RUN_DIR))) {
         sway.stop();
         return 1;
     }

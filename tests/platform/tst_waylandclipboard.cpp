@@ -78,7 +78,7 @@ private slots:
 
         // Another program's window takes the focus; this one never has a window.
         for (const char *file : { "Brevix", "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-            QVERIFY(QFile::copy(QStringLiteral(BREVIX_RUN_DIR "/") + QLatin1String(file),
+            QVERIFY(QFile::copy(compositor->runFolder + QLatin1Char('/') + QLatin1String(file),
                 m_otherDir.filePath(QLatin1String(file))));
         m_other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // No session bus here, and none may be started on the fly to outlive the test.
@@ -187,7 +187,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "FAIL: %s\n", qPrintable(sway.failure));
         return 1;
     }
-    if (!test::BecomeCompositorClient(sway)) {
+    if (!test::BecomeCompositorClient(sway, QStringLiteral(BREVIX_RUN_DIR))) {
         sway.stop();
         return 1;
     }
