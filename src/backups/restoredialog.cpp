@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -99,6 +100,7 @@ RestoreDialog::RestoreDialog(
     m_backupList->setGeometry(viewPlace);
     m_backupList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_backupList->viewport()->installEventFilter(this);
+    m_backupList->installEventFilter(this);
     // The header starts where the entries' text does, past frame and margin.
     const int indent = m_backupList->frameWidth()
         + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_backupList) + 1;
@@ -445,6 +447,21 @@ bool RestoreDialog::event(QEvent *event)
 
 bool RestoreDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == m_backupList) {
+        // Up and Down go through the backups as Previous and Next do, with
+        // their beep at either end.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Up) {
+                previous();
+                return true;
+            }
+            if (key->key() == Qt::Key_Down) {
+                next();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_backupList->viewport()) {
             m_fileViewOption->setChecked(true);

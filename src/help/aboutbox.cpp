@@ -9,6 +9,7 @@
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
+#include "widgets/storedcolour.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,6 +37,8 @@ QLabel *makeIconPicture(QWidget *parent, const QString &name, QPoint at)
     p->setPixmap(BrevixWindowIcon().pixmap(32, 32));
     p->setGeometry(QRect(at, QSize(32, 32))); // the drawn size, at a place in pixels
     p->setFocusPolicy(Qt::TabFocus);
+    // It passes the focus on to OK at once; a screen reader names it meanwhile.
+    p->setAccessibleName(QStringLiteral("Brevix Icon"));
     return p;
 }
 } // namespace
@@ -82,7 +85,12 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     m_noticeLabel->setWordWrap(true);
     m_noticeLabel->setGeometry(units.rect(16, 62, 368, 34));
 
-    // The addresses look like links: underlined, in the active title bar's colour.
+    // The addresses look like links: underlined, in the active title bar's
+    // colour where it reads on the window, else in the desktop's link colour.
+    const QPalette &own = palette();
+    const QColor linkColour = ReadableOn(own.color(QPalette::Active, QPalette::Window),
+        { own.color(QPalette::Active, QPalette::Highlight),
+            own.color(QPalette::Active, QPalette::Link) });
     QFont link = normal;
     link.setUnderline(true);
     const auto address
@@ -94,7 +102,7 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
               value = PlacedLabel(m_programFrame, valueName, text, { 64, top });
               value->setFont(link);
               QPalette pal = value->palette();
-              pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));
+              pal.setColor(QPalette::WindowText, linkColour);
               value->setPalette(pal);
               value->setCursor(Qt::UpArrowCursor);
               value->adjustSize();

@@ -152,6 +152,14 @@ constexpr auto Rows = std::to_array<CommandRow>({
         Joined, [](MainWindow &w) { w.windowLayout().toggleFlag(&ProgramSettings::buttonText); } },
     { Command::ToolBarCancel, M::ToolBar, "mnu2CancelItem", "&Cancel", None, Plain, Separated,
         nullptr },
+
+    // Keys no item of the menus holds, as every program with tabs has them.
+    { Command::NextSheet, M::Keys, "keyNextSheet", "Next Sheet",
+        { Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_Tab }, Plain, Joined,
+        [](MainWindow &w) { w.sheets().showNeighbour(+1); } },
+    { Command::PreviousSheet, M::Keys, "keyPreviousSheet", "Previous Sheet",
+        { Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab }, Plain, Joined,
+        [](MainWindow &w) { w.sheets().showNeighbour(-1); } },
 });
 
 // Row i is command i, and every command has its row: a command added

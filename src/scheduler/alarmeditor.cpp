@@ -5,6 +5,7 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
+#include "widgets/accessiblename.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
@@ -354,14 +355,14 @@ void AlarmEditor::buildControls()
     sans.setBold(true);
     m_messageText->setFont(sans);
 
-    // A list reads its label, not its current value; the month and the
-    // minutes have no label of their own.
-    m_monthList->setAccessibleName(QStringLiteral("Month"));
-    m_dayList->setAccessibleName(QStringLiteral("Day"));
-    m_orderList->setAccessibleName(QStringLiteral("Day Order"));
-    m_hourList->setAccessibleName(QStringLiteral("Time"));
-    m_minuteList->setAccessibleName(QStringLiteral("Minutes"));
-    m_showChoice->setAccessibleName(QStringLiteral("Show"));
+    // A list reads its label, not its current value: the month the label of
+    // its row, the day's order and the minutes the label with their part.
+    NameByLabel(m_monthList, m_yearLabel->text());
+    NameByLabel(m_dayList, m_dayLabel->text());
+    NameByLabel(m_orderList, SpokenLabel(m_dayLabel->text()) + QStringLiteral(" Order"));
+    NameByLabel(m_hourList, m_hourLabel->text());
+    NameByLabel(m_minuteList, SpokenLabel(m_hourLabel->text()) + QStringLiteral(" Minutes"));
+    NameByLabel(m_showChoice, m_showLabel->text());
     m_yearLabel->setBuddy(m_yearText);
     m_dayLabel->setBuddy(m_dayList);
     m_hourLabel->setBuddy(m_hourList);

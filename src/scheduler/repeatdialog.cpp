@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "scheduler/editorrepeat.h"
+#include "widgets/accessiblename.h"
 #include "widgets/dialogunits.h"
 
 #include <QComboBox>
@@ -118,6 +119,8 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
 {
     m_mode = mode;
     m_delayLabel->setText(label);
+    // The unit is read by the label it completes, not by the unit it shows.
+    NameByLabel(m_unitList, label);
     const DialogUnits units(*this);
     const int top = units.y(BoxTop);
     const int height = units.y(BoxTop + BoxHeight) - top;

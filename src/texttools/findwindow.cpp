@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -62,7 +63,7 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     : QDialog(parent,
         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_np(notePad)
-    , m_prompter(prompter, m_messageAway)
+    , m_prompter(*this, prompter, m_messageAway)
 {
     setObjectName(QStringLiteral("frmTrova"));
     setWindowTitle(QStringLiteral("Brevix - Find & Replace a Text in the Sheets"));
@@ -327,24 +328,37 @@ void FindWindow::closeEvent(QCloseEvent *event)
     cancel();
 }
 
-Answer FindWindow::OwnMessages::ask(const Message &message)
+template <typename Asking> auto FindWindow::OwnMessages::keepingFocus(Asking asking)
 {
+    // Asked from the window (Count All, Replace All): the desktop may hand the
+    // activation to the main window when the box goes, and the window's keys
+    // (Alt+F) would then open the main window's menus. Asked from the sheet
+    // (F3), the keyboard stays there.
+    const bool fromWindow = m_window.isActiveWindow();
+    const QPointer<QWidget> focus = m_window.focusWidget();
     m_open = true;
-    const Answer answer = m_to.ask(message);
+    auto answer = asking();
     m_open = false;
     // The activation back from the box may still be on its way.
     m_away = true;
+    if (fromWindow && m_window.isVisible()) {
+        m_window.raise();
+        m_window.activateWindow();
+        if (focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return answer;
+}
+
+Answer FindWindow::OwnMessages::ask(const Message &message)
+{
+    return keepingFocus([&] { return m_to.ask(message); });
 }
 
 std::optional<QString> FindWindow::OwnMessages::input(
     const QString &prompt, const QString &caption, const QString &defaultText)
 {
-    m_open = true;
-    std::optional<QString> text = m_to.input(prompt, caption, defaultText);
-    m_open = false;
-    m_away = true;
-    return text;
+    return keepingFocus([&] { return m_to.input(prompt, caption, defaultText); });
 }
 
 bool FindWindow::event(QEvent *event)

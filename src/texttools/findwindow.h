@@ -102,8 +102,9 @@ private:
     class OwnMessages : public Prompter
     {
     public:
-        OwnMessages(Prompter &to, bool &away)
-            : m_to(to)
+        OwnMessages(QWidget &window, Prompter &to, bool &away)
+            : m_window(window)
+            , m_to(to)
             , m_away(away)
         {
         }
@@ -113,6 +114,10 @@ private:
         bool isOpen() const { return m_open; }
 
     private:
+        // The keyboard goes back where it was when the window asked.
+        template <typename Asking> auto keepingFocus(Asking asking);
+
+        QWidget &m_window;
         Prompter &m_to;
         bool &m_away;
         bool m_open = false;

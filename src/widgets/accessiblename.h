@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+class QComboBox;
+
 namespace brevix
 {
 
@@ -20,10 +23,30 @@ inline QString SpokenCaption(QString caption)
     return caption.trimmed();
 }
 
+// A label as a screen reader names the control it stands before: without the
+// access key's mark and the closing colon, its full stops kept ("&Y.M.:"
+// reads "Y.M.").
+QString SpokenLabel(const QString &label);
+
 // Names a control that has no caption of its own after the caption it goes with.
 inline void NameAfter(QWidget *control, const QString &caption)
 {
     control->setAccessibleName(SpokenCaption(caption));
 }
+
+// Makes what the screen reader hears follow the program's own names: a list
+// box (combo box) by its name or its label rather than by the item it shows,
+// the menu bar's titles without their padding blanks, and a button marked by
+// ReadAsPushButton as a push button. Called by the windows that need it;
+// once is enough, before the screen reader first asks.
+void InstallAccessibleNames();
+
+// A list box read by the label it stands after (colons dropped), not by the
+// item it shows.
+void NameByLabel(QComboBox *list, const QString &label);
+
+// A two-state button (checkable, shown pressed while its window is open) read
+// as a push button that is pressed while checked, not as a check box.
+void ReadAsPushButton(QAbstractButton *button);
 
 } // namespace brevix

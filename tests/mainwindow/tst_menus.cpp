@@ -103,6 +103,9 @@ void TestMenus::menuTable_data()
         { Command::ToolBarPicture, "mnu2PictureItem", "Show Button &Picture", "", true },
         { Command::ToolBarText, "mnu2TextItem", "Show Button &Text", "", true },
         { Command::ToolBarCancel, "mnu2CancelItem", "&Cancel", "", true },
+        { Command::NextSheet, "keyNextSheet", "Next Sheet", "Ctrl+PgDown, Ctrl+Tab", false },
+        { Command::PreviousSheet, "keyPreviousSheet", "Previous Sheet", "Ctrl+PgUp, Ctrl+Shift+Tab",
+            false },
     };
     for (const auto &r : rows)
         QTest::newRow(r.name) << r.command << QString::fromLatin1(r.name)
@@ -125,7 +128,10 @@ void TestMenus::menuTable()
     // The command reaches the item of that name, and no other.
     QCOMPARE(f.window.menus().item(command), a);
     QCOMPARE(a->text(), caption);
-    QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
+    QStringList keys;
+    for (const QKeySequence &k : a->shortcuts())
+        keys << k.toString(QKeySequence::PortableText);
+    QCOMPARE(keys.join(QStringLiteral(", ")), shortcut);
     QCOMPARE(a->isEnabled(), enabled);
     // The toolbar flags' check marks come from the settings (the defaults here).
     QCOMPARE(a->isChecked(),
