@@ -75,6 +75,8 @@ RestoreDialog::RestoreDialog(
     , m_beeper(beeper)
 {
     setObjectName(QStringLiteral("frmRestore"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Restore a Backup File"));
     setModal(true);
     const DialogUnits units(*this);
@@ -83,7 +85,7 @@ RestoreDialog::RestoreDialog(
 
     // One monospaced face for header, list and text, so the columns line up.
     // Whole-pixel advances, so that the bold header keeps the list's pitch.
-    QFont mono(QStringLiteral("Courier New"), 9);
+    QFont mono = ShrunkFont(*this, QFont(QStringLiteral("Courier New"), 9));
     mono.setHintingPreference(QFont::PreferFullHinting);
     QFont monoBold = mono;
     monoBold.setBold(true);

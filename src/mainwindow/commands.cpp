@@ -9,6 +9,7 @@
 #include "mainwindow/shutdown.h"
 #include "mainwindow/toolbarbutton.h"
 #include "mainwindow/windowlayout.h"
+#include "widgets/centring.h"
 
 #include <QAction>
 #include <QPoint>
@@ -111,7 +112,7 @@ constexpr auto Rows = std::to_array<CommandRow>({
         Plain, Joined,
         [](MainWindow &w) {
             // The input box opens near the window's top left corner.
-            w.sheets().renameTab(w.frameGeometry().topLeft() + QPoint(13, 83));
+            w.sheets().renameTab(FrameTopLeft(w) + QPoint(13, 83));
         } },
     { Command::TabScrollBar, M::TabStrip, "mnuHScrollBarItem",
         "Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)", None, Checkable, Joined,

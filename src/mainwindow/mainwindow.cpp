@@ -61,7 +61,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_menus = new Menus(*this, *m_client, m_np);
     m_menus->setFactsSource(this);
     m_sheets = new Sheets(m_np, *m_menus, s.prompter, s.beeper, *m_client);
-    m_otherWindows = new OtherWindows(m_np, *m_menus, *m_sheets, this);
+    m_otherWindows = new OtherWindows(m_np, *m_menus, *m_sheets, m_screen, this);
     m_edit = new EditCommands(
         m_np, *m_sheets, *m_menus, *m_otherWindows, s.clock, s.prompter, s.beeper, *this);
     m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
@@ -97,6 +97,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
     m_sheets->rebuildTabs();
     layoutWindow();
+    fitScreen();
 }
 
 void MainWindow::startTicking()
@@ -263,8 +264,10 @@ void MainWindow::applyPlace()
         return;
     const int w = ShownPixel(p.brevixWidth) - OuterExtraWidth;
     const int h = ShownPixel(p.brevixHeight) - OuterExtraHeight + menuBar()->sizeHint().height();
-    move(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop));
+    PlaceFrame(*this, QPoint(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop)));
     resize(std::max(w, 1), std::max(h, 1));
+    if (isVisible())
+        KeepOnScreen(*this, m_screen);
 }
 
 void MainWindow::storePlace()
@@ -272,10 +275,29 @@ void MainWindow::storePlace()
     if (!isVisible() || isMinimized())
         return;
     WindowPlaces &p = m_np.places;
-    FollowWindow(p.brevixLeft, pos().x());
-    FollowWindow(p.brevixTop, pos().y());
+    // Its place once the desktop has framed it: before that it is its client area's.
+    bool framed = false;
+    const QPoint at = FrameTopLeft(*this, &framed);
+    if (framed) {
+        FollowWindow(p.brevixLeft, at.x());
+        FollowWindow(p.brevixTop, at.y());
+    }
     FollowWindow(p.brevixWidth, m_client->width() + OuterExtraWidth);
     FollowWindow(p.brevixHeight, m_client->height() + OuterExtraHeight);
+}
+
+void MainWindow::fitScreen()
+{
+    // The least the window can be at the desktop's font, its toolbar's
+    // captions whole: on a screen too small for it, all of it smaller.
+    const QSize frame = OuterSize(*this) - size();
+    const QSize least(std::max(minimumSizeHint().width(), defaultMainWidth() - OuterExtraWidth),
+        minimumSizeHint().height());
+    const double fit = FitFactor(least + frame, m_screen.availablePixels().size());
+    if (fit >= 1.0)
+        return;
+    ShrinkWindow(*this, fit * 0.98);
+    layoutWindow();
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)
@@ -385,6 +407,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showEvent(QShowEvent *event)
 {
+    // Before the desktop maps it: inside the screen, where it stood; and
+    // again with the frame the desktop draws.
+    if (!event->spontaneous()) {
+        KeepOnScreen(*this, m_screen);
+        m_unframed = true;
+    }
     QMainWindow::showEvent(event);
     m_sheets->windowShown();
     m_ticker->wake();
@@ -406,6 +434,10 @@ bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_earlyKeys->keep(*static_cast<QKeyEvent *>(event)))
         return true;
+    if (m_unframed && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
+        m_unframed = !KeptOnScreenOnceFramed(*this, m_screen);
+    if (event->type() == QEvent::Hide)
+        m_unframed = false;
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !m_firstPaintDone) {
         m_firstPaintDone = true;

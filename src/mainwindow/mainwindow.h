@@ -155,6 +155,7 @@ protected:
 
 private:
     void storePlace();
+    void fitScreen();
     void applyPlace();
 
     NotePad &m_np;
@@ -181,6 +182,7 @@ private:
     bool m_alwaysOnTop = false; // applied to the windows
     bool m_firstActivationDone = false;
     bool m_firstShowDone = false;
+    bool m_unframed = false; // shown, the desktop's frame not yet seen
     bool m_firstPaintDone = false;
 };
 

@@ -3,6 +3,7 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/sheets.h"
 #include "notepad/windowplaces.h"
+#include "widgets/centring.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -42,11 +43,13 @@ void SetStaysOnTop(QWidget *w, bool on, bool show)
     }
 }
 
-OtherWindows::OtherWindows(NotePad &notePad, Menus &menus, Sheets &sheets, QObject *parent)
+OtherWindows::OtherWindows(
+    NotePad &notePad, Menus &menus, Sheets &sheets, const Screen &screen, QObject *parent)
     : QObject(parent)
     , m_np(notePad)
     , m_menus(menus)
     , m_sheets(sheets)
+    , m_screen(screen)
 {
 }
 
@@ -70,6 +73,7 @@ void OtherWindows::clear()
     for (const Entry &e : m_entries)
         e.window->removeEventFilter(this);
     m_entries.clear();
+    m_unframed.clear();
 }
 
 bool OtherWindows::contains(const QWidget *window) const
@@ -81,7 +85,8 @@ bool OtherWindows::contains(const QWidget *window) const
 void OtherWindows::applyPlace(const Entry &e)
 {
     // 0, 0 is a place like any other: the screen's top left corner.
-    e.window->move(ShownPixel(m_np.places.*e.place.left), ShownPixel(m_np.places.*e.place.top));
+    PlaceFrame(*e.window,
+        QPoint(ShownPixel(m_np.places.*e.place.left), ShownPixel(m_np.places.*e.place.top)));
 }
 
 void OtherWindows::applyPlaces()
@@ -123,16 +128,42 @@ bool OtherWindows::eventFilter(QObject *watched, QEvent *event)
         if (owner && window && owner->windowHandle() && window->windowHandle()
             && window->windowHandle() != owner->windowHandle())
             window->windowHandle()->setTransientParent(owner->windowHandle());
+        // Before the desktop maps it: inside the screen, where it stood; and
+        // again with the frame the desktop draws.
+        if (window && contains(window)) {
+            KeepOnScreen(*window, m_screen);
+            if (!m_unframed.contains(window))
+                m_unframed << window;
+        }
         return false;
     }
-    // A moved window's place travels through the NotePad file.
+    if (event->type() == QEvent::Hide) {
+        // Its frame noted while the desktop still tells it.
+        if (auto *window = qobject_cast<QWidget *>(watched)) {
+            FrameTopLeft(*window);
+            m_unframed.removeAll(window);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Paint || event->type() == QEvent::Resize) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && m_unframed.contains(window) && KeptOnScreenOnceFramed(*window, m_screen))
+            m_unframed.removeAll(window);
+        return false;
+    }
+    // A moved window's place travels through the NotePad file, once the
+    // desktop has framed it: before that its place is its client area's.
     if (event->type() != QEvent::Move)
         return false;
     for (const Entry &e : m_entries) {
         if (e.window != watched || !e.place.left || !e.window->isVisible())
             continue;
-        FollowWindow(m_np.places.*e.place.left, e.window->x());
-        FollowWindow(m_np.places.*e.place.top, e.window->y());
+        bool framed = false;
+        const QPoint at = FrameTopLeft(*e.window, &framed);
+        if (!framed)
+            continue;
+        FollowWindow(m_np.places.*e.place.left, at.x());
+        FollowWindow(m_np.places.*e.place.top, at.y());
     }
     return false;
 }

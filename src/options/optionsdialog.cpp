@@ -35,6 +35,8 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     , m_host(host)
 {
     setObjectName(QStringLiteral("frmOpzioni"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(caption());
     setWindowIcon(BrevixWindowIcon());
     setModal(true);

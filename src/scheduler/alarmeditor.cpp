@@ -6,6 +6,7 @@
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
 #include "widgets/accessiblename.h"
+#include "widgets/centring.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
@@ -255,6 +256,8 @@ AlarmEditor::AlarmEditor(
     , m_model(notePad, prompter, clock)
 {
     setObjectName(QStringLiteral("frmAlarm"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(Title);
     buildControls();
     layoutControls();
@@ -269,12 +272,12 @@ void AlarmEditor::buildControls()
 {
     m_listHeader = new QLabel(ListHeader, this);
     m_listHeader->setObjectName(QStringLiteral("lblLista"));
-    m_listHeader->setFont(CourierFont(true));
+    m_listHeader->setFont(ShrunkFont(*this, CourierFont(true)));
 
     m_listModel = new AlarmListModel(m_model, this);
     m_alarmList = new QListView(this);
     m_alarmList->setObjectName(QStringLiteral("lstAlarm"));
-    m_alarmList->setFont(CourierFont(false));
+    m_alarmList->setFont(ShrunkFont(*this, CourierFont(false)));
     m_alarmList->setModel(m_listModel);
     m_alarmList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_alarmList->setUniformItemSizes(true);
@@ -353,7 +356,7 @@ void AlarmEditor::buildControls()
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
     sans.setBold(true);
-    m_messageText->setFont(sans);
+    m_messageText->setFont(ShrunkFont(*this, sans));
 
     // A list reads its label, not its current value: the month the label of
     // its row, the day's order and the minutes the label with their part.
@@ -542,25 +545,9 @@ void AlarmEditor::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    keepOnScreen();
     applyMessageLook(m_np.alarmStyle);
     m_model.activate();
     showFields();
-}
-
-void AlarmEditor::keepOnScreen()
-{
-    // A place stored for a smaller window or another screen must not hide
-    // part of the editor.
-    const QScreen *s = screen();
-    if (!s)
-        return;
-    const QRect room = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
-    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        move(pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 // --- The model's changes ---------------------------------------------------------------------
@@ -758,8 +745,8 @@ void AlarmEditor::openRepeat()
     AlarmList selected = m_model.selectedAlarms();
     if (m_host)
         m_host->setActivationSuppressed(true);
-    const QList<int> changed
-        = m_repeat.openForAlarms(selected, pos(), m_np.settings.alwaysOnTop, m_prompter);
+    const QList<int> changed = m_repeat.openForAlarms(
+        selected, FrameTopLeft(*this), m_np.settings.alwaysOnTop, m_prompter);
     m_model.replaceSelected(changed, selected);
     showFields();
     QCoreApplication::processEvents();

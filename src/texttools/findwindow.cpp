@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -63,9 +64,11 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     : QDialog(parent,
         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_np(notePad)
-    , m_prompter(*this, prompter, m_messageAway)
+    , m_prompter(*this, prompter, m_messageAway, m_commandFromWindow)
 {
     setObjectName(QStringLiteral("frmTrova"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Find & Replace a Text in the Sheets"));
     setWindowIcon(BrevixWindowIcon());
     setModal(false);
@@ -247,6 +250,8 @@ void FindWindow::giveSheetTouched()
 
 void FindWindow::findNext()
 {
+    const QScopedValueRollback fromWindow(
+        m_commandFromWindow, m_commandFromWindow || isActiveWindow());
     if (!m_host)
         return;
     takeSheetTouched();
@@ -266,6 +271,8 @@ void FindWindow::findNext()
 
 void FindWindow::countAll()
 {
+    const QScopedValueRollback fromWindow(
+        m_commandFromWindow, m_commandFromWindow || isActiveWindow());
     if (!m_host)
         return;
     takeSheetTouched();
@@ -288,6 +295,8 @@ void FindWindow::replace()
 
 void FindWindow::replaceAll()
 {
+    const QScopedValueRollback fromWindow(
+        m_commandFromWindow, m_commandFromWindow || isActiveWindow());
     if (!m_host)
         return;
     const int caret = m_host->selectionStart();
@@ -334,7 +343,7 @@ template <typename Asking> auto FindWindow::OwnMessages::keepingFocus(Asking ask
     // activation to the main window when the box goes, and the window's keys
     // (Alt+F) would then open the main window's menus. Asked from the sheet
     // (F3), the keyboard stays there.
-    const bool fromWindow = m_window.isActiveWindow();
+    const bool fromWindow = m_fromWindow || m_window.isActiveWindow();
     const QPointer<QWidget> focus = m_window.focusWidget();
     m_open = true;
     auto answer = asking();

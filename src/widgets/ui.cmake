@@ -1,5 +1,5 @@
 brevix_sources(ui pictures.h pictures.cpp placedlabel.h storedcolour.h storedcolour.cpp
-               centring.h centring.cpp dialogunits.h dialogunits.cpp accessiblename.h
+               centring.h centring.cpp screenfit.h dialogunits.h dialogunits.cpp accessiblename.h
                accessiblename.cpp                textlook.h textlook.cpp waitcursor.h)
 
 # The drawn pictures travel inside the program as a Qt resource.
