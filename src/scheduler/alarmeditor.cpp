@@ -200,11 +200,16 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
 
 // The list commands: a picture over the caption, so that the row stays as
 // wide as the list.
-QToolButton *MakeCommand(
-    QWidget *parent, const char *name, const QString &caption, const QString &tip, char picture)
+QToolButton *MakeCommand(QWidget *parent, const char *name, const QString &caption,
+    const QString &tip, char picture, bool twoState = false)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
+    if (twoState) {
+        // Pressed while its list is shown; read so before it is first heard.
+        ReadAsPushButton(b);
+        b->setCheckable(true);
+    }
     b->setText(caption);
     b->setToolTip(tip);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -306,8 +311,7 @@ void AlarmEditor::buildControls()
     m_removeButton = MakeCommand(this, "cmdARemove", QStringLiteral("Remo&ve"),
         QStringLiteral(" Remove the Selected Alarm(s) from the List "), 'v');
     m_listKindButton = MakeCommand(this, "cmdTipo", QStringLiteral("E&xhibit Delayed Alarms"),
-        QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "), 0);
-    m_listKindButton->setCheckable(true);
+        QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "), 0, true);
 
     m_activeBox = new QCheckBox(QStringLiteral("Set Alarm O&N."), this);
     m_activeBox->setObjectName(QStringLiteral("chkStatus"));
@@ -706,6 +710,9 @@ void AlarmEditor::showFields()
     m_pasteButton->setEnabled(f.pasteEnabled);
 
     m_listKindButton->setChecked(m_model.shownList() == Delayed);
+    // The list is read by the alarms it shows.
+    m_alarmList->setAccessibleName(m_model.shownList() == Delayed ? QStringLiteral("Delayed Alarms")
+                                                                  : QStringLiteral("Alarms"));
     if (m_shownPicture != tipoPicture()) {
         m_shownPicture = tipoPicture();
         m_listKindButton->setIcon(BrevixPicture(m_shownPicture));

@@ -2,6 +2,7 @@
 // whole captions, no overlaps, inside the screen, and a name for every control.
 #include "app/runbrevix.h"
 #include "fakes.h"
+#include "mainwindow/dialogcommands.h"
 #include "mainwindow/mainwindow.h"
 #include "widgets/dialogunits.h"
 
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -151,7 +153,37 @@ struct Look {
     QStringList problems;
     QStringList geometries; // path x y w h, window-relative
     QStringList unnamed;
+    QStringList spoken; // path: role name, as a screen reader hears each control
 };
+
+// How QAccessible's roles read in the table below.
+QString RoleName(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+        return QStringLiteral("button");
+    case QAccessible::CheckBox:
+        return QStringLiteral("check box");
+    case QAccessible::ComboBox:
+        return QStringLiteral("combo box");
+    case QAccessible::MenuItem:
+        return QStringLiteral("menu item");
+    case QAccessible::Graphic:
+        return QStringLiteral("picture");
+    default:
+        return QString::number(int(role));
+    }
+}
+
+QString Spoken(QAccessibleInterface *a)
+{
+    QString s = RoleName(a->role()) + QLatin1Char(' ') + a->text(QAccessible::Name);
+    if (a->state().pressed)
+        s += QStringLiteral(" (pressed)");
+    if (a->state().checkable)
+        s += QStringLiteral(" (checkable)");
+    return s;
+}
 
 void Inspect(QWidget &window, const QString &view, Look &look)
 {
@@ -179,6 +211,17 @@ void Inspect(QWidget &window, const QString &view, Look &look)
                                    .arg(at.y())
                                    .arg(at.width())
                                    .arg(at.height());
+        // Every control that takes the keyboard has a name, pictures too.
+        if (w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty()
+            && !w->objectName().startsWith(QLatin1String("qt_"))) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            if (!a || a->text(QAccessible::Name).trimmed().isEmpty()) {
+                if (w->isEnabled())
+                    look.unnamed << QStringLiteral("%1: %2").arg(view, PathOf(*w));
+            } else {
+                look.spoken << QStringLiteral("%1:%2: %3").arg(view, PathOf(*w), Spoken(a));
+            }
+        }
         if (!IsControl(*w))
             continue;
         shown << w;
@@ -202,11 +245,6 @@ void Inspect(QWidget &window, const QString &view, Look &look)
         if (parent && !parent->rect().contains(Ink(*w)))
             look.problems
                 << QStringLiteral("%1: %2 reaches past %3").arg(view, PathOf(*w), PathOf(*parent));
-        if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) {
-            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
-            if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
-                look.unnamed << QStringLiteral("%1: %2").arg(view, PathOf(*w));
-        }
     }
     for (int i = 0; i < shown.size(); ++i)
         for (int j = i + 1; j < shown.size(); ++j) {
@@ -248,8 +286,8 @@ QList<QWidget *> ProgramWindows()
 }
 
 // Shows each window of a started Brevix in turn (each page of a tabbed one)
-// and looks at it.
-Look LookAtEveryWindow(const QFont &font)
+// and looks at it; the alarm editor too, made on first use, with its names.
+Look LookAtEveryWindow(const QFont &font, bool withAlarmEditor = false)
 {
     QApplication::setFont(font);
     QTemporaryDir dir;
@@ -270,10 +308,17 @@ Look LookAtEveryWindow(const QFont &font)
     Look look;
     hooks.firstShown = [&](MainWindow &main) {
         auto *poll = new QTimer(&main);
-        QObject::connect(poll, &QTimer::timeout, &main, [&look, &main, poll] {
+        QObject::connect(poll, &QTimer::timeout, &main, [&look, &main, poll, withAlarmEditor] {
             if (!main.isIdle())
                 return;
             poll->stop();
+            if (withAlarmEditor)
+                main.dialogs().alarmEditor();
+            // The menu bar's titles as the screen reader reads them.
+            if (QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(main.menuBar())) {
+                for (int i = 0; i < bar->childCount(); ++i)
+                    look.spoken << QStringLiteral("frmBrevix:menu: ") + Spoken(bar->child(i));
+            }
             for (QWidget *w : ProgramWindows()) {
                 const bool wasVisible = w->isVisible();
                 w->show();
@@ -367,9 +412,50 @@ void TestWindowFonts::designFontKeepsTheDesign()
 
 void TestWindowFonts::everyFocusableControlIsNamed()
 {
-    const Look look = LookAtEveryWindow(DesignFont());
+    const Look look = LookAtEveryWindow(DesignFont(), true);
     QVERIFY2(look.unnamed.isEmpty(),
         qPrintable(QStringLiteral("without a name:\n") + look.unnamed.join(QLatin1Char('\n'))));
+    // Lists read by their labels, not by the item they show; buttons as push
+    // buttons, the two-state ones pressed while their window is open; the
+    // menu bar's titles without their padding.
+    const QStringList expected {
+        QStringLiteral("frmAlarm:frmAlarm/cboMese: combo box Y.M."),
+        QStringLiteral("frmAlarm:frmAlarm/cboGiorno: combo box Day"),
+        QStringLiteral("frmAlarm:frmAlarm/cboOrdine: combo box Day Order"),
+        QStringLiteral("frmAlarm:frmAlarm/cboOra: combo box Time"),
+        QStringLiteral("frmAlarm:frmAlarm/cboMinuti: combo box Time Minutes"),
+        QStringLiteral("frmAlarm:frmAlarm/cboShow: combo box Show"),
+        QStringLiteral("frmAlarm:frmAlarm/cmdTipo: button Exhibit Delayed Alarms"),
+        QStringLiteral("frmDelay:frmDelay/fraDelay/cboDelay: combo box Repeat This Alarm Within"),
+        QStringLiteral("frmInfo:frmInfo/picBrevixsx: picture Brevix Icon"),
+        QStringLiteral("frmInfo:frmInfo/picBrevixdx: picture Brevix Icon"),
+        QStringLiteral("frmBrevix:frmBrevix/client/cmdSort: button Sort"),
+        QStringLiteral("frmBrevix:frmBrevix/client/cmdTros: button Sort Z to A"),
+        QStringLiteral("frmBrevix:frmBrevix/client/cmdFind: button Find"),
+        QStringLiteral("frmBrevix:frmBrevix/client/cmdOptions: button Options"),
+        QStringLiteral("frmBrevix:frmBrevix/client/cmdAlarm: button Alarm"),
+        QStringLiteral("frmBrevix:frmBrevix/client/cmdExit: button Exit"),
+        QStringLiteral("frmBrevix:menu: menu item File"),
+        QStringLiteral("frmBrevix:menu: menu item Edit"),
+        QStringLiteral("frmBrevix:menu: menu item Tools"),
+        QStringLiteral("frmBrevix:menu: menu item Help"),
+    };
+    QStringList missing;
+    for (const QString &e : expected)
+        if (!look.spoken.contains(e))
+            missing << e;
+    if (!missing.isEmpty())
+        qInfo("heard:\n%s", qPrintable(look.spoken.join(QLatin1Char('\n'))));
+    QVERIFY2(missing.isEmpty(),
+        qPrintable(QStringLiteral("not heard:\n") + missing.join(QLatin1Char('\n'))));
+    // No list is named by the item it shows, and no button reads as a check box.
+    for (const QString &line : look.spoken) {
+        QVERIFY2(!line.contains(QLatin1String(": button "))
+                || !line.contains(QLatin1String("(checkable)")),
+            qPrintable(line));
+        if (line.contains(QLatin1String("/cbo")) || line.contains(QLatin1String("/cmd")))
+            QVERIFY2(!line.contains(QLatin1String(": check box ")), qPrintable(line));
+    }
 }
 
 int main(int argc, char **argv)

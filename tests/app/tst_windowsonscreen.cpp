@@ -36,6 +36,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -506,10 +507,22 @@ int RunChild(int argc, char **argv)
         });
         poll->start(20);
     };
+    const auto report = [] {
+        for (const QString &p : problems)
+            std::printf("PROBLEM %s\n", qPrintable(p));
+        std::fflush(stdout);
+    };
+    // A window that never comes (or never goes) ends the case, with what it saw.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&report] {
+        Problem(QStringLiteral("stuck: the case did not end in time"));
+        report();
+        std::_Exit(3);
+    });
+    watchdog.start(120000);
     const int code = RunBrevix(app, { QStringLiteral("Brevix") }, hooks);
-    for (const QString &p : problems)
-        std::printf("PROBLEM %s\n", qPrintable(p));
-    std::fflush(stdout);
+    report();
     return code;
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -28,6 +29,7 @@ private slots:
     void menuTable_data();
     void menuTable();
     void popUpMenus();
+    void toolBarButtonsAsButtons();
 };
 
 void TestMenus::menuTable_data()
@@ -228,6 +230,42 @@ void TestMenus::popUpMenus()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QVERIFY(!opened);
     p.stop();
+}
+
+// A screen reader hears the toolbar's buttons as push buttons, a two-state one
+// pressed while its command runs, and presses them; Tab reaches them and
+// Space runs their command.
+void TestMenus::toolBarButtonsAsButtons()
+{
+    Fixture f;
+    f.np.sheets[0].setText(QStringLiteral("b\r\na"));
+    f.start();
+    ToolBarButton *exit = f.window.menus().button(ButtonExit);
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(exit);
+    QVERIFY(heard);
+    QCOMPARE(heard->role(), QAccessible::Button);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Exit"));
+    QVERIFY(!heard->state().pressed);
+    QVERIFY(!heard->state().checkable);
+    bool pressedWhileAsked = false;
+    f.prompter.whileShown = [&] { pressedWhileAsked = heard->state().pressed; };
+    f.prompter.answers = { Answer::No };
+    QVERIFY(heard->actionInterface());
+    heard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(pressedWhileAsked);
+    QCOMPARE(f.ended, 0);
+    QVERIFY(!heard->state().pressed);
+
+    ToolBarButton *sort = f.window.menus().button(ButtonSort);
+    QCOMPARE(sort->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(sort)->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.window.menus().button(ButtonTros))
+                 ->text(QAccessible::Name),
+        QStringLiteral("Sort Z to A"));
+    f.item("mnuSelectItem")->trigger();
+    sort->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sort, Qt::Key_Space);
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("a\r\nb"));
 }
 
 QTEST_MAIN(TestMenus)
