@@ -262,7 +262,10 @@ void MainWindow::applyPlace()
     const WindowPlaces &p = m_np.places;
     if (p.brevixWidth <= 0 || p.brevixHeight <= 0)
         return;
-    const int w = ShownPixel(p.brevixWidth) - OuterExtraWidth;
+    // A width stored at a smaller font opens wide enough for the toolbar's
+    // captions at this one; the user may make it narrower again.
+    const int captions = m_np.settings.buttonText ? defaultMainWidth() : 0;
+    const int w = std::max(ShownPixel(p.brevixWidth), captions) - OuterExtraWidth;
     const int h = ShownPixel(p.brevixHeight) - OuterExtraHeight + menuBar()->sizeHint().height();
     PlaceFrame(*this, QPoint(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop)));
     resize(std::max(w, 1), std::max(h, 1));

@@ -156,11 +156,12 @@ bool OtherWindows::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::Move)
         return false;
     for (const Entry &e : m_entries) {
-        if (e.window != watched || !e.place.left || !e.window->isVisible())
+        if (e.window != watched || !e.window->isVisible())
             continue;
+        // Noted for every window, so that it opens again where it stood.
         bool framed = false;
         const QPoint at = FrameTopLeft(*e.window, &framed);
-        if (!framed)
+        if (!framed || !e.place.left)
             continue;
         FollowWindow(m_np.places.*e.place.left, at.x());
         FollowWindow(m_np.places.*e.place.top, at.y());

@@ -112,8 +112,11 @@ void KeepOnScreen(QWidget &window, const Screen &screen)
     const QList<QRect> areas = screen.screensPixels();
     if (areas.isEmpty())
         return;
-    bool framed = false;
-    const QPoint at = FrameTopLeft(window, &framed);
+    // Asked before its place is noted below.
+    const bool placed
+        = window.testAttribute(Qt::WA_Moved) || window.property(PlaceProperty).isValid();
+    const bool shownBefore = window.property(FrameProperty).isValid();
+    const QPoint at = FrameTopLeft(window);
     if (window.minimumSize() != window.maximumSize()) {
         // No larger than the area it is to stand on, within the frame, nor
         // smaller than it can be.
@@ -138,15 +141,13 @@ void KeepOnScreen(QWidget &window, const Screen &screen)
         if (window.width() > fits.width() || window.height() > fits.height())
             window.resize(window.size().boundedTo(fits));
     }
-    // A window never placed is the desktop's to place.
-    if (!window.testAttribute(Qt::WA_Moved) && !window.property(PlaceProperty).isValid())
+    // Shown the first time, a window never placed is the desktop's to place.
+    if (!placed && !shownBefore)
         return;
+    // Shown again, it opens where it stood: the toolkit has forgotten its
+    // frame, and the desktop might place it anew.
     const QPoint held = InsideArea(QRect(at, OuterSize(window)), areas);
-    // Shown again, a window framed before opens where it stood: the toolkit
-    // has forgotten its frame, and the desktop might place it anew. Shown the
-    // first time, the toolkit puts its frame where it was placed.
-    const bool shownAgain = !framed && window.property(FrameProperty).isValid();
-    if (held != at || shownAgain)
+    if (held != at || shownBefore)
         PlaceFrame(window, held);
 }
 

@@ -74,6 +74,11 @@ DialogUnits::DialogUnits(const QWidget &widget)
 
 namespace
 {
+// Fonts do not shrink in proportion to their size (hinting rounds each
+// letter): a shrunk window's captions come out a little smaller than its
+// boxes, so that none of them is cut.
+constexpr double CaptionRoom = 0.96;
+
 QFont ScaledFont(QFont font, double factor)
 {
     if (font.pointSizeF() > 0)
@@ -92,7 +97,10 @@ void ShrinkWindow(QWidget &window, double factor)
     const DialogUnits units(window);
     window.setProperty(ShrinkProperty, WindowShrink(window) * factor);
     window.setProperty(UnitsProperty, QSizeF(units.scaleX() * factor, units.scaleY() * factor));
-    window.setFont(ScaledFont(window.font(), factor));
+    // The window's font keeps the room once, whatever the shrinks before.
+    const double before = WindowShrink(window) / factor;
+    const double room = before < 1.0 ? 1.0 : CaptionRoom;
+    window.setFont(ScaledFont(window.font(), factor * room));
 }
 
 double WindowShrink(const QWidget &window)
@@ -104,7 +112,7 @@ double WindowShrink(const QWidget &window)
 QFont ShrunkFont(const QWidget &window, QFont font)
 {
     const double shrink = WindowShrink(window);
-    return shrink < 1.0 ? ScaledFont(font, shrink) : font;
+    return shrink < 1.0 ? ScaledFont(font, shrink * CaptionRoom) : font;
 }
 
 void ShrinkAsNamed(QWidget &window)

@@ -2,6 +2,7 @@
 
 #include "widgets/dialogunits.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPoint>
 #include <QString>
@@ -29,6 +30,22 @@ inline QLabel *PlacedLabelRightAt(
     const DialogUnits units(*parent);
     l->move(units.x(right) - l->width(), units.y(top));
     return l;
+}
+
+// A caption a little too wide for its room at this font (a shrunk window's
+// rounding) made a little smaller until it reads whole; one that fits stays.
+inline void FitCaptionWidth(QLabel *label, int room)
+{
+    QString shown = label->text();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    shown.remove(QLatin1Char('&'));
+    shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    for (QFont f = label->font();
+         QFontMetrics(f).horizontalAdvance(shown) > room && f.pointSizeF() > 4;) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        label->setFont(f);
+        label->adjustSize();
+    }
 }
 
 } // namespace brevix

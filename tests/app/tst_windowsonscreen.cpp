@@ -18,6 +18,7 @@
 #include "mainwindow/sheets.h"
 #include "notepad/notepad.h"
 #include "scheduler/alarmwindow.h"
+#include "windowlook.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -112,6 +113,10 @@ QRect LookAt(QWidget *w)
             Problem(QStringLiteral("%1: button %2 %3 cut by its window")
                         .arg(w->objectName(), b->objectName(), Rect(inWindow)));
     }
+    // And as at the design font: captions whole, nothing cut or overlapping.
+    Look look;
+    Inspect(*w, w->objectName(), look);
+    problems << look.problems;
     std::printf("WINDOW %s %s\n", qPrintable(w->objectName()), qPrintable(Rect(frame)));
     return frame;
 }
