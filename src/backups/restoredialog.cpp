@@ -23,6 +23,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace brevix
@@ -132,6 +133,11 @@ RestoreDialog::RestoreDialog(
     m_fileViewOption = new QRadioButton(QStringLiteral("Show the Selected &Backup."), this);
     m_fileViewOption->setObjectName(QStringLiteral("optFile"));
     m_fileViewOption->setGeometry(units.rect(8, 344, 190, 20));
+    // In a window drawn smaller the marks keep their size: a caption that
+    // needs it takes some of the room before the buttons.
+    for (QRadioButton *o : { m_listViewOption, m_fileViewOption })
+        o->resize(
+            std::clamp(o->sizeHint().width(), o->width(), units.x(204 - 2) - o->x()), o->height());
 
     m_previousButton
         = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("&Previous"), 204);

@@ -87,6 +87,8 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     });
 
     ConnectCommands(*this);
+    // Inside the screen whenever it shows, where it stood.
+    new ScreenKeeper(*this, m_screen);
     attachWindows(windows);
     resize(DialogUnits(*this).size(494 - OuterExtraWidth, 353 - OuterExtraHeight)
         + QSize(0, menuBar()->sizeHint().height()));
@@ -154,8 +156,12 @@ void MainWindow::ensureWindows()
 
 void MainWindow::buildWindows()
 {
-    if (!m_windows.alarm && windowFactory)
+    if (!m_windows.alarm && windowFactory) {
+        // The windows are made for the screen with the frame the desktop
+        // draws, as seen around this window, rather than a common one.
+        DesktopFrame(*this);
         std::exchange(windowFactory, nullptr)();
+    }
 }
 
 CommandFacts MainWindow::commandFacts(CommandEvent event) const
@@ -267,8 +273,9 @@ void MainWindow::applyPlace()
     const int captions = m_np.settings.buttonText ? defaultMainWidth() : 0;
     const int w = std::max(ShownPixel(p.brevixWidth), captions) - OuterExtraWidth;
     const int h = ShownPixel(p.brevixHeight) - OuterExtraHeight + menuBar()->sizeHint().height();
-    PlaceFrame(*this, QPoint(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop)));
+    // Sized first: a resize takes the place as its client area's.
     resize(std::max(w, 1), std::max(h, 1));
+    PlaceFrame(*this, QPoint(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop)));
     if (isVisible())
         KeepOnScreen(*this, m_screen);
 }
@@ -293,7 +300,7 @@ void MainWindow::fitScreen()
 {
     // The least the window can be at the desktop's font, its toolbar's
     // captions whole: on a screen too small for it, all of it smaller.
-    const QSize frame = OuterSize(*this) - size();
+    const QSize frame = ExpectedOuterSize(*this) - size();
     const QSize least(std::max(minimumSizeHint().width(), defaultMainWidth() - OuterExtraWidth),
         minimumSizeHint().height());
     const double fit = FitFactor(least + frame, m_screen.availablePixels().size());
@@ -410,12 +417,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showEvent(QShowEvent *event)
 {
-    // Before the desktop maps it: inside the screen, where it stood; and
-    // again with the frame the desktop draws.
-    if (!event->spontaneous()) {
-        KeepOnScreen(*this, m_screen);
-        m_unframed = true;
-    }
     QMainWindow::showEvent(event);
     m_sheets->windowShown();
     m_ticker->wake();
@@ -437,10 +438,6 @@ bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_earlyKeys->keep(*static_cast<QKeyEvent *>(event)))
         return true;
-    if (m_unframed && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
-        m_unframed = !KeptOnScreenOnceFramed(*this, m_screen);
-    if (event->type() == QEvent::Hide)
-        m_unframed = false;
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !m_firstPaintDone) {
         m_firstPaintDone = true;

@@ -182,7 +182,6 @@ private:
     bool m_alwaysOnTop = false; // applied to the windows
     bool m_firstActivationDone = false;
     bool m_firstShowDone = false;
-    bool m_unframed = false; // shown, the desktop's frame not yet seen
     bool m_firstPaintDone = false;
 };
 

@@ -66,6 +66,9 @@ void OtherWindows::add(QWidget *window, StoredPlace place, OnTop onTop)
     if (place.left)
         applyPlace(e);
     window->installEventFilter(this);
+    // Inside the screen whenever it shows, where it stood.
+    if (!window->findChild<ScreenKeeper *>(QString(), Qt::FindDirectChildrenOnly))
+        new ScreenKeeper(*window, m_screen);
 }
 
 void OtherWindows::clear()
@@ -73,7 +76,6 @@ void OtherWindows::clear()
     for (const Entry &e : m_entries)
         e.window->removeEventFilter(this);
     m_entries.clear();
-    m_unframed.clear();
 }
 
 bool OtherWindows::contains(const QWidget *window) const
@@ -128,27 +130,6 @@ bool OtherWindows::eventFilter(QObject *watched, QEvent *event)
         if (owner && window && owner->windowHandle() && window->windowHandle()
             && window->windowHandle() != owner->windowHandle())
             window->windowHandle()->setTransientParent(owner->windowHandle());
-        // Before the desktop maps it: inside the screen, where it stood; and
-        // again with the frame the desktop draws.
-        if (window && contains(window)) {
-            KeepOnScreen(*window, m_screen);
-            if (!m_unframed.contains(window))
-                m_unframed << window;
-        }
-        return false;
-    }
-    if (event->type() == QEvent::Hide) {
-        // Its frame noted while the desktop still tells it.
-        if (auto *window = qobject_cast<QWidget *>(watched)) {
-            FrameTopLeft(*window);
-            m_unframed.removeAll(window);
-        }
-        return false;
-    }
-    if (event->type() == QEvent::Paint || event->type() == QEvent::Resize) {
-        auto *window = qobject_cast<QWidget *>(watched);
-        if (window && m_unframed.contains(window) && KeptOnScreenOnceFramed(*window, m_screen))
-            m_unframed.removeAll(window);
         return false;
     }
     // A moved window's place travels through the NotePad file, once the

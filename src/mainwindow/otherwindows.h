@@ -80,8 +80,6 @@ private:
     Sheets &m_sheets;
     const Screen &m_screen;
     std::vector<Entry> m_entries;
-    // Shown, and not yet framed by the desktop.
-    QList<QWidget *> m_unframed;
     bool m_alwaysOnTop = false;
 };
 

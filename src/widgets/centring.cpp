@@ -4,11 +4,14 @@
 #include "platform/screen.h"
 #include "widgets/dialogunits.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace brevix
 {
@@ -43,6 +46,8 @@ bool DesktopWithoutFrames()
 
 // A thin border and a title bar, as most desktops draw them.
 constexpr QMargins CommonFrame(4, 27, 4, 4);
+// The borders and the title bar of the most generous desktops.
+constexpr QMargins LargeFrame(6, 38, 6, 8);
 } // namespace
 
 QMargins DesktopFrame(const QWidget &window)
@@ -62,6 +67,29 @@ QMargins DesktopFrame(const QWidget &window)
     return CommonFrame;
 }
 
+QMargins ExpectedFrame(const QWidget &window)
+{
+    const QMargins told = ToldFrame(window);
+    if (!told.isNull())
+        return told;
+    const QVariant seen = window.property(FrameProperty);
+    if (seen.isValid())
+        return seen.value<QMargins>();
+    if (DesktopWithoutFrames())
+        return {};
+    // Never framed: as large as desktops draw frames, and as the one seen around
+    // another window of the program, so that it is never cut at the screen's edge.
+    const QMargins other = LastFrame();
+    return { std::max(other.left(), LargeFrame.left()), std::max(other.top(), LargeFrame.top()),
+        std::max(other.right(), LargeFrame.right()),
+        std::max(other.bottom(), LargeFrame.bottom()) };
+}
+
+QSize ExpectedOuterSize(const QWidget &window)
+{
+    return window.size().grownBy(ExpectedFrame(window));
+}
+
 QSize OuterSize(const QWidget &window)
 {
     const QMargins frame = DesktopFrame(window);
@@ -78,7 +106,10 @@ QPoint FrameTopLeft(const QWidget &window, bool *framed)
         const QVariant placed = window.property(PlaceProperty);
         return placed.isValid() ? placed.toPoint() : window.pos();
     }
-    const QPoint at = window.geometry().topLeft() - QPoint(told.left(), told.top());
+    // The toolkit's own record of where the desktop put the window, kept
+    // from the desktop's reports (the widget's own may still be the place
+    // it asked for).
+    const QPoint at = window.windowHandle()->framePosition();
     // Noted for the time it is hidden again, when the toolkit no longer knows.
     const_cast<QWidget &>(window).setProperty(PlaceProperty, at);
     DesktopFrame(window);
@@ -88,23 +119,12 @@ QPoint FrameTopLeft(const QWidget &window, bool *framed)
 void PlaceFrame(QWidget &window, QPoint topLeft)
 {
     window.setProperty(PlaceProperty, topLeft);
-    // Before its native window exists, the toolkit asks the desktop to put the frame there.
-    if (!window.testAttribute(Qt::WA_WState_Created)) {
-        window.move(topLeft);
-        return;
-    }
-    const QMargins frame = DesktopFrame(window);
-    window.setGeometry(
-        QRect(topLeft + QPoint(frame.left(), frame.top()), window.geometry().size()));
-}
-
-bool KeptOnScreenOnceFramed(QWidget &window, const Screen &screen)
-{
-    bool framed = false;
-    FrameTopLeft(window, &framed);
-    if (framed)
-        KeepOnScreen(window, screen);
-    return framed;
+    // Before its native window exists, the toolkit asks the desktop to put
+    // the frame there; after, the window is moved and then told that the
+    // place is its frame's, which the desktop then honours.
+    window.move(topLeft);
+    if (window.testAttribute(Qt::WA_WState_Created) && window.windowHandle())
+        window.windowHandle()->setFramePosition(topLeft);
 }
 
 void KeepOnScreen(QWidget &window, const Screen &screen)
@@ -116,12 +136,17 @@ void KeepOnScreen(QWidget &window, const Screen &screen)
     const bool placed
         = window.testAttribute(Qt::WA_Moved) || window.property(PlaceProperty).isValid();
     const bool shownBefore = window.property(FrameProperty).isValid();
-    const QPoint at = FrameTopLeft(window);
+    // Shown the first time, it stands where it was placed: until the desktop
+    // has moved it there, the toolkit holds that place as its own.
+    const QVariant placedAt = window.property(PlaceProperty);
+    const QPoint at
+        = !shownBefore && placedAt.isValid() ? placedAt.toPoint() : FrameTopLeft(window);
+    bool resized = false;
     if (window.minimumSize() != window.maximumSize()) {
         // No larger than the area it is to stand on, within the frame, nor
         // smaller than it can be.
-        const QSize frameExtra = OuterSize(window) - window.size();
-        const QPoint inside = InsideArea(QRect(at, OuterSize(window)), areas);
+        const QSize frameExtra = ExpectedOuterSize(window) - window.size();
+        const QPoint inside = InsideArea(QRect(at, ExpectedOuterSize(window)), areas);
         QRect area = areas.first();
         for (const QRect &a : areas)
             if (a.contains(inside))
@@ -138,22 +163,29 @@ void KeepOnScreen(QWidget &window, const Screen &screen)
             window.layout()->activate();
         }
         const QSize fits = room.expandedTo(window.minimumSize());
-        if (window.width() > fits.width() || window.height() > fits.height())
+        if (window.width() > fits.width() || window.height() > fits.height()) {
             window.resize(window.size().boundedTo(fits));
+            resized = true;
+        }
     }
     // Shown the first time, a window never placed is the desktop's to place.
     if (!placed && !shownBefore)
         return;
-    // Shown again, it opens where it stood: the toolkit has forgotten its
-    // frame, and the desktop might place it anew.
-    const QPoint held = InsideArea(QRect(at, OuterSize(window)), areas);
-    if (held != at || shownBefore)
+    const QPoint held = InsideArea(QRect(at, ExpectedOuterSize(window)), areas);
+    // A resize gives the window its place as its client area's again.
+    if (held != at || resized) {
         PlaceFrame(window, held);
+    } else if (shownBefore && !window.testAttribute(Qt::WA_Moved) && window.windowHandle()) {
+        // Shown again where the desktop first put it, it opens there: asked
+        // for at its own place, the desktop does not place it anew.
+        window.setAttribute(Qt::WA_Moved);
+        window.windowHandle()->setGeometry(window.windowHandle()->geometry());
+    }
 }
 
 QPoint HeldOnScreen(const QWidget &window, QPoint topLeft, const Screen &screen)
 {
-    return InsideArea(QRect(topLeft, OuterSize(window)), screen.screensPixels());
+    return InsideArea(QRect(topLeft, ExpectedOuterSize(window)), screen.screensPixels());
 }
 
 void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen)
@@ -163,6 +195,22 @@ void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen)
     const QPointF at = CentreForm(scale.twips(QSizeF(outer)), nullptr, ScreenTwips::of(screen));
     PlaceFrame(
         window, QPoint(ShownPixel(scale.pixelsX(at.x())), ShownPixel(scale.pixelsY(at.y()))));
+}
+
+ScreenKeeper::ScreenKeeper(QWidget &window, const Screen &screen)
+    : QObject(&window)
+    , m_window(window)
+    , m_screen(screen)
+{
+    window.installEventFilter(this);
+}
+
+bool ScreenKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the desktop maps it: inside the screen, where it stood.
+    if (watched == &m_window && event->type() == QEvent::Show)
+        KeepOnScreen(m_window, m_screen);
+    return false;
 }
 
 } // namespace brevix

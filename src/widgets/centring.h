@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QObject>
 #include <QPoint>
 #include <QSize>
 
@@ -20,6 +21,10 @@ QMargins DesktopFrame(const QWidget &window);
 // A window's outer size, its frame included: with the frame the desktop
 // draws, before any was seen with a common one.
 QSize OuterSize(const QWidget &window);
+// The outer size a window must find room for on the screen: with the frame
+// the desktop draws around it once seen, before that with the larger of the
+// ones desktops draw and the one seen around another window.
+QSize ExpectedOuterSize(const QWidget &window);
 
 // Where the window's frame stands: while the desktop frames the shown window,
 // its client area less the frame around it (*framed true, as always where
@@ -28,19 +33,33 @@ QSize OuterSize(const QWidget &window);
 QPoint FrameTopLeft(const QWidget &window, bool *framed = nullptr);
 
 // Puts the window's frame, its top left corner, at topLeft: a window not yet
-// shown, one hidden again or one being shown. The toolkit forgets a hidden
-// window's frame, and would put its client area there instead, under its
-// title bar; so the client area goes where the frame leaves it.
+// shown, one hidden again, one being shown or shown. The toolkit forgets a
+// hidden window's frame and would put its client area there instead, under
+// its title bar, 20 pixels lower at each opening; so the place is given as
+// the frame's. The last change of its geometry: a resize after it makes the
+// place the client area's again.
 void PlaceFrame(QWidget &window, QPoint topLeft);
 
 // A window being shown, inside the available area of the screens: a
 // resizable one no larger than the area, and one the program placed (or
 // the user moved) with its frame inside it. The desktop places the others.
 void KeepOnScreen(QWidget &window, const Screen &screen);
-// Once the desktop has framed the shown window (false until then): kept on
-// the screen again with the frame drawn, which the first showing of a window
-// could only expect.
-bool KeptOnScreenOnceFramed(QWidget &window, const Screen &screen);
+
+// Keeps a window on the screen whenever it shows (KeepOnScreen). A child of
+// the window.
+class ScreenKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    ScreenKeeper(QWidget &window, const Screen &screen);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget &m_window;
+    const Screen &m_screen;
+};
 
 // The frame's top left corner at topLeft, held inside the available area
 // of the screens (without their panels).

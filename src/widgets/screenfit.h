@@ -20,7 +20,7 @@ std::unique_ptr<Window> MadeToFit(const Screen &screen, Arguments &...arguments)
     auto window = std::make_unique<Window>(arguments...);
     const QSize room = screen.availablePixels().size();
     for (int tries = 0; tries < 4; ++tries) {
-        const double fit = FitFactor(OuterSize(*window), room);
+        const double fit = FitFactor(ExpectedOuterSize(*window), room);
         if (fit >= 1.0)
             break;
         // A little more than measured: fonts do not shrink in proportion to the pixel.

@@ -57,22 +57,31 @@ void Problem(const QString &text)
     problems << text;
 }
 
+// The window's frame as the desktop reports it.
+QRect Frame(const QWidget *w)
+{
+    const QWindow *h = w->windowHandle();
+    if (!h)
+        return {};
+    return QRect(h->framePosition(), h->frameGeometry().size());
+}
+
 // The window's frame as the desktop has drawn it, once it stands still.
 bool Settle(QWidget *w)
 {
     const bool framed = QTest::qWaitFor(
         [w] {
             return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed()
-                && w->frameGeometry() != w->geometry();
+                && !w->windowHandle()->frameMargins().isNull();
         },
         10000);
     // The desktop may move a window once more after framing it: it stands still
     // when four looks in a row find it where it was.
-    QRect last = w->frameGeometry();
+    QRect last = Frame(w);
     int still = 0;
     (void)QTest::qWaitFor(
         [&] {
-            const QRect now = w->frameGeometry();
+            const QRect now = Frame(w);
             still = now == last ? still + 1 : 0;
             last = now;
             return still >= 4;
@@ -96,7 +105,7 @@ QRect LookAt(QWidget *w)
         return {};
     }
     const QRect area = w->screen()->availableGeometry();
-    const QRect frame = w->frameGeometry();
+    const QRect frame = Frame(w);
     const QRect room = area.adjusted(0, 0, 1, 1);
     if (!room.contains(frame))
         Problem(QStringLiteral("%1: frame %2 outside the available area %3")
@@ -282,6 +291,10 @@ void LookAtEveryWindow(MainWindow &main)
             });
     }
     LookAtTheRing();
+    // The places go into the file, for the next start.
+    main.sheets().currentBox()->setFocus();
+    QTest::keyClicks(main.sheets().currentBox(), QStringLiteral("!"));
+    Item(main, "mnuSaveItem")->trigger();
 }
 
 // Every window moved to the bottom right corner, most of it past the screen's
@@ -293,8 +306,7 @@ void MoveEveryWindowAway(MainWindow &main)
         Settle(w);
         const QRect area = w->screen()->availableGeometry();
         w->move(area.right() - 120, area.bottom() - 60);
-        if (!QTest::qWaitFor(
-                [w, area] { return w->frameGeometry().x() == area.right() - 120; }, 5000))
+        if (!QTest::qWaitFor([w, area] { return Frame(w).x() == area.right() - 120; }, 5000))
             Problem(w->objectName() + QStringLiteral(" was not moved away"));
     };
     for (const Opening &o : Openings)
@@ -598,6 +610,8 @@ private slots:
     void everyWindowOnTheScreen();
     void placesStoredAtAnotherScale_data();
     void placesStoredAtAnotherScale();
+    void opensWhereItWasAfterARestart_data();
+    void opensWhereItWasAfterARestart();
     void keyboardAlone();
 };
 
@@ -661,6 +675,26 @@ void TestWindowsOnScreen::placesStoredAtAnotherScale()
     const QStringList found = Problems(lines);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     QCOMPARE(lines.filter(QStringLiteral("WINDOW ")).size(), 1 + 9 * 3 + 2);
+}
+
+void TestWindowsOnScreen::opensWhereItWasAfterARestart_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::newRow("design font") << QStringList {};
+    QTest::newRow("scale 1.5") << QStringList { QStringLiteral("QT_SCALE_FACTOR=1.5") };
+}
+
+// Started again on the file it saved, every window opens where it stood.
+void TestWindowsOnScreen::opensWhereItWasAfterARestart()
+{
+    QFETCH(QStringList, environment);
+    QTemporaryDir dir;
+    QVERIFY(MakeFolder(dir.path()));
+    const QStringList first = RunCase(QStringLiteral("look"), dir.path(), environment);
+    QVERIFY2(Problems(first).isEmpty(), qPrintable(Problems(first).join(QLatin1Char('\n'))));
+    const QStringList again = RunCase(QStringLiteral("look"), dir.path(), environment);
+    QVERIFY2(Problems(again).isEmpty(), qPrintable(Problems(again).join(QLatin1Char('\n'))));
+    QCOMPARE(again.filter(QStringLiteral("WINDOW ")), first.filter(QStringLiteral("WINDOW ")));
 }
 
 void TestWindowsOnScreen::keyboardAlone()
