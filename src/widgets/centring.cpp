@@ -183,11 +183,6 @@ void KeepOnScreen(QWidget &window, const Screen &screen)
     }
 }
 
-QPoint HeldOnScreen(const QWidget &window, QPoint topLeft, const Screen &screen)
-{
-    return InsideArea(QRect(topLeft, ExpectedOuterSize(window)), screen.screensPixels());
-}
-
 void CentreOnScreen(QWidget &window, QSize outer, const Screen &screen)
 {
     // The placement rule counts in twips.

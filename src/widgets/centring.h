@@ -61,10 +61,6 @@ private:
     const Screen &m_screen;
 };
 
-// The frame's top left corner at topLeft, held inside the available area
-// of the screens (without their panels).
-QPoint HeldOnScreen(const QWidget &window, QPoint topLeft, const Screen &screen);
-
 // Moves a window so that its outer size (frame included) is centred on the
 // screen's available area (without panels) and kept inside it, by the same
 // rule as the stored window places.
