@@ -94,8 +94,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const QString shown
-            = list()->isEditable() ? list()->lineEdit()->text() : list()->currentText();
+        QString shown = list()->isEditable() ? list()->lineEdit()->text() : list()->currentText();
         switch (t) {
         case QAccessible::Name: {
             if (!list()->accessibleName().isEmpty())

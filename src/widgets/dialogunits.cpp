@@ -109,7 +109,7 @@ double WindowShrink(const QWidget &window)
     return shrink > 0.0 && shrink < 1.0 ? shrink : 1.0;
 }
 
-QFont ShrunkFont(const QWidget &window, QFont font)
+QFont ShrunkFont(const QWidget &window, const QFont &font)
 {
     const double shrink = WindowShrink(window);
     return shrink < 1.0 ? ScaledFont(font, shrink * CaptionRoom) : font;

@@ -60,7 +60,7 @@ void ShrinkWindow(QWidget &window, double factor);
 // The factor the window was shrunk by; 1 when it was not.
 double WindowShrink(const QWidget &window);
 // A font a shrunk window gives one of its controls, shrunk with it.
-QFont ShrunkFont(const QWidget &window, QFont font);
+QFont ShrunkFont(const QWidget &window, const QFont &font);
 
 // How much the windows of one name are shrunk, so that a window made again
 // comes out smaller. In the window's constructor, once it has its name,
