@@ -20,15 +20,6 @@ namespace
 // The property that marks a two-state button read as a push button.
 constexpr char PushButtonMark[] = "brevixReadAsPushButton";
 
-// A caption without its access key's mark ("&&" is one ampersand).
-QString WithoutMark(QString caption)
-{
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(QLatin1Char('&'));
-    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return caption;
-}
-
 // Alt and the letter after a caption's lone "&", or nothing.
 QString AccessKey(const QString &caption)
 {
@@ -209,7 +200,7 @@ public:
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return WithoutMark(m_title->text()).trimmed();
+            return WithoutAccessMark(m_title->text()).trimmed();
         if (t == QAccessible::Accelerator)
             return AccessKey(m_title->text());
         return {};
@@ -281,7 +272,7 @@ QAccessibleInterface *ProgramNames(const QString &className, QObject *object)
 
 QString SpokenLabel(const QString &label)
 {
-    QString spoken = WithoutMark(label).trimmed();
+    QString spoken = WithoutAccessMark(label).trimmed();
     while (spoken.endsWith(QLatin1Char(':')))
         spoken.chop(1);
     return spoken.trimmed();

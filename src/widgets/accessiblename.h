@@ -3,21 +3,29 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 class QAbstractButton;
 class QComboBox;
 
 namespace brevix
 {
 
+// A caption as drawn: without the access key's mark ("&&" is one ampersand).
+inline QString WithoutAccessMark(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption;
+}
+
 // A caption as a screen reader names a control after it: without the access
 // key's mark and the closing colon or full stop ("Number of &Sheets:" reads
 // "Number of Sheets").
 inline QString SpokenCaption(QString caption)
 {
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(QLatin1Char('&'));
-    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    caption = caption.trimmed();
+    caption = WithoutAccessMark(std::move(caption)).trimmed();
     while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('.')))
         caption.chop(1);
     return caption.trimmed();

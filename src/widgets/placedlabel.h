@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/accessiblename.h"
 #include "widgets/dialogunits.h"
 
 #include <QFontMetrics>
@@ -36,10 +37,7 @@ inline QLabel *PlacedLabelRightAt(
 // rounding) made a little smaller until it reads whole; one that fits stays.
 inline void FitCaptionWidth(QLabel *label, int room)
 {
-    QString shown = label->text();
-    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    shown.remove(QLatin1Char('&'));
-    shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    const QString shown = WithoutAccessMark(label->text());
     for (QFont f = label->font();
          QFontMetrics(f).horizontalAdvance(shown) > room && f.pointSizeF() > 4;) {
         f.setPointSizeF(f.pointSizeF() - 0.25);
