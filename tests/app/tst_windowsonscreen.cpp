@@ -547,6 +547,7 @@ int RunChild(int argc, char **argv)
 
 QString DisplayName;
 QString Home;
+QString BusAddress;
 
 struct Case {
     QString name;
@@ -568,6 +569,7 @@ QStringList RunCase(const QString &mode, const QString &dir, const QStringList &
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), DisplayName);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), BusAddress);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), Home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Home + QStringLiteral("/config"));
@@ -746,6 +748,15 @@ int main(int argc, char **argv)
     }
     DisplayName = QLatin1Char(':') + QString::fromLatin1(x->readLine().trimmed());
     env.insert(QStringLiteral("DISPLAY"), DisplayName);
+    // A session bus of its own, as a desktop has one.
+    PrivateBus bus;
+    const QString why = bus.start();
+    if (!why.isEmpty()) {
+        std::fprintf(stderr, "FAIL: %s\n", qPrintable(why));
+        return 1;
+    }
+    BusAddress = bus.address();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), BusAddress);
     // The window manager tells when it runs; the panel takes its strip of the screen.
     const QString ready = Home + QStringLiteral("/wm-ready");
     Daemon wm;
@@ -767,6 +778,7 @@ int main(int argc, char **argv)
     }
     qputenv("DISPLAY", DisplayName.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", BusAddress.toUtf8());
     qunsetenv("WAYLAND_DISPLAY");
     int code = 0;
     {
@@ -783,6 +795,7 @@ int main(int argc, char **argv)
     }
     panel.stop();
     wm.stop();
+    bus.stop();
     xvfb.stop();
     return code;
 }
