@@ -24,6 +24,7 @@
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 #include "widgets/pictures.h"
+#include "widgets/screenfit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,19 +107,21 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<StatisticsWindow> statistics;
     ReadMeCheck readMe;
     main.windowFactory = [&] {
-        repeat = std::make_unique<RepeatDialog>(screen, beeper);
-        about = std::make_unique<AboutBox>(clipboard);
+        // Each made for the screen: smaller where the desktop's font and
+        // scale would make it larger than the screen.
+        repeat = MadeToFit<RepeatDialog>(screen, screen, beeper);
+        about = MadeToFit<AboutBox>(screen, clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
         alarm->setNotifier(&notifier);
         alarm->setReminder(&reminder);
         // The options dialog's sample boxes get the sample text as it is made.
-        options = std::make_unique<OptionsDialog>(np, store, prompter, beeper, lookDialogs);
-        print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);
-        summation = std::make_unique<SummationWindow>(screen);
-        statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
-        find = std::make_unique<FindWindow>(np, prompter);
+        options = MadeToFit<OptionsDialog>(screen, np, store, prompter, beeper, lookDialogs);
+        print = MadeToFit<PrintDialog>(screen, np, printers, prompter, beeper);
+        summation = MadeToFit<SummationWindow>(screen, screen);
+        statistics = MadeToFit<StatisticsWindow>(screen, np, store, clipboard);
+        find = MadeToFit<FindWindow>(screen, np, prompter);
         help = std::make_unique<HelpViewer>();
-        restore = std::make_unique<RestoreDialog>(np, store, prompter, beeper);
+        restore = MadeToFit<RestoreDialog>(screen, np, store, prompter, beeper);
         if (readMe.ok)
             about->setReadMeText(readMe.text);
         else

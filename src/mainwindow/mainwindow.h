@@ -156,6 +156,7 @@ protected:
 
 private:
     void storePlace();
+    void fitScreen();
     void applyPlace();
 
     NotePad &m_np;

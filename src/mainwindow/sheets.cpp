@@ -155,6 +155,15 @@ void Sheets::showTab(int n)
         bar->setCurrentIndex(n - 1); // selects the sheet
 }
 
+void Sheets::showNeighbour(int d)
+{
+    const int n = m_tabStrip->tabBar()->count();
+    if (n < 2)
+        return;
+    showTab((m_np.currentSheet + d % n + n) % n + 1);
+    focusBox();
+}
+
 void Sheets::shiftSheet(int d)
 {
     // The sheets move in the NotePad, their texts taken from the box first.

@@ -73,6 +73,9 @@ public:
     void selectSheet();
     // Tab n, 1-based.
     void showTab(int n);
+    // The next (+1) or the previous (-1) tab, round from the last to the
+    // first, the keyboard in its sheet as after a click on it.
+    void showNeighbour(int direction);
     void shiftSheet(int direction);
     void renameTab(QPoint inputBoxAt);
     void toggleScrollBar();
