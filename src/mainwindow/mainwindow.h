@@ -113,6 +113,7 @@ public:
     void prepareForTick() override;
     CaptureView captureView() const override;
     bool historyAdded() override;
+    void historyTakenBack() override;
     void ringsOver() override;
 
     // Idle: no dialog, ring or sheet shift is running (the Hide command
@@ -155,6 +156,7 @@ protected:
 
 private:
     void storePlace();
+    void fitScreen();
     void applyPlace();
 
     NotePad &m_np;

@@ -422,6 +422,8 @@ LoadOutcome NotePadStore::restoreBackup(QString &path)
 
 void NotePadStore::saveNotePad(SaveAsking asking)
 {
+    if (beforeSave)
+        beforeSave();
     m_np.session.saveSucceeded = true;
     // The files this save gives up are deleted once it is done, never before
     // the new file has its name: freeing a large file keeps the system busy.

@@ -114,6 +114,8 @@ public:
 
     void markModified();
 
+    // Called first by every save, to settle what is about to be written.
+    std::function<void()> beforeSave;
     // Test seam: called at every step of a save that touches the disk.
     std::function<void()> saveStepHook;
     // Returns once the files a save gave up (the oldest backup, the replaced
