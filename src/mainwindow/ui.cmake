@@ -4,4 +4,5 @@ brevix_sources(ui mainwindow.h mainwindow.cpp commands.h commands.cpp menus.h me
                dialogcommands.h dialogcommands.cpp ticker.h ticker.cpp ringeffects.h ringeffects.cpp
                earlykeys.h earlykeys.cpp windowlayout.h windowlayout.cpp
                sheetbox.h sheetbox.cpp sheetbinding.h sheetbinding.cpp tabstrip.h tabstrip.cpp
-               toolbarbutton.h toolbarbutton.cpp findcommands.h findcommands.cpp)
+               toolbarbutton.h toolbarbutton.cpp findcommands.h findcommands.cpp
+               noticebar.h noticebar.cpp)

@@ -416,14 +416,17 @@ QString NotePadStore::nextRingName(qint64 knownModifiedNs)
 }
 
 // Puts the file at from into the ring (or beside it, where no slot may take
-// it); the name it has now, empty when it stayed where it was.
-QString NotePadStore::putIntoRing(const QString &from, QString *error)
+// it and a name of its own will do); the name it has now, empty when it
+// stayed where it was.
+QString NotePadStore::putIntoRing(const QString &from, QString *error, bool ownName)
 {
     const QString appDir = m_np.session.appDir;
     const int n = m_np.settings.numberOfBackups;
-    const qint64 known
-        = m_knownFile && m_knownFile->exists ? m_knownFile->modifiedNs : std::numeric_limits<qint64>::max();
+    const qint64 known = m_knownFile && m_knownFile->exists ? m_knownFile->modifiedNs
+                                                          : std::numeric_limits<qint64>::max();
     const RingPlace place = NextRingPlace(appDir, n, known, m_np.settings.lastBackup, m_clock.now());
+    if (place.slot < 0 && !ownName)
+        return {};
     const QString discarded = appDir + QLatin1String(SetAsideBackupName);
     if (!MoveIntoRing(from, place, appDir, n, discarded, error))
         return {};
@@ -828,7 +831,7 @@ void NotePadStore::lookAtSideFiles()
             if (m_offers.remove(f.fileName))
                 m_view->withdraw(f.fileName);
             if (m_np.settings.numberOfBackups > 0)
-                putIntoRing(path);
+                putIntoRing(path, nullptr, false);
             continue;
         }
         m_offers.insert(f.fileName, std::make_shared<Version>(*side));
@@ -843,7 +846,7 @@ void NotePadStore::lookAtSideFiles()
         if (!QFileInfo::exists(appDir + it.key()) || sideFileBringsNothing(**it, &merge)) {
             m_view->withdraw(it.key());
             if (QFileInfo::exists(appDir + it.key()) && m_np.settings.numberOfBackups > 0)
-                putIntoRing(appDir + it.key());
+                putIntoRing(appDir + it.key(), nullptr, false);
             it = m_offers.erase(it);
         } else {
             ++it;

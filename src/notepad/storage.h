@@ -196,7 +196,7 @@ private:
 
     // The ring: which slot a new backup takes, and the files that go in.
     QString nextRingName(qint64 knownModifiedNs);
-    QString putIntoRing(const QString &from, QString *error = nullptr);
+    QString putIntoRing(const QString &from, QString *error = nullptr, bool ownName = true);
     QString writeIntoRing(QByteArrayView bytes);
     QString writeIntoRing(const NotePad &version);
     QString sideName() const;

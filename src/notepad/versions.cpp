@@ -292,12 +292,12 @@ void KeptVersions::keepWritten(BackgroundDeletion &worker, int handle, const Fil
     worker.run([dir = m_dir, digests = m_digests, handle, identity] {
         QFile file;
         QByteArray bytes;
+        bool read = false;
         if (handle >= 0 && file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            file.seek(0);
-            ReadUpTo(file, identity.size, bytes);
+            read = file.seek(0) && ReadUpTo(file, identity.size, bytes);
             file.close();
         }
-        if (bytes.size() != identity.size)
+        if (!read || bytes.size() != identity.size)
             return;
         const QList<QByteArray> list = digests->add(VersionDigest(bytes));
         if (dir.isEmpty())

@@ -468,7 +468,7 @@ int CreateNewFile(const QString &path, int mode, QString *error)
         _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else
     const int fd = ::open(QFile::encodeName(path).constData(),
-        O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOCTTY, mode_t(mode));
+        O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOCTTY, mode_t(mode));
 #endif
     if (fd < 0 && error)
         *error = QString::fromLocal8Bit(std::strerror(errno));

@@ -128,8 +128,9 @@ ExchangeOutcome ExchangeFiles(const QString &a, const QString &b, QString *error
 // from removed. False, with the reason, when to does not hold the file.
 bool MoveReplacing(const QString &from, const QString &to, QString *error = nullptr);
 
-// Creates path for writing, failing when anything has that name already;
-// handle -1 and the reason on failure. The caller closes the handle.
+// Creates path for writing (and reading back), failing when anything has
+// that name already; handle -1 and the reason on failure. The caller closes
+// the handle.
 int CreateNewFile(const QString &path, int mode, QString *error = nullptr);
 
 // Deletes files on a thread of its own: freeing a large file takes the system
