@@ -10,7 +10,6 @@
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
-#include "scheduler/alarmline.h"
 #include "scheduler/repeatdialog.h"
 
 #include <QApplication>
@@ -35,35 +34,36 @@ public:
     double twipsPerPixelY() const override { return 15; }
 };
 
-// Lines of every kind: years, months, weekdays with orders, messages and files.
-QStringList Lines(bool delayed)
+// Alarms of every kind: years, months, weekdays with orders, messages and files.
+AlarmList Alarms(bool delayed)
 {
-    QStringList lines;
+    AlarmList alarms;
     const QDateTime base(QDate(2026, 3, 2), QTime(9, 41));
     for (int i = 0; i < MaxAlarmLines; ++i) {
-        QString l = alarmline::NewAlarmLine(base.addSecs(qint64(i) * 3917 * 60));
+        Alarm a = Alarm::newAt(base.addSecs(qint64(i) * 3917 * 60));
         if (i % 3 == 1)
-            alarmline::SetOffAfterRing(l, true);
+            a.setStatus(Alarm::Status::OnThenOff);
         if (!delayed && i % 5 == 2)
-            alarmline::SetStatusOn(l, false);
+            a.setStatus(Alarm::Status::Off);
         if (!delayed && i % 7 == 3) {
-            alarmline::SetDay(l, alarmline::WeekdayName(i % 7 + 1));
-            alarmline::SetOrder(l, alarmline::OrderValue(i % 10 + 1));
+            a.setDay(Alarm::Day::weekday(i % 7 + 1));
+            const int order = i % 10 + 1;
+            a.setOrder(order > 5 ? 5 - order : order);
         }
-        alarmline::SetMessage(l, QStringLiteral("Reminder number %1 for the week").arg(i));
+        a.setMessage(QStringLiteral("Reminder number %1 for the week").arg(i));
         if (i % 4 == 0)
-            alarmline::SetStartFile(l, QStringLiteral("/home/user/notes/plan-%1.txt").arg(i));
+            a.setStartFile(QStringLiteral("/home/user/notes/plan-%1.txt").arg(i));
         if (delayed) {
-            alarmline::MakeDelayed(l);
-            alarmline::BlankCounter(l);
+            a.setStatus(Alarm::Status::Delayed);
+            a.setCounter(std::nullopt);
         } else {
-            alarmline::SetCounter(l, i * 7);
+            a.setCounter(i * 7);
             if (i % 6 == 0)
-                alarmline::SetRepeat(l, i % 30 + 1, QChar(u'1' + i % 6));
+                a.setRepeat(i % 30 + 1, Alarm::Unit(1 + i % 6));
         }
-        lines << l;
+        alarms << a;
     }
-    return lines;
+    return alarms;
 }
 
 } // namespace
@@ -78,8 +78,8 @@ int main(int argc, char **argv)
         QStringLiteral("Travel"), QStringLiteral("Diary") };
     for (int n = 0; n < 7; ++n)
         np.sheets[size_t(n)].caption = captions[n];
-    np.alarms.ordinary() = Lines(false);
-    np.alarms.delayed() = Lines(true);
+    np.alarms.ordinary() = Alarms(false);
+    np.alarms.delayed() = Alarms(true);
     np.session.appDir = QDir::currentPath() + QLatin1Char('/');
 
     NoPrompter prompter;
@@ -99,7 +99,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    const QStringList plain = np.alarms.ordinary();
+    QStringList plain;
+    for (const Alarm &a : np.alarms.ordinary())
+        plain << a.line();
     const auto fillPlain = [&] {
         QListWidget w;
         w.setFont(QFont(QStringLiteral("Courier New"), 9));
@@ -127,7 +129,7 @@ int main(int argc, char **argv)
     benchtool::Report(
         "year of 2,001 selected lines", change, "QListWidget fill, 2,001", plainFill, 3.0);
     if (editor.selectedRows().size() != MaxAlarmLines
-        || !editor.shownLines().first().mid(8, 4).startsWith(QStringLiteral("20")))
+        || !editor.shownAlarms().first().yearText().startsWith(QStringLiteral("20")))
         std::printf("unexpected: selection or year lost\n");
     return 0;
 }

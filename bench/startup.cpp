@@ -15,7 +15,6 @@
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
-#include "scheduler/alarmline.h"
 #include "scheduler/datekeys.h"
 
 #include <QAbstractEventDispatcher>
@@ -141,10 +140,9 @@ int writeNotePad(const QString &dir, const QString &kind)
             np.clipHistory.sound = false;
             // One alarm for the next minute.
             const QDateTime at = QDateTime::currentDateTime().addSecs(60);
-            QString alarm = alarmline::NewAlarmLine(at);
-            const QString message = QStringLiteral("Time to leave for the dentist!");
-            alarmline::SetMessage(alarm, message);
-            alarmline::SetShow(alarm, alarmline::MessageReference(message));
+            Alarm alarm = Alarm::newAt(at);
+            alarm.setMessage(QStringLiteral("Time to leave for the dentist!"));
+            alarm.showMessage();
             np.alarms.ordinary() = { alarm };
             np.lastCheck = MinuteKey(QDateTime::currentDateTime());
         }

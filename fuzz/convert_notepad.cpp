@@ -1,7 +1,8 @@
 // The converter's reader of the old notepad, on any bytes; the first byte
 // picks the old version. Whatever it accepts must become a NotePad file that
 // Brevix loads with the same texts and alarms, as the writer keeps them (a
-// line break in a caption, font name or alarm line becomes a space).
+// line break in a caption or font name becomes a space, and so does one of
+// an alarm line that holds a CR LF pair).
 #include "convert/converter.h"
 #include "notepad/notepadfile.h"
 
@@ -23,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ReadNotePad(loaded, convert::ConvertedFile(c, QStringLiteral("/fuzz"))).ok)
         std::abort();
     AlarmTable alarms = c.np.alarms;
-    for (QStringList &column : alarms.columns)
-        for (QString &line : column)
-            line = OneLineValue(line, {});
+    for (AlarmList &column : alarms.columns)
+        for (Alarm &alarm : column)
+            if (alarm.line().contains(QLatin1StringView("\r\n")))
+                alarm = Alarm::fromLine(OneLineValue(alarm.line(), {}));
     if (loaded.alarms != alarms || loaded.clipHistory != c.np.clipHistory
         || loaded.currentSheet != c.np.currentSheet
         || loaded.settings.startingTab != c.np.settings.startingTab)

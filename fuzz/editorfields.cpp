@@ -1,24 +1,26 @@
 // Feeds the alarm editor's rules a typed text and an alarm line: the year a
-// typed text stands for, the items a line's fields show, the check of OK and
-// the update of sheet references. The first three bytes choose the present
-// year and the number of sheets; then a typed text up to the first newline;
-// the rest is the line.
+// typed text stands for, the items an alarm's fields show, the check of OK
+// and the update of sheet references. The first three bytes choose the
+// present year and the number of sheets; then a typed text up to the first
+// newline; the rest is the line.
 #include "scheduler/editorfields.h"
-#include "scheduler/alarmline.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace brevix;
-using namespace brevix::alarmline;
 
 namespace
 {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+// A failed property says which before it ends the run.
+#define check(ok)                                                                                  \
+    do {                                                                                           \
+        if (!(ok)) {                                                                               \
+            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #ok);                          \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
 
 bool inRange(int index, int count)
 {
@@ -36,35 +38,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         = QString::fromUtf8(reinterpret_cast<const char *>(data) + 3, qsizetype(size - 3));
     const qsizetype cut = rest.indexOf(QLatin1Char('\n'));
     const QString typed = cut < 0 ? rest : rest.left(cut);
-    QString line = cut < 0 ? QString() : rest.mid(cut + 1);
+    const Alarm alarm = Alarm::fromLine(cut < 0 ? QString() : rest.mid(cut + 1));
 
     // Whatever is typed, the year field gets exactly four characters.
     const QString field = YearFieldFor(typed, year);
     check(field.size() == 4);
-    QString written = line;
-    SetYear(written, field);
-    check(Field(written, 9, 4) == field);
+    Alarm written = alarm;
+    written.setYearText(field);
+    check(written.yearText() == field);
+    // Written, or already so.
+    check(written.line().mid(8, 4) == field || written == alarm);
 
-    check(inRange(MonthIndexOf(Field(line, 15, 9)), 13));
-    check(inRange(DayIndexOf(Field(line, 25, 5)), 39));
-    check(inRange(OrderIndexOf(Field(line, 30, 4)), 11));
-    check(inRange(HourIndexOf(HourText(line)), 25));
-    check(inRange(MinuteIndexOf(Field(line, 39, 3)), 61));
-    check(inRange(ShowIndexOf(Field(line, 47, 12), sheets + 2), sheets + 2));
+    check(inRange(MonthIndexOf(alarm.month()), 13));
+    check(inRange(DayIndexOf(alarm.day()), 39));
+    check(inRange(OrderIndexOf(alarm.order()), 11));
+    check(inRange(HourIndexOf(alarm.hour()), 25));
+    check(inRange(MinuteIndexOf(alarm.minute()), 61));
+    check(inRange(ShowIndexOf(alarm, sheets + 2), sheets + 2));
+    // What an item writes is what the alarm then shows.
+    for (int i = 0; i < 39; ++i) {
+        Alarm a = alarm;
+        a.setDay(DayOf(i));
+        check(DayIndexOf(a.day()) == i);
+    }
 
     const QDateTime now(QDate(year < 1000 ? 2024 : year, 6, 15), QTime(14, 30));
-    (void)EditedLineFault(line, now);
+    (void)EditedLineFault(alarm, now);
 
     // Sheet references keep the line's length and point only at sheets in use.
     QStringList captions;
     for (int n = 1; n <= sheets; ++n)
         captions << QStringLiteral("Sheet %1").arg(n);
     AlarmTable table;
-    table.ordinary() = { line };
+    table.ordinary() = { alarm };
     BringLinesUpToDate(table, captions);
-    const QString updated = table.ordinary()[0];
-    check(updated.size() == std::max<qsizetype>(line.size(), FixedLength));
-    if (Show(updated) == ShowForm::Sheet)
-        check(ShowSheet(updated) <= sheets);
+    const Alarm updated = table.ordinary()[0];
+    const qsizetype length = alarm.line().size();
+    check(updated.line().size() == length
+        || updated.line().size() == std::max<qsizetype>(length, Alarm::FixedLength));
+    if (updated.shows() == Alarm::Shows::Sheet)
+        check(updated.sheet() <= sheets);
     return 0;
 }

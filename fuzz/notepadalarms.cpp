@@ -1,21 +1,33 @@
-// Reads a NotePad file, then lets its alarm lines ring: the alarm check and
-// ring run with fakes at a few moments, some rings asking for a repeat. After
-// ringing, the NotePad must still be written and read back whole: a ring that
-// damaged a line would make the next save unreadable.
+// Reads a NotePad file, then lets its alarms ring: the alarm check and ring
+// run with fakes at a few moments, some rings asking for a repeat. Every alarm
+// read is the line the file holds, byte for byte; after ringing, the NotePad
+// must still be written and read back whole: a ring that damaged a line would
+// make the next save unreadable.
 #include "notepad/notepadfile.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "scheduler/alarmcheck.h"
 #include "scheduler/datekeys.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace brevix;
 
 namespace
 {
+
+// A failed property says which before it ends the run.
+#define check(ok)                                                                                  \
+    do {                                                                                           \
+        if (!(ok)) {                                                                               \
+            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #ok);                          \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
 
 class FuzzClock : public Clock
 {
@@ -48,7 +60,11 @@ class FuzzEffects : public AlarmEffects
 public:
     bool isIdle() const override { return idle; }
     void setIdle(bool value) override { idle = value; }
-    bool startFile(const QString &, QString &) override { return (++calls % 3) != 0; }
+    bool startFile(const QString &, QString &why) override
+    {
+        why = QStringLiteral("no such file");
+        return (++calls % 3) != 0;
+    }
     void bringMainWindowForward() override { }
     void showTab(int sheet) override
     {
@@ -72,13 +88,36 @@ public:
     int windows = 0;
 };
 
+// The alarm lines of a file the reader took, as they stand in it.
+QList<QByteArrayView> storedLines(QByteArrayView file, qsizetype count)
+{
+    QList<QByteArrayView> lines;
+    const qsizetype key = file.indexOf(QByteArrayView("\r\nNumberOfAlarms="));
+    check(key >= 0);
+    qsizetype pos = key + 2;
+    TakeCrLfLine(file, pos);
+    while (lines.size() < count)
+        lines << TakeCrLfLine(file, pos);
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    const QByteArrayView file(reinterpret_cast<const char *>(data), qsizetype(size));
     NotePad np;
-    if (!ReadNotePad(np, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))).ok)
+    if (!ReadNotePad(np, file).ok)
         return 0;
+
+    // Parsed at the border, and the same line still.
+    const AlarmList read = np.alarms.ordinary() + np.alarms.delayed();
+    const QList<QByteArrayView> stored = storedLines(file, read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QString &line = read[i].line();
+        check(line.toUtf8() == stored[i] || line == DecodeWindows1252(stored[i]));
+        check(Alarm::fromLine(line) == read[i]);
+    }
 
     FuzzClock clock;
     FuzzPrompter prompter;
@@ -104,12 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    for (const QStringList &list : np.alarms.columns)
+    for (const AlarmList &list : np.alarms.columns)
         if (list.size() > MaxAlarmLines)
             std::abort();
     const QByteArray written = SerializeNotePad(np, QStringLiteral("/fuzz"));
     NotePad again;
-    if (!ReadNotePad(again, written).ok)
-        std::abort();
+    check(ReadNotePad(again, written).ok);
+    // What was written is read back as the same alarms, and written the same.
+    check(again.alarms == np.alarms);
+    check(SerializeNotePad(again, QStringLiteral("/fuzz")) == written);
     return 0;
 }

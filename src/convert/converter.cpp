@@ -10,7 +10,6 @@
 #include "platform/filesystem.h"
 #include "platform/prompter.h"
 #include "platform/screen.h"
-#include "scheduler/alarmline.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,9 +206,10 @@ void readConfig(Conversion &c, OldFile &f)
     const bool shortForm = header.size() == 25;
     int v = 125;
     if (shortForm) {
-        v = alarmline::FieldValue(header, 21, 1) * 100 + alarmline::FieldValue(header, 23, 2);
+        const QStringView h(header);
+        v = NumericValue(h.mid(20, 1)) * 100 + NumericValue(h.mid(22, 2));
         if (v == 0)
-            v = alarmline::FieldValue(header, 10, 1) * 100 + alarmline::FieldValue(header, 12, 2);
+            v = NumericValue(h.mid(9, 1)) * 100 + NumericValue(h.mid(11, 2));
     }
     c.version = v;
 
@@ -323,8 +323,8 @@ QString twoDigits(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
-// An alarm line of the old notepad in today's layout.
-QString convertedLine(QString l, int column, int version)
+// An alarm line of the old notepad, as an alarm of today's layout.
+Alarm convertedAlarm(QString l, int column, int version)
 {
     check(l.size() > 75);
     // The tail lengths are three digits each; anything else would make the
@@ -336,15 +336,18 @@ QString convertedLine(QString l, int column, int version)
         l.insert(76, QLatin1StringView("0000N")); // no repeat fields yet: no repeat
     else
         check(l.size() == 81 + tails);
-    if (version <= 242) {
-        // Lines of those versions had no month, and no day when it was not a date.
-        l.replace(14, 9, QLatin1StringView("ALL      "));
-        if (alarmline::FieldValue(l, 25, 2) == 0)
-            l.replace(24, 9, QLatin1StringView("ALL      "));
-    }
     if (column == 1)
         check(l.startsWith(QLatin1StringView("Delayed")));
-    return l;
+    Alarm a = Alarm::fromLine(std::move(l));
+    if (version <= 242) {
+        // Alarms of those versions had no month, and no day when it was not a date.
+        a.setMonth(std::nullopt);
+        if (a.day().dayOfMonth() == 0) {
+            a.setDay(Alarm::Day::every());
+            a.setOrder(std::nullopt);
+        }
+    }
+    return a;
 }
 
 void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
@@ -373,11 +376,11 @@ void readAlarms(Conversion &c, OldFile &f, std::int64_t presentKey)
     check(count0 <= MaxAlarmLines && count1 <= MaxAlarmLines && count0 + count1 > 0);
 
     for (int column = 0; column < 2; ++column) {
-        QStringList &lines = np.alarms.columns[size_t(column)];
-        lines.clear();
+        AlarmList &alarms = np.alarms.columns[size_t(column)];
+        alarms.clear();
         const qint64 n = column == 0 ? count0 : count1;
         for (qint64 i = 0; i < n; ++i)
-            lines.append(convertedLine(f.line(), column, c.version));
+            alarms.append(convertedAlarm(f.line(), column, c.version));
     }
 }
 
@@ -460,7 +463,7 @@ void readNotePad(Conversion &c, OldFile &f, std::int64_t presentKey)
 
     if (f.atEnd()) {
         np.lastCheck = presentKey - 1;
-        for (QStringList &column : np.alarms.columns)
+        for (AlarmList &column : np.alarms.columns)
             column.clear();
     } else {
         f.lineEnd();
@@ -687,7 +690,7 @@ Outcome RunConverter(
 
     Conversion c;
     c.scale = TwipScale::of(screen);
-    for (QStringList &column : c.np.alarms.columns)
+    for (AlarmList &column : c.np.alarms.columns)
         column.clear();
 
     const QString configPath = appDir + ConfigName;

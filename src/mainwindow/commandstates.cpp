@@ -163,6 +163,10 @@ CommandStates CommandStatesAfter(
         s[Command::Undo].enabled = false;
         FollowSelection(s, f);
         break;
+    case CommandEvent::SheetTextChanged:
+        // No box saw the change: find and print look at the sheets.
+        s.textToFind = AnySheetHasText(np);
+        break;
     case CommandEvent::UndoLost:
         s[Command::Undo].enabled = false;
         break;

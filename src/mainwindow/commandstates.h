@@ -87,6 +87,7 @@ enum class CommandEvent {
     SheetSelected, // the current sheet was put into its box again
     OtherSheetSelected, // another sheet became the current one
     BoxRefilled, // the box took its sheet again after a change made while unseen
+    SheetTextChanged, // the program changed a sheet no box shows (a clipboard entry)
     UndoLost, // an edit the box cannot take back (a date, a sort, a replacement)
     Copied, // Cut or Copy put text on the clipboard
     SelectedAll,

@@ -74,6 +74,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_ticker = new Ticker(
         m_np, s.clock, m_clipboard, s.beeper, s.prompter, m_screen, *m_ring, *this, this);
     m_ring->watch(&m_ticker->alarmTimer());
+    connect(m_sheets, &Sheets::programEditUndone, m_ticker, &Ticker::entryUndone);
     m_earlyKeys = std::make_unique<EarlyKeys>(m_np, *m_menus, *m_sheets);
     m_layout = new WindowLayout(*this, *m_client, m_np, *m_menus, *m_sheets);
     m_notice = new NoticeBar(m_client);
@@ -502,10 +503,16 @@ CaptureView MainWindow::captureView() const
     return { m_sheets->currentBox()->hasFocus(), m_tray->windowShown(), isIdle() };
 }
 
-void MainWindow::historyAdded()
+bool MainWindow::historyAdded()
 {
     if (m_store)
         m_store->markModified();
+    // The commands follow as after a typed edit; a sheet no box shows
+    // changes only whether find and print have text.
+    if (m_sheets->programEdited(m_np.clipHistory.tab - 1))
+        return true;
+    m_menus->refresh(CommandEvent::SheetTextChanged);
+    return false;
 }
 
 void MainWindow::ringsOver()

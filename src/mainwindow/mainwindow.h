@@ -116,7 +116,7 @@ public:
     // TickHost
     void prepareForTick() override;
     CaptureView captureView() const override;
-    void historyAdded() override;
+    bool historyAdded() override;
     void ringsOver() override;
 
     // Idle: no dialog, ring or sheet shift is running (the Hide command

@@ -146,6 +146,7 @@ void SheetBox::setStoredText(const QString &text)
     fill(ToBoxText(text));
     m_filling = false;
     m_undo.reset();
+    ++m_undoLevel;
     m_typingRun = false;
 }
 
@@ -235,6 +236,12 @@ SheetBox::State SheetBox::state() const
 void SheetBox::takeSnapshot()
 {
     m_undo = state();
+    ++m_undoLevel;
+}
+
+bool SheetBox::mayUndo() const
+{
+    return canUndo() && !isReadOnly() && (!undoAllowed || undoAllowed());
 }
 
 void SheetBox::undoLast()
@@ -252,6 +259,7 @@ void SheetBox::undoLast()
         int(std::min<qsizetype>(back.position, back.text.size())), QTextCursor::KeepAnchor);
     setTextCursor(c);
     verticalScrollBar()->setValue(scroll);
+    emit undone();
 }
 
 bool SheetBox::event(QEvent *event)
@@ -273,7 +281,8 @@ bool SheetBox::event(QEvent *event)
 void SheetBox::keyPressEvent(QKeyEvent *e)
 {
     if (e->matches(QKeySequence::Undo)) {
-        undoLast();
+        if (mayUndo())
+            undoLast();
         return;
     }
     if (e->matches(QKeySequence::Redo))
@@ -349,7 +358,7 @@ void SheetBox::contextMenuEvent(QContextMenuEvent *event)
             menu->removeAction(a);
         } else if (name == QLatin1String("edit-undo")) {
             a->disconnect();
-            a->setEnabled(canUndo() && !isReadOnly());
+            a->setEnabled(mayUndo());
             connect(a, &QAction::triggered, this, &SheetBox::undoLast);
         } else if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
             || name == QLatin1String("edit-delete")) {

@@ -44,9 +44,19 @@ public:
 
     bool canUndo() const { return m_undo.has_value(); }
     void undoLast();
+    // Names the edit that the undo level takes back: another edit (or a new
+    // text) gives another number, an Undo and its redo keep it.
+    quint64 undoLevel() const { return m_undoLevel; }
 
     // Keys the main window's menu items take before the box.
     std::function<bool(const QKeyEvent *)> windowWants;
+    // Whether the box's own Undo key and its menu's Undo may take an edit
+    // back: only what the window's Undo command could.
+    std::function<bool()> undoAllowed;
+
+signals:
+    // Undo took the last edit back, or put it in again.
+    void undone();
 
 protected:
     bool event(QEvent *event) override;
@@ -65,6 +75,7 @@ private:
     State state() const;
     std::int32_t storedOffset(int boxOffset) const;
     void takeSnapshot();
+    bool mayUndo() const;
     // Puts text in place of the box's whole text, the wrapping chosen first.
     void fill(const QString &boxText);
     // Before `text` goes in at box offset `at`: breaks anywhere from now on
@@ -77,6 +88,7 @@ private:
     bool m_edited = false;
     bool m_filling = false;
     std::optional<State> m_undo;
+    quint64 m_undoLevel = 0;
     bool m_typingRun = false;
     int m_runEnd = -1;
     bool m_inKey = false;

@@ -32,6 +32,13 @@ Sheets::Sheets(NotePad &notePad, Menus &menus, Prompter &prompter, Beeper &beepe
         b->installEventFilter(this);
         b->viewport()->installEventFilter(this);
         b->windowWants = [this](const QKeyEvent *key) { return m_menus.ownsShortcut(key); };
+        b->undoAllowed = [this] { return m_menus.states()[Command::Undo].enabled; };
+        connect(b, &SheetBox::undone, this, [this, b] {
+            if (b != m_programEditBox || b->undoLevel() != m_programEditLevel)
+                return;
+            m_programEditOut = !m_programEditOut;
+            emit programEditUndone(m_programEditOut);
+        });
         b->viewport()->setMouseTracking(true);
         connect(b, &QPlainTextEdit::textChanged, this, [this, b] { onBoxChanged(b); });
         connect(b, &QPlainTextEdit::selectionChanged, this, [this, b] {
@@ -247,6 +254,18 @@ void Sheets::textChanged()
         markModified();
     sheetTouched = true;
     m_menus.refresh(edited ? CommandEvent::TextEdited : CommandEvent::TextChanged);
+}
+
+bool Sheets::programEdited(int sheet)
+{
+    if (!m_binding.isBound() || sheet != m_np.currentSheet)
+        return false;
+    m_programEditBox = m_binding.box();
+    m_programEditLevel = m_binding.box()->undoLevel();
+    m_programEditOut = false;
+    sheetTouched = true;
+    m_menus.refresh(CommandEvent::TextEdited);
+    return true;
 }
 
 bool Sheets::eventFilter(QObject *watched, QEvent *event)

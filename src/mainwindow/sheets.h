@@ -56,6 +56,11 @@ public:
     // The change handling of the current box's text: Modified and Undo when
     // it differs from the sheet's, SheetTouched, and the commands follow.
     void textChanged();
+    // The program changed the text of sheet (0-based) in part, the NotePad
+    // marked modified (a clipboard entry). Where the sheet is in its box, the
+    // box took the change as one edit: the change handling runs as for an
+    // edit typed there, and Undo takes it back; true then.
+    bool programEdited(int sheet);
     // The window is shown again: a sheet changed meanwhile goes into its box.
     void windowShown();
     const SheetBinding &binding() const { return m_binding; }
@@ -77,6 +82,11 @@ public:
     // The user pressed a key (other than F3) or a mouse button in the current box.
     bool sheetTouched = false;
 
+signals:
+    // Undo took the program's last edit back out of its box (out), or put it
+    // in again.
+    void programEditUndone(bool out);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -91,6 +101,11 @@ private:
     TabStrip *m_tabStrip = nullptr;
     std::array<SheetBox *, 2> m_boxes {};
     SheetBinding m_binding;
+    // The box and undo level of the program's last edit there, and whether
+    // Undo has taken it out.
+    const SheetBox *m_programEditBox = nullptr;
+    quint64 m_programEditLevel = 0;
+    bool m_programEditOut = false;
 };
 
 } // namespace brevix

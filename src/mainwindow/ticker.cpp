@@ -35,6 +35,9 @@ Ticker::Ticker(NotePad &notePad, Clock &clock, Clipboard &clipboard, Beeper &bee
     });
     connect(&m_clipboard, &Clipboard::changed, this, [this] {
         m_clipboardChanged = true;
+        if (!m_takenOut.isEmpty() && m_np.session.lastClipText == m_takenOut)
+            m_np.session.lastClipText.clear();
+        m_takenOut.clear();
         if (m_np.clipHistory.tab != 0)
             wake();
     });
@@ -82,8 +85,13 @@ void Ticker::capture()
     const CaptureResult r = CaptureClipboard(m_np, m_clipboard, m_host.captureView(), m_beeper);
     if (r.unsettled)
         m_clipboardChanged = true;
-    if (r.added)
-        m_host.historyAdded();
+    if (r.added && m_host.historyAdded())
+        m_boxEntry = m_np.session.lastClipText;
+}
+
+void Ticker::entryUndone(bool out)
+{
+    m_takenOut = out ? m_boxEntry : QString();
 }
 
 void Ticker::planNextTick()

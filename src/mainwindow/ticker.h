@@ -31,8 +31,9 @@ public:
     // What the capture reads of the window (the skip rule), which also
     // says whether the window is watched: shown, or busy.
     virtual CaptureView captureView() const = 0;
-    // An entry went into the history sheet.
-    virtual void historyAdded() = 0;
+    // An entry went into the history sheet; true where it went into a box
+    // whose Undo takes it back.
+    virtual bool historyAdded() = 0;
     // The alarms of the minute have rung and been saved: idle again.
     virtual void ringsOver() = 0;
 };
@@ -59,6 +60,12 @@ public:
     // After a tick: the next one in 666 ms, or the next minute.
     void planNextTick();
     void wake();
+    // Undo took the last entry back out of the history sheet's box (out), or
+    // put it in again. Taken out, it is not the last text taken any more
+    // once the clipboard has a new offer: the same text copied anew comes in
+    // again, while the copy still there does not. Where the clipboard does
+    // not tell of its offers, a new one cannot be told from the one there.
+    void entryUndone(bool out);
     // The alarms of a minute are ringing.
     bool ringing() const { return m_alarmTimer->ringing(); }
     const AlarmTimer &alarmTimer() const { return *m_alarmTimer; }
@@ -74,6 +81,8 @@ private:
     QTimer *m_timer = nullptr;
     MinuteSleeper *m_minuteSleeper = nullptr;
     bool m_clipboardChanged = false; // a new offer not yet read (where the clipboard tells)
+    QString m_boxEntry; // the clipboard text of the last entry a box took
+    QString m_takenOut; // an entry's text that Undo took out again
     bool m_sleeping = false; // the wall clock's next minute is awaited, not tmrAlarm
     bool m_stopped = false;
 };

@@ -65,17 +65,13 @@ MainLayout LayoutMainWindow(int outerW, int outerH, int t, const ToolBarFlags &f
 
 bool AlarmsActive(const AlarmTable &alarms)
 {
-    const QStringList &ordinary = alarms.ordinary();
+    const AlarmList &ordinary = alarms.ordinary();
     if (ordinary.size() + alarms.delayed().size() < 1)
         return false;
-    if (ordinary.isEmpty())
-        return true;
-    // The first three characters every ordinary line shares.
-    const QString common = ordinary.first().left(3);
-    for (const QString &line : ordinary)
-        if (line.left(3) != common)
-            return true;
-    return common != QLatin1String("OFF");
+    // Delayed alarms count only while there is no ordinary one.
+    return ordinary.isEmpty() || std::any_of(ordinary.begin(), ordinary.end(), [](const Alarm &a) {
+        return a.isActive();
+    });
 }
 
 QString TrayTipText(const QString &caption)

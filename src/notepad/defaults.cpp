@@ -16,7 +16,7 @@ void ApplyDefaultSettings(NotePadDocument &doc, bool clearAll, std::int64_t pres
         doc.otherVersion = {};
         doc.currentSheet = 0;
         doc.lastCheck = presentKey - 1;
-        for (QStringList &column : doc.alarms.columns)
+        for (AlarmList &column : doc.alarms.columns)
             column.clear();
         for (int i = 0; i < MaxSheets; ++i) {
             Sheet &sheet = doc.sheets[size_t(i)];

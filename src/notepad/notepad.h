@@ -1,8 +1,10 @@
 #pragma once
 
+#include "notepad/alarm.h"
 #include "platform/fonteffects.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -57,14 +59,16 @@ struct AlarmStyle {
     bool operator==(const AlarmStyle &) const = default;
 };
 
+using AlarmList = QList<Alarm>;
+
 // Column 0: the user's alarms; column 1: the delayed repeats (each line begins
-// with "Delayed"). Each holds at most MaxAlarmLines lines, in order.
+// with "Delayed"). Each holds at most MaxAlarmLines alarms, in order.
 struct AlarmTable {
-    std::array<QStringList, 2> columns;
-    QStringList &ordinary() { return columns[0]; }
-    QStringList &delayed() { return columns[1]; }
-    const QStringList &ordinary() const { return columns[0]; }
-    const QStringList &delayed() const { return columns[1]; }
+    std::array<AlarmList, 2> columns;
+    AlarmList &ordinary() { return columns[0]; }
+    AlarmList &delayed() { return columns[1]; }
+    const AlarmList &ordinary() const { return columns[0]; }
+    const AlarmList &delayed() const { return columns[1]; }
     bool operator==(const AlarmTable &) const = default;
 };
 

@@ -201,7 +201,7 @@ void readAlarmLine(NotePadDocument &np, int column, const QString &l)
         throw Corrupt { QStringLiteral("alarm line length") };
     if (column == 1 && !l.startsWith(QLatin1StringView("Delayed")))
         throw Corrupt { QStringLiteral("delayed line without Delayed") };
-    np.alarms.columns[size_t(column)].append(l);
+    np.alarms.columns[size_t(column)].append(Alarm::fromLine(l));
 }
 
 // "NumberOfAlarms=" + two counts, and the alarm lines that follow it.
@@ -511,21 +511,12 @@ void writeAlarms(Writer &w, const NotePadDocument &np)
 {
     w.line("NumberOfAlarms=" + digits(np.alarms.columns[0].size(), 4) + "-"
         + digits(np.alarms.columns[1].size(), 4));
-    for (const QStringList &column : np.alarms.columns)
-        for (const QString &l : column)
-            w.line(oneLine(l, ""));
-}
-
-bool HasKeptLines(const NotePadDocument &np)
-{
-    const NotePadDocument::OtherVersion &o = np.otherVersion;
-    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty()
-        || !o.end.isEmpty())
-        return true;
-    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
-        if (!np.sheets[size_t(i)].keptLines.isEmpty())
-            return true;
-    return false;
+    // An alarm goes back as it was read, whatever it holds: only a CR LF
+    // pair, which no line read from a file holds, would end it early.
+    for (const AlarmList &column : np.alarms.columns)
+        for (const Alarm &a : column)
+            w.line(a.line().contains(QLatin1StringView("\r\n")) ? oneLine(a.line(), "")
+                                                                : a.line().toUtf8());
 }
 
 void write(const NotePadDocument &np, const QString &programDir, Writer &w, const KeyContext &c)
@@ -582,6 +573,18 @@ void write(const NotePadDocument &np, const QString &programDir, Writer &w, cons
 }
 
 } // namespace
+
+bool HasKeptLines(const NotePadDocument &np)
+{
+    const NotePadDocument::OtherVersion &o = np.otherVersion;
+    if (!o.head.isEmpty() || !o.alarms.isEmpty() || !o.history.isEmpty() || !o.windows.isEmpty()
+        || !o.end.isEmpty())
+        return true;
+    for (int i = 0; i < np.settings.numberOfSheets && i < MaxSheets; ++i)
+        if (!np.sheets[size_t(i)].keptLines.isEmpty())
+            return true;
+    return false;
+}
 
 QString OneLineValue(const QString &value, const QString &whenEmpty)
 {

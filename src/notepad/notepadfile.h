@@ -63,6 +63,9 @@ ReadResult ReadNotePad(NotePadDocument &np, QByteArrayView file,
 bool WriteNotePad(const NotePadDocument &np, const QString &programDir, QIODevice &out,
     QString *error = nullptr, const std::function<void()> &progress = {}, TwipScale scale = {});
 
+// Whether np keeps lines of a file of another version, in a block or in a sheet in use.
+bool HasKeptLines(const NotePadDocument &np);
+
 // What the file keeps of a value that must stay on its line: each CR or LF
 // becomes a space, and an empty value is written as whenEmpty.
 QString OneLineValue(const QString &value, const QString &whenEmpty);

@@ -370,6 +370,7 @@ template <typename Record, typename Codec, typename Access> struct Bound {
         Codec::write(Access {}(r), Access {}(Fresh<Record>()), line, c);
     }
     static void reset(Record &r) { Assign(Access {}(r), Access {}(Fresh<Record>())); }
+    static void copy(Record &to, const Record &from) { Access {}(to) = Access {}(from); }
     static void clamp(Record &r) { Codec::clamp(Access {}(r), SheetsOf(r)); }
 };
 
@@ -385,6 +386,7 @@ template <typename Record> struct RowsOf {
         row.read = &B::read;
         row.write = &B::write;
         row.reset = &B::reset;
+        row.copy = &B::copy;
         if constexpr (requires(Record & r) { Codec::clamp(Access {}(r), 0); })
             row.clamp = &B::clamp;
         return row;

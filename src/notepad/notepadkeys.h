@@ -51,6 +51,7 @@ template <typename Record> struct KeyRow {
     // Appends the value to the line (which holds the key).
     void (*write)(const Record &, QByteArray &line, const KeyContext &) = nullptr;
     void (*reset)(Record &) = nullptr; // to its default
+    void (*copy)(Record &to, const Record &from) = nullptr; // the value, as it is in memory
     void (*clamp)(Record &) = nullptr; // into the model's range; null where there is none
     // A rule between this value and others that the file must keep; throws
     // DamagedValue. Run once the values it names are read.

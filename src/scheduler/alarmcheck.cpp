@@ -1,6 +1,5 @@
 #include "alarmcheck.h"
 
-#include "alarmline.h"
 #include "datekeys.h"
 #include "missedalarms.h"
 #include "platform/clock.h"
@@ -21,65 +20,68 @@ QString StartFileFailureMessage(const QString &file, const QString &why)
     return text;
 }
 
-using namespace alarmline;
-
 namespace
 {
 
-// Days before the line's month, counted in the present year, whatever Year says.
-int DaysBeforeLineMonth(const QString &line, const QDate &today)
+// Days before the alarm's month, counted in the present year, whatever its year says.
+int DaysBeforeAlarmMonth(const Alarm &a, const QDate &today)
 {
-    const int m = Month(line);
-    if (m > 0)
-        return DaysBeforeMonth(m, today.year());
-    if (MonthIsAll(line))
-        return DaysBeforeMonth(today.month(), today.year());
-    return 0;
+    const int m = a.month().value_or(today.month());
+    return m > 0 ? DaysBeforeMonth(m, today.year()) : 0;
 }
 
-// The line's day of the month on the present date; a weekday is the most
+// The alarm's day of the month on the present date; a weekday is the most
 // recent such day, today included, which may fall in the previous month (0
 // or below).
-int LineDay(const QString &line, const QDate &today)
+int AlarmDay(const Alarm &a, const QDate &today)
 {
-    if (DayIsAll(line))
+    const Alarm::Day day = a.day();
+    switch (day.kind) {
+    case Alarm::Day::Kind::Every:
         return today.day();
-    if (const int k = WeekdayNumber(line); k > 0) {
+    case Alarm::Day::Kind::Weekday: {
         const int w = today.dayOfWeek() % 7 + 1;
-        int day = today.day() - w + k;
-        if (day > today.day())
-            day -= 7;
-        return day;
+        int d = today.day() - w + day.number;
+        if (d > today.day())
+            d -= 7;
+        return d;
     }
-    return DayOfMonth(line);
-}
-
-int LineYear(const QString &line, const QDate &today)
-{
-    return YearIsAll(line) ? today.year() : Year(line);
+    case Alarm::Day::Kind::OfMonth:
+        break;
+    }
+    return day.number;
 }
 
 } // namespace
 
-std::int64_t MatchKey(const QString &line, const QDateTime &now)
+std::int64_t MatchKey(const Alarm &alarm, const QDateTime &now)
 {
     const QDate today = now.date();
-    std::int64_t key = YearBase(LineYear(line, today));
-    key += std::int64_t(DaysBeforeLineMonth(line, today)) * KeyUnitsPerDay;
-    key += std::int64_t(LineDay(line, today)) * KeyUnitsPerDay;
-    const int hour = HourIsAll(line) ? now.time().hour() : Hour24(line);
-    const int minute = MinuteIsAll(line) ? now.time().minute() : Minute(line);
+    std::int64_t key = YearBase(alarm.year().value_or(today.year()));
+    key += std::int64_t(DaysBeforeAlarmMonth(alarm, today)) * KeyUnitsPerDay;
+    key += std::int64_t(AlarmDay(alarm, today)) * KeyUnitsPerDay;
+    const int hour = alarm.hour().value_or(now.time().hour());
+    const int minute = alarm.minute().value_or(now.time().minute());
     return key + 60 * std::int64_t(hour) + minute;
 }
 
-QDateTime DueMoment(const QString &line, const QDateTime &now)
+QDateTime DueMoment(const Alarm &alarm, const QDateTime &now)
 {
     const QDate today = now.date();
-    const QDate date = QDate(LineYear(line, today), 1, 1)
-                           .addDays(DaysBeforeLineMonth(line, today) + LineDay(line, today) - 1);
-    const int hour = HourIsAll(line) ? now.time().hour() : Hour24(line);
-    const int minute = MinuteIsAll(line) ? now.time().minute() : Minute(line);
+    const QDate date
+        = QDate(alarm.year().value_or(today.year()), 1, 1)
+              .addDays(DaysBeforeAlarmMonth(alarm, today) + AlarmDay(alarm, today) - 1);
+    const int hour = alarm.hour().value_or(now.time().hour());
+    const int minute = alarm.minute().value_or(now.time().minute());
     return QDateTime(date, QTime(hour, minute));
+}
+
+bool IsDue(const Alarm &alarm, const QDateTime &now, std::int64_t lastCheck, std::int64_t key)
+{
+    if (!alarm.isActive())
+        return false;
+    const std::int64_t match = MatchKey(alarm, now);
+    return match > lastCheck && match <= key && OrderMatchesDate(alarm.order(), now.date());
 }
 
 AlarmTimer::AlarmTimer(
@@ -154,20 +156,12 @@ void AlarmTimer::countTrayMinute(std::int64_t key)
     m_np.session.lastTickKey = key;
 }
 
-bool AlarmTimer::isDue(const QString &line, const QDateTime &now, std::int64_t key) const
-{
-    if (IsOff(line))
-        return false;
-    const std::int64_t match = MatchKey(line, now);
-    return match > m_np.lastCheck && match <= key && OrderMatchesDate(Order(line), now.date());
-}
-
 bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
 {
     bool rang = false;
     const qsizetype ordinary = m_np.alarms.ordinary().size();
     for (qsizetype row = 0; row < ordinary && row < m_np.alarms.ordinary().size(); ++row) {
-        if (isDue(m_np.alarms.ordinary().at(row), now, key)) {
+        if (IsDue(m_np.alarms.ordinary().at(row), now, m_np.lastCheck, key)) {
             ring(0, int(row), now, key);
             rang = true;
         }
@@ -176,7 +170,7 @@ bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
     for (qsizetype row = m_np.alarms.delayed().size() - 1; row >= 0; --row) {
         if (row >= m_np.alarms.delayed().size())
             continue;
-        if (isDue(m_np.alarms.delayed().at(row), now, key)) {
+        if (IsDue(m_np.alarms.delayed().at(row), now, m_np.lastCheck, key)) {
             ring(1, int(row), now, key);
             rang = true;
         }
@@ -186,7 +180,7 @@ bool AlarmTimer::checkAlarms(const QDateTime &now, std::int64_t key)
 
 void AlarmTimer::ring(int column, int row, const QDateTime &now, std::int64_t key)
 {
-    QStringList &list = m_np.alarms.columns[size_t(column)];
+    AlarmList &list = m_np.alarms.columns[size_t(column)];
     if (row < 0 || row >= list.size())
         return;
     // Before the ring moves the line on: a moment before the present minute was missed by then.
@@ -196,24 +190,24 @@ void AlarmTimer::ring(int column, int row, const QDateTime &now, std::int64_t ke
 
     m_effects.setIdle(false);
 
-    QString line = list.at(row);
-    if (!IsDelayed(line)) {
-        SetCounter(line, std::min(Counter(line), CounterCap - 1) + 1);
-        if (OffAfterRing(line))
-            SwitchOffAfterRing(line);
-        if (RepeatUnitValue(line) > 0)
-            AdvanceByRepeat(line, m_clock.now(), m_prompter);
-        list[row] = line;
+    Alarm alarm = list.at(row);
+    if (!alarm.isDelayed()) {
+        alarm.setCounter(std::min(alarm.counter().value_or(0), CounterCap - 1) + 1);
+        if (alarm.status() == Alarm::Status::OnThenOff)
+            alarm.setStatus(Alarm::Status::Off);
+        if (alarm.repeatUnit() != Alarm::Unit::None)
+            AdvanceByRepeat(alarm, m_clock.now(), m_prompter);
+        list[row] = alarm;
     }
 
-    const QString file = StartFile(line);
+    const QString file = alarm.startFile();
     QString why;
     if (!file.isEmpty() && !m_effects.startFile(file, why))
         m_prompter.warn(StartFileFailureMessage(file, why));
 
     m_effects.processEvents();
 
-    const RingTexts texts = RingTextsFor(line, m_np);
+    const RingTexts texts = RingTextsFor(alarm, m_np);
     if (texts.bringForward)
         m_effects.bringMainWindowForward();
     if (texts.showTab > 0)
@@ -222,10 +216,10 @@ void AlarmTimer::ring(int column, int row, const QDateTime &now, std::int64_t ke
     m_effects.resetRepeatChoice();
     m_effects.beep();
 
-    std::optional<QString> delayedLine;
+    std::optional<Alarm> delayedAlarm;
     if (texts.showsWindow) {
         AlarmWindowRequest request;
-        request.caption = AlarmWindowCaption(line);
+        request.caption = AlarmWindowCaption(alarm);
         request.text = texts.box;
         request.repeatCaption = RepeatDialogCaption(texts.summary);
         request.repeatEnabled = RepeatEnabled(int(m_np.alarms.delayed().size()));
@@ -235,13 +229,13 @@ void AlarmTimer::ring(int column, int row, const QDateTime &now, std::int64_t ke
         const RepeatChoice choice = m_effects.showAlarmWindow(request);
         if (choice.unit > 0) {
             // The window may have been open for a while: the repeat counts from now.
-            delayedLine = MakeDelayedLine(line, choice, m_clock.now(), m_prompter);
-            if (!delayedLine)
+            delayedAlarm = MakeDelayedAlarm(alarm, choice, m_clock.now(), m_prompter);
+            if (!delayedAlarm)
                 m_effects.resetRepeatChoice();
         }
     }
 
-    UpdateDelayedList(m_np.alarms.delayed(), line, delayedLine);
+    UpdateDelayedList(m_np.alarms.delayed(), alarm, delayedAlarm);
 
     m_effects.setIdle(true);
 }

@@ -16,11 +16,14 @@ class Clock;
 class Prompter;
 class Screen;
 
-// The line's pattern resolved on the present date, as a MinuteKey: every
+// The alarm's pattern resolved on the present date, as a MinuteKey: every
 // "ALL" field takes the present value.
-std::int64_t MatchKey(const QString &line, const QDateTime &now);
+std::int64_t MatchKey(const Alarm &alarm, const QDateTime &now);
 // The same moment as a local date and time: the one MatchKey stands for.
-QDateTime DueMoment(const QString &line, const QDateTime &now);
+QDateTime DueMoment(const Alarm &alarm, const QDateTime &now);
+// Whether the alarm rings at the check of now, which covers the minutes
+// after lastCheck up to key (the MinuteKey of now).
+bool IsDue(const Alarm &alarm, const QDateTime &now, std::int64_t lastCheck, std::int64_t key);
 
 // What the alarm window is asked to show.
 struct AlarmWindowRequest {
@@ -105,7 +108,6 @@ private:
     // earlier ring of the same tick may have waited on its window.
     void ring(int column, int row, const QDateTime &now, std::int64_t key);
     bool checkAlarms(const QDateTime &now, std::int64_t key);
-    bool isDue(const QString &line, const QDateTime &now, std::int64_t key) const;
 
     NotePad &m_np;
     Clock &m_clock;

@@ -1,8 +1,7 @@
 #include "alarmeditor.h"
 
-#include "platform/clock.h"
 #include "platform/prompter.h"
-#include "scheduler/alarmline.h"
+#include "scheduler/alarmlist.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
@@ -18,19 +17,21 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFrame>
-#include <QHash>
 #include <QIntValidator>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -44,79 +45,73 @@
 namespace brevix
 {
 
-using namespace alarmline;
-
-// The shown list: the lines as they stand, drawn as they are. Changes in
-// place report only the rows they touched.
+// The shown list as the list view sees it: the model's alarms, drawn as their
+// lines. It is told of each change after the model made it.
 class AlarmListModel : public QAbstractListModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    AlarmListModel(const AlarmEditorModel &model, QObject *parent)
+        : QAbstractListModel(parent)
+        , m_model(model)
+    {
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_lines.size());
+        return parent.isValid() ? 0 : m_rows;
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_lines.size())
+        if (!index.isValid() || index.row() >= m_rows)
             return {};
+        QString line = m_sample;
+        if (m_sample.isNull()) {
+            if (index.row() >= m_model.alarms().size())
+                return {};
+            line = m_model.alarms()[index.row()].line();
+        }
         if (role == Qt::DisplayRole)
-            return m_lines[index.row()];
+            return line;
         if (role == Qt::AccessibleTextRole)
-            return SpokenLine(m_lines[index.row()]);
+            return SpokenLine(line);
         return {};
     }
 
-    const QStringList &lines() const { return m_lines; }
-    void setLines(QStringList lines)
+    // One line that is not an alarm, while the view measures a row.
+    void measureWith(const QString &line)
     {
-        SortLines(lines);
         beginResetModel();
-        m_lines = std::move(lines);
+        m_sample = line;
+        m_rows = line.isNull() ? int(m_model.alarms().size()) : 1;
         endResetModel();
     }
-    int insertLine(const QString &line)
+    void reset()
     {
-        const auto it = std::upper_bound(m_lines.begin(), m_lines.end(), line, LineLess);
-        const int row = int(it - m_lines.begin());
+        beginResetModel();
+        m_rows = int(m_model.alarms().size());
+        endResetModel();
+    }
+    void inserted(int row)
+    {
         beginInsertRows({}, row, row);
-        m_lines.insert(row, line);
+        ++m_rows;
         endInsertRows();
-        return row;
     }
-    // rows ascending.
-    void removeLines(const QList<int> &rows)
+    void removed(int first, int last)
     {
-        for (qsizetype i = rows.size() - 1; i >= 0;) {
-            // Runs of neighbouring rows go in one step.
-            qsizetype j = i;
-            while (j > 0 && rows[j - 1] == rows[j] - 1)
-                --j;
-            beginRemoveRows({}, rows[j], rows[i]);
-            m_lines.remove(rows[j], rows[i] - rows[j] + 1);
-            endRemoveRows();
-            i = j - 1;
-        }
+        beginRemoveRows({}, first, last);
+        m_rows -= last - first + 1;
+        endRemoveRows();
     }
-    void modify(const QList<int> &rows, const std::function<void(int, QString &)> &write)
+    void changed(int first, int last)
     {
-        int first = -1, last = -1;
-        for (int r : rows) {
-            QString line = m_lines[r];
-            write(r, line);
-            if (line == m_lines[r])
-                continue;
-            m_lines[r] = line;
-            first = first < 0 ? r : std::min(first, r);
-            last = std::max(last, r);
-        }
-        if (first >= 0)
-            emit dataChanged(index(first), index(last), { Qt::DisplayRole });
+        emit dataChanged(index(first), index(last), { Qt::DisplayRole });
     }
 
 private:
-    QStringList m_lines;
+    const AlarmEditorModel &m_model;
+    QString m_sample;
+    int m_rows = 0;
 };
 
 namespace
@@ -231,6 +226,59 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items)
     return c;
 }
 
+// Keys typed into the hour list, closed or open, choose the hour they spell.
+// The list's own search would go on from the item shown: "10" typed over
+// "10 AM" would find "10 PM", the alarm twelve hours late.
+class HourTyping : public QObject
+{
+public:
+    explicit HourTyping(QComboBox *list)
+        : QObject(list)
+        , m_list(list)
+    {
+        list->installEventFilter(this);
+        list->view()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        // Open, the list only moves its highlight; Enter takes it.
+        QAbstractItemView *view = m_list->view();
+        const bool open = watched == view;
+        const int shown = open ? view->currentIndex().row() : m_list->currentIndex();
+        // Keys that follow one another spell one hour, as the list's own
+        // search takes them.
+        if (!m_lastKey.isValid() || m_lastKey.elapsed() > QApplication::keyboardInputInterval()) {
+            m_typed.clear();
+            m_shownFirst = shown;
+        }
+        m_lastKey.start();
+        m_typed += text;
+        const int index = TypedHourIndex(m_typed, m_shownFirst);
+        if (index >= 0 && index != shown) {
+            if (open)
+                view->setCurrentIndex(m_list->model()->index(index, m_list->modelColumn()));
+            else
+                m_list->setCurrentIndex(index);
+        }
+        return true;
+    }
+
+private:
+    QComboBox *m_list;
+    QString m_typed;
+    int m_shownFirst = -1; // the item shown when the typing began
+    QElapsedTimer m_lastKey;
+};
+
 QLineEdit *MakeBox(QWidget *parent, const char *name, int maxLength)
 {
     auto *t = new QLineEdit(parent);
@@ -257,18 +305,16 @@ AlarmEditor::AlarmEditor(
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_np(notePad)
     , m_prompter(prompter)
-    , m_clock(clock)
     , m_repeat(repeat)
+    , m_model(notePad, prompter, clock)
 {
     setObjectName(QStringLiteral("frmAlarm"));
     setWindowTitle(Title);
     buildControls();
     layoutControls();
-    enableFieldControls(false);
-    m_selectAllButton->setEnabled(false);
-    m_addButton->setEnabled(false);
-    m_pasteButton->setEnabled(false);
-    updateTipoPicture(false);
+    connectControls();
+    m_model.setView(this);
+    showFields();
 }
 
 AlarmEditor::~AlarmEditor() = default;
@@ -279,11 +325,11 @@ void AlarmEditor::buildControls()
     m_listHeader->setObjectName(QStringLiteral("lblLista"));
     m_listHeader->setFont(CourierFont(true));
 
-    m_model = new AlarmListModel(this);
+    m_listModel = new AlarmListModel(m_model, this);
     m_alarmList = new QListView(this);
     m_alarmList->setObjectName(QStringLiteral("lstAlarm"));
     m_alarmList->setFont(CourierFont(false));
-    m_alarmList->setModel(m_model);
+    m_alarmList->setModel(m_listModel);
     m_alarmList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_alarmList->setUniformItemSizes(true);
     m_alarmList->setWordWrap(false);
@@ -291,8 +337,6 @@ void AlarmEditor::buildControls()
     m_alarmList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_alarmList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_alarmList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_alarmList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this] { listClick(); });
 
     m_fieldsFrame = new QFrame(this);
     m_fieldsFrame->setObjectName(QStringLiteral("fraNascondi"));
@@ -349,17 +393,18 @@ void AlarmEditor::buildControls()
     m_orderList = MakeList(this, "cboOrdine", OrderItems());
     m_hourLabel = PlacedLabel(this, QStringLiteral("lblOra"), QStringLiteral("T&ime:"), {});
     m_hourList = MakeList(this, "cboOra", HourItems());
+    new HourTyping(m_hourList);
     m_colonLabel = PlacedLabel(this, QStringLiteral("lblDuPunti"), QStringLiteral(":"), {});
     m_minuteList = MakeList(this, "cboMinuti", MinuteItems());
 
     m_fileLabel = PlacedLabel(this, QStringLiteral("lblFile"), QStringLiteral("&Start:"), {});
-    m_fileText = MakeBox(this, "txtFile", MaxTailText);
+    m_fileText = MakeBox(this, "txtFile", Alarm::MaxText);
     m_browseButton = MakeButton(this, "cmdBrowse", QStringLiteral("&Browse..."));
     m_showLabel = PlacedLabel(this, QStringLiteral("lblShow"), QStringLiteral("Sho&w:"), {});
     m_showChoice = MakeList(this, "cboShow", { ShowNothingItem, ShowMessageItem });
     m_messageLabel
         = PlacedLabel(this, QStringLiteral("lblMessaggio"), QStringLiteral("&Message:"), {});
-    m_messageText = MakeBox(this, "txtMessaggio", MaxTailText);
+    m_messageText = MakeBox(this, "txtMessaggio", Alarm::MaxText);
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
     sans.setBold(true);
@@ -389,26 +434,54 @@ void AlarmEditor::buildControls()
 
     for (QLineEdit *t : { m_yearText, m_fileText, m_messageText })
         t->installEventFilter(this);
+}
 
-    connect(m_activeBox, &QCheckBox::stateChanged, this, [this] { onStatusChanged(); });
-    connect(m_offAfterBox, &QCheckBox::stateChanged, this, [this] { onOffAfterChanged(); });
-    connect(m_yearText, &QLineEdit::textChanged, this, &AlarmEditor::onYearChanged);
-    connect(m_monthList, &QComboBox::currentIndexChanged, this, [this] { onMonthChosen(); });
-    connect(m_dayList, &QComboBox::currentIndexChanged, this, [this] { onDayChosen(); });
-    connect(m_orderList, &QComboBox::currentIndexChanged, this, [this] { onOrderChosen(); });
-    connect(m_hourList, &QComboBox::currentIndexChanged, this, [this] { onHourChosen(); });
-    connect(m_minuteList, &QComboBox::currentIndexChanged, this, [this] { onMinuteChosen(); });
-    connect(m_fileText, &QLineEdit::textChanged, this, &AlarmEditor::onStartFileChanged);
-    connect(m_showChoice, &QComboBox::currentIndexChanged, this, [this] { onShowChosen(); });
-    connect(m_messageText, &QLineEdit::textChanged, this, &AlarmEditor::onMessageChanged);
+void AlarmEditor::connectControls()
+{
+    // Each change of a control goes to the model; the controls follow.
+    const auto applied = [this](auto change) { return [this, change] { apply(change); }; };
+    connect(m_alarmList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &AlarmEditor::onSelectionChanged);
+    connect(m_alarmList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) {
+            if (!m_syncing)
+                m_model.currentChosen(current.row());
+        });
+    connect(m_activeBox, &QCheckBox::stateChanged, this,
+        applied([this] { m_model.statusChanged(m_activeBox->checkState()); }));
+    connect(m_offAfterBox, &QCheckBox::stateChanged, this,
+        applied([this] { m_model.offAfterChanged(m_offAfterBox->checkState()); }));
+    connect(m_yearText, &QLineEdit::textChanged, this,
+        applied([this] { m_model.yearTyped(m_yearText->text()); }));
+    connect(m_fileText, &QLineEdit::textChanged, this,
+        applied([this] { m_model.startFileTyped(m_fileText->text()); }));
+    connect(m_messageText, &QLineEdit::textChanged, this,
+        applied([this] { m_model.messageTyped(m_messageText->text()); }));
+    const std::pair<QComboBox *, void (AlarmEditorModel::*)(int)> lists[] = {
+        { m_monthList, &AlarmEditorModel::monthChosen },
+        { m_dayList, &AlarmEditorModel::dayChosen },
+        { m_orderList, &AlarmEditorModel::orderChosen },
+        { m_hourList, &AlarmEditorModel::hourChosen },
+        { m_minuteList, &AlarmEditorModel::minuteChosen },
+        { m_showChoice, &AlarmEditorModel::showChosen },
+    };
+    for (const auto &[list, chosen] : lists)
+        connect(list, &QComboBox::currentIndexChanged, this,
+            applied(
+                [this, list = list, chosen = chosen] { (m_model.*chosen)(list->currentIndex()); }));
 
-    connect(m_addButton, &QToolButton::clicked, this, &AlarmEditor::addLine);
-    connect(m_copyButton, &QToolButton::clicked, this, &AlarmEditor::copyFields);
-    connect(m_cutButton, &QToolButton::clicked, this, &AlarmEditor::cutLines);
-    connect(m_pasteButton, &QToolButton::clicked, this, &AlarmEditor::pasteFields);
-    connect(m_removeButton, &QToolButton::clicked, this, &AlarmEditor::removeLines);
-    connect(m_selectAllButton, &QToolButton::clicked, this, &AlarmEditor::selectAllLines);
-    connect(m_resetButton, &QPushButton::clicked, this, &AlarmEditor::resetCounters);
+    const std::pair<QAbstractButton *, void (AlarmEditorModel::*)()> commands[] = {
+        { m_addButton, &AlarmEditorModel::add },
+        { m_copyButton, &AlarmEditorModel::copy },
+        { m_cutButton, &AlarmEditorModel::cut },
+        { m_pasteButton, &AlarmEditorModel::paste },
+        { m_removeButton, &AlarmEditorModel::remove },
+        { m_selectAllButton, &AlarmEditorModel::selectAll },
+        { m_resetButton, &AlarmEditorModel::resetCounters },
+    };
+    for (const auto &[button, command] : commands)
+        connect(button, &QAbstractButton::clicked, this,
+            applied([this, command = command] { (m_model.*command)(); }));
     connect(m_repeatButton, &QPushButton::clicked, this, &AlarmEditor::openRepeat);
     connect(m_listKindButton, &QToolButton::toggled, this, &AlarmEditor::toggleView);
     connect(m_okButton, &QPushButton::clicked, this, &AlarmEditor::confirm);
@@ -436,9 +509,9 @@ void AlarmEditor::layoutControls()
     const int textMargin
         = m_alarmList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_alarmList) + 1;
     const int scrollWidth = m_alarmList->verticalScrollBar()->sizeHint().width();
-    m_model->setLines({ EmptyAlarmLine() });
+    m_listModel->measureWith(Alarm().line());
     const int rowHeight = std::max(m_alarmList->sizeHintForRow(0), fm.height());
-    m_model->setLines({});
+    m_listModel->measureWith({});
     const int shownText
         = int(std::ceil(QFontMetricsF(m_alarmList->font()).horizontalAdvance(QString(70, u'M'))));
     const int listWidth = shownText + 2 * frame + textMargin + scrollWidth;
@@ -474,7 +547,8 @@ void AlarmEditor::layoutControls()
     // The count stands after its caption, however wide the desktop's font makes it.
     m_counterLabel->move(
         counterLeft + std::max(units.x(62), m_counterCaption->width() + units.x(4)), y + labelDrop);
-    setCounterCaption(NoCounter);
+    m_counterLabel->setText(NoCounter);
+    placeResetButton();
 
     y += 2 * buttonHeight + rowGap;
     const int fieldLeft = marginX
@@ -524,7 +598,9 @@ void AlarmEditor::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     keepOnScreen();
-    activate();
+    applyMessageLook(m_np.alarmStyle);
+    m_model.activate();
+    showFields();
 }
 
 void AlarmEditor::keepOnScreen()
@@ -542,111 +618,62 @@ void AlarmEditor::keepOnScreen()
         move(pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
-void AlarmEditor::activate()
-{
-    m_listBusy = false;
-    m_viewRevert = false;
-    applyMessageLook(m_np.alarmStyle);
-    m_editStyle = m_np.alarmStyle;
-    updateTipoPicture(!m_np.alarms.delayed().isEmpty());
+// --- The model's changes ---------------------------------------------------------------------
 
-    QStringList captions;
-    for (int n = 0; n < m_np.settings.numberOfSheets && n < MaxSheets; ++n)
-        captions << m_np.sheets[size_t(n)].caption;
+template <typename Change> void AlarmEditor::apply(Change change)
+{
+    if (m_syncing)
+        return;
+    change();
+    showFields();
+}
+
+void AlarmEditor::linesReset()
+{
+    const QScopedValueRollback syncing(m_syncing, true);
+    m_listModel->reset();
+}
+
+void AlarmEditor::lineInserted(int row)
+{
+    const QScopedValueRollback syncing(m_syncing, true);
+    m_listModel->inserted(row);
+}
+
+void AlarmEditor::linesRemoved(int first, int last)
+{
+    const QScopedValueRollback syncing(m_syncing, true);
+    m_listModel->removed(first, last);
+}
+
+void AlarmEditor::linesChanged(int first, int last)
+{
+    m_listModel->changed(first, last);
+}
+
+void AlarmEditor::selectionSet()
+{
     {
-        const QSignalBlocker block(m_showChoice);
-        m_showChoice->clear();
-        m_showChoice->addItems(ShowItems(captions));
-        m_showChoice->setCurrentIndex(-1);
+        const QScopedValueRollback syncing(m_syncing, true);
+        const QList<int> &rows = m_model.selectedRows();
+        QItemSelection selection;
+        for (qsizetype i = 0; i < rows.size();) {
+            qsizetype j = i;
+            while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+                ++j;
+            selection.select(m_listModel->index(rows[i]), m_listModel->index(rows[j]));
+            i = j + 1;
+        }
+        QItemSelectionModel *sm = m_alarmList->selectionModel();
+        const int current = m_model.currentRow();
+        if (current >= 0)
+            sm->setCurrentIndex(m_listModel->index(current), QItemSelectionModel::NoUpdate);
+        sm->select(selection, QItemSelectionModel::ClearAndSelect);
+        if (current >= 0)
+            m_alarmList->scrollTo(m_listModel->index(current));
     }
-    BringLinesUpToDate(m_np.alarms, captions);
-    m_editTable = m_np.alarms;
-    {
-        const QSignalBlocker block(m_listKindButton);
-        m_listKindButton->setChecked(m_shownList == Delayed);
-    }
-    showList(m_shownList);
-    m_pasteButton->setEnabled(m_clipboard.hasContent);
-}
-
-void AlarmEditor::showList(int list)
-{
-    m_shownList = list;
-    m_listBusy = true;
-    m_model->setLines(m_editTable.columns[size_t(list)]);
-    m_listBusy = false;
-    const int n = m_model->rowCount();
-    enableFieldControls(n > 0);
-    m_addButton->setEnabled(list == Ordinary && CanAdd(n));
-    if (n > 0) {
-        setListSelection({ 0 }, 0);
-        listClick();
-    } else {
-        enableFieldControls(false);
-        m_selectAllButton->setEnabled(false);
-    }
-    updateHideStrip();
-    focusList();
-}
-
-// --- The list and the fields -----------------------------------------------------------------
-
-QStringList AlarmEditor::shownLines() const
-{
-    return m_model->lines();
-}
-
-QList<int> AlarmEditor::selectedRows() const
-{
-    QList<int> rows;
-    for (const QItemSelectionRange &range : m_alarmList->selectionModel()->selection())
-        for (int r = range.top(); r <= range.bottom(); ++r)
-            rows << r;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
-
-int AlarmEditor::currentRow() const
-{
-    return m_alarmList->currentIndex().row();
-}
-
-void AlarmEditor::selectRows(const QList<int> &rows, int current)
-{
-    setListSelection(rows, current);
-    listClick();
-}
-
-void AlarmEditor::setListSelection(const QList<int> &rows, int current)
-{
-    const bool busy = std::exchange(m_listBusy, true);
-    QItemSelection selection;
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-            ++j;
-        selection.select(m_model->index(rows[i]), m_model->index(rows[j]));
-        i = j + 1;
-    }
-    QItemSelectionModel *sm = m_alarmList->selectionModel();
-    if (current >= 0)
-        sm->setCurrentIndex(m_model->index(current), QItemSelectionModel::NoUpdate);
-    sm->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (current >= 0)
-        m_alarmList->scrollTo(m_model->index(current));
-    m_listBusy = busy;
-}
-
-void AlarmEditor::updateHideStrip()
-{
-    m_fieldsFrame->setVisible(m_model->rowCount() <= VisibleRows);
-}
-
-void AlarmEditor::updateTipoPicture(bool delayedLines)
-{
-    m_tipoPicture = delayedLines ? PictureDelayed : PictureNoDelayed;
-    m_listKindButton->setIcon(BrevixPicture(m_tipoPicture));
+    // A question or warning may follow before the command returns.
+    showFields();
 }
 
 void AlarmEditor::focusList()
@@ -654,305 +681,113 @@ void AlarmEditor::focusList()
     m_alarmList->setFocus();
 }
 
-void AlarmEditor::enableFieldControls(bool e)
+void AlarmEditor::onSelectionChanged()
 {
-    if (m_shownList == Delayed) {
-        // Delayed lines have no status, order, repeat or counter to edit.
-        setCheck(m_activeBox, Qt::PartiallyChecked);
-        m_activeBox->setEnabled(false);
-        setCheck(m_offAfterBox, Qt::PartiallyChecked);
-        m_offAfterBox->setEnabled(false);
-        {
-            const QSignalBlocker block(m_orderList);
-            m_orderList->setCurrentIndex(-1);
-        }
-        m_orderList->setEnabled(false);
-        m_repeatButton->setText(RepeatButtonPlain);
-        m_repeatButton->setEnabled(false);
-        m_counterCaption->setEnabled(false);
-        m_counterLabel->setEnabled(false);
-        setCounterCaption(NoCounter);
-    } else {
-        for (QWidget *w : std::initializer_list<QWidget *> {
-                 m_activeBox, m_orderList, m_repeatButton, m_counterCaption, m_counterLabel })
-            w->setEnabled(e);
+    if (m_syncing)
+        return;
+    QList<int> rows;
+    for (const QItemSelectionRange &range : m_alarmList->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows << r;
+    m_model.selectionChosen(rows, m_alarmList->currentIndex().row());
+    showFields();
+}
+
+void AlarmEditor::selectRows(const QList<int> &rows, int current)
+{
+    m_model.selectRows(rows, current);
+    showFields();
+}
+
+int AlarmEditor::tipoPicture() const
+{
+    return m_model.delayedLines() ? PictureDelayed : PictureNoDelayed;
+}
+
+namespace
+{
+
+void ShowCheck(QCheckBox *box, Qt::CheckState state)
+{
+    // Only the program sets the grey state; a click leaves it for good.
+    box->setTristate(state == Qt::PartiallyChecked);
+    if (box->checkState() != state)
+        box->setCheckState(state);
+}
+
+// Set only when it differs: the box keeps the caret of the user's typing.
+void ShowText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void ShowItem(QComboBox *list, int index)
+{
+    if (list->currentIndex() != index)
+        list->setCurrentIndex(index);
+}
+
+} // namespace
+
+void AlarmEditor::showFields()
+{
+    const QScopedValueRollback syncing(m_syncing, true);
+    const EditorFields &f = m_model.fields();
+    ShowCheck(m_activeBox, f.status);
+    ShowCheck(m_offAfterBox, f.offAfter);
+    ShowText(m_yearText, f.year);
+    ShowText(m_fileText, f.startFile);
+    ShowText(m_messageText, f.message);
+    QStringList items;
+    for (int i = 0; i < m_showChoice->count(); ++i)
+        items << m_showChoice->itemText(i);
+    if (items != f.showItems) {
+        m_showChoice->clear();
+        m_showChoice->addItems(f.showItems);
     }
+    const std::pair<QComboBox *, int> lists[]
+        = { { m_monthList, f.month }, { m_dayList, f.day }, { m_orderList, f.order },
+              { m_hourList, f.hour }, { m_minuteList, f.minute }, { m_showChoice, f.show } };
+    for (const auto &[list, index] : lists)
+        ShowItem(list, index);
+    if (m_counterLabel->text() != f.counter) {
+        m_counterLabel->setText(f.counter);
+        placeResetButton();
+    }
+    m_repeatButton->setText(f.repeat);
+
     for (QWidget *w : std::initializer_list<QWidget *> { m_yearLabel, m_yearText, m_monthList,
              m_dayLabel, m_dayList, m_hourLabel, m_hourList, m_colonLabel, m_minuteList,
              m_browseButton, m_fileLabel, m_fileText, m_showLabel, m_showChoice, m_cutButton,
              m_copyButton, m_removeButton })
-        w->setEnabled(e);
-    if (e)
-        return;
+        w->setEnabled(f.anySelected);
     for (QWidget *w : std::initializer_list<QWidget *> {
-             m_offAfterBox, m_messageLabel, m_messageText, m_resetButton })
-        w->setEnabled(false);
-    // Nothing is selected, so the handlers these changes run write nothing.
-    setCheck(m_activeBox, Qt::Unchecked);
-    setCheck(m_offAfterBox, Qt::Unchecked);
-    for (QLineEdit *t : { m_yearText, m_fileText, m_messageText })
-        t->clear();
-    for (QComboBox *c :
-        { m_monthList, m_dayList, m_orderList, m_hourList, m_minuteList, m_showChoice }) {
-        const QSignalBlocker block(c);
-        c->setCurrentIndex(-1);
+             m_activeBox, m_orderList, m_repeatButton, m_counterCaption, m_counterLabel })
+        w->setEnabled(f.ordinaryFields);
+    m_offAfterBox->setEnabled(f.offAfterEnabled);
+    m_messageLabel->setEnabled(f.messageEnabled);
+    m_messageText->setEnabled(f.messageEnabled);
+    m_resetButton->setEnabled(f.resetEnabled);
+    m_selectAllButton->setEnabled(f.selectAllEnabled);
+    m_addButton->setEnabled(f.addEnabled);
+    m_pasteButton->setEnabled(f.pasteEnabled);
+
+    m_listKindButton->setChecked(m_model.shownList() == Delayed);
+    if (m_shownPicture != tipoPicture()) {
+        m_shownPicture = tipoPicture();
+        m_listKindButton->setIcon(BrevixPicture(m_shownPicture));
     }
-    setCounterCaption(NoCounter);
-    m_repeatButton->setText(RepeatButtonPlain);
+    m_fieldsFrame->setVisible(m_model.alarms().size() <= VisibleRows);
 }
 
-void AlarmEditor::listClick()
+void AlarmEditor::placeResetButton()
 {
-    if (m_listBusy)
-        return;
-    const QList<int> rows = selectedRows();
-    const int n = m_model->rowCount();
-    const bool e = !rows.isEmpty();
-    enableFieldControls(e);
-    m_selectAllButton->setEnabled(n > 0 && rows.size() < n);
-    if (e)
-        showFields(rows);
-}
-
-void AlarmEditor::showFields(const QList<int> &rows)
-{
-    const QStringList &lines = m_model->lines();
-    const auto common = [&](int pos, int width) { return CommonField(lines, rows, pos, width); };
-    const bool ordinary = m_shownList == Ordinary;
-
-    if (ordinary) {
-        const auto status = common(1, 3);
-        if (status == QLatin1String(" ON")) {
-            setCheck(m_activeBox, Qt::Checked);
-        } else if (status == QLatin1String("OFF")) {
-            setCheck(m_activeBox, Qt::Unchecked);
-            setCheck(m_offAfterBox, Qt::Unchecked);
-        } else {
-            setCheck(m_activeBox, Qt::PartiallyChecked);
-        }
-        const auto offAfter = common(4, 4);
-        if (offAfter == QLatin1String("/OFF"))
-            setCheck(m_offAfterBox, Qt::Checked);
-        else if (offAfter == QLatin1String("    "))
-            setCheck(m_offAfterBox, Qt::Unchecked);
-        else if (!offAfter)
-            setCheck(m_offAfterBox, Qt::PartiallyChecked);
-        // A grey status leaves the off-after box to the lines that are on.
-        m_offAfterBox->setEnabled(m_activeBox->checkState() != Qt::Unchecked);
-    }
-
-    const auto year = common(9, 4);
-    m_yearText->setText(year ? QString(*year).remove(QLatin1Char(' ')) : MixedYear);
-    const auto month = common(15, 9);
-    setItem(m_monthList, month ? MonthIndexOf(*month) : -1);
-    const auto day = common(25, 5);
-    setItem(m_dayList, day ? DayIndexOf(*day) : -1);
-    if (ordinary) {
-        const auto order = common(30, 4);
-        setItem(m_orderList, order ? OrderIndexOf(*order) : -1);
-    }
-    const auto hour = CommonHourText(lines, rows);
-    setItem(m_hourList, hour ? HourIndexOf(*hour) : -1);
-    const auto minute = common(39, 3);
-    setItem(m_minuteList, minute ? MinuteIndexOf(*minute) : -1);
-    const auto file = CommonStartFile(lines, rows);
-    m_fileText->setText(file ? *file : MixedText);
-    const auto show = common(47, 12);
-    setItem(m_showChoice, show ? ShowIndexOf(*show, m_showChoice->count()) : -1);
-    const auto message = CommonMessage(lines, rows);
-    m_messageText->setText(message ? *message : MixedText);
-    if (ordinary) {
-        setCounterCaption(CounterCaption(common(60, 7)));
-        m_repeatButton->setText(RepeatButtonCaption(common(77, 4), common(81, 1)));
-    }
-}
-
-void AlarmEditor::setCounterCaption(const QString &caption)
-{
-    m_counterLabel->setText(caption);
     m_counterLabel->adjustSize();
     // Two pixels after the count, wherever a wider desktop font has put it.
     const DialogUnits units(*this);
     m_resetButton->move(m_counterLabel->x() + m_counterLabel->width() + units.x(2),
         m_counterLabel->y() - units.y(5));
-    m_resetButton->setEnabled(caption != NoCounter && caption != QLatin1String(" 0 "));
-}
-
-void AlarmEditor::writeSelected(const std::function<void(QString &)> &write)
-{
-    m_model->modify(selectedRows(), [&write](int, QString &line) { write(line); });
-}
-
-int AlarmEditor::presentYear() const
-{
-    return m_clock.now().date().year();
-}
-
-void AlarmEditor::setItem(QComboBox *box, int index)
-{
-    {
-        const QSignalBlocker block(box);
-        box->setCurrentIndex(index < box->count() ? index : -1);
-    }
-    if (box == m_monthList)
-        onMonthChosen();
-    else if (box == m_dayList)
-        onDayChosen();
-    else if (box == m_orderList)
-        onOrderChosen();
-    else if (box == m_hourList)
-        onHourChosen();
-    else if (box == m_minuteList)
-        onMinuteChosen();
-    else if (box == m_showChoice)
-        onShowChosen();
-}
-
-void AlarmEditor::setCheck(QCheckBox *box, Qt::CheckState state)
-{
-    // Only the program sets the grey state; a click leaves it for good.
-    if (state == Qt::PartiallyChecked)
-        box->setTristate(true);
-    box->setCheckState(state);
-}
-
-// --- Field handlers --------------------------------------------------------------------------
-
-void AlarmEditor::onStatusChanged()
-{
-    const Qt::CheckState state = m_activeBox->checkState();
-    if (state != Qt::PartiallyChecked)
-        m_activeBox->setTristate(false);
-    if (state == Qt::PartiallyChecked) {
-        m_offAfterBox->setEnabled(m_shownList == Ordinary && m_activeBox->isEnabled());
-        return;
-    }
-    if (state == Qt::Checked) {
-        m_offAfterBox->setEnabled(true);
-        writeSelected([](QString &l) { SetStatusOn(l, true); });
-        return;
-    }
-    m_offAfterBox->setEnabled(false);
-    setCheck(m_offAfterBox, Qt::Unchecked);
-    // The lines still on lose their off-after mark before they go off.
-    writeSelected([](QString &l) {
-        SetOffAfterRing(l, false);
-        SetStatusOn(l, false);
-    });
-}
-
-void AlarmEditor::onOffAfterChanged()
-{
-    const Qt::CheckState state = m_offAfterBox->checkState();
-    if (state != Qt::PartiallyChecked)
-        m_offAfterBox->setTristate(false);
-    if (state == Qt::PartiallyChecked)
-        return;
-    const bool off = state == Qt::Checked;
-    writeSelected([off](QString &l) { SetOffAfterRing(l, off); });
-}
-
-void AlarmEditor::onYearChanged(const QString &text)
-{
-    if (text == MixedYear)
-        return;
-    // A delayed line needs an exact year.
-    if (m_shownList == Delayed && ReadsAsZero(text)) {
-        m_yearText->setText(QString::number(presentYear()).rightJustified(4, QLatin1Char('0')));
-        return;
-    }
-    const QString field = YearFieldFor(text, presentYear());
-    writeSelected([&field](QString &l) { SetYear(l, field); });
-}
-
-void AlarmEditor::onMonthChosen()
-{
-    const int index = m_monthList->currentIndex();
-    if (index < 0)
-        return;
-    if (m_shownList == Delayed && index == 0)
-        return setItem(m_monthList, m_clock.now().date().month());
-    writeSelected([index](QString &l) { SetMonth(l, index); });
-}
-
-void AlarmEditor::onDayChosen()
-{
-    const int index = m_dayList->currentIndex();
-    if (index < 0)
-        return;
-    if (index == 0 || IsDayOfMonthItem(index))
-        setItem(m_orderList, 0);
-    if (m_shownList == Delayed && (index == 0 || IsWeekdayItem(index)))
-        return setItem(m_dayList, m_clock.now().date().day() + FirstDayOfMonthItem - 1);
-    const QString field = DayFieldOf(index);
-    writeSelected([&field](QString &l) { SetDay(l, field); });
-}
-
-void AlarmEditor::onOrderChosen()
-{
-    const int index = m_orderList->currentIndex();
-    if (index < 0)
-        return;
-    const QString value = OrderValue(index);
-    // Only a weekday has an order.
-    writeSelected([&value](QString &l) {
-        if (WeekdayNumber(l) > 0)
-            SetOrder(l, value);
-    });
-    const int day = m_dayList->currentIndex();
-    if (day == 0 || IsDayOfMonthItem(day)) {
-        const QSignalBlocker block(m_orderList);
-        m_orderList->setCurrentIndex(-1);
-    }
-}
-
-void AlarmEditor::onHourChosen()
-{
-    const int index = m_hourList->currentIndex();
-    if (index < 0)
-        return;
-    if (m_shownList == Delayed && index == 0)
-        return setItem(m_hourList, m_clock.now().time().hour() + 1);
-    writeSelected([index](QString &l) { SetHour(l, HourOf(index)); });
-}
-
-void AlarmEditor::onMinuteChosen()
-{
-    const int index = m_minuteList->currentIndex();
-    if (index < 0)
-        return;
-    if (m_shownList == Delayed && index == 0)
-        return setItem(m_minuteList, m_clock.now().time().minute() + 1);
-    writeSelected([index](QString &l) { SetMinute(l, MinuteOf(index)); });
-}
-
-void AlarmEditor::onStartFileChanged(const QString &text)
-{
-    if (text == MixedText)
-        return;
-    writeSelected([&text](QString &l) { SetStartFile(l, text); });
-}
-
-void AlarmEditor::onShowChosen()
-{
-    const int index = m_showChoice->currentIndex();
-    m_messageLabel->setEnabled(index == 1);
-    m_messageText->setEnabled(index == 1);
-    if (index < 0)
-        return;
-    if (index == 1) {
-        writeSelected([](QString &l) { SetShow(l, MessageReference(alarmline::Message(l))); });
-        return;
-    }
-    const QString show = m_showChoice->itemText(index).left(12);
-    writeSelected([&show](QString &l) { SetShow(l, show); });
-}
-
-void AlarmEditor::onMessageChanged(const QString &text)
-{
-    if (text == MixedText)
-        return;
-    writeSelected([&text](QString &l) { SetMessage(l, text); });
 }
 
 bool AlarmEditor::eventFilter(QObject *watched, QEvent *event)
@@ -966,278 +801,50 @@ bool AlarmEditor::eventFilter(QObject *watched, QEvent *event)
         if (auto *box = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
     }
-    if (watched == m_yearText && event->type() == QEvent::FocusOut) {
-        // The box shows the year as written; an untouched mixed box stays
-        // so, since showing one line's year would give it to them all.
-        const QList<int> rows = selectedRows();
-        if (!rows.isEmpty() && m_yearText->text() != MixedYear) {
-            const QSignalBlocker block(m_yearText);
-            m_yearText->setText(
-                Field(m_model->lines()[rows.last()], 9, 4).remove(QLatin1Char(' ')));
-        }
-    }
+    if (watched == m_yearText && event->type() == QEvent::FocusOut)
+        apply([this] { m_model.yearLeft(); });
     return QDialog::eventFilter(watched, event);
 }
 
 // --- Commands --------------------------------------------------------------------------------
 
-void AlarmEditor::addLine()
-{
-    m_listBusy = true;
-    enableFieldControls(true);
-    const QString line = NewAlarmLine(m_clock.now());
-    m_model->insertLine(line);
-    const int n = m_model->rowCount();
-    m_addButton->setEnabled(CanAdd(n));
-    m_removeButton->setEnabled(true);
-    // Earlier lines still exactly as Add made them are selected with it.
-    QList<int> same;
-    const QStringList &lines = m_model->lines();
-    for (int r = 0; r < n; ++r)
-        if (SameAsNewLine(lines[r], line))
-            same << r;
-    setListSelection(same, same.first());
-    m_listBusy = false;
-    listClick();
-    updateHideStrip();
-    focusList();
-}
-
-void AlarmEditor::copyFields()
-{
-    const QList<int> rows = selectedRows();
-    const QStringList &lines = m_model->lines();
-    AlarmClipboard c;
-    c.hasContent = true;
-    c.status = m_activeBox->checkState();
-    c.offAfter = m_offAfterBox->checkState();
-    c.year = m_yearText->text();
-    c.month = m_monthList->currentIndex();
-    c.day = m_dayList->currentIndex();
-    c.hour = m_hourList->currentIndex();
-    c.minute = m_minuteList->currentIndex();
-    c.startFile = m_fileText->text();
-    c.show = m_showChoice->currentIndex();
-    c.message = m_messageText->text();
-    c.repeatCount = CommonField(lines, rows, 77, 4).value_or(QString());
-    c.repeatUnit = CommonField(lines, rows, 81, 1).value_or(QString());
-    c.order = m_orderList->currentIndex();
-    m_clipboard = c;
-    m_pasteButton->setEnabled(true);
-    focusList();
-}
-
-void AlarmEditor::cutLines()
-{
-    copyFields();
-    removeLines();
-}
-
-void AlarmEditor::pasteFields()
-{
-    const AlarmClipboard &c = m_clipboard;
-    if (!c.hasContent)
-        return;
-    const bool delayed = m_shownList == Delayed;
-    if (selectedRows().isEmpty()) {
-        if (!CanPasteNew(m_model->rowCount())) {
-            m_prompter.warn(TooManyAlarms);
-            return;
-        }
-        enableFieldControls(true);
-        const QString empty = EmptyAlarmLine();
-        m_model->insertLine(empty);
-        const int n = m_model->rowCount();
-        m_addButton->setEnabled(!delayed && CanAdd(n));
-        m_removeButton->setEnabled(true);
-        QList<int> same;
-        for (int r = 0; r < n; ++r)
-            if (m_model->lines()[r] == empty)
-                same << r;
-        selectRows(same, same.last());
-    }
-
-    if (delayed) {
-        writeSelected([](QString &l) {
-            MakeDelayed(l);
-            BlankCounter(l);
-        });
-    } else {
-        if (c.status != Qt::PartiallyChecked) {
-            setCheck(m_activeBox, c.status);
-            onStatusChanged();
-        }
-        if (c.offAfter != Qt::PartiallyChecked) {
-            setCheck(m_offAfterBox, c.offAfter);
-            onOffAfterChanged();
-        }
-        if (!c.repeatCount.isEmpty()) {
-            const int count = NumericValue(c.repeatCount);
-            const QChar unit = c.repeatUnit.isEmpty() ? QChar() : c.repeatUnit[0];
-            writeSelected([count, unit](QString &l) {
-                SetRepeat(l, count, unit.isNull() ? alarmline::RepeatUnit(l) : unit);
-            });
-        }
-    }
-    const auto pasteText = [this](QLineEdit *box, const QString &text, QStringView marker,
-                               void (AlarmEditor::*handler)(const QString &)) {
-        if (text == marker)
-            return;
-        {
-            const QSignalBlocker block(box);
-            box->setText(text);
-        }
-        (this->*handler)(box->text());
-    };
-    const auto pasteItem = [this](QComboBox *box, int index) {
-        if (index >= 0)
-            setItem(box, index);
-    };
-    pasteText(m_yearText, c.year, MixedYear, &AlarmEditor::onYearChanged);
-    pasteItem(m_monthList, c.month);
-    pasteItem(m_dayList, c.day);
-    if (!delayed)
-        pasteItem(m_orderList, c.order);
-    pasteItem(m_hourList, c.hour);
-    pasteItem(m_minuteList, c.minute);
-    pasteText(m_fileText, c.startFile, MixedText, &AlarmEditor::onStartFileChanged);
-    pasteItem(m_showChoice, c.show);
-    pasteText(m_messageText, c.message, MixedText, &AlarmEditor::onMessageChanged);
-
-    if (delayed)
-        updateTipoPicture(true);
-    listClick();
-    updateHideStrip();
-    focusList();
-}
-
-void AlarmEditor::removeLines()
-{
-    const QList<int> rows = selectedRows();
-    if (rows.isEmpty())
-        return focusList();
-    const Answer a = m_prompter.ask({ RemoveQuestion(int(rows.size())), WarningCaption,
-        MessageIcon::Question, MessageButtons::YesNo, Answer::No });
-    if (a == Answer::Yes) {
-        const int noted = std::max(currentRow(), 0);
-        m_listBusy = true;
-        m_model->removeLines(rows);
-        m_listBusy = false;
-        const int n = m_model->rowCount();
-        if (n > 0) {
-            const int row = std::min(noted, n - 1);
-            selectRows({ row }, row);
-        } else {
-            if (m_shownList == Delayed)
-                updateTipoPicture(false);
-            enableFieldControls(false);
-            m_selectAllButton->setEnabled(false);
-        }
-        m_addButton->setEnabled(m_shownList == Ordinary && CanAdd(n));
-        updateHideStrip();
-    }
-    focusList();
-}
-
-void AlarmEditor::selectAllLines()
-{
-    const int n = m_model->rowCount();
-    if (n == 0)
-        return;
-    m_listBusy = true;
-    QItemSelectionModel *sm = m_alarmList->selectionModel();
-    sm->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
-    sm->select(QItemSelection(m_model->index(0), m_model->index(n - 1)),
-        QItemSelectionModel::ClearAndSelect);
-    m_listBusy = false;
-    m_selectAllButton->setEnabled(false);
-    listClick();
-    focusList();
-}
-
-void AlarmEditor::resetCounters()
-{
-    const int n = int(selectedRows().size());
-    const Answer a = m_prompter.ask({ ResetQuestion(n), WarningCaption, MessageIcon::Question,
-        MessageButtons::YesNo, Answer::No });
-    if (a != Answer::Yes)
-        return;
-    writeSelected([](QString &l) { SetCounter(l, 0); });
-    setCounterCaption(QStringLiteral(" 0 "));
-}
-
 void AlarmEditor::openRepeat()
 {
-    const QList<int> rows = selectedRows();
-    QStringList selected;
-    for (int r : rows)
-        selected << m_model->lines()[r];
+    AlarmList selected = m_model.selectedAlarms();
     if (m_host)
         m_host->setActivationSuppressed(true);
     const QList<int> changed
-        = m_repeat.openForLines(selected, pos(), m_np.settings.alwaysOnTop, m_prompter);
-    QList<int> changedRows;
-    QHash<int, QString> newLines;
-    for (int i : changed) {
-        changedRows << rows[i];
-        newLines.insert(rows[i], selected[i]);
-    }
-    m_model->modify(changedRows, [&newLines](int row, QString &l) { l = newLines.value(row); });
-    listClick();
+        = m_repeat.openForAlarms(selected, pos(), m_np.settings.alwaysOnTop, m_prompter);
+    m_model.replaceSelected(changed, selected);
+    showFields();
     QCoreApplication::processEvents();
     if (m_host)
         m_host->setActivationSuppressed(false);
 }
 
-void AlarmEditor::toggleView(bool)
+void AlarmEditor::toggleView()
 {
-    if (m_viewRevert) {
-        m_viewRevert = false;
+    // A refused switch puts the toggle back (showFields), unheard.
+    if (m_syncing)
         return;
-    }
-    const int shown = m_shownList;
-    if (checkAndStore(shown)) {
-        showList(shown == Ordinary ? Delayed : Ordinary);
-        return;
-    }
-    m_viewRevert = true;
-    m_listKindButton->setChecked(shown == Delayed);
-    focusList();
-}
-
-bool AlarmEditor::checkAndStore(int list)
-{
-    const QStringList lines = m_model->lines();
-    const QDateTime now = m_clock.now();
-    for (int r = 0; r < lines.size(); ++r) {
-        const QString fault = EditedLineFault(lines[r], now);
-        if (fault.isEmpty())
-            continue;
-        selectRows({ r }, r);
-        m_prompter.warn(fault);
-        focusList();
-        return false;
-    }
-    m_editTable.columns[size_t(list)] = lines;
-    return true;
+    m_model.switchList();
+    showFields();
 }
 
 void AlarmEditor::confirm()
 {
-    if (!checkAndStore(m_shownList))
+    const bool stored = m_model.confirm();
+    showFields();
+    if (!stored)
         return;
-    m_np.alarms = m_editTable;
-    m_np.alarmStyle = m_editStyle;
     if (m_host)
         m_host->saveNotePad();
-    m_editTable = {};
     accept();
 }
 
 void AlarmEditor::reject()
 {
-    m_editTable = {};
-    m_editStyle = m_np.alarmStyle;
+    m_model.cancel();
     QDialog::reject();
 }
 
@@ -1256,13 +863,13 @@ void AlarmEditor::chooseColour(bool back)
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowTitle(
         Title + (back ? QStringLiteral(" - BackColor") : QStringLiteral(" - FontColor")));
-    Colour &colour = back ? m_editStyle.backColor : m_editStyle.fontColor;
+    Colour &colour = back ? m_model.editStyle().backColor : m_model.editStyle().fontColor;
     dialog.setCurrentColor(StoredColour(colour, palette()));
     dialog.move(mapToGlobal(QPoint(4, 65)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     colour = ColourOf(dialog.selectedColor());
-    applyMessageLook(m_editStyle);
+    applyMessageLook(m_model.editStyle());
 }
 
 void AlarmEditor::chooseFont()
@@ -1271,8 +878,8 @@ void AlarmEditor::chooseFont()
     dialog.setObjectName(QStringLiteral("dlgFont"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(Title + QStringLiteral(" - Font"));
-    dialog.setCurrentFont(
-        FontForDialog(AlarmStyleFont(m_editStyle, std::clamp(m_editStyle.fontSize, 1.0, 256.0))));
+    dialog.setCurrentFont(FontForDialog(
+        AlarmStyleFont(m_model.editStyle(), std::clamp(m_model.editStyle().fontSize, 1.0, 256.0))));
     // The sizes a box can take: 1 to 256 points.
     for (QIntValidator *sizes : dialog.findChildren<QIntValidator *>())
         sizes->setRange(1, 256);
@@ -1280,12 +887,12 @@ void AlarmEditor::chooseFont()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
-    m_editStyle.fontName = ChosenFontName(chosen.family(), m_editStyle.fontName);
+    m_model.editStyle().fontName = ChosenFontName(chosen.family(), m_model.editStyle().fontName);
     if (chosen.pointSizeF() > 0)
-        m_editStyle.fontSize = std::clamp(chosen.pointSizeF(), 1.0, 256.0);
-    m_editStyle.effects
+        m_model.editStyle().fontSize = std::clamp(chosen.pointSizeF(), 1.0, 256.0);
+    m_model.editStyle().effects
         = { chosen.bold(), chosen.italic(), chosen.strikeOut(), chosen.underline() };
-    applyMessageLook(m_editStyle);
+    applyMessageLook(m_model.editStyle());
 }
 
 void AlarmEditor::browse()

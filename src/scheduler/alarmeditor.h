@@ -1,12 +1,10 @@
 #pragma once
 
 #include "notepad/notepad.h"
+#include "scheduler/alarmeditormodel.h"
 
 #include <QDialog>
 #include <QList>
-#include <QStringList>
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -25,24 +23,6 @@ class Clock;
 class Prompter;
 class RepeatDialog;
 
-// The editor's own clipboard of field values; the system clipboard is not used.
-struct AlarmClipboard {
-    bool hasContent = false;
-    Qt::CheckState status = Qt::Unchecked; // chkStatus, grey for mixed
-    Qt::CheckState offAfter = Qt::Unchecked; // chkOFFAfter
-    QString year; // txtAnno
-    int month = -1; // cboMese
-    int day = -1; // cboGiorno
-    int hour = -1; // cboOra
-    int minute = -1; // cboMinuti
-    QString startFile; // txtFile
-    int show = -1; // cboShow
-    QString message; // txtMessaggio
-    QString repeatCount; // common RepeatCount, empty when the lines differ
-    QString repeatUnit; // common RepeatUnit, empty when the lines differ
-    int order = -1; // cboOrdine
-};
-
 // What the alarm editor tells the main window.
 class AlarmEditorHost
 {
@@ -55,11 +35,12 @@ public:
     virtual void setActivationSuppressed(bool suppressed) = 0;
 };
 
-// The alarm editor frmAlarm. It works on copies of both alarm lists and of
-// the alarm window's look; OK stores them and saves, Cancel drops them. It is
-// made once and then only shown and hidden, so the shown list, its clipboard
-// and its place last for the whole run.
-class AlarmEditor : public QDialog
+// The alarm editor frmAlarm: its controls, placed by hand, over the
+// AlarmEditorModel that holds what they show and applies the rules. It works
+// on copies of both alarm lists and of the alarm window's look; OK stores
+// them and saves, Cancel drops them. It is made once and then only shown and
+// hidden, so the shown list, its clipboard and its place last for the whole run.
+class AlarmEditor : public QDialog, private AlarmEditorView
 {
     Q_OBJECT
 public:
@@ -70,17 +51,17 @@ public:
     // The main window, once it exists; none: OK stores the lists only.
     void setHost(AlarmEditorHost *host) { m_host = host; }
 
-    enum List { Ordinary = 0, Delayed = 1 };
-    int shownList() const { return m_shownList; }
-    const AlarmTable &editTable() const { return m_editTable; }
-    const AlarmStyle &editStyle() const { return m_editStyle; }
-    const AlarmClipboard &alarmClipboard() const { return m_clipboard; }
-    // The list's lines in its order, and the selected rows, ascending.
-    QStringList shownLines() const;
-    QList<int> selectedRows() const;
-    int currentRow() const;
+    enum List { Ordinary = AlarmEditorModel::Ordinary, Delayed = AlarmEditorModel::Delayed };
+    int shownList() const { return m_model.shownList(); }
+    const AlarmTable &editTable() const { return m_model.editTable(); }
+    const AlarmStyle &editStyle() const { return m_model.editStyle(); }
+    const AlarmClipboard &alarmClipboard() const { return m_model.clipboard(); }
+    // The list's alarms in its order, and the selected rows, ascending.
+    const AlarmList &shownAlarms() const { return m_model.alarms(); }
+    QList<int> selectedRows() const { return m_model.selectedRows(); }
+    int currentRow() const { return m_model.currentRow(); }
     // cmdTipo's picture: whether the delayed list has lines (imlIcone 2) or not (1).
-    int tipoPicture() const { return m_tipoPicture; }
+    int tipoPicture() const;
     // Selects exactly rows, with current as the current line; the fields follow.
     void selectRows(const QList<int> &rows, int current);
 
@@ -90,50 +71,29 @@ protected:
     void reject() override;
 
 private:
+    // AlarmEditorView
+    void linesReset() override;
+    void lineInserted(int row) override;
+    void linesRemoved(int first, int last) override;
+    void linesChanged(int first, int last) override;
+    void selectionSet() override;
+    void focusList() override;
+
     void buildControls();
+    void connectControls();
     void layoutControls();
-    void activate();
     void keepOnScreen();
-    void showList(int list);
-    void enableFieldControls(bool anySelected);
-    void listClick();
-    void showFields(const QList<int> &rows);
-    bool checkAndStore(int list);
-    void setListSelection(const QList<int> &rows, int current);
-    void updateHideStrip();
-    void updateTipoPicture(bool delayedLines);
-    void focusList();
-    void setCounterCaption(const QString &caption);
+    // The controls show what the model holds.
+    void showFields();
+    void placeResetButton();
     void applyMessageLook(const AlarmStyle &style);
-    void writeSelected(const std::function<void(QString &)> &write);
-    int presentYear() const;
+    void onSelectionChanged();
+    // A control changed: the model applies it, the controls follow.
+    template <typename Change> void apply(Change change);
 
-    // Field handlers: each writes its control's value into every selected line.
-    void onStatusChanged();
-    void onOffAfterChanged();
-    void onYearChanged(const QString &text);
-    void onMonthChosen();
-    void onDayChosen();
-    void onOrderChosen();
-    void onHourChosen();
-    void onMinuteChosen();
-    void onStartFileChanged(const QString &text);
-    void onShowChosen();
-    void onMessageChanged(const QString &text);
-    // Program changes of a list run its handler, whether or not the item changed.
-    void setItem(QComboBox *box, int index);
-    void setCheck(QCheckBox *box, Qt::CheckState state);
-
-    // Commands.
-    void addLine();
-    void copyFields();
-    void cutLines();
-    void pasteFields();
-    void removeLines();
-    void selectAllLines();
-    void resetCounters();
+    // Commands that need the window.
     void openRepeat();
-    void toggleView(bool down);
+    void toggleView();
     void confirm();
     void chooseColour(bool back);
     void chooseFont();
@@ -142,18 +102,12 @@ private:
     NotePad &m_np;
     AlarmEditorHost *m_host = nullptr;
     Prompter &m_prompter;
-    Clock &m_clock;
     RepeatDialog &m_repeat;
+    AlarmEditorModel m_model;
+    bool m_syncing = false; // the program sets the controls: their signals are not the user's
+    int m_shownPicture = 0; // cmdTipo's picture as shown
 
-    AlarmTable m_editTable;
-    AlarmStyle m_editStyle;
-    AlarmClipboard m_clipboard;
-    int m_shownList = Ordinary;
-    bool m_listBusy = false;
-    bool m_viewRevert = false;
-    int m_tipoPicture = 0;
-
-    AlarmListModel *m_model = nullptr;
+    AlarmListModel *m_listModel = nullptr;
     QLabel *m_listHeader = nullptr;
     QListView *m_alarmList = nullptr;
     QFrame *m_fieldsFrame = nullptr;

@@ -1,18 +1,18 @@
 #include "datekeys.h"
 
+#include <cstdlib>
+
 namespace brevix
 {
 
-bool OrderMatchesDate(QStringView order, const QDate &date)
+bool OrderMatchesDate(std::optional<int> order, const QDate &date)
 {
-    const QChar first = order.size() > 0 ? order[0] : QLatin1Char(' ');
-    const QChar second = order.size() > 1 ? order[1] : QLatin1Char(' ');
-    if (first == QLatin1Char(' ') && second == QLatin1Char(' '))
+    if (!order)
         return true;
     const int length = date.daysInMonth();
     const int d = date.day();
-    const int n = second.isDigit() && second.unicode() < 128 ? second.unicode() - '0' : 0;
-    if (first != QLatin1Char(' '))
+    const int n = std::abs(*order);
+    if (*order < 0)
         return length - 7 * n + 1 <= d && d <= length - 7 * n + 7;
     return 7 * n - 6 <= d && d <= 7 * n;
 }

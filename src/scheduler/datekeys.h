@@ -3,16 +3,17 @@
 #include "notepad/minutekey.h"
 
 #include <QDate>
-#include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 namespace brevix
 {
 
-// True when the date's day of the month satisfies the order: the two
-// characters at positions 30-31 of an alarm line ("  ", " n" or "-n").
-bool OrderMatchesDate(QStringView order, const QDate &date);
+// True when the date's day of the month satisfies an alarm's order: none
+// (every day does), n (the n-th seven days of the month) or -n (the n-th
+// seven days from its end). An order of 0 is satisfied by no day.
+bool OrderMatchesDate(std::optional<int> order, const QDate &date);
 
 // Days of the Gregorian calendar counted from 1 January 1601 (day 1). The
 // day of the year is that of the line's own day and month, so a day past a

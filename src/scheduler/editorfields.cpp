@@ -1,6 +1,5 @@
 #include "editorfields.h"
 
-#include "scheduler/alarmline.h"
 #include "scheduler/recurrence.h"
 
 #include <QDate>
@@ -9,8 +8,6 @@
 
 namespace brevix
 {
-
-using namespace alarmline;
 
 namespace
 {
@@ -58,27 +55,13 @@ bool ZerosOnly(const QString &text)
     return !t.isEmpty() && t.count(QLatin1Char('0')) == t.size();
 }
 
-template <typename Read>
-std::optional<QString> Common(const QStringList &lines, const QList<int> &rows, Read read)
-{
-    std::optional<QString> common;
-    for (int r : rows) {
-        const QString value = read(lines[r]);
-        if (!common)
-            common = value;
-        else if (*common != value)
-            return std::nullopt;
-    }
-    return common;
-}
-
 } // namespace
 
 QStringList MonthItems()
 {
     QStringList items { QStringLiteral("ALL") };
     for (int m = 1; m <= 12; ++m)
-        items << MonthName(m);
+        items << Alarm::monthName(m);
     return items;
 }
 
@@ -86,9 +69,9 @@ QStringList DayItems()
 {
     QStringList items { QStringLiteral("ALL") };
     for (int k = 1; k <= 7; ++k)
-        items << WeekdayName(k).trimmed();
+        items << Alarm::weekdayName(k).trimmed();
     for (int d = 1; d <= 31; ++d)
-        items << (d < 10 ? QStringLiteral("  ") : QString()) + DayValue(d).trimmed();
+        items << (d < 10 ? QStringLiteral("  ") : QString()) + Alarm::dayText(d).trimmed();
     return items;
 }
 
@@ -135,105 +118,124 @@ bool IsDayOfMonthItem(int index)
     return index >= FirstDayOfMonthItem && index < FirstDayOfMonthItem + 31;
 }
 
-std::optional<QString> CommonField(
-    const QStringList &lines, const QList<int> &rows, int pos, int width)
+int MonthIndexOf(std::optional<int> month)
 {
-    return Common(lines, rows, [&](const QString &line) { return Field(line, pos, width); });
-}
-
-std::optional<QString> CommonMessage(const QStringList &lines, const QList<int> &rows)
-{
-    return Common(lines, rows, [](const QString &line) { return Message(line); });
-}
-
-std::optional<QString> CommonStartFile(const QStringList &lines, const QList<int> &rows)
-{
-    return Common(lines, rows, [](const QString &line) { return StartFile(line); });
-}
-
-std::optional<QString> CommonHourText(const QStringList &lines, const QList<int> &rows)
-{
-    return Common(lines, rows, [](const QString &line) { return HourText(line); });
-}
-
-int MonthIndexOf(const QString &field)
-{
-    const int m = NumericValue(QStringView(field).left(2));
+    const int m = month.value_or(0);
     return m <= 12 ? m : -1;
 }
 
-int DayIndexOf(const QString &field)
+int DayIndexOf(Alarm::Day day)
 {
-    const QString day = field.trimmed();
-    const QStringList items = DayItems();
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i].trimmed() == day)
-            return i;
-    return -1;
-}
-
-int OrderIndexOf(const QString &field)
-{
-    if (field.trimmed().isEmpty())
+    switch (day.kind) {
+    case Alarm::Day::Kind::Every:
         return 0;
-    const int n = NumericValue(QStringView(field).mid(1, 1));
-    if (n < 1 || n > 5)
-        return -1;
-    if (field[0] == QLatin1Char(' '))
-        return n;
-    if (field[0] == QLatin1Char('-'))
-        return n + 5;
+    case Alarm::Day::Kind::Weekday:
+        return day.number;
+    case Alarm::Day::Kind::OfMonth:
+        break;
+    }
+    return day.number >= 1 && day.number <= 31 ? day.number + FirstDayOfMonthItem - 1 : -1;
+}
+
+int OrderIndexOf(std::optional<int> order)
+{
+    if (!order)
+        return 0;
+    if (*order >= 1 && *order <= 5)
+        return *order;
+    if (*order <= -1 && *order >= -5)
+        return 5 - *order;
     return -1;
 }
 
-int HourIndexOf(const QString &hourText)
+int HourIndexOf(std::optional<int> hour)
 {
-    return int(HourItems().indexOf(hourText));
+    return hour ? *hour + 1 : 0;
 }
 
-int MinuteIndexOf(const QString &field)
+int TypedHourIndex(const QString &typed, int shown)
 {
-    return int(MinuteItems().indexOf(field.trimmed()));
+    const QString t = typed.trimmed().toUpper();
+    if (t.isEmpty())
+        return -1;
+    if (QStringLiteral("ALL").startsWith(t))
+        return 0;
+    qsizetype digits = 0;
+    while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9')
+        ++digits;
+    if (digits == 0 || digits > 2)
+        return -1;
+    const int n = t.left(digits).toInt();
+    const QString half = t.mid(digits).trimmed();
+    if (half.isEmpty()) {
+        if (n == 0 || (n > 12 && n < 24))
+            return HourIndexOf(n);
+        if (n > 12)
+            return -1;
+        const int morning = HourIndexOf(n % 12);
+        const int afternoon = HourIndexOf(n % 12 + 12);
+        return shown == afternoon ? afternoon : morning;
+    }
+    if (n < 1 || n > 12)
+        return -1;
+    if (QStringLiteral("AM").startsWith(half))
+        return HourIndexOf(n % 12);
+    if (QStringLiteral("PM").startsWith(half))
+        return HourIndexOf(n % 12 + 12);
+    return -1;
 }
 
-int ShowIndexOf(const QString &field, int itemCount)
+int MinuteIndexOf(std::optional<int> minute)
 {
-    int index;
-    if (field.startsWith(QLatin1Char('N')))
+    if (!minute)
+        return 0;
+    return *minute <= 59 ? *minute + 1 : -1;
+}
+
+int ShowIndexOf(const Alarm &alarm, int itemCount)
+{
+    int index = 1; // a message, or a field that reads as no sheet
+    if (alarm.shows() == Alarm::Shows::Nothing)
         index = 0;
-    else if (field.startsWith(QLatin1Char('[')))
-        index = 1;
-    else
-        index = NumericValue(QStringView(field).left(2)) + 1;
+    else if (alarm.shows() == Alarm::Shows::Sheet)
+        index = alarm.sheet() + 1;
     return index < itemCount ? index : -1;
 }
 
-QString DayFieldOf(int index)
+Alarm::Day DayOf(int index)
 {
     if (IsWeekdayItem(index))
-        return WeekdayName(index);
+        return Alarm::Day::weekday(index);
     if (IsDayOfMonthItem(index))
-        return DayValue(index - FirstDayOfMonthItem + 1);
-    return QStringLiteral("ALL  ");
+        return Alarm::Day::ofMonth(index - FirstDayOfMonthItem + 1);
+    return Alarm::Day::every();
 }
 
-QString CounterCaption(const std::optional<QString> &counter)
+std::optional<int> OrderOf(int index)
+{
+    if (index >= 1 && index <= 5)
+        return index;
+    if (index >= 6 && index <= 10)
+        return -(index - 5);
+    return std::nullopt;
+}
+
+QString CounterCaption(std::optional<int> counter)
 {
     if (!counter)
-        return MixedCounter;
-    return QLatin1Char(' ') + QString(*counter).remove(QLatin1Char(' ')) + QLatin1Char(' ');
+        return NoCounter;
+    return QLatin1Char(' ') + Alarm::counterText(*counter).trimmed() + QLatin1Char(' ');
 }
 
-QString RepeatButtonCaption(
-    const std::optional<QString> &countField, const std::optional<QString> &unitField)
+QString RepeatButtonCaption(std::optional<int> countValue, std::optional<Alarm::Unit> unitValue)
 {
-    if (unitField && *unitField == QLatin1String("N"))
+    if (unitValue == Alarm::Unit::None)
         return RepeatButtonPlain;
-    const QString count
-        = countField ? QString::number(NumericValue(*countField)) : QStringLiteral("****");
+    const QString count = countValue ? QString::number(*countValue) : QStringLiteral("****");
     QString unit = QStringLiteral("*******");
-    if (unitField) {
-        const int u = NumericValue(*unitField);
+    if (unitValue) {
+        // A unit the layout does not know reads as the list's first item.
+        const int u = int(*unitValue);
         unit = u < unitNames.size() ? unitNames[u] : unitNames[0];
     }
     if (count == QLatin1String("1"))
@@ -280,46 +282,49 @@ bool ReadsAsZero(const QString &typed)
 
 void BringLinesUpToDate(AlarmTable &table, const QStringList &captions)
 {
-    for (QStringList &list : table.columns) {
-        for (QString &line : list) {
-            if (Show(line) == ShowForm::Sheet) {
-                const int n = ShowSheet(line);
+    for (AlarmList &list : table.columns) {
+        for (Alarm &alarm : list) {
+            if (alarm.shows() == Alarm::Shows::Sheet) {
+                const int n = alarm.sheet();
                 if (n > captions.size())
-                    SetShow(line, MessageReference(Message(line)));
+                    alarm.showMessage();
                 else
-                    SetShow(line, Field(line, 47, 4) + SheetReference(n, captions[n - 1]).mid(4));
+                    alarm.setSheetCaption(captions[n - 1]);
             }
-            SetRepeatMark(line);
+            alarm.markRepeat();
         }
     }
 }
 
-bool SameAsNewLine(const QString &line, const QString &newLine)
+bool SameAsNewAlarm(const Alarm &alarm, const Alarm &newAlarm)
 {
-    return line.left(8) == newLine.left(8) && line.right(37) == newLine.right(37);
+    return alarm.status() == newAlarm.status() && alarm.shows() == newAlarm.shows()
+        && alarm.message() == newAlarm.message() && alarm.startFile() == newAlarm.startFile()
+        && alarm.counter() == newAlarm.counter() && alarm.repeatCount() == newAlarm.repeatCount()
+        && alarm.repeatUnit() == newAlarm.repeatUnit();
 }
 
-QString EditedLineFault(const QString &line, const QDateTime &now)
+QString EditedLineFault(const Alarm &alarm, const QDateTime &now)
 {
-    // A line that is off cannot ring, so a past moment keeps nobody from editing it.
-    if (IsActive(line) && LastMinutePassed(line, now))
+    // An alarm that is off cannot ring, so a past moment keeps nobody from editing it.
+    if (alarm.isActive() && LastMinutePassed(alarm, now))
         return NotInFuture;
-    if (Field(line, 46, 13) == QLatin1String(" Nothing     "))
+    if (alarm.shows() == Alarm::Shows::Nothing && alarm.startFile().isEmpty())
         return NothingToDo;
-    const int year = Year(line);
-    const int month = Month(line);
-    const QString day = Field(line, 25, 2);
-    if (year > 0 && !QDate::isLeapYear(year) && Field(line, 15, 2) == QLatin1String("02")
-        && day == QLatin1String("29"))
+    const int year = alarm.year().value_or(0);
+    const int month = alarm.month().value_or(0);
+    const int day = alarm.day().dayOfMonth();
+    if (year > 0 && !QDate::isLeapYear(year) && month == 2 && day == 29)
         return NoSuchDate;
-    if (month == 2 && (day == QLatin1String("30") || day == QLatin1String("31")))
+    if (month == 2 && (day == 30 || day == 31))
         return NoSuchDate;
-    if (day == QLatin1String("31") && (month == 4 || month == 6 || month == 9 || month == 11))
+    if (day == 31 && (month == 4 || month == 6 || month == 9 || month == 11))
         return NoSuchDate;
-    if (RepeatUnitValue(line) > 0
-        && (YearIsAll(line) || MonthIsAll(line) || HourIsAll(line) || MinuteIsAll(line)
-            || DayIsAll(line)
-            || (WeekdayNumber(line) > 0 && Field(line, 30, 4) == QLatin1String("    "))))
+    const Alarm::Day::Kind kind = alarm.day().kind;
+    if (alarm.repeatUnit() != Alarm::Unit::None
+        && (!alarm.year() || !alarm.month() || !alarm.hour() || !alarm.minute()
+            || kind == Alarm::Day::Kind::Every
+            || (kind == Alarm::Day::Kind::Weekday && !alarm.order())))
         return RepeatNeedsExactTime;
     return {};
 }

@@ -4,7 +4,6 @@
 
 #include <QChar>
 #include <QDateTime>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,33 +31,35 @@ constexpr int FirstDayOfMonthItem = 8; // day d is item d + 7
 bool IsWeekdayItem(int index);
 bool IsDayOfMonthItem(int index);
 
-// --- The common value of the selected lines --------------------------------
-
-// The text at positions pos .. pos + width - 1 when every line of rows has
-// it; none when they differ or rows is empty.
-std::optional<QString> CommonField(
-    const QStringList &lines, const QList<int> &rows, int pos, int width);
-std::optional<QString> CommonMessage(const QStringList &lines, const QList<int> &rows);
-std::optional<QString> CommonStartFile(const QStringList &lines, const QList<int> &rows);
-std::optional<QString> CommonHourText(const QStringList &lines, const QList<int> &rows);
-
-// The item a common field stands for; -1 for none.
-int MonthIndexOf(const QString &field); // positions 15-23
-int DayIndexOf(const QString &field); // positions 25-29
-int OrderIndexOf(const QString &field); // positions 30-33
-int HourIndexOf(const QString &hourText); // "08 AM", "ALL"
-int MinuteIndexOf(const QString &field); // positions 39-41
-int ShowIndexOf(const QString &field, int itemCount); // positions 47-58
+// The item an alarm's field stands for; -1 for none.
+int MonthIndexOf(std::optional<int> month);
+int DayIndexOf(Alarm::Day day);
+int OrderIndexOf(std::optional<int> order);
+int HourIndexOf(std::optional<int> hour);
+// The hour item that the keys typed into the hour list spell: "ALL" or a
+// start of it; a number of the 12-hour clock, "a" or "am", "p" or "pm" after
+// it choosing its half; or an hour of the 24-hour clock ("0", "13" .. "23").
+// A number that fits both halves keeps the item shown when the typing began
+// where that is one of them, else takes the morning's, the first in the
+// list. -1 where the keys spell no hour.
+int TypedHourIndex(const QString &typed, int shown);
+int MinuteIndexOf(std::optional<int> minute);
+int ShowIndexOf(const Alarm &alarm, int itemCount);
 
 // What the field items write.
-QString DayFieldOf(int index); // positions 25-29
-inline int HourOf(int index)
+inline std::optional<int> MonthOf(int index)
 {
-    return index - 1; // -1 for "ALL"
+    return index > 0 ? std::optional(index) : std::nullopt; // 0 is "ALL"
 }
-inline int MinuteOf(int index)
+Alarm::Day DayOf(int index);
+std::optional<int> OrderOf(int index); // 0 none, 1..5 " n", 6..10 "-n"
+inline std::optional<int> HourOf(int index)
 {
-    return index - 1;
+    return index > 0 ? std::optional(index - 1) : std::nullopt;
+}
+inline std::optional<int> MinuteOf(int index)
+{
+    return index > 0 ? std::optional(index - 1) : std::nullopt;
 }
 
 // The mixed-value markers.
@@ -67,34 +68,35 @@ inline const QString MixedText = QString(80, QLatin1Char('*'));
 inline const QString MixedCounter = QStringLiteral(" ****** ");
 inline const QString NoCounter = QStringLiteral("  ");
 
-// lblCounter: " n " for a common Counter, the marker otherwise.
-QString CounterCaption(const std::optional<QString> &counter);
-// cmdDelay: "R&epeat Alarm(s)..." without a repeat, else "R&epeat Every n Units...".
-QString RepeatButtonCaption(
-    const std::optional<QString> &countField, const std::optional<QString> &unitField);
+// lblCounter for a counter all selected alarms share: " n ", or "  " for a blank one.
+QString CounterCaption(std::optional<int> counter);
+// cmdDelay: "R&epeat Alarm(s)..." without a repeat, else "R&epeat Every n Units...";
+// an empty count or unit is one the selected alarms do not share.
+QString RepeatButtonCaption(std::optional<int> count, std::optional<Alarm::Unit> unit);
 inline const QString RepeatButtonPlain = QStringLiteral("R&epeat Alarm(s)...");
 
 // --- Writing ---------------------------------------------------------------
 
-// The four characters of positions 9-12 a typed year stands for, in the
+// The four characters of the year field a typed year stands for, in the
 // present year: a year within the century's window, "ALL " for no number.
 QString YearFieldFor(const QString &typed, int presentYear);
 // A typed text that reads as 0 but is not empty: in the delayed list it
 // stands for the present year.
 bool ReadsAsZero(const QString &typed);
 
-// Every line of both lists brought up to date with the sheets in use
+// Every alarm of both lists brought up to date with the sheets in use
 // (captions of sheets 1 .. n): references to gone sheets show their message,
-// the others take the present caption; RepeatMark agrees with RepeatUnit.
+// the others take the present caption; the repeat mark agrees with the unit.
 void BringLinesUpToDate(AlarmTable &table, const QStringList &captions);
 
-// Add selects every line still exactly as Add made it.
-bool SameAsNewLine(const QString &line, const QString &newLine);
+// Add selects every alarm still as Add made it: the same status, what it
+// shows and does, no rings and no repeat.
+bool SameAsNewAlarm(const Alarm &alarm, const Alarm &newAlarm);
 
 // --- OK's check ------------------------------------------------------------
 
-// Why the line cannot be stored, or empty when it can.
-QString EditedLineFault(const QString &line, const QDateTime &now);
+// Why the alarm cannot be stored, or empty when it can.
+QString EditedLineFault(const Alarm &alarm, const QDateTime &now);
 inline const QString NotInFuture = QStringLiteral("This Alarm Is NOT in the Future.");
 inline const QString NothingToDo
     = QStringLiteral("Select either a File to Start or a Message/Tab to Show or Both of Them.");

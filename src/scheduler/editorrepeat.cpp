@@ -1,31 +1,27 @@
 #include "editorrepeat.h"
 
-#include "alarmline.h"
-
 #include <algorithm>
 
 namespace brevix
 {
 
-using namespace alarmline;
-
-EditorRepeat EditorRepeatFor(const QStringList &selected)
+EditorRepeat EditorRepeatFor(const AlarmList &selected)
 {
     EditorRepeat r;
     bool first = true;
     int count = 0;
-    for (const QString &line : selected) {
-        const bool dayOfMonth = DayOfMonth(line) > 0;
-        const bool orderedWeekday
-            = WeekdayNumber(line) > 0 && Field(line, 30, 4) != QLatin1String("    ");
-        if (YearIsAll(line) || MonthIsAll(line) || HourIsAll(line) || MinuteIsAll(line)
+    for (const Alarm &alarm : selected) {
+        const Alarm::Day day = alarm.day();
+        const bool dayOfMonth = day.dayOfMonth() > 0;
+        const bool orderedWeekday = day.kind == Alarm::Day::Kind::Weekday && alarm.order();
+        if (!alarm.year() || !alarm.month() || !alarm.hour() || !alarm.minute()
             || !(dayOfMonth || orderedWeekday))
             r.exactTime = false;
         if (!dayOfMonth)
             r.monthsOnly = true;
 
-        const int c = RepeatCount(line);
-        const int u = RepeatUnitValue(line);
+        const int c = alarm.repeatCount();
+        const int u = int(alarm.repeatUnit());
         if (first) {
             count = c;
             r.unit = u;
@@ -43,21 +39,14 @@ EditorRepeat EditorRepeatFor(const QStringList &selected)
     return r;
 }
 
-bool ApplyEditorRepeat(QString &line, const QString &countText, int unit)
+bool ApplyEditorRepeat(Alarm &alarm, const QString &countText, int unit)
 {
-    const QString before = line;
-    // Read before any writer fills a short line.
-    const QString oldCount = Field(line, 77, 4);
+    const Alarm before = alarm;
     if (unit >= 0 && unit <= 6)
-        SetRepeat(line, 0, unit == 0 ? QLatin1Char('N') : QChar(u'0' + unit));
-    else if (line.size() < FixedLength)
-        line += QString(FixedLength - line.size(), QLatin1Char(' '));
-    const QString count = countText == DifferingCounts
-        ? oldCount
-        : QStringLiteral("%1").arg(
-            std::min(NumericValue(countText), 9999), 4, 10, QLatin1Char('0'));
-    line.replace(76, 4, count);
-    return line != before;
+        alarm.setRepeatUnit(Alarm::Unit(unit));
+    if (countText != DifferingCounts)
+        alarm.setRepeatCount(std::min(NumericValue(countText), 9999));
+    return !(alarm == before);
 }
 
 } // namespace brevix

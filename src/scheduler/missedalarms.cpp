@@ -1,7 +1,6 @@
 #include "missedalarms.h"
 
 #include "alarmcheck.h"
-#include "alarmline.h"
 #include "datekeys.h"
 #include "notepad/minutekey.h"
 #include "ringing.h"
@@ -11,44 +10,42 @@
 namespace brevix
 {
 
-using namespace alarmline;
-
 namespace
 {
 
 constexpr int ListedAtMost = 20;
 constexpr int DaysLookedAt = 366;
 
-// The first minute of day d within [start, end] at which the line's pattern,
+// The first minute of day d within [start, end] at which the alarm's pattern,
 // resolved on d, falls due; invalid when there is none.
 QDateTime FirstDueOnDay(
-    const QString &line, const QDate &d, const QDateTime &start, const QDateTime &end)
+    const Alarm &alarm, const QDate &d, const QDateTime &start, const QDateTime &end)
 {
-    if (!OrderMatchesDate(Order(line), d))
+    if (!OrderMatchesDate(alarm.order(), d))
         return {};
     // The date the pattern gives does not depend on the time of day.
-    if (DueMoment(line, QDateTime(d, QTime(12, 0))).date() != d)
+    if (DueMoment(alarm, QDateTime(d, QTime(12, 0))).date() != d)
         return {};
     const QTime from = start.date() == d ? start.time() : QTime(0, 0);
     const QTime to = end.date() == d ? end.time() : QTime(23, 59);
     int hour = -1;
     int minute = -1;
-    const bool anyHour = HourIsAll(line);
-    const bool anyMinute = MinuteIsAll(line);
+    const bool anyHour = !alarm.hour();
+    const bool anyMinute = !alarm.minute();
     if (anyHour && anyMinute) {
         hour = from.hour();
         minute = from.minute();
     } else if (anyHour) {
-        minute = Minute(line);
+        minute = *alarm.minute();
         hour = minute >= from.minute() ? from.hour() : from.hour() + 1;
     } else if (anyMinute) {
-        hour = Hour24(line);
+        hour = *alarm.hour();
         if (hour < from.hour())
             return {};
         minute = hour == from.hour() ? from.minute() : 0;
     } else {
-        hour = Hour24(line);
-        minute = Minute(line);
+        hour = *alarm.hour();
+        minute = *alarm.minute();
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return {};
@@ -77,7 +74,7 @@ QDateTime MomentOfKey(std::int64_t key)
     return {};
 }
 
-MissedAlarms FindMissedAlarms(const QStringList &ordinary, const QStringList &delayed,
+MissedAlarms FindMissedAlarms(const AlarmList &ordinary, const AlarmList &delayed,
     std::int64_t lastCheck, const QDateTime &now)
 {
     MissedAlarms result;
@@ -89,18 +86,15 @@ MissedAlarms FindMissedAlarms(const QStringList &ordinary, const QStringList &de
     const QDate firstDay = std::max(start.date(), now.date().addDays(-DaysLookedAt));
 
     QList<MissedAlarm> all;
-    for (const QStringList *list : { &ordinary, &delayed }) {
-        for (const QString &line : *list) {
-            if (IsOff(line))
-                continue;
+    for (const AlarmList *list : { &ordinary, &delayed }) {
+        for (const Alarm &alarm : *list) {
             // What the late rule rings now is not missed.
-            const std::int64_t match = MatchKey(line, now);
-            if (match > lastCheck && match <= key && OrderMatchesDate(Order(line), now.date()))
+            if (!alarm.isActive() || IsDue(alarm, now, lastCheck, key))
                 continue;
             for (QDate d = firstDay; d <= now.date(); d = d.addDays(1)) {
-                const QDateTime due = FirstDueOnDay(line, d, start, now);
+                const QDateTime due = FirstDueOnDay(alarm, d, start, now);
                 if (due.isValid() && MinuteKey(due) > lastCheck) {
-                    all.append({ line, due });
+                    all.append({ alarm, due });
                     break;
                 }
             }
@@ -118,11 +112,11 @@ QString MissedAlarmsText(const MissedAlarms &missed, const QLocale &locale)
     QString text = QStringLiteral("These Alarms Were Due While Brevix Was NOT Checking, and Did "
                                   "NOT Ring:\r\n");
     for (const MissedAlarm &m : missed.listed) {
-        QString what = Message(m.line);
+        QString what = m.alarm.message();
         if (what.isEmpty())
-            what = StartFile(m.line);
+            what = m.alarm.startFile();
         if (what.isEmpty())
-            what = m.line.left(45).trimmed();
+            what = m.alarm.line().left(45).trimmed();
         text += QStringLiteral("\r\n%1: %2").arg(DueAtText(m.due, locale), what);
     }
     if (missed.more > 0)

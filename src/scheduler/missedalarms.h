@@ -1,10 +1,11 @@
 #pragma once
 
+#include "notepad/notepad.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ namespace brevix
 
 // An alarm whose minute passed unchecked, and the first such minute.
 struct MissedAlarm {
-    QString line;
+    Alarm alarm;
     QDateTime due;
     bool operator==(const MissedAlarm &) const = default;
 };
@@ -29,7 +30,7 @@ struct MissedAlarms {
 // pattern resolved on the present date falls outside the interval (a daily
 // 23:00 alarm whose minute passed while Brevix was not running). Only the last
 // 366 days are looked at.
-MissedAlarms FindMissedAlarms(const QStringList &ordinary, const QStringList &delayed,
+MissedAlarms FindMissedAlarms(const AlarmList &ordinary, const AlarmList &delayed,
     std::int64_t lastCheck, const QDateTime &now);
 
 // The information box that lists them, and its caption.

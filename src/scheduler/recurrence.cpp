@@ -1,49 +1,46 @@
 #include "recurrence.h"
 
-#include "alarmline.h"
 #include "datekeys.h"
 #include "platform/prompter.h"
 
 namespace brevix
 {
 
-using namespace alarmline;
-
 namespace
 {
 
-// YYYYMMDDhhmm of the line's own fields; "ALL" and weekdays count as 0.
-std::int64_t lineValue(const QString &line)
+// YYYYMMDDhhmm of the alarm's own fields; "ALL" and weekdays count as 0.
+std::int64_t alarmValue(const Alarm &a)
 {
-    return std::int64_t(Year(line)) * 100000000 + std::int64_t(Month(line)) * 1000000
-        + std::int64_t(DayOfMonth(line)) * 10000 + std::int64_t(Hour24(line)) * 100 + Minute(line);
+    return std::int64_t(a.year().value_or(0)) * 100000000
+        + std::int64_t(a.month().value_or(0)) * 1000000 + std::int64_t(a.day().dayOfMonth()) * 10000
+        + std::int64_t(a.hour().value_or(0)) * 100 + a.minute().value_or(0);
 }
 
-// The move itself; false where the line lacks what the move needs.
-bool move(QString &line, int c, QChar u)
+// The move itself; false where the alarm lacks what the move needs.
+bool move(Alarm &a, int c, Alarm::Unit u)
 {
     std::int64_t hours = 0;
-    switch (u.unicode()) {
-    case '1': {
-        const int m = Minute(line);
-        if (m == 0 && Field(line, 39, 2) != QLatin1String("00"))
+    switch (u) {
+    case Alarm::Unit::Minutes: {
+        if (!a.minute())
             return false;
-        const int s = c + m;
+        const int s = c + *a.minute();
         hours = s / 60;
-        line.replace(38, 2, QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0')));
+        a.setMinute(s % 60);
         break;
     }
-    case '2':
+    case Alarm::Unit::Hours:
         hours = c;
         break;
-    case '3':
+    case Alarm::Unit::Days:
         hours = 24 * std::int64_t(c);
         break;
-    case '4':
+    case Alarm::Unit::Weeks:
         hours = 168 * std::int64_t(c);
         break;
-    case '5': {
-        const int mo = Month(line);
+    case Alarm::Unit::Months: {
+        const int mo = a.month().value_or(0);
         if (mo == 0)
             return false;
         int s = c + mo;
@@ -52,24 +49,24 @@ bool move(QString &line, int c, QChar u)
             carry = (s - 1) / 12;
             s = (s - 1) % 12 + 1;
         }
-        // Only positions 15-23: position 24 stays as it was.
-        line.replace(14, 9, MonthName(s).leftJustified(9, QLatin1Char(' ')));
+        a.setMonth(s);
         if (carry > 0) {
-            const int y = Year(line);
+            const int y = a.year().value_or(0);
             if (y == 0 || y + carry > 9999)
                 return false;
-            SetYearNumber(line, y + carry);
+            a.setYear(y + carry);
         }
         break;
     }
-    case '6': {
-        const int y = Year(line);
+    case Alarm::Unit::Years: {
+        const int y = a.year().value_or(0);
         if (y == 0 || y + c > 9999)
             return false;
-        SetYearNumber(line, y + c);
+        a.setYear(y + c);
         break;
     }
-    default:
+    case Alarm::Unit::None:
+    case Alarm::Unit::Unknown:
         // A unit the line format does not know cannot be repeated.
         return false;
     }
@@ -79,32 +76,27 @@ bool move(QString &line, int c, QChar u)
 
     std::int64_t days = 0;
     if (hours % 24 != 0) {
-        const int hr = Hour12(line);
-        if (hr == 0)
+        if (!a.hour())
             return false;
-        std::int64_t s = hours + hr % 12 + (IsPM(line) ? 12 : 0);
+        const std::int64_t s = hours + *a.hour();
         days = s / 24;
-        s %= 24;
-        // Positions 36-37 and the half only; the rest of the hour field stays.
-        const int h12 = s % 12 == 0 ? 12 : int(s % 12);
-        line.replace(35, 2, QStringLiteral("%1").arg(h12, 2, 10, QLatin1Char('0')));
-        line.replace(42, 2, s < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        a.setHour(int(s % 24));
     } else {
         days = hours / 24;
     }
 
     if (days > 0) {
-        const int dd = DayOfMonth(line);
-        const int mm = Month(line);
-        const int yy = Year(line);
+        const int dd = a.day().dayOfMonth();
+        const int mm = a.month().value_or(0);
+        const int yy = a.year().value_or(0);
         if (dd == 0 || mm == 0 || yy < 1997)
             return false;
         const CalendarDate next = DateOfDayNumber(DayNumber(dd, mm, yy) + days);
         if (next.year > 9999)
             return false;
-        SetDay(line, DayValue(next.day));
-        line.replace(14, 9, MonthName(next.month).leftJustified(9, QLatin1Char(' ')));
-        SetYearNumber(line, next.year);
+        a.setDay(Alarm::Day::ofMonth(next.day));
+        a.setMonth(next.month);
+        a.setYear(next.year);
     }
     return true;
 }
@@ -119,31 +111,31 @@ std::int64_t NowValue(const QDateTime &now)
         + std::int64_t(d.day()) * 10000 + std::int64_t(t.hour()) * 100 + t.minute();
 }
 
-AdvanceResult AdvanceByRepeat(QString &line, const QDateTime &now, Prompter &prompter)
+AdvanceResult AdvanceByRepeat(Alarm &alarm, const QDateTime &now, Prompter &prompter)
 {
-    const int c = RepeatCount(line);
-    const QChar u = RepeatUnit(line);
-    if (c == 0 || u == QLatin1Char('N'))
+    const int c = alarm.repeatCount();
+    const Alarm::Unit u = alarm.repeatUnit();
+    if (c == 0 || u == Alarm::Unit::None)
         return AdvanceResult::NoRepeat;
 
-    const QString copy = line;
-    if (!move(line, c, u) || NowValue(now) >= lineValue(line)) {
-        line = copy;
+    const Alarm copy = alarm;
+    if (!move(alarm, c, u) || NowValue(now) >= alarmValue(alarm)) {
+        alarm = copy;
         prompter.warn(QStringLiteral("The Current Alarm Can NOT Be Repeated."));
         return AdvanceResult::Failed;
     }
     return AdvanceResult::Moved;
 }
 
-bool LastMinutePassed(const QString &line, const QDateTime &now)
+bool LastMinutePassed(const Alarm &alarm, const QDateTime &now)
 {
-    const int y = YearIsAll(line) ? 10000 : Year(line);
-    const int m = MonthIsAll(line) ? 12 : Month(line);
-    int d = DayOfMonth(line);
+    const int y = alarm.year().value_or(10000);
+    const int m = alarm.month().value_or(12);
+    int d = alarm.day().dayOfMonth();
     if (d == 0)
         d = (m == 2 && y == 10000) ? 29 : DaysInMonth(m, y);
-    const int hr = HourIsAll(line) ? 23 : Hour24(line);
-    const int mi = MinuteIsAll(line) ? 59 : Minute(line);
+    const int hr = alarm.hour().value_or(23);
+    const int mi = alarm.minute().value_or(59);
     const std::int64_t latest = std::int64_t(y) * 100000000 + std::int64_t(m) * 1000000
         + std::int64_t(d) * 10000 + std::int64_t(hr) * 100 + mi;
     return NowValue(now) >= latest;

@@ -5,7 +5,6 @@
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
-#include "scheduler/alarmline.h"
 #include "scheduler/editorrepeat.h"
 #include "widgets/dialogunits.h"
 
@@ -107,7 +106,7 @@ void RepeatDialog::setCountText(const QString &text)
 int RepeatDialog::count() const
 {
     // Four characters hold at most 9999; a sign or other text counts as 0.
-    return std::min(alarmline::NumericValue(m_countText->text()), MaxCount);
+    return std::min(NumericValue(m_countText->text()), MaxCount);
 }
 
 RepeatChoice RepeatDialog::choice() const
@@ -178,8 +177,8 @@ bool RepeatDialog::openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, 
     return accepted;
 }
 
-QList<int> RepeatDialog::openForLines(
-    QStringList &selected, const QPoint &editorTopLeft, bool onTop, Prompter &prompter)
+QList<int> RepeatDialog::openForAlarms(
+    AlarmList &selected, const QPoint &editorTopLeft, bool onTop, Prompter &prompter)
 {
     const EditorRepeat setup = EditorRepeatFor(selected);
     if (!setup.exactTime)
@@ -231,7 +230,7 @@ void RepeatDialog::onCountEdited(const QString &text)
     if (m_syncing)
         return;
     m_syncing = true;
-    m_countScroll->setValue(MaxCount - std::min(alarmline::NumericValue(text), MaxCount));
+    m_countScroll->setValue(MaxCount - std::min(NumericValue(text), MaxCount));
     m_syncing = false;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QStringList>
 
 class QComboBox;
 class QGroupBox;
@@ -69,12 +68,12 @@ public:
     // corner, topmost exactly when onTop. Modal; true when OK closed it.
     bool openFromEditor(const QPoint &editorTopLeft, bool monthsOnly, bool onTop);
 
-    // The editor's "R&epeat Alarm(s)...": warns when a selected line has no
+    // The editor's "R&epeat Alarm(s)...": warns when a selected alarm has no
     // exact starting time, shows their common count and unit, opens as
-    // openFromEditor and on OK writes the choice into the lines. Returns the
-    // indexes of the lines that changed, for the editor to replace.
-    QList<int> openForLines(
-        QStringList &selected, const QPoint &editorTopLeft, bool onTop, Prompter &prompter);
+    // openFromEditor and on OK writes the choice into the alarms. Returns the
+    // indexes of the alarms that changed, for the editor to replace.
+    QList<int> openForAlarms(
+        AlarmList &selected, const QPoint &editorTopLeft, bool onTop, Prompter &prompter);
 
     // True while the dialog is open from the editor for lines that can only be
     // repeated by months (a Day that is not a day of the month).

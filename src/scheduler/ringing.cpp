@@ -1,14 +1,11 @@
 #include "ringing.h"
 
-#include "alarmline.h"
 #include "recurrence.h"
 
 #include <cmath>
 
 namespace brevix
 {
-
-using namespace alarmline;
 
 AlarmWindowLayout AlarmWindowLayoutFor(double fontSize, QSize screenPixels)
 {
@@ -32,16 +29,16 @@ AlarmWindowLayout AlarmWindowLayoutFor(double fontSize, QSize screenPixels)
     return l;
 }
 
-RingTexts RingTextsFor(const QString &line, const NotePad &notePad)
+RingTexts RingTextsFor(const Alarm &alarm, const NotePad &notePad)
 {
     RingTexts t;
-    const QString file = StartFile(line);
+    const QString file = alarm.startFile();
     if (!file.isEmpty())
         t.summary = QStringLiteral("*");
 
-    switch (Show(line)) {
-    case ShowForm::Message: {
-        const QString message = Message(line);
+    switch (alarm.shows()) {
+    case Alarm::Shows::Message: {
+        const QString message = alarm.message();
         t.summary += QLatin1Char('[') + message + QLatin1Char(']');
         // A short message stands on the second line of the box.
         t.box = !message.isEmpty() && message.size() < 72 ? QStringLiteral("\r\n") + message
@@ -49,8 +46,8 @@ RingTexts RingTextsFor(const QString &line, const NotePad &notePad)
         t.boxSet = true;
         break;
     }
-    case ShowForm::Sheet: {
-        const int n = ShowSheet(line);
+    case Alarm::Shows::Sheet: {
+        const int n = alarm.sheet();
         t.bringForward = true;
         const int sheets = std::min(notePad.settings.numberOfSheets, MaxSheets);
         if (n <= sheets) {
@@ -66,24 +63,24 @@ RingTexts RingTextsFor(const QString &line, const NotePad &notePad)
         t.boxSet = true;
         break;
     }
-    case ShowForm::Nothing:
+    case Alarm::Shows::Nothing:
         break;
-    case ShowForm::Other:
+    case Alarm::Shows::Unreadable:
         // A damaged Show field: the window comes up, with nothing but the file.
         t.boxSet = true;
         break;
     }
 
-    t.showsWindow = Show(line) != ShowForm::Nothing;
+    t.showsWindow = alarm.shows() != Alarm::Shows::Nothing;
     if (t.showsWindow && !file.isEmpty())
         t.box += QStringLiteral("\r\nStart: ") + file;
     return t;
 }
 
-QString AlarmWindowCaption(const QString &line)
+QString AlarmWindowCaption(const Alarm &alarm)
 {
-    return IsDelayed(line) ? QStringLiteral("Brevix Repeated Alarm!")
-                           : QStringLiteral("Brevix Alarm!");
+    return alarm.isDelayed() ? QStringLiteral("Brevix Repeated Alarm!")
+                             : QStringLiteral("Brevix Alarm!");
 }
 
 QString RepeatDialogCaption(const QString &summary)
@@ -97,31 +94,33 @@ bool RepeatEnabled(int delayedCount)
     return delayedCount + 1 < MaxAlarmLines;
 }
 
-std::optional<QString> MakeDelayedLine(
-    const QString &rungLine, const RepeatChoice &choice, const QDateTime &now, Prompter &prompter)
+std::optional<Alarm> MakeDelayedAlarm(
+    const Alarm &rung, const RepeatChoice &choice, const QDateTime &now, Prompter &prompter)
 {
     if (choice.unit < 1 || choice.unit > 6)
         return std::nullopt;
-    QString rung = rungLine;
-    if (rung.size() < FixedLength)
-        rung += QString(FixedLength - rung.size(), QLatin1Char(' '));
-    QString line = NewLineHead(now) + rung.mid(45);
-    const int count = std::min(NumericValue(choice.count), 9999);
-    line.replace(
-        76, 5, QStringLiteral("%1%2").arg(count, 4, 10, QLatin1Char('0')).arg(choice.unit));
-    if (AdvanceByRepeat(line, now, prompter) != AdvanceResult::Moved)
+    // What it shows, starts and says stay; it is made for the present minute.
+    Alarm a = rung;
+    a.setYear(now.date().year());
+    a.setMonth(now.date().month());
+    a.setDay(Alarm::Day::ofMonth(now.date().day()));
+    a.setOrder(std::nullopt);
+    a.setHour(now.time().hour());
+    a.setMinute(now.time().minute());
+    a.setRepeat(NumericValue(choice.count), Alarm::Unit(choice.unit));
+    if (AdvanceByRepeat(a, now, prompter) != AdvanceResult::Moved)
         return std::nullopt;
-    line.replace(76, 5, QStringLiteral("0000N"));
-    BlankCounter(line);
-    MakeDelayed(line);
-    return line;
+    a.setRepeat(0, Alarm::Unit::None);
+    a.setCounter(std::nullopt);
+    a.setStatus(Alarm::Status::Delayed);
+    return a;
 }
 
 void UpdateDelayedList(
-    QStringList &delayed, const QString &rungLine, const std::optional<QString> &newDelayed)
+    AlarmList &delayed, const Alarm &rung, const std::optional<Alarm> &newDelayed)
 {
-    if (IsDelayed(rungLine)) {
-        const qsizetype i = delayed.lastIndexOf(rungLine);
+    if (rung.isDelayed()) {
+        const qsizetype i = delayed.lastIndexOf(rung);
         if (i >= 0) {
             if (newDelayed)
                 delayed[i] = *newDelayed;

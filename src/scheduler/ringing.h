@@ -36,7 +36,7 @@ struct AlarmWindowLayout {
 };
 AlarmWindowLayout AlarmWindowLayoutFor(double fontSize, QSize screenPixels);
 
-// What a ringing line shows, worked out from the line and the sheets.
+// What a ringing alarm shows, worked out from the alarm and the sheets.
 struct RingTexts {
     QString summary; // "*" for a started file, then "[message]", "(caption)" or "[Brevix Warning!]"
     QString box; // txtMessaggio, including the "Start: " line
@@ -45,7 +45,7 @@ struct RingTexts {
     bool bringForward = false; // Show is a sheet reference, existing or not
     bool showsWindow = false; // every form but "Nothing"
 };
-RingTexts RingTextsFor(const QString &line, const NotePad &notePad);
+RingTexts RingTextsFor(const Alarm &alarm, const NotePad &notePad);
 
 // The desktop notification's text beside the alarm window: the window's text
 // and, for a late ring, when the alarm was due.
@@ -55,23 +55,23 @@ QString NoticeBody(
 // names of the day and month.
 QString DueAtText(const QDateTime &due, const QLocale &locale);
 
-// "Brevix Alarm!" or, for a line of the delayed list, "Brevix Repeated Alarm!".
-QString AlarmWindowCaption(const QString &line);
+// "Brevix Alarm!" or, for a delayed alarm, "Brevix Repeated Alarm!".
+QString AlarmWindowCaption(const Alarm &alarm);
 // "Brevix Alarm! - Repeat " + the summary, cut to 61 characters + "..." past 64.
 QString RepeatDialogCaption(const QString &summary);
 // cmdRepeat: a delayed line can still be added.
 bool RepeatEnabled(int delayedCount);
 
-// The delayed line for a repeat chosen in the alarm window at now, already
-// moved by AdvanceByRepeat; nothing when no repeat is chosen or AdvanceByRepeat refused it
-// (it has then warned).
-std::optional<QString> MakeDelayedLine(
-    const QString &rungLine, const RepeatChoice &choice, const QDateTime &now, Prompter &prompter);
+// The delayed alarm for a repeat chosen in the alarm window at now: the rung
+// alarm made again for the present minute, moved by AdvanceByRepeat; nothing
+// when no repeat is chosen or AdvanceByRepeat refused it (it has then warned).
+std::optional<Alarm> MakeDelayedAlarm(
+    const Alarm &rung, const RepeatChoice &choice, const QDateTime &now, Prompter &prompter);
 
-// The delayed list after a ring: a rung "Delayed" line's last equal row is
-// removed, or replaced by the new delayed line; an ordinary line's new
-// delayed line is appended.
+// The delayed list after a ring: a rung delayed alarm's last equal row is
+// removed, or replaced by the new delayed alarm; an ordinary alarm's new
+// delayed alarm is appended.
 void UpdateDelayedList(
-    QStringList &delayed, const QString &rungLine, const std::optional<QString> &newDelayed);
+    AlarmList &delayed, const Alarm &rung, const std::optional<Alarm> &newDelayed);
 
 } // namespace brevix

@@ -276,6 +276,10 @@ void FindWindow::countAll()
 
 void FindWindow::replace()
 {
+    // Only the text sought is replaced: a selection that is no longer the
+    // match (the program changed the sheet since) stays as it is.
+    if (m_host && m_state.replaceReady)
+        applySelectionRule();
     if (!m_host || !m_state.replaceReady)
         return;
     m_host->replaceSelection(m_np.session.replaceText);

@@ -12,7 +12,6 @@
 #include "options/optionsdialog.h"
 #include "platform/qtplatform.h"
 #include "scheduler/alarmeditor.h"
-#include "scheduler/alarmline.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 #include "texttools/printdialog.h"
@@ -125,13 +124,14 @@ int main(int argc, char **argv)
 
     // The alarm editor with two alarms, the first selected: the last Sunday of
     // the month at 08:30, and a one-time alarm switched off.
-    QString lastSunday = alarmline::NewAlarmLine(QDateTime(QDate(2026, 12, 27), QTime(8, 30)));
-    lastSunday.replace(24, 9, QStringLiteral("Sun. -1st"));
-    alarmline::SetMessage(lastSunday, QStringLiteral("Dentist at nine"));
-    QString switchedOff = alarmline::NewAlarmLine(QDateTime(QDate(2026, 12, 31), QTime(19, 0)));
-    switchedOff.replace(0, 7, QStringLiteral("OFF    "));
-    alarmline::SetMessage(switchedOff, QStringLiteral("Party at Anna's"));
-    np.alarms.ordinary() = QStringList({ lastSunday, switchedOff });
+    Alarm lastSunday = Alarm::newAt(QDateTime(QDate(2026, 12, 27), QTime(8, 30)));
+    lastSunday.setDay(Alarm::Day::weekday(1));
+    lastSunday.setOrder(-1);
+    lastSunday.setMessage(QStringLiteral("Dentist at nine"));
+    Alarm switchedOff = Alarm::newAt(QDateTime(QDate(2026, 12, 31), QTime(19, 0)));
+    switchedOff.setStatus(Alarm::Status::Off);
+    switchedOff.setMessage(QStringLiteral("Party at Anna's"));
+    np.alarms.ordinary() = { lastSunday, switchedOff };
     AlarmEditor editor(np, prompter, clock, repeat);
     editor.show();
     QApplication::processEvents();

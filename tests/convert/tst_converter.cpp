@@ -70,6 +70,15 @@ QString alarm(const QString &status, const QString &month9, const QString &day5,
         + QString::number(message.size()).rightJustified(3, u'0') + repeat + start + message;
 }
 
+// The stored lines of converted alarms.
+QStringList linesOf(const AlarmList &alarms)
+{
+    QStringList lines;
+    for (const Alarm &a : alarms)
+        lines << a.line();
+    return lines;
+}
+
 struct OldNotePad {
     QString selected = "SelectedTab=01";
     QString history; // the block without its empty line; empty: none
@@ -466,8 +475,8 @@ void TestConverter::notePadIsReadWhole()
     QCOMPARE(np.sheets[1].caption, QStringLiteral("Two"));
     QCOMPARE(np.sheets[1].text(), QString());
     QCOMPARE(np.lastCheck, 98621234);
-    QCOMPARE(np.alarms.columns[0], QStringList { MessageLine });
-    QCOMPARE(np.alarms.columns[1], QStringList { DelayedLine });
+    QCOMPARE(linesOf(np.alarms.columns[0]), QStringList { MessageLine });
+    QCOMPARE(linesOf(np.alarms.columns[1]), QStringList { DelayedLine });
     // Without a history block: the defaults, and no history sheet.
     QCOMPARE(np.clipHistory.separator, DefaultSeparator());
     QCOMPARE(np.clipHistory.sound, true);
@@ -600,8 +609,8 @@ void TestConverter::alarmLines()
     Conversion c;
     c.version = version;
     QVERIFY(ReadOldNotePad(c, bytesOf(old.text()), PresentKey));
-    QTEST(c.np.alarms.columns[0], "ordinary");
-    QTEST(c.np.alarms.columns[1], "delayed");
+    QTEST(linesOf(c.np.alarms.columns[0]), "ordinary");
+    QTEST(linesOf(c.np.alarms.columns[1]), "delayed");
     QTEST(qint64(c.np.lastCheck), "lastCheck");
 }
 
@@ -784,9 +793,9 @@ void TestConverter::convertsEndToEnd()
         QCOMPARE(sh.sortCases, true);
     }
     QCOMPARE(np.alarms.columns[0].size(), 2);
-    QVERIFY(np.alarms.columns[0][0].startsWith(" ON     2025  03-March   3rd "));
-    QCOMPARE(np.alarms.columns[0][1].mid(70), QStringLiteral("0090000000Nnotes.txt"));
-    QVERIFY(np.alarms.columns[1][0].startsWith("Delayed 2025  04-April  10th "));
+    QVERIFY(np.alarms.columns[0][0].line().startsWith(" ON     2025  03-March   3rd "));
+    QCOMPARE(np.alarms.columns[0][1].line().mid(70), QStringLiteral("0090000000Nnotes.txt"));
+    QVERIFY(np.alarms.columns[1][0].line().startsWith("Delayed 2025  04-April  10th "));
     QCOMPARE(np.places.brevixLeft * 15, 6000.0);
     QCOMPARE(np.places.statisticsTop * 15, 2300.0);
 }
@@ -848,9 +857,9 @@ void TestConverter::notePadWithoutConfig()
     // Without a configuration the old version is unknown: months become "ALL",
     // and the delayed count of the file is not taken.
     QCOMPARE(np.alarms.columns[0].size(), 2);
-    for (const QString &line : np.alarms.columns[0])
+    for (const QString &line : linesOf(np.alarms.columns[0]))
         QCOMPARE(line.mid(14, 9), QStringLiteral("ALL      "));
-    QCOMPARE(np.alarms.columns[0][0].mid(24, 5), QStringLiteral(" 3rd "));
+    QCOMPARE(np.alarms.columns[0][0].line().mid(24, 5), QStringLiteral(" 3rd "));
     QVERIFY(np.alarms.columns[1].isEmpty());
     QCOMPARE(np.sheets[0].look.fontName, QStringLiteral("Courier New"));
     QCOMPARE(np.sheets[0].look.backColor, SystemWindowBackground);

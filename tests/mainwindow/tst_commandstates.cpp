@@ -2,8 +2,8 @@
 // window: rows of a moment, the NotePad and the facts, and what the
 // commands show after it.
 #include "mainwindow/commandstates.h"
+#include "notepad/alarm.h"
 #include "notepad/notepad.h"
-#include "scheduler/alarmline.h"
 
 #include <QTest>
 
@@ -61,11 +61,11 @@ CommandFacts AllWindows()
     return f;
 }
 
-QString AlarmLine(bool on)
+Alarm AlarmLine(bool on)
 {
-    QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
-    alarmline::SetStatusOn(line, on);
-    return line;
+    Alarm a = Alarm::newAt(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    a.setStatus(on ? Alarm::Status::On : Alarm::Status::Off);
+    return a;
 }
 
 constexpr std::initializer_list<Command> SelectionCommands
@@ -158,6 +158,13 @@ const std::vector<Row> &Rows()
             [](Given &g) { g.np.sheets[3].setText(QStringLiteral("kept")); }, { Off(C::Find) } },
         { "a change equal to the sheet's text brings no Undo", E::TextChanged,
             [](Given &g) { g.facts.textLength = 3; }, { Off(C::Undo), On(C::Find) } },
+
+        // A sheet no box shows changed by the program (a clipboard entry).
+        { "text put into a sheet not shown: find and print", E::SheetTextChanged,
+            [](Given &g) { g.np.sheets[3].setText(QStringLiteral("entry")); },
+            { On(C::Find), On(C::Print), Off(C::Undo), Off(C::Cut) } },
+        { "the last text of the sheets gone", E::SheetTextChanged,
+            [](Given &g) { g.before.textToFind = true; }, { Off(C::Find), Off(C::Print) } },
 
         // Undo, Paste and the commands of their own.
         { "another sheet selected: Undo gone", E::OtherSheetSelected,
@@ -346,8 +353,8 @@ void TestCommandStates::movesiMoments()
               E::OtherSheetSelected, E::BoxRefilled };
     for (CommandEvent e : movesi)
         QVERIFY(FollowsSelection(e));
-    for (CommandEvent e : { E::Refresh, E::UndoLost, E::Copied, E::SelectedAll, E::SortDone,
-             E::Shifted, E::AlarmsChanged, E::LaidOut, E::TabMenuOpens })
+    for (CommandEvent e : { E::Refresh, E::SheetTextChanged, E::UndoLost, E::Copied, E::SelectedAll,
+             E::SortDone, E::Shifted, E::AlarmsChanged, E::LaidOut, E::TabMenuOpens })
         QVERIFY(!FollowsSelection(e));
 }
 

@@ -10,9 +10,9 @@
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
+#include "notepad/alarm.h"
 #include "notepad/notepadfile.h"
 #include "scheduler/alarmeditor.h"
-#include "scheduler/alarmline.h"
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 
@@ -94,18 +94,18 @@ void TestDialogCommands::alarmMadeInTheEditorRings()
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     QVERIFY(f.item("mnuAlarmItem")->isChecked());
     QCOMPARE(f.np.alarms.ordinary().size(), 1);
-    const QString line = f.np.alarms.ordinary()[0];
-    QCOMPARE(line.left(45), alarmline::NewAlarmLine(f.clock.now().addSecs(60)).left(45));
+    const Alarm line = f.np.alarms.ordinary()[0];
+    QCOMPARE(line.line().left(45), Alarm::newAt(f.clock.now().addSecs(60)).line().left(45));
 
     // OK saved it.
     const auto stored = [&f] {
         NotePad back;
         QFile file(f.store.notePadPath());
         if (!file.open(QIODevice::ReadOnly) || !ReadNotePad(back, file.readAll()).ok)
-            return QStringList();
+            return AlarmList();
         return back.alarms.ordinary();
     };
-    QCOMPARE(stored(), QStringList { line });
+    QCOMPARE(stored(), AlarmList { line });
 
     // At 14:31 it rings, and the ring is counted in the file.
     QString text;
@@ -116,14 +116,14 @@ void TestDialogCommands::alarmMadeInTheEditorRings()
     f.clock.advanceMinutes(1);
     f.window.tick();
     QCOMPARE(text.trimmed(), QStringLiteral("Tea"));
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(f.np.alarms.ordinary()[0].counter(), 1);
     QCOMPARE(stored().size(), 1);
-    QCOMPARE(alarmline::Counter(stored().first()), 1);
+    QCOMPARE(stored().first().counter(), 1);
 
     // Made once: the toolbar toggle opens the same editor again. An alarm
     // due while it is open rings once it has closed.
-    QString later = alarmline::NewAlarmLine(f.clock.now().addSecs(60));
-    alarmline::SetMessage(later, QStringLiteral("Later"));
+    Alarm later = Alarm::newAt(f.clock.now().addSecs(60));
+    later.setMessage(QStringLiteral("Later"));
     f.np.alarms.ordinary() << later;
     AlarmEditor *first = f.window.dialogs().alarmEditor();
     AlarmEditor *seen = nullptr;
@@ -143,7 +143,7 @@ void TestDialogCommands::alarmMadeInTheEditorRings()
     WhenModal(
         &f.alarm, [&] { f.alarm.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); });
     f.window.tick();
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary().last()), 1);
+    QCOMPARE(f.np.alarms.ordinary().last().counter(), 1);
 }
 
 namespace

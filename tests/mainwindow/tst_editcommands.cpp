@@ -58,6 +58,9 @@ void TestEditCommands::editCommands()
     QCOMPARE(f.box()->selStart(), 0);
     QCOMPARE(f.box()->selLength(), date.size());
     QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    // The box's own key does no more than its disabled item.
+    QTest::keyClick(f.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.box()->storedText(), date);
 }
 
 void TestEditCommands::lineDeletingKeysKeepText()

@@ -2,9 +2,9 @@
 // one ring per alarm and minute, the missed ones listed.
 #include "mainwindowfixture.h"
 
+#include "notepad/alarm.h"
 #include "notepad/notepadfile.h"
 #include "platform/minutesleeper.h"
-#include "scheduler/alarmline.h"
 #include "scheduler/datekeys.h"
 
 #include <QComboBox>
@@ -42,9 +42,9 @@ void TestRingEffects::alarmRingsAndRepeats()
     // check was a minute before.
     {
         NotePad seed = f.np;
-        QString line = alarmline::NewAlarmLine(f.clock.now());
-        alarmline::SetMessage(line, QStringLiteral("Call the dentist"));
-        alarmline::SetShow(line, alarmline::MessageReference(QStringLiteral("Call the dentist")));
+        Alarm line = Alarm::newAt(f.clock.now());
+        line.setMessage(QStringLiteral("Call the dentist"));
+        line.showMessage();
         seed.alarms.ordinary() = { line };
         seed.lastCheck = MinuteKey(f.clock.now()) - 1;
         QFile file(f.store.notePadPath());
@@ -79,12 +79,12 @@ void TestRingEffects::alarmRingsAndRepeats()
     QVERIFY2(text.contains(QStringLiteral("Call the dentist")), qPrintable(text));
     // The ring sounds the alarm's own sound, once.
     QCOMPARE(f.beeper.kinds.count(BeepKind::AlarmRing), 1);
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
+    QCOMPARE(f.np.alarms.ordinary()[0].counter(), 1);
     QCOMPARE(f.np.alarms.delayed().size(), 1);
-    const QString delayed = f.np.alarms.delayed()[0];
-    QVERIFY(delayed.startsWith(QStringLiteral("Delayed")));
-    QCOMPARE(alarmline::Hour24(delayed), 14);
-    QCOMPARE(alarmline::Minute(delayed), 35);
+    const Alarm delayed = f.np.alarms.delayed()[0];
+    QVERIFY(delayed.line().startsWith(QStringLiteral("Delayed")));
+    QCOMPARE(delayed.hour(), 14);
+    QCOMPARE(delayed.minute(), 35);
     QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     // The ring was saved.
@@ -118,12 +118,12 @@ void TestRingEffects::alarmsOfOneMinuteRingOnce()
     f.shell.result = false; // the first alarm's file cannot be started
     QStringList files;
     for (int i = 0; i < alarms; ++i) {
-        QString line = alarmline::NewAlarmLine(f.clock.now());
-        alarmline::SetMessage(line, QStringLiteral("Alarm %1").arg(i));
-        alarmline::SetShow(line, alarmline::MessageReference(QStringLiteral("Alarm %1").arg(i)));
+        Alarm line = Alarm::newAt(f.clock.now());
+        line.setMessage(QStringLiteral("Alarm %1").arg(i));
+        line.showMessage();
         if (i % 2 == 0) {
             files << QStringLiteral("/nowhere/file%1").arg(i);
-            alarmline::SetStartFile(line, files.last());
+            line.setStartFile(files.last());
         }
         f.np.alarms.ordinary() << line;
     }
@@ -149,8 +149,8 @@ void TestRingEffects::alarmsOfOneMinuteRingOnce()
     QCOMPARE(windows, alarms);
     QCOMPARE(hideWhileOpen, QList<bool>(alarms, false));
     QCOMPARE(f.shell.opened, files);
-    for (const QString &line : f.np.alarms.ordinary())
-        QCOMPARE(alarmline::Counter(line), 1);
+    for (const Alarm &line : f.np.alarms.ordinary())
+        QCOMPARE(line.counter(), 1);
     QCOMPARE(f.np.lastCheck, MinuteKey(f.clock.now()));
     QVERIFY(f.item("mnuHideItem")->isEnabled());
 }
@@ -163,14 +163,14 @@ void TestRingEffects::missedAlarmsListedOnceAfterTheRings()
     Fixture f;
     f.clock.set(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     const auto daily = [](int hour, const QString &message) {
-        QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
-        alarmline::SetYear(line, u"ALL ");
-        alarmline::SetMonth(line, 0);
-        alarmline::SetDay(line, u"ALL");
-        alarmline::SetHour(line, hour);
-        alarmline::SetMinute(line, 0);
-        alarmline::SetMessage(line, message);
-        alarmline::SetShow(line, alarmline::MessageReference(message));
+        Alarm line = Alarm::newAt(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        line.setYear(std::nullopt);
+        line.setMonth(std::nullopt);
+        line.setDay(Alarm::Day::every());
+        line.setHour(hour);
+        line.setMinute(0);
+        line.setMessage(message);
+        line.showMessage();
         return line;
     };
     f.np.alarms.ordinary()
@@ -188,8 +188,8 @@ void TestRingEffects::missedAlarmsListedOnceAfterTheRings()
     answerRing();
     f.window.tick();
     QCOMPARE(boxesAtRing, QList<qsizetype> { 0 });
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[0]), 1);
-    QCOMPARE(alarmline::Counter(f.np.alarms.ordinary()[1]), 0);
+    QCOMPARE(f.np.alarms.ordinary()[0].counter(), 1);
+    QCOMPARE(f.np.alarms.ordinary()[1].counter(), 0);
     QCOMPARE(f.prompter.messages.size(), 1);
     const Message box = f.prompter.messages[0];
     QCOMPARE(box.icon, MessageIcon::Information);

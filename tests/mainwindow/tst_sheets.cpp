@@ -6,7 +6,7 @@
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
-#include "scheduler/alarmline.h"
+#include "notepad/alarm.h"
 
 #include <QTest>
 
@@ -18,12 +18,12 @@ namespace
 
 using Fixture = MainWindowFixture;
 
-QString Line(const QString &head, int sheet)
+Alarm Line(const QString &head, int sheet)
 {
-    // An alarm line whose Show field refers to a sheet (positions 47-48).
-    QString line = alarmline::NewAlarmLine(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
-    alarmline::SetShow(line, alarmline::SheetReference(sheet, QStringLiteral("x")));
-    return head + line.mid(head.size());
+    // An alarm whose Show field refers to a sheet.
+    Alarm a = Alarm::newAt(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    a.showSheet(sheet, QStringLiteral("x"));
+    return Alarm::fromLine(head + a.line().mid(head.size()));
 }
 
 } // namespace
@@ -120,10 +120,10 @@ void TestSheets::shiftSheetRight()
     QCOMPARE(f.box()->storedText(), QStringLiteral("text 3"));
     QCOMPARE(f.box()->font().pointSizeF(), 14.0);
     QVERIFY(!f.window.sheets().box(0)->isVisible());
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[0]), 4);
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[1]), 3);
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.ordinary()[2]), 5);
-    QCOMPARE(alarmline::ShowSheet(f.np.alarms.delayed()[0]), 3);
+    QCOMPARE(f.np.alarms.ordinary()[0].sheet(), 4);
+    QCOMPARE(f.np.alarms.ordinary()[1].sheet(), 3);
+    QCOMPARE(f.np.alarms.ordinary()[2].sheet(), 5);
+    QCOMPARE(f.np.alarms.delayed()[0].sheet(), 3);
     QCOMPARE(f.np.settings.startingTab, 4);
     QCOMPARE(f.np.clipHistory.tab, 3);
     QVERIFY(f.np.session.modified);

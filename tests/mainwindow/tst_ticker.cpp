@@ -2,10 +2,14 @@
 #include "mainwindowfixture.h"
 
 #include "mainwindow/sheetbox.h"
+#include "mainwindow/toolbarbutton.h"
 #include "mainwindow/trayicon.h"
 #include "platform/minutesleeper.h"
 #include "scheduler/datekeys.h"
+#include "texttools/findwindow.h"
+#include "texttools/printdialog.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +21,35 @@ namespace
 
 using Fixture = MainWindowFixture;
 
+// The find window and the print dialog on a Fixture's main window, for the
+// commands a capture changes; nothing is printed.
+struct TextWindows : PrinterSource {
+    explicit TextWindows(Fixture &f)
+        : find(f.np, f.prompter)
+        , print(f.np, *this, f.prompter, f.beeper)
+    {
+        ProgramWindows windows { &f.repeat, &f.about, &f.alarm, &f.summation, &f.help, &f.options };
+        windows.find = &find;
+        windows.print = &print;
+        f.window.attachWindows(windows);
+    }
+    std::unique_ptr<PrintDevice> defaultPrinter() override { return nullptr; }
+    std::unique_ptr<PrintDevice> pdfFile(const QString &) override { return nullptr; }
+    void seek(const QString &text, const QString &replacement)
+    {
+        find.findChild<QPlainTextEdit *>(QStringLiteral("txtTrova"))->setPlainText(text);
+        find.findChild<QPlainTextEdit *>(QStringLiteral("txtSostituisci"))
+            ->setPlainText(replacement);
+    }
+    QPushButton *button(const char *name) const
+    {
+        return find.findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    FindWindow find;
+    PrintDialog print;
+};
+
 } // namespace
 
 class TestTicker : public QObject
@@ -25,6 +58,11 @@ class TestTicker : public QObject
 private slots:
     void clipboardHistory();
     void captureIsAnEditOfTheShownSheet();
+    void captureLeavesReplaceAsATypedEdit_data();
+    void captureLeavesReplaceAsATypedEdit();
+    void firstCaptureEnablesFindAndPrint_data();
+    void firstCaptureEnablesFindAndPrint();
+    void undoTakesTheEntryOutAsItsItemSays();
     void captureIntoHiddenSheetFillsNoBox();
     void captureInTheTrayFillsNoBox();
     void clipboardReadOnlyAfterItsChanges();
@@ -90,10 +128,147 @@ void TestTicker::captureIsAnEditOfTheShownSheet()
     QCOMPARE(f.np.sheets[1].text(), f.box()->storedText());
     QCOMPARE(f.box()->selStart(), 13);
     QCOMPARE(f.box()->selLength(), 3);
+    QVERIFY(f.item("mnuUndoItem")->isEnabled());
     QVERIFY(f.box()->canUndo());
     f.box()->undoLast();
     QCOMPARE(f.box()->storedText(), QStringLiteral("xold\r\nentry"));
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("xold\r\nentry"));
+}
+
+void TestTicker::captureLeavesReplaceAsATypedEdit_data()
+{
+    QTest::addColumn<int>("historyTab");
+    QTest::addColumn<bool>("replaceReady"); // after the capture
+    QTest::addColumn<QString>("shown"); // the current sheet after Replace
+    QTest::addColumn<QString>("history"); // the history sheet after Replace
+    const QString entry = QStringLiteral("new entry\r\n");
+    // The entry selected is no longer the match: Replace goes off.
+    QTest::newRow("into the shown sheet") << 1 << false << entry + QStringLiteral("a cat here")
+                                          << entry + QStringLiteral("a cat here");
+    // The match stays selected and is what Replace replaces.
+    QTest::newRow("into another sheet")
+        << 2 << true << QStringLiteral("a dog here") << QStringLiteral("new entry\r\nold");
+}
+
+void TestTicker::captureLeavesReplaceAsATypedEdit()
+{
+    QFETCH(int, historyTab);
+    QFETCH(bool, replaceReady);
+    QFETCH(QString, shown);
+    QFETCH(QString, history);
+    Fixture f;
+    TextWindows w(f);
+    f.np.sheets[0].setText(QStringLiteral("a cat here"));
+    f.np.sheets[1].setText(QStringLiteral("old"));
+    f.np.clipHistory.tab = historyTab;
+    f.np.clipHistory.separator = QStringLiteral("\r\n");
+    f.np.clipHistory.sound = false;
+    f.start();
+    f.item("mnuFindItem")->trigger();
+    QVERIFY(w.find.isVisible());
+    w.seek(QStringLiteral("cat"), QStringLiteral("dog"));
+    w.button("cmdTrova")->click();
+    QCOMPARE(f.box()->selStart(), 2);
+    QVERIFY(w.button("cmdSostituisci")->isEnabled());
+
+    f.clipboard.setText(QStringLiteral("new entry"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[size_t(historyTab - 1)].text().left(11), QStringLiteral("new entry\r\n"));
+    QCOMPARE(w.button("cmdSostituisci")->isEnabled(), replaceReady);
+    // The commands that need a selection follow the box at once.
+    for (const char *name : { "mnuCutItem", "mnuCopyItem", "mnuDeleteItem", "mnuSortItem",
+             "mnuTrosItem", "mnuSommaItem", "mnuSelectItem" })
+        QVERIFY2(f.item(name)->isEnabled(), name);
+    if (historyTab == 1) {
+        QCOMPARE(f.box()->selStart(), 0);
+        QCOMPARE(f.box()->selLength(), 9);
+    }
+
+    QTest::mouseClick(w.button("cmdSostituisci"), Qt::LeftButton);
+    QCOMPARE(f.np.sheets[0].text(), shown);
+    QCOMPARE(f.np.sheets[size_t(historyTab - 1)].text(), history);
+}
+
+void TestTicker::firstCaptureEnablesFindAndPrint_data()
+{
+    QTest::addColumn<int>("historyTab");
+    QTest::addColumn<bool>("inTray");
+    QTest::newRow("into the shown sheet") << 1 << false;
+    QTest::newRow("into another sheet") << 2 << false;
+    QTest::newRow("into the current sheet, the window in the tray") << 1 << true;
+}
+
+void TestTicker::firstCaptureEnablesFindAndPrint()
+{
+    QFETCH(int, historyTab);
+    QFETCH(bool, inTray);
+    Fixture f;
+    TextWindows w(f);
+    f.np.clipHistory.tab = historyTab;
+    f.start();
+    if (inTray)
+        f.item("mnuHideItem")->trigger();
+    const QList<QAction *> items { f.item("mnuFindItem"), f.item("mnuPrintItem") };
+    for (const QAction *a : items)
+        QVERIFY(!a->isEnabled());
+    f.clipboard.setText(QStringLiteral("first"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[size_t(historyTab - 1)].text(), QStringLiteral("first"));
+    for (const QAction *a : items)
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(f.window.menus().button(ButtonFind)->isEnabled());
+}
+
+void TestTicker::undoTakesTheEntryOutAsItsItemSays()
+{
+    Fixture f;
+    f.clipboard.tellsChanges = true;
+    f.np.sheets[0].setText(QStringLiteral("old"));
+    f.np.clipHistory.tab = 1;
+    f.np.clipHistory.bottom = true;
+    f.np.clipHistory.separator = QStringLiteral("\r\n");
+    f.np.clipHistory.sound = false;
+    f.start();
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    f.clipboard.setText(QStringLiteral("entry"));
+    f.window.tick();
+    const QString withEntry = QStringLiteral("old\r\nentry");
+    QCOMPARE(f.np.sheets[0].text(), withEntry);
+    // The entry is the box's last edit: the item and its key take it back.
+    QVERIFY(f.item("mnuUndoItem")->isEnabled());
+    QTest::keyClick(f.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("old"));
+    QVERIFY(f.item("mnuUndoItem")->isEnabled());
+    // The copy still on the clipboard does not come back...
+    f.window.tick();
+    f.clipboard.tellsChanges = false; // read at every tick
+    f.window.tick();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("old"));
+    // ... but the same text copied anew does.
+    f.clipboard.tellsChanges = true;
+    f.clipboard.setText(QStringLiteral("entry"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[0].text(), withEntry);
+
+    // Taken out and put back by a second Undo, it is the last text again:
+    // copied once more it is not added twice.
+    f.item("mnuUndoItem")->trigger();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("old"));
+    f.item("mnuUndoItem")->trigger();
+    QCOMPARE(f.np.sheets[0].text(), withEntry);
+    f.clipboard.setText(QStringLiteral("entry"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[0].text(), withEntry);
+
+    // Typed over, the entry is no longer the box's last edit: the Undo that
+    // brings it back is the typing's, and the entry is the last text still.
+    QTest::keyClicks(f.box(), QStringLiteral("!"));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("old\r\n!"));
+    QTest::keyClick(f.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.np.sheets[0].text(), withEntry);
+    f.clipboard.setText(QStringLiteral("entry"));
+    f.window.tick();
+    QCOMPARE(f.np.sheets[0].text(), withEntry);
 }
 
 void TestTicker::captureIntoHiddenSheetFillsNoBox()

@@ -142,8 +142,10 @@ void TestToolBarLayout::alarmsActive()
     QFETCH(QStringList, delayed);
     QFETCH(bool, active);
     AlarmTable t;
-    t.ordinary() = ordinary;
-    t.delayed() = delayed;
+    for (const QString &line : ordinary)
+        t.ordinary() << Alarm::fromLine(line);
+    for (const QString &line : delayed)
+        t.delayed() << Alarm::fromLine(line);
     QCOMPARE(AlarmsActive(t), active);
 }
 

@@ -34,11 +34,12 @@ inline NotePad richNotePad()
     np.alarmStyle = { QStringLiteral("Liberation Mono"), 10.5, 0x00112233, SystemWindowText,
         { true, false, false, true } };
     np.lastCheck = 100289070;
-    np.alarms.ordinary() << alarmLine(QStringLiteral(" ON  2024 06-Jun.  "),
-        QStringLiteral("/bin/true"), QStringLiteral("Ring ring"));
-    np.alarms.ordinary() << alarmLine(
-        QStringLiteral("OFF  ALL "), QString(), QStringLiteral("é ✓"));
-    np.alarms.delayed() << alarmLine(QStringLiteral("Delayed 2025"), QString(), QString());
+    np.alarms.ordinary() << Alarm::fromLine(alarmLine(QStringLiteral(" ON  2024 06-Jun.  "),
+        QStringLiteral("/bin/true"), QStringLiteral("Ring ring")));
+    np.alarms.ordinary() << Alarm::fromLine(
+        alarmLine(QStringLiteral("OFF  ALL "), QString(), QStringLiteral("é ✓")));
+    np.alarms.delayed() << Alarm::fromLine(
+        alarmLine(QStringLiteral("Delayed 2025"), QString(), QString()));
     np.clipHistory = { 2, true, true, 5000, QStringLiteral("\r\n== é €\r\n"), false };
     np.sheets[0].caption = QStringLiteral("Notes é");
     np.sheets[0].setText(

@@ -390,9 +390,10 @@ void TestNotePadFile::corruptFiles()
     NotePad np;
     np.settings.numberOfSheets = 3;
     np.settings.lastBackup = 2;
-    np.alarms.ordinary() << test::alarmLine(
-        QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
-    np.alarms.delayed() << test::alarmLine(QStringLiteral("Delayed"), QString(), QString());
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x")));
+    np.alarms.delayed() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral("Delayed"), QString(), QString()));
     np.sheets[1].setText(QStringLiteral("some\r\ntext"));
     const QByteArray good = SerializeNotePad(np, Dir);
     NotePad check;
@@ -595,8 +596,8 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     np.sheets[1].caption = QStringLiteral("two\r\nlines");
     np.sheets[2].look.fontName.clear();
     np.settings.tabsFont.name = QStringLiteral("Serif\n");
-    np.alarms.ordinary() << test::alarmLine(
-        QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb"));
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("a\r\nb")));
     NotePad back;
     const ReadResult r = ReadNotePad(back, SerializeNotePad(np, Dir));
     QVERIFY2(r.ok, qPrintable(r.reason));
@@ -604,7 +605,8 @@ void TestNotePadFile::writtenFileAlwaysReadsBack()
     QCOMPARE(back.sheets[1].caption, QStringLiteral("two  lines"));
     QCOMPARE(back.sheets[2].look.fontName, QStringLiteral("Courier New"));
     QCOMPARE(back.settings.tabsFont.name, QStringLiteral("Serif "));
-    QCOMPARE(back.alarms.ordinary().value(0).size(), np.alarms.ordinary().value(0).size());
+    QCOMPARE(
+        back.alarms.ordinary().value(0).line().size(), np.alarms.ordinary().value(0).line().size());
 }
 
 // A NotePad with alarms in both columns and a sheet with text, for edits.
@@ -613,9 +615,10 @@ NotePad editableNotePad()
     NotePad np;
     np.settings.numberOfSheets = 3;
     np.settings.lastBackup = 2;
-    np.alarms.ordinary() << test::alarmLine(
-        QStringLiteral(" ON  2024"), QString(), QStringLiteral("x"));
-    np.alarms.delayed() << test::alarmLine(QStringLiteral("Delayed"), QString(), QString());
+    np.alarms.ordinary() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral(" ON  2024"), QString(), QStringLiteral("x")));
+    np.alarms.delayed() << Alarm::fromLine(
+        test::alarmLine(QStringLiteral("Delayed"), QString(), QString()));
     np.sheets[1].setText(QStringLiteral("some\r\ntext"));
     return np;
 }

@@ -1456,8 +1456,8 @@ void TestStorage::defaultsWithClearAll()
         f.np.sheets[size_t(i)].caption = QStringLiteral("tab %1").arg(i);
         f.np.sheets[size_t(i)].setText(QStringLiteral("text %1").arg(i));
     }
-    f.np.alarms.ordinary() << QStringLiteral("x");
-    f.np.alarms.delayed() << QStringLiteral("Delayed");
+    f.np.alarms.ordinary() << Alarm::fromLine(QStringLiteral("x"));
+    f.np.alarms.delayed() << Alarm::fromLine(QStringLiteral("Delayed"));
     f.np.session.findText = QStringLiteral("find");
     f.np.session.replaceText = QStringLiteral("replace");
     f.np.settings.alwaysOnTop = true;

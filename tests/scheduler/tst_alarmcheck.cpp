@@ -1,5 +1,4 @@
 #include "scheduler/alarmcheck.h"
-#include "scheduler/alarmline.h"
 #include "scheduler/datekeys.h"
 #include "scheduler/ringing.h"
 
@@ -9,14 +8,27 @@
 #include <QTest>
 
 using namespace brevix;
-using namespace brevix::alarmline;
 using brevix::test::at;
+using brevix::test::Counter;
 using brevix::test::daily;
 using brevix::test::exact;
 using brevix::test::FakeAlarmEffects;
+using brevix::test::Field;
 
 namespace
 {
+
+Alarm delayedCopy(Alarm a)
+{
+    a.setStatus(Alarm::Status::Delayed);
+    return a;
+}
+
+// Positions 1-45 of a new alarm at t.
+QString headAt(const QDateTime &t)
+{
+    return Alarm::newAt(t).line().left(45);
+}
 
 struct Rig {
     Rig()
@@ -91,22 +103,22 @@ private slots:
 
 void TestAlarmCheck::matchKey_data()
 {
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<Alarm>("alarm");
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<qint64>("key");
     const QDateTime now = at(2024, 7, 1, 10, 20); // a Monday
     QTest::newRow("all fields take the present") << daily(-1, -1) << now << qint64(MinuteKey(now));
     QTest::newRow("exact") << exact(at(2024, 6, 15, 14, 30)) << now
                            << qint64(MinuteKey(at(2024, 6, 15, 14, 30)));
-    QString sunday = daily(9, 0);
-    SetDay(sunday, WeekdayName(1));
+    Alarm sunday = daily(9, 0);
+    sunday.setDay(Alarm::Day::weekday(1));
     QTest::newRow("Sunday before the 1st counts back into June")
         << sunday << now << qint64(MinuteKey(at(2024, 6, 30, 9, 0)));
-    QString monday = sunday;
-    SetDay(monday, WeekdayName(2));
+    Alarm monday = sunday;
+    monday.setDay(Alarm::Day::weekday(2));
     QTest::newRow("today's weekday is today")
         << monday << now << qint64(MinuteKey(at(2024, 7, 1, 9, 0)));
-    QString otherYear = exact(at(2023, 3, 1, 8, 0));
+    const Alarm otherYear = exact(at(2023, 3, 1, 8, 0));
     // The days before March are counted in the present (leap) year.
     QTest::newRow("month days of the present year")
         << otherYear << now << qint64(YearBase(2023) + (31 + 29 + 1) * KeyUnitsPerDay + 480);
@@ -114,12 +126,12 @@ void TestAlarmCheck::matchKey_data()
 
 void TestAlarmCheck::matchKey()
 {
-    QFETCH(QString, line);
+    QFETCH(Alarm, alarm);
     QFETCH(QDateTime, now);
     QFETCH(qint64, key);
-    QCOMPARE(MatchKey(line, now), key);
+    QCOMPARE(MatchKey(alarm, now), key);
     // The moment shown to the user is the one the key stands for.
-    QCOMPARE(MinuteKey(DueMoment(line, now)), key);
+    QCOMPARE(MinuteKey(DueMoment(alarm, now)), key);
 }
 
 void TestAlarmCheck::missedAlarmsRingAfterRestart()
@@ -158,9 +170,9 @@ void TestAlarmCheck::allMinuteRingsEveryMinuteOfItsHour()
 void TestAlarmCheck::lastSundayOfTheMonth()
 {
     Rig rig;
-    QString line = daily(10, 0);
-    SetDay(line, WeekdayName(1));
-    SetOrder(line, OrderValue(6));
+    Alarm line = daily(10, 0);
+    line.setDay(Alarm::Day::weekday(1));
+    line.setOrder(-1);
     rig.np.alarms.ordinary() = { line };
     QList<QDate> rang;
     for (QDate d(2024, 5, 1); d <= QDate(2024, 7, 31); d = d.addDays(1)) {
@@ -184,9 +196,9 @@ void TestAlarmCheck::thirtyFirstOfFebruary()
     QFETCH(int, year);
     QFETCH(QDate, rings);
     Rig rig;
-    QString line = daily(9, 0);
-    SetMonth(line, 2);
-    SetDay(line, DayValue(31));
+    Alarm line = daily(9, 0);
+    line.setMonth(2);
+    line.setDay(Alarm::Day::ofMonth(31));
     rig.np.alarms.ordinary() = { line };
     QList<QDate> rang;
     for (QDate d(year, 2, 1); d <= QDate(year, 3, 31); d = d.addDays(1)) {
@@ -200,15 +212,15 @@ void TestAlarmCheck::thirtyFirstOfFebruary()
 void TestAlarmCheck::offAfterRingAndOffLines()
 {
     Rig rig;
-    QString once = daily(9, 0);
-    SetOffAfterRing(once, true);
-    QString off = daily(9, 0);
-    SetStatusOn(off, false);
+    Alarm once = daily(9, 0);
+    once.setStatus(Alarm::Status::OnThenOff);
+    Alarm off = daily(9, 0);
+    off.setStatus(Alarm::Status::Off);
     rig.np.alarms.ordinary() = { once, off };
     rig.startAt(at(2024, 6, 15, 8, 59));
     QCOMPARE(rig.tickEveryMinute(at(2024, 6, 15, 9, 0), at(2024, 6, 15, 9, 0)), 1);
-    const QString after = rig.np.alarms.ordinary()[0];
-    QVERIFY(after.startsWith(QLatin1String("OFF     ")));
+    const Alarm after = rig.np.alarms.ordinary()[0];
+    QVERIFY(after.line().startsWith(QLatin1String("OFF     ")));
     QCOMPARE(Counter(after), 1);
     QCOMPARE(rig.np.alarms.ordinary()[1], off);
     rig.startAt(at(2024, 6, 16, 8, 59));
@@ -218,16 +230,16 @@ void TestAlarmCheck::offAfterRingAndOffLines()
 void TestAlarmCheck::delayedNothingLineIsRemoved()
 {
     Rig rig;
-    QString line = exact(at(2024, 6, 15, 9, 0));
-    SetShow(line, ShowNothing());
-    SetStartFile(line, QStringLiteral("/bin/true"));
-    MakeDelayed(line);
-    BlankCounter(line);
-    const QString keep = exact(at(2024, 6, 15, 11, 0)).replace(0, 7, QStringLiteral("Delayed"));
+    Alarm line = exact(at(2024, 6, 15, 9, 0));
+    line.showNothing();
+    line.setStartFile(QStringLiteral("/bin/true"));
+    line.setStatus(Alarm::Status::Delayed);
+    line.setCounter(std::nullopt);
+    const Alarm keep = delayedCopy(exact(at(2024, 6, 15, 11, 0)));
     rig.np.alarms.delayed() = { keep, line };
     rig.startAt(at(2024, 6, 15, 8, 59));
     QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
-    QCOMPARE(rig.np.alarms.delayed(), QStringList { keep });
+    QCOMPARE(rig.np.alarms.delayed(), AlarmList { keep });
     QCOMPARE(rig.effects.windows.size(), 0);
     QCOMPARE(rig.effects.ringLog(),
         (QStringList { "busy", "start /bin/true", "events", "reset", "beep", "idle", "save" }));
@@ -267,10 +279,8 @@ void TestAlarmCheck::severalLinesInOneTick()
     Rig rig;
     rig.np.alarms.ordinary()
         = { daily(9, 0, QStringLiteral("A")), daily(9, 0, QStringLiteral("B")) };
-    rig.np.alarms.delayed() = {
-        exact(at(2024, 6, 15, 8, 30), QStringLiteral("C")).replace(0, 7, QStringLiteral("Delayed")),
-        exact(at(2024, 6, 15, 8, 45), QStringLiteral("D")).replace(0, 7, QStringLiteral("Delayed"))
-    };
+    rig.np.alarms.delayed() = { delayedCopy(exact(at(2024, 6, 15, 8, 30), QStringLiteral("C"))),
+        delayedCopy(exact(at(2024, 6, 15, 8, 45), QStringLiteral("D"))) };
     rig.startAt(at(2024, 6, 15, 8, 0));
     // Each window is left open for ten minutes; all lines use the tick's minute.
     rig.effects.whileWindowOpen = [&] {
@@ -296,8 +306,8 @@ void TestAlarmCheck::severalLinesInOneTick()
 void TestAlarmCheck::repeatFromAlarmWindow()
 {
     Rig rig;
-    QString line = daily(10, 0, QStringLiteral("Tea"));
-    SetStartFile(line, QStringLiteral("/usr/bin/kettle"));
+    Alarm line = daily(10, 0, QStringLiteral("Tea"));
+    line.setStartFile(QStringLiteral("/usr/bin/kettle"));
     rig.np.alarms.ordinary() = { line };
     rig.startAt(at(2024, 6, 15, 9, 59));
     // The window stays open a quarter of an hour; the repeat counts from its closing.
@@ -306,11 +316,11 @@ void TestAlarmCheck::repeatFromAlarmWindow()
     QVERIFY(rig.tickAt(at(2024, 6, 15, 10, 0)));
 
     QCOMPARE(rig.np.alarms.delayed().size(), 1);
-    const QString delayed = rig.np.alarms.delayed()[0];
-    QString expected = NewLineHead(at(2024, 6, 15, 10, 20)) + rig.np.alarms.ordinary()[0].mid(45);
+    const Alarm delayed = rig.np.alarms.delayed()[0];
+    QString expected = headAt(at(2024, 6, 15, 10, 20)) + rig.np.alarms.ordinary()[0].line().mid(45);
     expected.replace(0, 7, QStringLiteral("Delayed"));
     expected.replace(59, 7, QStringLiteral("       "));
-    QCOMPARE(delayed, expected);
+    QCOMPARE(delayed.line(), expected);
     QCOMPARE(Field(delayed, 77, 5), QStringLiteral("0000N"));
 
     // It rings once at 10:20 in its own window, and is gone after OK.
@@ -327,8 +337,8 @@ void TestAlarmCheck::repeatFromAlarmWindow()
     rig.startAt(at(2024, 6, 15, 10, 19));
     QVERIFY(rig.tickAt(at(2024, 6, 15, 10, 20)));
     QCOMPARE(rig.np.alarms.delayed().size(), 1);
-    QCOMPARE(rig.np.alarms.delayed()[0].left(45),
-        NewLineHead(at(2024, 6, 15, 11, 20)).replace(0, 7, QStringLiteral("Delayed")));
+    QCOMPARE(rig.np.alarms.delayed()[0].line().left(45),
+        headAt(at(2024, 6, 15, 11, 20)).replace(0, 7, QStringLiteral("Delayed")));
 }
 
 void TestAlarmCheck::repeatThatCannotBeMade()
@@ -348,17 +358,17 @@ void TestAlarmCheck::repeatThatCannotBeMade()
 void TestAlarmCheck::repeatingLineMovesOnAtRing()
 {
     Rig rig;
-    QString line = exact(at(2024, 6, 15, 8, 0));
-    SetRepeat(line, 1, QLatin1Char('3'));
-    QString stale = exact(at(2024, 6, 10, 8, 0), QStringLiteral("Stale"));
-    SetRepeat(stale, 1, QLatin1Char('3'));
+    Alarm line = exact(at(2024, 6, 15, 8, 0));
+    line.setRepeat(1, Alarm::Unit::Days);
+    Alarm stale = exact(at(2024, 6, 10, 8, 0), QStringLiteral("Stale"));
+    stale.setRepeat(1, Alarm::Unit::Days);
     rig.np.alarms.ordinary() = { line, stale };
     rig.startAt(at(2024, 6, 1, 0, 0));
     QVERIFY(rig.tickAt(at(2024, 6, 15, 9, 0)));
-    QCOMPARE(rig.np.alarms.ordinary()[0].left(45), NewLineHead(at(2024, 6, 16, 8, 0)));
+    QCOMPARE(rig.np.alarms.ordinary()[0].line().left(45), headAt(at(2024, 6, 16, 8, 0)));
     QCOMPARE(Counter(rig.np.alarms.ordinary()[0]), 1);
     // Moved by one day it is still behind: it keeps its time, counted, with the warning.
-    QCOMPARE(rig.np.alarms.ordinary()[1].left(45), stale.left(45));
+    QCOMPARE(rig.np.alarms.ordinary()[1].line().left(45), stale.line().left(45));
     QCOMPARE(Counter(rig.np.alarms.ordinary()[1]), 1);
     QCOMPARE(rig.prompter.texts(), QStringList { "The Current Alarm Can NOT Be Repeated." });
 }
@@ -468,9 +478,9 @@ void TestAlarmCheck::trayIconRebuild()
 void TestAlarmCheck::orderOfEffects()
 {
     Rig rig;
-    QString line = daily(9, 0);
-    SetShow(line, SheetReference(2, QStringLiteral("Work")));
-    SetStartFile(line, QStringLiteral("/missing"));
+    Alarm line = daily(9, 0);
+    line.showSheet(2, QStringLiteral("Work"));
+    line.setStartFile(QStringLiteral("/missing"));
     rig.effects.startResult = false;
     rig.effects.startFailure = QStringLiteral("The File Does NOT Exist.");
     rig.np.alarms.ordinary() = { line };
@@ -510,13 +520,12 @@ void TestAlarmCheck::counterCap()
     QFETCH(QString, before);
     QFETCH(QString, after);
     Rig rig;
-    QString line = daily(9, 0);
-    line.replace(59, 7, before);
+    const Alarm line = Alarm::fromLine(QString(daily(9, 0).line()).replace(59, 7, before));
     rig.np.alarms.ordinary() = { line };
     rig.startAt(at(2024, 6, 15, 8, 59));
     rig.tickAt(at(2024, 6, 15, 9, 0));
     QCOMPARE(Field(rig.np.alarms.ordinary()[0], 60, 7),
-        QString(after).replace(QLatin1Char(','), UserGroupSeparator()));
+        QString(after).replace(QLatin1Char(','), Alarm::userGroupSeparator()));
 }
 
 void TestAlarmCheck::noticeBody_data()
@@ -559,7 +568,7 @@ void TestAlarmCheck::ringTexts_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("window");
     const QString longText(80, QLatin1Char('x'));
-    const QString msg = MessageReference({});
+    const QString msg = Alarm::messageReference({});
     QTest::newRow("short message") << msg << "Hello"
                                    << ""
                                    << "[Hello]"
@@ -575,17 +584,17 @@ void TestAlarmCheck::ringTexts_data()
                                       << "/x"
                                       << "*[Go]"
                                       << "\r\nGo\r\nStart: /x" << 0 << true;
-    QTest::newRow("sheet") << SheetReference(2, QStringLiteral("Work")) << ""
+    QTest::newRow("sheet") << Alarm::sheetReference(2, QStringLiteral("Work")) << ""
                            << ""
                            << "(Work)"
                            << "\r\nShow Tab: Work" << 2 << true;
-    QTest::newRow("sheet gone") << SheetReference(7, QStringLiteral("Old")) << ""
+    QTest::newRow("sheet gone") << Alarm::sheetReference(7, QStringLiteral("Old")) << ""
                                 << "/y"
                                 << "*[Brevix Warning!]"
                                 << "Brevix Warning!\r\nThe Alarm/Scheduler Should Show a Tab "
                                    "(N.7) that Does NOT Exist Any Longer.\r\nStart: /y"
                                 << 0 << true;
-    QTest::newRow("nothing") << ShowNothing() << ""
+    QTest::newRow("nothing") << QStringLiteral("Nothing     ") << ""
                              << "/z"
                              << "*"
                              << "" << 0 << false;
@@ -603,16 +612,16 @@ void TestAlarmCheck::ringTexts()
     NotePad np;
     np.settings.numberOfSheets = 3;
     np.sheets[1].caption = QStringLiteral("Work");
-    QString line = EmptyAlarmLine();
-    SetShow(line, show);
-    SetMessage(line, message);
-    SetStartFile(line, file);
-    const RingTexts t = RingTextsFor(line, np);
+    // The show field as written, then the texts.
+    Alarm alarm = Alarm::fromLine(QString(Alarm().line()).replace(46, 12, show));
+    alarm.setMessage(message);
+    alarm.setStartFile(file);
+    const RingTexts t = RingTextsFor(alarm, np);
     QCOMPARE(t.summary, summary);
     QCOMPARE(t.box, box);
     QCOMPARE(t.showTab, tab);
     QCOMPARE(t.showsWindow, window);
-    QCOMPARE(t.bringForward, ShowSheet(line) > 0);
+    QCOMPARE(t.bringForward, alarm.sheet() > 0);
 }
 
 void TestAlarmCheck::repeatCaptionAndEnabling()
@@ -624,8 +633,9 @@ void TestAlarmCheck::repeatCaptionAndEnabling()
             + QStringLiteral("..."));
     QVERIFY(RepeatEnabled(1999));
     QVERIFY(!RepeatEnabled(2000));
-    QCOMPARE(AlarmWindowCaption(EmptyAlarmLine()), QStringLiteral("Brevix Alarm!"));
-    QCOMPARE(AlarmWindowCaption(QStringLiteral("Delayed ") + EmptyAlarmLine().mid(8)),
+    QCOMPARE(AlarmWindowCaption(Alarm()), QStringLiteral("Brevix Alarm!"));
+    QCOMPARE(
+        AlarmWindowCaption(Alarm::fromLine(QStringLiteral("Delayed ") + Alarm().line().mid(8))),
         QStringLiteral("Brevix Repeated Alarm!"));
 }
 
@@ -655,17 +665,18 @@ void TestAlarmCheck::windowLayout()
 
 void TestAlarmCheck::delayedListUpkeep()
 {
-    const QString a = QStringLiteral("Delayed a") + QString(72, QLatin1Char(' '));
-    const QString b = QStringLiteral("Delayed b") + QString(72, QLatin1Char(' '));
-    const QString fresh = QStringLiteral("Delayed new") + QString(70, QLatin1Char(' '));
-    QStringList list { a, b, a };
+    const Alarm a = Alarm::fromLine(QStringLiteral("Delayed a") + QString(72, QLatin1Char(' ')));
+    const Alarm b = Alarm::fromLine(QStringLiteral("Delayed b") + QString(72, QLatin1Char(' ')));
+    const Alarm fresh
+        = Alarm::fromLine(QStringLiteral("Delayed new") + QString(70, QLatin1Char(' ')));
+    AlarmList list { a, b, a };
     UpdateDelayedList(list, a, std::nullopt); // the last equal row goes
-    QCOMPARE(list, (QStringList { a, b }));
+    QCOMPARE(list, (AlarmList { a, b }));
     UpdateDelayedList(list, a, fresh);
-    QCOMPARE(list, (QStringList { fresh, b }));
-    UpdateDelayedList(list, EmptyAlarmLine(), fresh); // an ordinary line's repeat is appended
-    QCOMPARE(list, (QStringList { fresh, b, fresh }));
-    UpdateDelayedList(list, EmptyAlarmLine(), std::nullopt);
+    QCOMPARE(list, (AlarmList { fresh, b }));
+    UpdateDelayedList(list, Alarm(), fresh); // an ordinary alarm's repeat is appended
+    QCOMPARE(list, (AlarmList { fresh, b, fresh }));
+    UpdateDelayedList(list, Alarm(), std::nullopt);
     QCOMPARE(list.size(), 3);
 }
 

@@ -1,7 +1,8 @@
 #include "fakes.h"
 #include "modal.h"
+#include "samplelines.h"
 #include "scheduler/alarmeditor.h"
-#include "scheduler/alarmline.h"
+#include "scheduler/alarmlist.h"
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
 #include "widgets/pictures.h"
@@ -25,27 +26,30 @@
 #include <functional>
 
 using namespace brevix;
-using namespace brevix::alarmline;
+using brevix::test::At;
+using brevix::test::Counter;
+using brevix::test::Field;
+using Unit = Alarm::Unit;
 
 namespace
 {
 const QDateTime Now(QDate(2024, 6, 15), QTime(14, 30)); // a Saturday
 
 // An alarm as Add makes it, for a moment minutes after now.
-QString Alarm(int minutes, const QString &message = {})
+Alarm alarmIn(int minutes, const QString &message = {})
 {
-    QString l = NewAlarmLine(Now.addSecs(60 * qint64(minutes)));
+    Alarm a = Alarm::newAt(Now.addSecs(60 * qint64(minutes)));
     if (!message.isEmpty())
-        SetMessage(l, message);
-    return l;
+        a.setMessage(message);
+    return a;
 }
 
-QString Delayed(int minutes)
+Alarm delayedIn(int minutes)
 {
-    QString l = Alarm(minutes, QStringLiteral("again"));
-    MakeDelayed(l);
-    BlankCounter(l);
-    return l;
+    Alarm a = alarmIn(minutes, QStringLiteral("again"));
+    a.setStatus(Alarm::Status::Delayed);
+    a.setCounter(std::nullopt);
+    return a;
 }
 
 // Records what the editor tells the main window.
@@ -57,7 +61,7 @@ struct FakeEditorHost : AlarmEditorHost {
 };
 
 struct Editor {
-    Editor(QStringList ordinary = {}, QStringList delayed = {})
+    Editor(AlarmList ordinary = {}, AlarmList delayed = {})
     {
         np.settings.numberOfSheets = 3;
         np.sheets[0].caption = QStringLiteral("Notes");
@@ -83,16 +87,25 @@ struct Editor {
     QComboBox *list(const char *name) { return get<QComboBox>(name); }
     QCheckBox *check(const char *name) { return get<QCheckBox>(name); }
     QAbstractButton *button(const char *name) { return get<QAbstractButton>(name); }
-    QStringList lines() const { return editor.shownLines(); }
-    // The line in the list that holds message m.
-    QString lineWith(const QString &m) const
+    const AlarmList &alarms() const { return editor.shownAlarms(); }
+    // The list's lines as it shows them.
+    QStringList lines() const
     {
-        for (const QString &l : editor.shownLines())
-            if (alarmline::Message(l) == m)
-                return l;
-        return {};
+        QStringList lines;
+        for (const Alarm &a : editor.shownAlarms())
+            lines << a.line();
+        return lines;
     }
-    int rowWith(const QString &m) const { return int(lines().indexOf(lineWith(m))); }
+    // The alarm in the list that holds message m.
+    Alarm alarmWith(const QString &m) const
+    {
+        for (const Alarm &a : editor.shownAlarms())
+            if (a.message() == m)
+                return a;
+        return Alarm::fromLine({});
+    }
+    QString lineWith(const QString &m) const { return alarmWith(m).line(); }
+    int rowWith(const QString &m) const { return int(alarms().indexOf(alarmWith(m))); }
 
     NotePad np;
     test::FakePrompter prompter;
@@ -110,16 +123,6 @@ class TestAlarmEditor : public QObject
     Q_OBJECT
 
 private slots:
-    // The rules, without windows.
-    void yearRule_data();
-    void yearRule();
-    void lineFaults_data();
-    void lineFaults();
-    void repeatCaption_data();
-    void repeatCaption();
-    void linesBroughtUpToDate();
-
-    // The window.
     void controls();
     void activation();
     void fieldsShown_data();
@@ -130,6 +133,8 @@ private slots:
     void delayedListTakesPresentValues();
     void statusAndOffAfter();
     void dayAndOrder();
+    void typedHour_data();
+    void typedHour();
     void showAndMessage();
     void addSelectsUntouchedLines();
     void copyAndPaste();
@@ -147,164 +152,6 @@ private slots:
     void lastColumnShown();
     void browse();
 };
-
-// --- The rules ----------------------------------------------------------------------------------
-
-void TestAlarmEditor::yearRule_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("present");
-    QTest::addColumn<QString>("field");
-    // Two digits fall in the hundred years from the present one.
-    QTest::newRow("5 in 2024") << "5" << 2024 << "2105";
-    QTest::newRow("24 in 2024") << "24" << 2024 << "2024";
-    QTest::newRow("99 in 2024") << "99" << 2024 << "2099";
-    QTest::newRow("0 in 2024") << "0" << 2024 << "2100";
-    QTest::newRow("2030 in 2024") << "2030" << 2024 << "2030";
-    QTest::newRow("23 in 2024") << "23" << 2024 << "2123";
-    QTest::newRow("zeros") << "0000" << 2024 << "2100";
-    QTest::newRow("empty") << "" << 2024 << "ALL ";
-    QTest::newRow("letters") << "ALL" << 2024 << "ALL ";
-    QTest::newRow("three digits") << "150" << 2024 << "150 ";
-    QTest::newRow("sign") << "-5" << 2024 << "-005";
-    QTest::newRow("0 in 2101") << "0" << 2101 << "2200";
-    QTest::newRow("1 in 2101") << "1" << 2101 << "2101";
-    // Past 9999 the field still holds four characters.
-    QTest::newRow("5 in 9950") << "5" << 9950 << "1000";
-    // Numbers beyond any 64-bit integer keep their leading characters.
-    QTest::newRow("huge negative") << "-99999999999999999999999" << 2024 << "-999";
-    QTest::newRow("huge") << "123456789012345678901234567890" << 2024 << "1234";
-    QTest::newRow("long fraction") << "-0.4" << 2024 << "000 ";
-}
-
-void TestAlarmEditor::yearRule()
-{
-    QFETCH(QString, typed);
-    QFETCH(int, present);
-    QFETCH(QString, field);
-    QCOMPARE(YearFieldFor(typed, present), field);
-}
-
-void TestAlarmEditor::lineFaults_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("fault");
-    const QString future = Alarm(60, QStringLiteral("x"));
-    const auto with = [&](auto change) {
-        QString l = future;
-        change(l);
-        return l;
-    };
-    QTest::newRow("future") << future << QString();
-    QTest::newRow("this minute") << Alarm(0, QStringLiteral("x")) << NotInFuture;
-    const auto off = [](QString l) {
-        SetStatusOn(l, false);
-        return l;
-    };
-    QTest::newRow("rung, then off") << off(Alarm(-60, QStringLiteral("x"))) << QString();
-    QTest::newRow("delayed, past") << Delayed(-1) << NotInFuture;
-    QTest::newRow("off, nothing to do") << [&] {
-        QString l = off(Alarm(-60, QStringLiteral("x")));
-        SetShow(l, ShowNothing());
-        return l;
-    }() << NothingToDo;
-    QTest::newRow("every year") << with([](QString &l) {
-        SetYear(l, u"ALL ");
-        SetMonth(l, 1);
-    }) << QString();
-    QTest::newRow("nothing to do")
-        << with([](QString &l) { SetShow(l, ShowNothing()); }) << NothingToDo;
-    QTest::newRow("a file, nothing shown") << with([](QString &l) {
-        SetShow(l, ShowNothing());
-        SetStartFile(l, QStringLiteral("a.txt"));
-    }) << QString();
-    const auto date = [&](int year, int month, int day) {
-        return with([=](QString &l) {
-            SetYearNumber(l, year);
-            SetMonth(l, month);
-            SetDay(l, DayValue(day));
-        });
-    };
-    QTest::newRow("29 Feb 2025") << date(2025, 2, 29) << NoSuchDate;
-    QTest::newRow("off, no such date") << off(date(2025, 2, 29)) << NoSuchDate;
-    QTest::newRow("29 Feb 2028") << date(2028, 2, 29) << QString();
-    QTest::newRow("30 Feb 2028") << date(2028, 2, 30) << NoSuchDate;
-    QTest::newRow("31 Apr") << date(2025, 4, 31) << NoSuchDate;
-    QTest::newRow("31 May") << date(2025, 5, 31) << QString();
-    QTest::newRow("29 Feb every year") << with([](QString &l) {
-        SetYear(l, u"ALL ");
-        SetMonth(l, 2);
-        SetDay(l, DayValue(29));
-    }) << QString();
-    QTest::newRow("repeat every hour") << with([](QString &l) {
-        SetRepeat(l, 1, QLatin1Char('2'));
-        SetHour(l, -1);
-    }) << RepeatNeedsExactTime;
-    QTest::newRow("repeat every Monday") << with([](QString &l) {
-        SetRepeat(l, 1, QLatin1Char('5'));
-        SetDay(l, WeekdayName(2));
-    }) << RepeatNeedsExactTime;
-    QTest::newRow("repeat the first Monday") << with([](QString &l) {
-        SetRepeat(l, 1, QLatin1Char('5'));
-        SetYearNumber(l, 2025);
-        SetDay(l, WeekdayName(2));
-        SetOrder(l, OrderValue(1));
-    }) << QString();
-}
-
-void TestAlarmEditor::lineFaults()
-{
-    QFETCH(QString, line);
-    QFETCH(QString, fault);
-    QCOMPARE(EditedLineFault(line, Now), fault);
-}
-
-void TestAlarmEditor::repeatCaption_data()
-{
-    QTest::addColumn<QVariant>("count");
-    QTest::addColumn<QVariant>("unit");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("no repeat") << QVariant("0000") << QVariant("N") << RepeatButtonPlain;
-    QTest::newRow("15 minutes") << QVariant("0015") << QVariant("1")
-                                << "R&epeat Every 15 Minutes...";
-    QTest::newRow("one week") << QVariant("0001") << QVariant("4") << "R&epeat Every Week...";
-    QTest::newRow("mixed count") << QVariant() << QVariant("6") << "R&epeat Every **** Years...";
-    QTest::newRow("mixed unit") << QVariant("0002") << QVariant() << "R&epeat Every 2 *******...";
-}
-
-void TestAlarmEditor::repeatCaption()
-{
-    QFETCH(QVariant, count);
-    QFETCH(QVariant, unit);
-    QFETCH(QString, caption);
-    const auto opt = [](const QVariant &v) {
-        return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
-    };
-    QCOMPARE(RepeatButtonCaption(opt(count), opt(unit)), caption);
-}
-
-void TestAlarmEditor::linesBroughtUpToDate()
-{
-    QString toWork = Alarm(5, QStringLiteral("see the plan"));
-    SetShow(toWork, SheetReference(2, QStringLiteral("Old name")));
-    QString toGone = Alarm(6, QStringLiteral("gone sheet"));
-    SetShow(toGone, SheetReference(9, QStringLiteral("Nine")));
-    QString staleMark = Delayed(7);
-    staleMark[67] = QLatin1Char('R'); // a ring left RepeatMark behind
-    AlarmTable table;
-    table.ordinary() = { toWork, toGone };
-    table.delayed() = { staleMark };
-
-    BringLinesUpToDate(table, { QStringLiteral("Notes"), QStringLiteral("Work plans") });
-    QCOMPARE(Field(table.ordinary()[0], 47, 12), QStringLiteral("02) Work pla"));
-    QCOMPARE(Field(table.ordinary()[1], 47, 12), QStringLiteral("[gone sheet]"));
-    QCOMPARE(At(table.delayed()[0], 68), QLatin1Char(' '));
-    // Nothing else of the lines moves.
-    QCOMPARE(table.ordinary()[0].left(46), toWork.left(46));
-    QCOMPARE(table.ordinary()[1].mid(58), toGone.mid(58));
-}
-
-// --- The window ---------------------------------------------------------------------------------
 
 void TestAlarmEditor::controls()
 {
@@ -383,7 +230,7 @@ void TestAlarmEditor::controls()
     QCOMPARE(QFontInfo(list->font()).fixedPitch(), true);
     QCOMPARE(QFontMetrics(lista->font()).horizontalAdvance(ListHeader),
         QFontMetrics(list->font()).horizontalAdvance(ListHeader));
-    e.np.alarms.ordinary() = { Alarm(5) };
+    e.np.alarms.ordinary() = { alarmIn(5) };
     e.open();
     const int textLeft = list->viewport()->mapTo(&e.editor, QPoint(0, 0)).x()
         + list->visualRect(list->model()->index(0, 0)).x()
@@ -407,9 +254,9 @@ void TestAlarmEditor::controls()
 
 void TestAlarmEditor::activation()
 {
-    QString toWork = Alarm(5, QStringLiteral("plan"));
-    SetShow(toWork, SheetReference(2, QStringLiteral("Old")));
-    Editor e({ Alarm(9, QStringLiteral("b")), toWork }, { Delayed(20) });
+    Alarm toWork = alarmIn(5, QStringLiteral("plan"));
+    toWork.showSheet(2, QStringLiteral("Old"));
+    Editor e({ alarmIn(9, QStringLiteral("b")), toWork }, { delayedIn(20) });
     e.np.alarmStyle = AlarmStyle { QStringLiteral("Liberation Serif"), 20, 0x0000FF, 0x00FF00,
         { true, true, false, true } };
     e.open();
@@ -427,7 +274,7 @@ void TestAlarmEditor::activation()
     QCOMPARE(show->itemText(4), QStringLiteral("03) Home"));
 
     // Sorted, the first line current and alone selected, its fields shown.
-    QCOMPARE(e.lines(), QStringList({ e.np.alarms.ordinary()[1], e.np.alarms.ordinary()[0] }));
+    QCOMPARE(e.alarms(), AlarmList({ e.np.alarms.ordinary()[1], e.np.alarms.ordinary()[0] }));
     QCOMPARE(e.editor.selectedRows(), QList<int> { 0 });
     QCOMPARE(e.editor.currentRow(), 0);
     QCOMPARE(show->currentIndex(), 3);
@@ -452,9 +299,9 @@ void TestAlarmEditor::activation()
 
     // Nine lines fill the list: the scroll bar is needed.
     e.editor.hide();
-    QStringList nine;
+    AlarmList nine;
     for (int i = 0; i < 9; ++i)
-        nine << Alarm(10 + i);
+        nine << alarmIn(10 + i);
     e.np.alarms.ordinary() = nine;
     e.np.alarms.delayed().clear();
     e.open();
@@ -464,7 +311,7 @@ void TestAlarmEditor::activation()
 
 void TestAlarmEditor::fieldsShown_data()
 {
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<Alarm>("alarm");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("offAfter");
     QTest::addColumn<QString>("year");
@@ -472,23 +319,22 @@ void TestAlarmEditor::fieldsShown_data()
     QTest::addColumn<QString>("counter");
     QTest::addColumn<QString>("delay");
 
-    QString weekly = Alarm(60, QStringLiteral("standup"));
-    SetDay(weekly, WeekdayName(2));
-    SetOrder(weekly, OrderValue(7));
-    SetRepeat(weekly, 1, QLatin1Char('5'));
-    SetCounter(weekly, 1234, QLatin1Char(','));
-    SetOffAfterRing(weekly, true);
+    Alarm weekly = alarmIn(60, QStringLiteral("standup"));
+    weekly.setDay(Alarm::Day::weekday(2));
+    weekly.setOrder(-2);
+    weekly.setRepeat(1, Unit::Months);
+    weekly.setCounter(1234, QLatin1Char(','));
+    weekly.setStatus(Alarm::Status::OnThenOff);
     // 15:30 on 15 June, Monday, second-last; month 6, hour 15, minute 30.
     QTest::newRow("weekday, order, repeat")
         << weekly << int(Qt::Checked) << int(Qt::Checked) << "2024"
         << QList<int> { 6, 2, 7, 16, 31, 1 } << " 1,234 "
         << "R&epeat Every Month...";
-    QTest::newRow("empty alarm") << EmptyAlarmLine() << int(Qt::Unchecked) << int(Qt::Unchecked)
-                                 << "ALL" << QList<int> { 0, 0, -1, 0, 0, 0 } << " 0 "
-                                 << RepeatButtonPlain;
-    QString toHome = Alarm(61);
-    SetShow(toHome, SheetReference(3, QStringLiteral("Home")));
-    SetRepeat(toHome, 90, QLatin1Char('1'));
+    QTest::newRow("empty alarm") << Alarm() << int(Qt::Unchecked) << int(Qt::Unchecked) << "ALL"
+                                 << QList<int> { 0, 0, -1, 0, 0, 0 } << " 0 " << RepeatButtonPlain;
+    Alarm toHome = alarmIn(61);
+    toHome.showSheet(3, QStringLiteral("Home"));
+    toHome.setRepeat(90, Unit::Minutes);
     QTest::newRow("day of month, sheet") << toHome << int(Qt::Checked) << int(Qt::Unchecked)
                                          << "2024" << QList<int> { 6, 22, -1, 16, 32, 4 } << " 0 "
                                          << "R&epeat Every 90 Minutes...";
@@ -496,14 +342,14 @@ void TestAlarmEditor::fieldsShown_data()
 
 void TestAlarmEditor::fieldsShown()
 {
-    QFETCH(QString, line);
+    QFETCH(Alarm, alarm);
     QFETCH(int, status);
     QFETCH(int, offAfter);
     QFETCH(QString, year);
     QFETCH(QList<int>, items);
     QFETCH(QString, counter);
     QFETCH(QString, delay);
-    Editor e({ line });
+    Editor e({ alarm });
     e.open();
     QCOMPARE(int(e.check("chkStatus")->checkState()), status);
     QCOMPARE(int(e.check("chkOFFAfter")->checkState()), offAfter);
@@ -523,18 +369,18 @@ void TestAlarmEditor::fieldsShown()
     QCOMPARE(e.button("cmdDelay")->text(), delay);
     QCOMPARE(e.box("txtMessaggio")->isEnabled(), items.last() == 1);
     // Showing the fields wrote nothing.
-    QCOMPARE(e.lines(), QStringList { line });
+    QCOMPARE(e.alarms(), AlarmList { alarm });
 }
 
 void TestAlarmEditor::mixedSelection()
 {
-    QString off = Alarm(70, QStringLiteral("second"));
-    SetStatusOn(off, false);
-    SetHour(off, 9);
-    SetStartFile(off, QStringLiteral("/tmp/a.txt"));
-    SetRepeat(off, 3, QLatin1Char('3'));
-    SetCounter(off, 7);
-    Editor e({ Alarm(60, QStringLiteral("first")), off });
+    Alarm off = alarmIn(70, QStringLiteral("second"));
+    off.setStatus(Alarm::Status::Off);
+    off.setHour(9);
+    off.setStartFile(QStringLiteral("/tmp/a.txt"));
+    off.setRepeat(3, Unit::Days);
+    off.setCounter(7);
+    Editor e({ alarmIn(60, QStringLiteral("first")), off });
     e.open();
     e.editor.selectRows({ 0, 1 }, 0);
 
@@ -552,8 +398,8 @@ void TestAlarmEditor::mixedSelection()
     // A marker writes nothing: the lines keep their own texts.
     e.box("txtFile")->setFocus();
     e.box("txtMessaggio")->setFocus();
-    QCOMPARE(StartFile(e.lines()[1]), QStringLiteral("/tmp/a.txt"));
-    QCOMPARE(alarmline::Message(e.lines()[0]), QStringLiteral("first"));
+    QCOMPARE(e.alarms()[1].startFile(), QStringLiteral("/tmp/a.txt"));
+    QCOMPARE(e.alarms()[0].message(), QStringLiteral("first"));
 
     // Without a selection every field is cleared and disabled.
     e.editor.selectRows({}, -1);
@@ -567,9 +413,9 @@ void TestAlarmEditor::mixedSelection()
 
 void TestAlarmEditor::twoYearsThenTyped()
 {
-    QString later = Alarm(60, QStringLiteral("b"));
-    SetYearNumber(later, 2026);
-    Editor e({ Alarm(60, QStringLiteral("a")), later });
+    Alarm later = alarmIn(60, QStringLiteral("b"));
+    later.setYear(2026);
+    Editor e({ alarmIn(60, QStringLiteral("a")), later });
     e.open();
     e.editor.selectRows({ 0, 1 }, 0);
     QLineEdit *year = e.box("txtAnno");
@@ -618,7 +464,7 @@ void TestAlarmEditor::delayedListTakesPresentValues()
     QFETCH(QVariant, value);
     QFETCH(int, pos);
     QFETCH(QString, field);
-    QString far = Delayed(3 * 24 * 60 + 125); // 18 June, 16:35
+    const Alarm far = delayedIn(3 * 24 * 60 + 125); // 18 June, 16:35
     Editor e({}, { far });
     e.open();
     e.button("cmdTipo")->click();
@@ -639,9 +485,9 @@ void TestAlarmEditor::delayedListTakesPresentValues()
 
 void TestAlarmEditor::statusAndOffAfter()
 {
-    QString onOff = Alarm(60, QStringLiteral("a"));
-    SetOffAfterRing(onOff, true);
-    Editor e({ onOff, Alarm(61, QStringLiteral("b")) });
+    Alarm onOff = alarmIn(60, QStringLiteral("a"));
+    onOff.setStatus(Alarm::Status::OnThenOff);
+    Editor e({ onOff, alarmIn(61, QStringLiteral("b")) });
     e.open();
     e.editor.selectRows({ 0, 1 }, 0);
     QCOMPARE(e.check("chkOFFAfter")->checkState(), Qt::PartiallyChecked);
@@ -665,11 +511,58 @@ void TestAlarmEditor::statusAndOffAfter()
     QCOMPARE(e.lines()[0].left(8), QStringLiteral(" ON     "));
 }
 
+// Digits typed into the hour list choose the hour they spell, closed or open.
+void TestAlarmEditor::typedHour_data()
+{
+    QTest::addColumn<int>("hour"); // of the alarm shown
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("10 over 10 AM") << 10 << "10" << false << "10 AM";
+    QTest::newRow("10 over 10 PM") << 22 << "10" << false << "10 PM";
+    QTest::newRow("11 over 10 AM") << 10 << "11" << false << "11 AM";
+    QTest::newRow("7 over 10 PM") << 22 << "7" << false << "07 AM";
+    QTest::newRow("7p over 10 AM") << 10 << "7p" << false << "07 PM";
+    QTest::newRow("12 over 12 PM") << 12 << "12" << false << "12 PM";
+    QTest::newRow("open: 10 over 10 AM") << 10 << "10" << true << "10 AM";
+    QTest::newRow("open: 03 over 10 AM") << 10 << "03" << true << "03 AM";
+}
+
+void TestAlarmEditor::typedHour()
+{
+    QFETCH(int, hour);
+    QFETCH(QString, typed);
+    QFETCH(bool, open);
+    QFETCH(QString, item);
+    // The keys of one test row always follow one another closely enough.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    const auto restore
+        = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    Editor e({ Alarm::newAt(QDateTime(QDate(2024, 6, 16), QTime(hour, 0))) });
+    e.open();
+    QComboBox *hours = e.list("cboOra");
+    QCOMPARE(hours->currentIndex(), hour + 1);
+    hours->setFocus();
+    if (open) {
+        hours->showPopup();
+        QTRY_VERIFY(hours->view()->isVisible());
+        QTest::keyClicks(hours->view(), typed);
+        QTest::keyClick(hours->view(), Qt::Key_Return);
+        QTRY_VERIFY(!hours->view()->isVisible());
+    } else {
+        QTest::keyClicks(hours, typed);
+    }
+    QCOMPARE(hours->currentText(), item);
+    // The alarm holds the hour shown.
+    QCOMPARE(e.alarms().first().hour(), std::optional(hours->currentIndex() - 1));
+}
+
 void TestAlarmEditor::dayAndOrder()
 {
-    QString firstSunday = Alarm(60, QStringLiteral("sun"));
-    SetDay(firstSunday, WeekdayName(1));
-    SetOrder(firstSunday, OrderValue(1));
+    Alarm firstSunday = alarmIn(60, QStringLiteral("sun"));
+    firstSunday.setDay(Alarm::Day::weekday(1));
+    firstSunday.setOrder(1);
     Editor e({ firstSunday });
     e.open();
     QCOMPARE(e.list("cboOrdine")->currentIndex(), 1);
@@ -697,7 +590,7 @@ void TestAlarmEditor::dayAndOrder()
 
 void TestAlarmEditor::showAndMessage()
 {
-    Editor e({ Alarm(60, QStringLiteral("call")) });
+    Editor e({ alarmIn(60, QStringLiteral("call")) });
     e.open();
     QComboBox *show = e.list("cboShow");
     show->setCurrentIndex(3);
@@ -711,30 +604,30 @@ void TestAlarmEditor::showAndMessage()
 
     e.box("txtMessaggio")->setText(QStringLiteral("Call the dentist"));
     QCOMPARE(Field(e.lines()[0], 47, 12), QStringLiteral("[Call the de"));
-    QCOMPARE(alarmline::Message(e.lines()[0]), QStringLiteral("Call the dentist"));
+    QCOMPARE(e.alarms()[0].message(), QStringLiteral("Call the dentist"));
     e.box("txtFile")->setText(QStringLiteral("/home/me/plan.txt"));
-    QCOMPARE(StartFile(e.lines()[0]), QStringLiteral("/home/me/plan.txt"));
-    QCOMPARE(At(e.lines()[0], 46), QLatin1Char('*'));
+    QCOMPARE(e.alarms()[0].startFile(), QStringLiteral("/home/me/plan.txt"));
+    QCOMPARE(At(e.alarms()[0], 46), QLatin1Char('*'));
     QCOMPARE(e.lines()[0].size(), 81 + 17 + 16);
 }
 
 void TestAlarmEditor::addSelectsUntouchedLines()
 {
-    QString touched = Alarm(0, QStringLiteral("changed"));
-    Editor e({ Alarm(-60), touched, Alarm(-1) });
+    const Alarm touched = alarmIn(0, QStringLiteral("changed"));
+    Editor e({ alarmIn(-60), touched, alarmIn(-1) });
     e.open();
     e.clock.advanceMinutes(1);
     e.button("cmdAAdd")->click();
 
-    const QString added = NewAlarmLine(e.clock.now());
+    const Alarm added = Alarm::newAt(e.clock.now());
     QCOMPARE(e.lines().size(), 4);
     QList<int> untouched;
     for (int r = 0; r < 4; ++r)
-        if (e.lines()[r] != touched)
+        if (!(e.alarms()[r] == touched))
             untouched << r;
     QCOMPARE(e.editor.selectedRows(), untouched);
     QCOMPARE(e.editor.currentRow(), untouched.first());
-    QVERIFY(e.lines().contains(added));
+    QVERIFY(e.alarms().contains(added));
     // Mixed times, common message "".
     QCOMPARE(e.list("cboOra")->currentIndex(), -1);
     QCOMPARE(e.box("txtMessaggio")->text(), QString());
@@ -743,15 +636,15 @@ void TestAlarmEditor::addSelectsUntouchedLines()
 
 void TestAlarmEditor::copyAndPaste()
 {
-    QString source = Alarm(60, QStringLiteral("source"));
-    SetDay(source, WeekdayName(3));
-    SetOrder(source, OrderValue(6));
-    SetRepeat(source, 2, QLatin1Char('5'));
-    SetStartFile(source, QStringLiteral("/tmp/s.txt"));
-    SetOffAfterRing(source, true);
-    QString target = EmptyAlarmLine();
-    SetCounter(target, 5);
-    SetMessage(target, QStringLiteral("target"));
+    Alarm source = alarmIn(60, QStringLiteral("source"));
+    source.setDay(Alarm::Day::weekday(3));
+    source.setOrder(-1);
+    source.setRepeat(2, Unit::Months);
+    source.setStartFile(QStringLiteral("/tmp/s.txt"));
+    source.setStatus(Alarm::Status::OnThenOff);
+    Alarm target;
+    target.setCounter(5);
+    target.setMessage(QStringLiteral("target"));
     Editor e({ source, target });
     e.open();
     e.editor.selectRows(
@@ -766,9 +659,9 @@ void TestAlarmEditor::copyAndPaste()
     e.button("cmdAPaste")->click();
     const QString pasted = e.lines()[t];
     QCOMPARE(e.lines().size(), 2);
-    QCOMPARE(pasted.left(59), source.left(59));
-    QCOMPARE(Counter(pasted), 5);
-    QCOMPARE(pasted.mid(67), source.mid(67));
+    QCOMPARE(pasted.left(59), source.line().left(59));
+    QCOMPARE(Counter(e.alarms()[t]), 5);
+    QCOMPARE(pasted.mid(67), source.line().mid(67));
 
     // Without one: a new line from the empty alarm, with the same values.
     e.editor.selectRows({}, -1);
@@ -777,11 +670,11 @@ void TestAlarmEditor::copyAndPaste()
     QCOMPARE(e.lines().count(pasted), 1);
     QCOMPARE(e.editor.selectedRows().size(), 1);
     const QString made = e.lines()[e.editor.selectedRows().first()];
-    QCOMPARE(made.left(59), source.left(59));
-    QCOMPARE(made.mid(67), source.mid(67));
+    QCOMPARE(made.left(59), source.line().left(59));
+    QCOMPARE(made.mid(67), source.line().mid(67));
 
     // Pasting into the delayed list makes delayed lines, status and counter blank.
-    Editor d({ Alarm(60, QStringLiteral("x")) }, { Delayed(90) });
+    Editor d({ alarmIn(60, QStringLiteral("x")) }, { delayedIn(90) });
     d.open();
     d.button("cmdACopy")->click();
     d.button("cmdTipo")->click();
@@ -791,14 +684,14 @@ void TestAlarmEditor::copyAndPaste()
     const QString copy = d.lines()[d.editor.selectedRows().first()];
     QCOMPARE(copy.left(8), QStringLiteral("Delayed "));
     QCOMPARE(Field(copy, 60, 7), QStringLiteral("       "));
-    QCOMPARE(alarmline::Message(copy), QStringLiteral("x"));
+    QCOMPARE(Alarm::fromLine(copy).message(), QStringLiteral("x"));
 }
 
 void TestAlarmEditor::pasteAtTheLimit()
 {
-    QStringList full;
+    AlarmList full;
     for (int i = 0; i < MaxAlarmLines; ++i)
-        full << Alarm(60 + i);
+        full << alarmIn(60 + i);
     Editor e(full);
     e.open();
     QVERIFY(!e.button("cmdAAdd")->isEnabled());
@@ -829,9 +722,9 @@ void TestAlarmEditor::pasteAtTheLimit()
 
 void TestAlarmEditor::removeAndToggle()
 {
-    Editor e({ Alarm(60, QStringLiteral("a")), Alarm(61, QStringLiteral("b")),
-                 Alarm(62, QStringLiteral("c")) },
-        { Delayed(90) });
+    Editor e({ alarmIn(60, QStringLiteral("a")), alarmIn(61, QStringLiteral("b")),
+                 alarmIn(62, QStringLiteral("c")) },
+        { delayedIn(90) });
     e.open();
     // No is the default; the question counts the lines.
     e.editor.selectRows({ 0, 1 }, 1);
@@ -847,7 +740,7 @@ void TestAlarmEditor::removeAndToggle()
     e.prompter.answers = { Answer::Yes };
     e.button("cmdARemove")->click();
     QCOMPARE(e.lines().size(), 1);
-    QCOMPARE(alarmline::Message(e.lines()[0]), QStringLiteral("c"));
+    QCOMPARE(e.alarms()[0].message(), QStringLiteral("c"));
     QCOMPARE(e.editor.selectedRows(), QList<int> { 0 });
 
     // Cut: the copy, then the question.
@@ -871,14 +764,14 @@ void TestAlarmEditor::removeAndToggle()
 
 void TestAlarmEditor::resetCounter()
 {
-    QString rung = Alarm(60);
-    SetCounter(rung, 12);
+    Alarm rung = alarmIn(60);
+    rung.setCounter(12);
     Editor e({ rung });
     e.open();
     QVERIFY(e.button("cmdReset")->isEnabled());
     e.prompter.answers = { Answer::No };
     e.button("cmdReset")->click();
-    QCOMPARE(Counter(e.lines()[0]), 12);
+    QCOMPARE(Counter(e.alarms()[0]), 12);
     QCOMPARE(
         e.prompter.texts().last(), QStringLiteral("Do You Want to Reset the Selected Counter?"));
     e.prompter.answers = { Answer::Yes };
@@ -890,8 +783,8 @@ void TestAlarmEditor::resetCounter()
 
 void TestAlarmEditor::refusedSwitch()
 {
-    Editor e({ Alarm(60, QStringLiteral("future")), Alarm(-5, QStringLiteral("past")) },
-        { Delayed(30) });
+    Editor e({ alarmIn(60, QStringLiteral("future")), alarmIn(-5, QStringLiteral("past")) },
+        { delayedIn(30) });
     e.open();
     e.button("cmdTipo")->click();
     QCOMPARE(
@@ -911,7 +804,7 @@ void TestAlarmEditor::refusedSwitch()
     QCOMPARE(e.prompter.messages.size(), 1);
     QCOMPARE(e.editor.shownList(), int(AlarmEditor::Delayed));
     QVERIFY(e.button("cmdTipo")->isChecked());
-    QCOMPARE(e.lines(), QStringList { Delayed(30) });
+    QCOMPARE(e.alarms(), AlarmList { delayedIn(30) });
     QCOMPARE(Field(e.editor.editTable().ordinary()[past], 35, 3), QStringLiteral(" 07"));
     e.button("cmdTipo")->click();
     QCOMPARE(e.editor.shownList(), int(AlarmEditor::Ordinary));
@@ -921,7 +814,7 @@ void TestAlarmEditor::refusedSwitch()
 // longer keeps OK from storing the other changes.
 void TestAlarmEditor::pastAlarmSwitchedOff()
 {
-    Editor e({ Alarm(-90, QStringLiteral("rung")), Alarm(60, QStringLiteral("later")) });
+    Editor e({ alarmIn(-90, QStringLiteral("rung")), alarmIn(60, QStringLiteral("later")) });
     e.open();
     QItemSelectionModel *selection = e.get<QListView>("lstAlarm")->selectionModel();
     const QModelIndex rung
@@ -935,12 +828,12 @@ void TestAlarmEditor::pastAlarmSwitchedOff()
     e.prompter.messages.clear();
     selection->select(rung, QItemSelectionModel::ClearAndSelect);
     e.check("chkStatus")->click();
-    QVERIFY(IsOff(e.lineWith(QStringLiteral("rung"))));
+    QVERIFY(!e.alarmWith(QStringLiteral("rung")).isActive());
     e.button("cmdOK")->click();
     QVERIFY(e.prompter.messages.isEmpty());
     QVERIFY(!e.editor.isVisible());
     QCOMPARE(e.host.saves, 1);
-    QVERIFY(e.np.alarms.ordinary().contains(e.lineWith(QStringLiteral("rung"))));
+    QVERIFY(e.np.alarms.ordinary().contains(e.alarmWith(QStringLiteral("rung"))));
 }
 
 void TestAlarmEditor::okChecksTheShownList_data()
@@ -955,7 +848,7 @@ void TestAlarmEditor::okChecksTheShownList()
 {
     QFETCH(int, year);
     QFETCH(QString, fault);
-    Editor e({ Alarm(60, QStringLiteral("fine")) });
+    Editor e({ alarmIn(60, QStringLiteral("fine")) });
     e.open();
     e.button("cmdAAdd")->click();
     e.list("cboShow")->setCurrentIndex(1);
@@ -971,7 +864,7 @@ void TestAlarmEditor::okChecksTheShownList()
         QVERIFY(!e.editor.isVisible());
         QCOMPARE(e.host.saves, 1);
         QCOMPARE(e.np.alarms.ordinary().size(), 2);
-        QVERIFY(e.np.alarms.ordinary().contains(e.lines()[e.editor.currentRow()]));
+        QVERIFY(e.np.alarms.ordinary().contains(e.alarms()[e.editor.currentRow()]));
     } else {
         QCOMPARE(e.prompter.texts(), QStringList { fault });
         QVERIFY(e.editor.isVisible());
@@ -983,9 +876,9 @@ void TestAlarmEditor::okChecksTheShownList()
 
 void TestAlarmEditor::cancelKeepsTheTable()
 {
-    QString toWork = Alarm(60, QStringLiteral("w"));
-    SetShow(toWork, SheetReference(2, QStringLiteral("Old")));
-    Editor e({ toWork, Alarm(70, QStringLiteral("x")) });
+    Alarm toWork = alarmIn(60, QStringLiteral("w"));
+    toWork.showSheet(2, QStringLiteral("Old"));
+    Editor e({ toWork, alarmIn(70, QStringLiteral("x")) });
     e.open();
     const AlarmTable afterActivation = e.np.alarms;
     QVERIFY(afterActivation.ordinary()[0] != toWork);
@@ -1001,7 +894,7 @@ void TestAlarmEditor::cancelKeepsTheTable()
 
 void TestAlarmEditor::stateSurvivesReopening()
 {
-    Editor e({ Alarm(60, QStringLiteral("a")) }, { Delayed(90) });
+    Editor e({ alarmIn(60, QStringLiteral("a")) }, { delayedIn(90) });
     e.open();
     e.button("cmdACopy")->click();
     e.button("cmdTipo")->click();
@@ -1009,7 +902,7 @@ void TestAlarmEditor::stateSurvivesReopening()
     QVERIFY(!e.editor.isVisible());
 
     // Reopened: the delayed list again, Paste available, the lists as stored.
-    e.np.alarms.delayed() << Delayed(95);
+    e.np.alarms.delayed() << delayedIn(95);
     e.open();
     QVERIFY(e.button("cmdTipo")->isChecked());
     QCOMPARE(e.lines().size(), 2);
@@ -1019,7 +912,7 @@ void TestAlarmEditor::stateSurvivesReopening()
 
 void TestAlarmEditor::repeatButton()
 {
-    Editor e({ Alarm(60, QStringLiteral("a")) });
+    Editor e({ alarmIn(60, QStringLiteral("a")) });
     e.open();
     QString seenCount;
     test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
@@ -1039,7 +932,7 @@ void TestAlarmEditor::repeatButton()
 
 void TestAlarmEditor::lookDialogs()
 {
-    Editor e({ Alarm(60, QStringLiteral("a")) });
+    Editor e({ alarmIn(60, QStringLiteral("a")) });
     e.np.alarmStyle.backColor = 0x00336699;
     e.open();
     QString title;
@@ -1115,9 +1008,9 @@ void TestAlarmEditor::lookDialogs()
 // list as on a short one.
 void TestAlarmEditor::lastColumnShown()
 {
-    QStringList many;
+    AlarmList many;
     for (int i = 1; i <= 12; ++i)
-        many << Alarm(60 * i, QStringLiteral("m%1").arg(i));
+        many << alarmIn(60 * i, QStringLiteral("m%1").arg(i));
     Editor e(many);
     e.open();
     auto *list = e.get<QListView>("lstAlarm");
@@ -1154,7 +1047,7 @@ void TestAlarmEditor::browse()
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    Editor e({ Alarm(60, QStringLiteral("a")) });
+    Editor e({ alarmIn(60, QStringLiteral("a")) });
     e.np.session.appDir = dir.path() + QLatin1Char('/');
     e.open();
 
@@ -1170,7 +1063,7 @@ void TestAlarmEditor::browse()
     e.button("cmdBrowse")->click();
     QCOMPARE(title, QStringLiteral("Brevix - Alarm/Scheduler Settings - Browse"));
     QCOMPARE(startDir, QDir(dir.path()).absolutePath());
-    QCOMPARE(StartFile(e.lines()[0]), QDir::toNativeSeparators(file));
+    QCOMPARE(e.alarms()[0].startFile(), QDir::toNativeSeparators(file));
     QCOMPARE(e.editor.focusWidget(), e.box("txtFile"));
 
     // Cancel changes nothing; the dialog starts from the named file's folder.
@@ -1183,7 +1076,7 @@ void TestAlarmEditor::browse()
     });
     e.button("cmdBrowse")->click();
     QCOMPARE(startDir, QDir(dir.filePath(QStringLiteral("sub"))).absolutePath());
-    QCOMPARE(StartFile(e.lines()[0]), dir.filePath(QStringLiteral("sub/none.txt")));
+    QCOMPARE(e.alarms()[0].startFile(), dir.filePath(QStringLiteral("sub/none.txt")));
 }
 
 QTEST_MAIN(TestAlarmEditor)

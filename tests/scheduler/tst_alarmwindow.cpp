@@ -1,6 +1,6 @@
 #include "fakes.h"
 #include "modal.h"
-#include "scheduler/alarmline.h"
+#include "samplelines.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 
@@ -498,16 +498,16 @@ void TestAlarmWindows::editorMode()
 
 void TestAlarmWindows::editorOpensForLines()
 {
-    using namespace alarmline;
+    using test::Field;
     Windows w;
     test::FakePrompter prompter;
-    QString days = NewAlarmLine(QDateTime(QDate(2024, 6, 3), QTime(9, 30)));
-    SetRepeat(days, 15, QLatin1Char('3'));
-    QString firstMonday = days;
-    SetDay(firstMonday, WeekdayName(2));
-    SetOrder(firstMonday, OrderValue(1));
-    SetRepeat(firstMonday, 7, QLatin1Char('3'));
-    QStringList lines { days, firstMonday };
+    Alarm days = Alarm::newAt(QDateTime(QDate(2024, 6, 3), QTime(9, 30)));
+    days.setRepeat(15, Alarm::Unit::Days);
+    Alarm firstMonday = days;
+    firstMonday.setDay(Alarm::Day::weekday(2));
+    firstMonday.setOrder(1);
+    firstMonday.setRepeat(7, Alarm::Unit::Days);
+    AlarmList lines { days, firstMonday };
 
     // Differing counts show "****"; a weekday line moves Days to Months at once.
     QString shownCount;
@@ -517,7 +517,7 @@ void TestAlarmWindows::editorOpensForLines()
         shownUnit = child<QComboBox>(dlg, "cboDelay")->currentIndex();
         child<QPushButton>(dlg, "cmdOK")->click();
     });
-    QCOMPARE(w.repeat.openForLines(lines, QPoint(0, 0), false, prompter), (QList<int> { 0, 1 }));
+    QCOMPARE(w.repeat.openForAlarms(lines, QPoint(0, 0), false, prompter), (QList<int> { 0, 1 }));
     QVERIFY(prompter.messages.isEmpty());
     QCOMPARE(shownCount, QStringLiteral("****"));
     QCOMPARE(shownUnit, int(RepeatMonths));
@@ -525,17 +525,17 @@ void TestAlarmWindows::editorOpensForLines()
     QCOMPARE(Field(lines[1], 77, 5), QStringLiteral("00075"));
 
     // A line without an exact time is warned about; the dialog opens all the same.
-    QString everyDay = days;
-    SetDay(everyDay, u"ALL");
-    QStringList inexact { everyDay };
+    Alarm everyDay = days;
+    everyDay.setDay(Alarm::Day::every());
+    AlarmList inexact { everyDay };
     bool opened = false;
     test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
         opened = true;
         child<QPushButton>(dlg, "cmdCancel")->click();
     });
-    QVERIFY(w.repeat.openForLines(inexact, QPoint(0, 0), false, prompter).isEmpty());
+    QVERIFY(w.repeat.openForAlarms(inexact, QPoint(0, 0), false, prompter).isEmpty());
     QVERIFY(opened);
-    QCOMPARE(inexact, QStringList { everyDay });
+    QCOMPARE(inexact, AlarmList { everyDay });
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(
         prompter.messages[0].text, QStringLiteral("This Feature REQUIRES an Exact Starting Time."));

@@ -1,3 +1,4 @@
+#include "notepad/alarm.h"
 #include "scheduler/datekeys.h"
 
 #include <QTest>
@@ -38,7 +39,9 @@ void TestDateKeys::orderMatchesDate()
     QFETCH(QString, order);
     QFETCH(QDate, date);
     QFETCH(bool, satisfied);
-    QCOMPARE(OrderMatchesDate(order, date), satisfied);
+    // The order as an alarm line holds it, at positions 30 and 31.
+    const Alarm alarm = Alarm::fromLine(QString(29, QLatin1Char(' ')) + order);
+    QCOMPARE(OrderMatchesDate(alarm.order(), date), satisfied);
 }
 
 void TestDateKeys::dayNumbers()

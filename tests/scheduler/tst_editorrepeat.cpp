@@ -1,26 +1,29 @@
-#include "scheduler/alarmline.h"
 #include "scheduler/editorrepeat.h"
+
+#include "samplelines.h"
 
 #include <QTest>
 
 #include <functional>
 
 using namespace brevix;
-using namespace brevix::alarmline;
+using brevix::test::At;
+using brevix::test::Field;
+using Unit = Alarm::Unit;
 
 namespace
 {
 
-using Change = std::function<void(QString &)>;
+using Change = std::function<void(Alarm &)>;
 
 // An exact alarm for 3 June 2024, 09:30, repeated every 15 days.
-QString exactLine(const Change &change = {})
+Alarm exactAlarm(const Change &change = {})
 {
-    QString line = NewAlarmLine(QDateTime(QDate(2024, 6, 3), QTime(9, 30)));
-    SetRepeat(line, 15, QLatin1Char('3'));
+    Alarm a = Alarm::newAt(QDateTime(QDate(2024, 6, 3), QTime(9, 30)));
+    a.setRepeat(15, Unit::Days);
     if (change)
-        change(line);
-    return line;
+        change(a);
+    return a;
 }
 
 } // namespace
@@ -42,63 +45,66 @@ private slots:
 
 void TestEditorRepeat::exactTimeAndMonthsOnly_data()
 {
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<AlarmList>("alarms");
     QTest::addColumn<bool>("exact");
     QTest::addColumn<bool>("monthsOnly");
-    const auto weekday = [](QString &l) { SetDay(l, WeekdayName(2)); };
-    QTest::newRow("day of the month") << QStringList { exactLine() } << true << false;
-    QTest::newRow("first Monday") << QStringList { exactLine([&](QString &l) {
-        weekday(l);
-        SetOrder(l, OrderValue(1));
+    const auto weekday = [](Alarm &a) { a.setDay(Alarm::Day::weekday(2)); };
+    QTest::newRow("day of the month") << AlarmList { exactAlarm() } << true << false;
+    QTest::newRow("first Monday") << AlarmList { exactAlarm([&](Alarm &a) {
+        weekday(a);
+        a.setOrder(1);
     }) } << true << true;
-    QTest::newRow("every Monday") << QStringList { exactLine(weekday) } << false << true;
-    QTest::newRow("day ALL") << QStringList { exactLine([](QString &l) { SetDay(l, u"ALL"); }) }
-                             << false << true;
-    QTest::newRow("year ALL") << QStringList { exactLine([](QString &l) { SetYear(l, u"ALL "); }) }
+    QTest::newRow("every Monday") << AlarmList { exactAlarm(weekday) } << false << true;
+    QTest::newRow("day ALL") << AlarmList {
+        exactAlarm([](Alarm &a) { a.setDay(Alarm::Day::every()); })
+    } << false << true;
+    QTest::newRow("year ALL") << AlarmList { exactAlarm([](Alarm &a) { a.setYear(std::nullopt); }) }
                               << false << false;
-    QTest::newRow("month ALL") << QStringList { exactLine([](QString &l) { SetMonth(l, 0); }) }
-                               << false << false;
-    QTest::newRow("hour ALL") << QStringList { exactLine([](QString &l) { SetHour(l, -1); }) }
+    QTest::newRow("month ALL") << AlarmList {
+        exactAlarm([](Alarm &a) { a.setMonth(std::nullopt); })
+    } << false << false;
+    QTest::newRow("hour ALL") << AlarmList { exactAlarm([](Alarm &a) { a.setHour(std::nullopt); }) }
                               << false << false;
-    QTest::newRow("minute ALL") << QStringList { exactLine([](QString &l) { SetMinute(l, -1); }) }
-                                << false << false;
+    QTest::newRow("minute ALL") << AlarmList {
+        exactAlarm([](Alarm &a) { a.setMinute(std::nullopt); })
+    } << false << false;
     // A failing line does not hide a later weekday from the months-only rule.
     QTest::newRow("failing line, then a weekday")
-        << QStringList { exactLine([](QString &l) { SetYear(l, u"ALL "); }), exactLine(weekday) }
+        << AlarmList { exactAlarm([](Alarm &a) { a.setYear(std::nullopt); }), exactAlarm(weekday) }
         << false << true;
 }
 
 void TestEditorRepeat::exactTimeAndMonthsOnly()
 {
-    QFETCH(QStringList, lines);
+    QFETCH(AlarmList, alarms);
     QFETCH(bool, exact);
     QFETCH(bool, monthsOnly);
-    const EditorRepeat r = EditorRepeatFor(lines);
+    const EditorRepeat r = EditorRepeatFor(alarms);
     QCOMPARE(r.exactTime, exact);
     QCOMPARE(r.monthsOnly, monthsOnly);
 }
 
 void TestEditorRepeat::commonCountAndUnit_data()
 {
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<AlarmList>("alarms");
     QTest::addColumn<QString>("count");
     QTest::addColumn<int>("unit");
-    const QString other = exactLine([](QString &l) { SetRepeat(l, 7, QLatin1Char('3')); });
-    const QString hours = exactLine([](QString &l) { SetRepeat(l, 15, QLatin1Char('2')); });
-    const QString never = exactLine([](QString &l) { SetRepeat(l, 0, QLatin1Char('N')); });
-    QTest::newRow("one line, no leading zeros") << QStringList { exactLine() } << "15" << 3;
-    QTest::newRow("same") << QStringList { exactLine(), exactLine() } << "15" << 3;
-    QTest::newRow("counts differ") << QStringList { exactLine(), other } << "****" << 3;
-    QTest::newRow("units differ") << QStringList { exactLine(), hours } << "15" << -1;
-    QTest::newRow("no repeat") << QStringList { never } << "0" << 0;
+    const Alarm other = exactAlarm([](Alarm &a) { a.setRepeat(7, Unit::Days); });
+    const Alarm hours = exactAlarm([](Alarm &a) { a.setRepeat(15, Unit::Hours); });
+    const Alarm never = exactAlarm([](Alarm &a) { a.setRepeat(0, Unit::None); });
+    QTest::newRow("one line, no leading zeros") << AlarmList { exactAlarm() } << "15" << 3;
+    QTest::newRow("same") << AlarmList { exactAlarm(), exactAlarm() } << "15" << 3;
+    QTest::newRow("counts differ") << AlarmList { exactAlarm(), other } << "****" << 3;
+    QTest::newRow("units differ") << AlarmList { exactAlarm(), hours } << "15" << -1;
+    QTest::newRow("no repeat") << AlarmList { never } << "0" << 0;
 }
 
 void TestEditorRepeat::commonCountAndUnit()
 {
-    QFETCH(QStringList, lines);
+    QFETCH(AlarmList, alarms);
     QFETCH(QString, count);
     QFETCH(int, unit);
-    const EditorRepeat r = EditorRepeatFor(lines);
+    const EditorRepeat r = EditorRepeatFor(alarms);
     QCOMPARE(r.countText, count);
     QCOMPARE(r.unit, unit);
 }
@@ -125,14 +131,14 @@ void TestEditorRepeat::applyOk()
     QFETCH(QString, repeat);
     QFETCH(QChar, mark);
     QFETCH(bool, changed);
-    const QString before = exactLine();
-    QString line = before;
-    QCOMPARE(ApplyEditorRepeat(line, count, unit), changed);
-    QCOMPARE(Field(line, 77, 5), repeat);
-    QCOMPARE(At(line, 68), mark);
-    QCOMPARE(line.left(67), before.left(67));
-    QCOMPARE(line.mid(68, 8), before.mid(68, 8));
-    QCOMPARE(line.size(), before.size());
+    const Alarm before = exactAlarm();
+    Alarm alarm = before;
+    QCOMPARE(ApplyEditorRepeat(alarm, count, unit), changed);
+    QCOMPARE(Field(alarm, 77, 5), repeat);
+    QCOMPARE(At(alarm, 68), mark);
+    QCOMPARE(alarm.line().left(67), before.line().left(67));
+    QCOMPARE(alarm.line().mid(68, 8), before.line().mid(68, 8));
+    QCOMPARE(alarm.line().size(), before.line().size());
 }
 
 QTEST_GUILESS_MAIN(TestEditorRepeat)

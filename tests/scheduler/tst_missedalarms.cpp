@@ -1,4 +1,3 @@
-#include "scheduler/alarmline.h"
 #include "scheduler/missedalarms.h"
 
 #include "notepad/minutekey.h"
@@ -8,7 +7,6 @@
 #include <QtTest>
 
 using namespace brevix;
-using namespace brevix::alarmline;
 using brevix::test::at;
 using brevix::test::daily;
 using brevix::test::exact;
@@ -43,57 +41,57 @@ void TestMissedAlarms::momentOfKey()
 
 void TestMissedAlarms::missed_data()
 {
-    QTest::addColumn<QStringList>("ordinary");
+    QTest::addColumn<AlarmList>("ordinary");
     QTest::addColumn<QDateTime>("lastCheck");
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QList<QDateTime>>("due");
     const QDateTime evening = at(2024, 6, 14, 22, 0);
     const QDateTime morning = at(2024, 6, 15, 9, 0);
     QTest::newRow("daily 23:00 passed overnight")
-        << QStringList { daily(23, 0, QStringLiteral("Eleven")) } << evening << morning
+        << AlarmList { daily(23, 0, QStringLiteral("Eleven")) } << evening << morning
         << QList<QDateTime> { at(2024, 6, 14, 23, 0) };
     QTest::newRow("daily 08:00 rings late, so is not missed")
-        << QStringList { daily(8, 0, QStringLiteral("Eight")) } << evening << morning
+        << AlarmList { daily(8, 0, QStringLiteral("Eight")) } << evening << morning
         << QList<QDateTime> {};
     QTest::newRow("a minute within the interval rings")
-        << QStringList { daily(22, 30, QStringLiteral("Half")) } << at(2024, 6, 15, 22, 0)
+        << AlarmList { daily(22, 30, QStringLiteral("Half")) } << at(2024, 6, 15, 22, 0)
         << at(2024, 6, 15, 23, 0) << QList<QDateTime> {};
     QTest::newRow("an exact moment passed rings late, so is not missed")
-        << QStringList { exact(at(2024, 6, 14, 23, 30), QStringLiteral("Once")) } << evening
+        << AlarmList { exact(at(2024, 6, 14, 23, 30), QStringLiteral("Once")) } << evening
         << morning << QList<QDateTime> {};
     QTest::newRow("exact moment before the last check is not")
-        << QStringList { exact(at(2024, 6, 14, 21, 0), QStringLiteral("Old")) } << evening
-        << morning << QList<QDateTime> {};
+        << AlarmList { exact(at(2024, 6, 14, 21, 0), QStringLiteral("Old")) } << evening << morning
+        << QList<QDateTime> {};
     QTest::newRow("exact moment still to come is not")
-        << QStringList { exact(at(2024, 6, 15, 10, 0), QStringLiteral("Later")) } << evening
+        << AlarmList { exact(at(2024, 6, 15, 10, 0), QStringLiteral("Later")) } << evening
         << morning << QList<QDateTime> {};
-    QString off = daily(23, 0, QStringLiteral("Off"));
-    off.replace(0, 7, QStringLiteral("OFF    "));
+    Alarm off = daily(23, 0, QStringLiteral("Off"));
+    off.setStatus(Alarm::Status::Off);
     QTest::newRow("a switched-off line")
-        << QStringList { off } << evening << morning << QList<QDateTime> {};
+        << AlarmList { off } << evening << morning << QList<QDateTime> {};
     QTest::newRow("every minute of 23h, first minute listed")
-        << QStringList { daily(23, -1, QStringLiteral("All minutes")) } << evening << morning
+        << AlarmList { daily(23, -1, QStringLiteral("All minutes")) } << evening << morning
         << QList<QDateTime> { at(2024, 6, 14, 23, 0) };
     QTest::newRow("minute 15 of every hour, across midnight")
-        << QStringList { daily(-1, 15, QStringLiteral("Quarter")) } << at(2024, 6, 14, 22, 20)
+        << AlarmList { daily(-1, 15, QStringLiteral("Quarter")) } << at(2024, 6, 14, 22, 20)
         << at(2024, 6, 15, 0, 10) << QList<QDateTime> { at(2024, 6, 14, 23, 15) };
     QTest::newRow("minute 15 of every hour, within a day, rings")
-        << QStringList { daily(-1, 15, QStringLiteral("Quarter")) } << at(2024, 6, 15, 8, 20)
+        << AlarmList { daily(-1, 15, QStringLiteral("Quarter")) } << at(2024, 6, 15, 8, 20)
         << at(2024, 6, 15, 9, 20) << QList<QDateTime> {};
     QTest::newRow("several days, the first missed day")
-        << QStringList { daily(23, 0, QStringLiteral("Eleven")) } << at(2024, 6, 10, 8, 0)
-        << morning << QList<QDateTime> { at(2024, 6, 10, 23, 0) };
+        << AlarmList { daily(23, 0, QStringLiteral("Eleven")) } << at(2024, 6, 10, 8, 0) << morning
+        << QList<QDateTime> { at(2024, 6, 10, 23, 0) };
     QTest::newRow("earliest first")
-        << QStringList { daily(23, 30, QStringLiteral("B")), daily(23, 0, QStringLiteral("A")) }
+        << AlarmList { daily(23, 30, QStringLiteral("B")), daily(23, 0, QStringLiteral("A")) }
         << evening << morning
         << QList<QDateTime> { at(2024, 6, 14, 23, 0), at(2024, 6, 14, 23, 30) };
-    QTest::newRow("nothing passed") << QStringList { daily(23, 0, QStringLiteral("Eleven")) }
+    QTest::newRow("nothing passed") << AlarmList { daily(23, 0, QStringLiteral("Eleven")) }
                                     << morning << morning << QList<QDateTime> {};
 }
 
 void TestMissedAlarms::missed()
 {
-    QFETCH(QStringList, ordinary);
+    QFETCH(AlarmList, ordinary);
     QFETCH(QDateTime, lastCheck);
     QFETCH(QDateTime, now);
     QFETCH(QList<QDateTime>, due);
@@ -107,7 +105,7 @@ void TestMissedAlarms::missed()
 
 void TestMissedAlarms::atMostTwentyThenACount()
 {
-    QStringList delayed;
+    AlarmList delayed;
     for (int i = 0; i < 25; ++i)
         delayed << daily(23, i, QStringLiteral("Call %1").arg(i));
     const MissedAlarms m

@@ -406,6 +406,17 @@ void TestFindWindow::replaceMovesOnPastTheNewText()
     QVERIFY(!f.button("cmdSostituisci")->isEnabled());
     f.window.replace();
     QCOMPARE(f.host.box, QStringLiteral("aa b aa"));
+
+    // A selection changed without the window hearing of it (the program put
+    // text in the sheet) is not replaced though Replace was ready.
+    f.window.findNext();
+    QVERIFY(f.button("cmdSostituisci")->isEnabled());
+    f.host.box.prepend(QStringLiteral("entry "));
+    f.host.start = 0;
+    f.host.length = 5;
+    f.window.replace();
+    QCOMPARE(f.host.box, QStringLiteral("entry aa b aa"));
+    QVERIFY(!f.button("cmdSostituisci")->isEnabled());
 }
 
 void TestFindWindow::replaceAllRefusedOrAsked_data()

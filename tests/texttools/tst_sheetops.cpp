@@ -10,10 +10,12 @@ namespace
 {
 
 // An alarm line whose Show field (positions 47 to 58) is show.
-QString AlarmLine(const QString &status, const QString &show)
+// A line whose other fields are odd ("0" everywhere after Show): only the
+// sheet number may change.
+Alarm AlarmLine(const QString &status, const QString &show)
 {
     QString line = status.leftJustified(8) + QString(38, QLatin1Char(' ')) + show.leftJustified(12);
-    return line.leftJustified(81, QLatin1Char('0'));
+    return Alarm::fromLine(line.leftJustified(81, QLatin1Char('0')));
 }
 
 } // namespace
@@ -85,10 +87,10 @@ void TestSheetOps::shiftRight()
     QCOMPARE(np.settings.startingTab, 4);
     QCOMPARE(np.clipHistory.tab, 3);
 
-    const QStringList ordinary { AlarmLine(" ON", "04) Tab 3"), AlarmLine(" ON", "03) Tab 4"),
+    const AlarmList ordinary { AlarmLine(" ON", "04) Tab 3"), AlarmLine(" ON", "03) Tab 4"),
         AlarmLine("OFF", "[03 message]"), AlarmLine(" ON", "Nothing"),
         AlarmLine(" ON", "05) Tab 5") };
-    const QStringList delayed { AlarmLine("Delayed", "03) Tab 4"),
+    const AlarmList delayed { AlarmLine("Delayed", "03) Tab 4"),
         AlarmLine("Delayed", "04) Tab 3") };
     QCOMPARE(np.alarms.columns[0], ordinary);
     QCOMPARE(np.alarms.columns[1], delayed);
