@@ -805,7 +805,7 @@ bool NotePadStore::sideFileBringsNothing(const Version &side, MergeOutcome *merg
     for (size_t i = 0; i < base.sheets.size(); ++i)
         base.sheets[i].setText(LinesAlsoIn(base.sheets[i].text(), side.notes.sheets[i].text()));
     for (size_t c = 0; c < base.alarms.columns.size(); ++c)
-        base.alarms.columns[c] = ItemsAlsoIn(base.alarms.columns[c], side.notes.alarms.columns[c]);
+        base.alarms.columns[c] = AlarmsAlsoIn(base.alarms.columns[c], side.notes.alarms.columns[c]);
     *merge = MergeNotePads(base, m_np, side.notes);
     return !merge->changedMine;
 }

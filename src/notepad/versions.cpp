@@ -27,18 +27,18 @@ QHash<QStringView, int> lineCounts(const QString &text)
     return counts;
 }
 
-// Every line `latest` added to `shared` is in `theirs` as often.
-bool holdsAddedLines(const QStringList &shared, const QStringList &latest, const QStringList &theirs)
+// Every alarm line `latest` added to `shared` is in `theirs` as often.
+bool holdsAddedLines(const AlarmList &shared, const AlarmList &latest, const AlarmList &theirs)
 {
     QHash<QStringView, int> had;
-    for (const QString &line : shared)
-        ++had[line];
+    for (const Alarm &a : shared)
+        ++had[a.line()];
     QHash<QStringView, int> in;
-    for (const QString &line : theirs)
-        ++in[line];
+    for (const Alarm &a : theirs)
+        ++in[a.line()];
     QHash<QStringView, int> added;
-    for (const QString &line : latest)
-        ++added[line];
+    for (const Alarm &a : latest)
+        ++added[a.line()];
     for (auto it = added.cbegin(); it != added.cend(); ++it) {
         const int more = it.value() - had.value(it.key());
         if (more > 0 && in.value(it.key()) < it.value())
@@ -139,8 +139,8 @@ NotePadDocument SafeBase(
     pickValue(base.lastCheck, shared.lastCheck, latest.lastCheck, theirs.lastCheck);
     pickValue(base.otherVersion, shared.otherVersion, latest.otherVersion, theirs.otherVersion);
     for (size_t c = 0; c < base.alarms.columns.size(); ++c) {
-        const QStringList &had = shared.alarms.columns[c];
-        const QStringList &now = latest.alarms.columns[c];
+        const AlarmList &had = shared.alarms.columns[c];
+        const AlarmList &now = latest.alarms.columns[c];
         base.alarms.columns[c]
             = had == now || holdsAddedLines(had, now, theirs.alarms.columns[c]) ? now : had;
     }
@@ -173,17 +173,17 @@ QString LinesAlsoIn(const QString &text, const QString &also)
     return kept.join(QStringLiteral("\r\n"));
 }
 
-QStringList ItemsAlsoIn(const QStringList &items, const QStringList &also)
+AlarmList AlarmsAlsoIn(const AlarmList &alarms, const AlarmList &also)
 {
     QHash<QStringView, int> left;
-    for (const QString &item : also)
-        ++left[item];
-    QStringList kept;
-    for (const QString &item : items) {
-        auto it = left.find(item);
+    for (const Alarm &a : also)
+        ++left[a.line()];
+    AlarmList kept;
+    for (const Alarm &a : alarms) {
+        auto it = left.find(a.line());
         if (it != left.end() && it.value() > 0) {
             --it.value();
-            kept << item;
+            kept << a;
         }
     }
     return kept;

@@ -28,9 +28,9 @@ NotePadDocument SafeBase(
     const NotePadDocument &shared, const NotePadDocument &latest, const NotePadDocument &theirs);
 
 // The lines of text (CR LF apart) that are in also too, each as often as it
-// is there, in text's order; ItemsAlsoIn the same of lists.
+// is there, in text's order; AlarmsAlsoIn the same of alarm lines.
 QString LinesAlsoIn(const QString &text, const QString &also);
-QStringList ItemsAlsoIn(const QStringList &items, const QStringList &also);
+AlarmList AlarmsAlsoIn(const AlarmList &alarms, const AlarmList &also);
 
 // Tells one file's bytes from another's.
 QByteArray VersionDigest(QByteArrayView bytes);
