@@ -1,0 +1,150 @@
+#include "notepad/notepadfile.h"
+#include "notepad/versions.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+#include <fcntl.h>
+
+using namespace brevix;
+
+class TestVersions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheetTextBase_data();
+    void sheetTextBase();
+    void otherValuesBase();
+    void linesAlsoIn();
+    void keptBetweenRuns();
+};
+
+namespace
+{
+NotePadDocument withText(const QString &text)
+{
+    NotePadDocument np;
+    np.sheets[0].setText(text);
+    return np;
+}
+} // namespace
+
+// shared: the version last read; latest: written here since; theirs: the
+// version that came. The base is latest's text only where theirs holds the
+// lines latest added.
+void TestVersions::sheetTextBase_data()
+{
+    QTest::addColumn<QString>("shared");
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("nothing written here since") << "a\r\nb" << "a\r\nb" << "a\r\nc" << "a\r\nb";
+    QTest::newRow("theirs went on from latest") << "a" << "a\r\nmine" << "a\r\nmine\r\ntheirs"
+                                                << "a\r\nmine";
+    QTest::newRow("theirs never saw latest") << "a" << "a\r\nmine" << "a\r\ntheirs" << "a";
+    QTest::newRow("a line changed here, theirs lacks it")
+        << "a\r\nold" << "a\r\nnew" << "a\r\nold\r\nmore" << "a\r\nold";
+    QTest::newRow("a line deleted here") << "a\r\nb" << "a" << "a\r\nb\r\nc" << "a";
+    QTest::newRow("a line added twice, theirs has it once")
+        << "x" << "x\r\nx\r\nx" << "x\r\nx" << "x";
+}
+
+void TestVersions::sheetTextBase()
+{
+    QFETCH(QString, shared);
+    QFETCH(QString, latest);
+    QFETCH(QString, theirs);
+    QFETCH(QString, base);
+    QCOMPARE(SafeBase(withText(shared), withText(latest), withText(theirs)).sheets[0].text(), base);
+}
+
+// Captions, looks, settings, history and alarms: latest's where theirs holds
+// it, shared's elsewhere.
+void TestVersions::otherValuesBase()
+{
+    NotePadDocument shared;
+    shared.sheets[1].caption = QStringLiteral("old");
+    shared.settings.numberOfBackups = 6;
+    shared.clipHistory.maxLength = 10;
+    NotePadDocument latest = shared;
+    latest.sheets[1].caption = QStringLiteral("renamed here");
+    latest.settings.numberOfBackups = 9;
+    latest.clipHistory.maxLength = 20;
+    latest.alarms.ordinary() << Alarm::newAt(QDateTime(QDate(2027, 1, 3), QTime(10, 0)));
+    NotePadDocument theirs = latest;
+    theirs.settings.numberOfBackups = 6; // never saw the change here
+    theirs.clipHistory.maxLength = 30; // changed it further
+    NotePadDocument base = SafeBase(shared, latest, theirs);
+    QCOMPARE(base.sheets[1].caption, QStringLiteral("renamed here"));
+    QCOMPARE(base.settings.numberOfBackups, 6);
+    QCOMPARE(base.clipHistory.maxLength, 10);
+    QCOMPARE(base.alarms.ordinary().size(), 1);
+    theirs.alarms.ordinary().clear();
+    theirs.sheets[1].caption = QStringLiteral("old");
+    base = SafeBase(shared, latest, theirs);
+    QVERIFY(base.alarms.ordinary().isEmpty());
+    QCOMPARE(base.sheets[1].caption, QStringLiteral("old"));
+}
+
+void TestVersions::linesAlsoIn()
+{
+    QCOMPARE(LinesAlsoIn(QStringLiteral("a\r\nb\r\na\r\nc"), QStringLiteral("c\r\na\r\nx")),
+        QStringLiteral("a\r\nc"));
+    QCOMPARE(LinesAlsoIn(QStringLiteral("a\r\nb"), QString()), QString());
+}
+
+// The versions go outside the folder, under a name made of it, and come
+// back to a later run; their digests tell a version this computer had.
+void TestVersions::keptBetweenRuns()
+{
+    QTemporaryDir root;
+    QTemporaryDir folder;
+    BackgroundDeletion worker;
+    const QByteArray read = "the version read";
+    const QByteArray written = "the version written";
+    {
+        KeptVersions kept;
+        kept.open(root.path(), folder.path());
+        QVERIFY(kept.isOpen());
+        QVERIFY(kept.dir().startsWith(root.path() + u'/'));
+        QCOMPARE(test::ReadBytes(kept.dir() + QStringLiteral("/Folder")),
+            QDir(folder.path()).canonicalPath().toUtf8() + '\n');
+        auto bytes = std::shared_ptr<char>(new char[read.size()], std::default_delete<char[]>());
+        std::memcpy(bytes.get(), read.constData(), size_t(read.size()));
+        FileIdentity id;
+        id.exists = true;
+        id.inode = 7;
+        kept.keepRead(worker, bytes, read.size(), id);
+        const QString file = folder.filePath(QStringLiteral("Brevix.ini"));
+        QVERIFY(test::WriteBytes(file, written));
+        const int handle = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        FileIdentity wid = IdentityOf(file);
+        kept.keepWritten(worker, handle, wid);
+        worker.wait();
+        QVERIFY(kept.isKnown(read));
+        QVERIFY(kept.isKnown(written));
+        QVERIFY(!kept.isKnown("another"));
+    }
+    KeptVersions again;
+    again.open(root.path(), folder.path());
+    const KeptVersions::Kept k = again.read();
+    QCOMPARE(k.shared.value_or(QByteArray()), read);
+    QCOMPARE(k.latest.value_or(QByteArray()), written);
+    QCOMPARE(k.identity, IdentityOf(folder.filePath(QStringLiteral("Brevix.ini"))));
+    QVERIFY(again.isKnown(read));
+    // Another folder keeps its own.
+    QTemporaryDir other;
+    KeptVersions elsewhere;
+    elsewhere.open(root.path(), other.path());
+    QVERIFY(elsewhere.dir() != again.dir());
+    QVERIFY(!elsewhere.read().shared.has_value());
+}
+
+QTEST_GUILESS_MAIN(TestVersions)
+#include "tst_versions.moc"
