@@ -8,11 +8,14 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
+
+using brevix::NotePad;
 
 // The real program's command line, in a folder of its own: what needs no
 // display, what it says without one, and a terminating signal during the
-// start's first box.
+// start's first box, or while a change made elsewhere waits to be taken in.
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ private slots:
     void withoutWindows_data();
     void withoutWindows();
     void terminatedDuringTheWarning();
+    void terminatedWithAChangeWaiting();
 };
 
 namespace
@@ -141,6 +145,63 @@ void TestCommandLine::terminatedDuringTheWarning()
     QCOMPARE(p->exitCode(), 0);
     QVERIFY(!QFileInfo::exists(folder.dir.filePath(QStringLiteral("Brevix.ini"))));
     QVERIFY(!QFileInfo::exists(lock));
+}
+
+// SIGTERM just after another program renamed a new Brevix.ini over the old
+// one: Brevix takes the change into its last save and ends, with no box to
+// wait on (offscreen, a box would wait for ever).
+void TestCommandLine::terminatedWithAChangeWaiting()
+{
+    ProgramFolder folder;
+    QTemporaryDir state;
+    NotePad start;
+    start.settings.confirmExit = false;
+    start.sheets[0].setText(QStringLiteral("as it started"));
+    const QString ini = folder.dir.filePath(QStringLiteral("Brevix.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(brevix::SerializeNotePad(start, folder.dir.path()));
+    f.close();
+    QProcessEnvironment env = WithoutDisplay();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    const auto p = folder.start({}, env);
+    QVERIFY(p->waitForStarted());
+    // Up and watching once it has kept the version it read.
+    const auto kept = [&] {
+        return !QDir(state.path() + QStringLiteral("/Brevix"))
+                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty()
+            && QFileInfo::exists(QDir(state.path() + QStringLiteral("/Brevix"))
+                                     .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                     .value(0)
+                                     .filePath()
+                + QStringLiteral("/Shared.ini"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(kept(), 60000);
+    NotePad other = start;
+    other.sheets[1].setText(QStringLiteral("from elsewhere"));
+    const QString temp = folder.dir.filePath(QStringLiteral(".sync.tmp"));
+    QFile t(temp);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write(brevix::SerializeNotePad(other, QStringLiteral("/home/other/Brevix")));
+    t.close();
+    QCOMPARE(std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ini).constData()), 0);
+    QCOMPARE(::kill(pid_t(p->processId()), SIGTERM), 0);
+    const bool ended = p->waitForFinished(60000);
+    if (!ended)
+        p->kill();
+    QVERIFY2(ended, "Brevix waited on something at its end");
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    NotePad back;
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(brevix::ReadNotePad(back, f.readAll()).ok);
+    QCOMPARE(back.sheets[0].text(), QStringLiteral("as it started"));
+    QCOMPARE(back.sheets[1].text(), QStringLiteral("from elsewhere"));
+    // Written by Brevix: its own folder in the header.
+    f.seek(0);
+    QVERIFY(f.readAll().contains(folder.dir.path().toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
