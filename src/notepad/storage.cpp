@@ -430,7 +430,6 @@ QString NotePadStore::putIntoRing(const QString &from, QString *error, bool ownN
     const QString discarded = appDir + QLatin1String(SetAsideBackupName);
     if (!MoveIntoRing(from, place, appDir, n, discarded, error))
         return {};
-    m_deletion.wait();
     m_deletion.start({ discarded });
     if (place.slot >= 0) {
         m_np.settings.lastBackup = place.slot;
@@ -476,11 +475,11 @@ QString NotePadStore::sideName() const
     return FreeSideName(m_np.session.appDir, m_clock.now());
 }
 
-// The saving name in folder, free: a file a save cut short left there is
-// put into the ring first.
-QString NotePadStore::freeSavingName(const QString &folder)
+// The saving name in folder (with what is added before ".tmp"), free: a
+// file a save cut short left there is put into the ring first.
+QString NotePadStore::freeSavingName(const QString &folder, const QString &added)
 {
-    const QString base = QDir(folder).filePath(SavingFileName());
+    const QString base = QDir(folder).filePath(SavingFileName().chopped(4) + added + QStringLiteral(".tmp"));
     QString name = base;
     for (int i = 2; IdentityOfName(name).exists; ++i) {
         keepLeftover(name);
@@ -1123,7 +1122,7 @@ bool NotePadStore::commitNewFile(
             return false;
         // A file took the name meanwhile: it is swapped out below.
     }
-    switch (ExchangeFiles(temp, target, &error)) {
+    switch (withoutExchange ? ExchangeOutcome::Unsupported : ExchangeFiles(temp, target, &error)) {
     case ExchangeOutcome::Exchanged:
         oldAt = temp;
         return true;
@@ -1132,7 +1131,7 @@ bool NotePadStore::commitNewFile(
     case ExchangeOutcome::Unsupported:
         break;
     }
-    const QString old = freeSavingName(QFileInfo(target).absolutePath());
+    const QString old = freeSavingName(QFileInfo(target).absolutePath(), QStringLiteral("-old"));
     const FileResult second = KeepFileAs(target, old);
     if (!second.ok && !second.sourceMissing) {
         error = second.error;

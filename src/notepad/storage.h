@@ -155,6 +155,8 @@ public:
 
     // Test seam: called at every step of a save that touches the disk.
     std::function<void()> saveStepHook;
+    // Test seam: saves as on a file system that cannot swap two files.
+    bool withoutExchange = false;
     // Returns once the files a save gave up (the oldest backup, the replaced
     // NotePad file) are deleted; saves leave that to a thread of its own.
     void finishDeletions() { m_deletion.wait(); }
@@ -206,7 +208,7 @@ private:
     bool writeOnce(QStringList &toDelete);
     bool commitNewFile(
         const QString &temp, const QString &target, QString &oldAt, bool &copied, QString &error);
-    QString freeSavingName(const QString &folder);
+    QString freeSavingName(const QString &folder, const QString &added = {});
     void keepLeftover(const QString &path);
 
     NotePad &m_np;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -483,30 +484,43 @@ BackgroundDeletion::~BackgroundDeletion()
 // NOLINTNEXTLINE(performance-unnecessary-value-param): Windows moves it into the thread.
 void BackgroundDeletion::start(QStringList paths)
 {
-    wait();
     if (paths.isEmpty())
         return;
 #ifdef Q_OS_WIN
-    m_thread = std::thread([paths = std::move(paths)] {
+    run([paths = std::move(paths)] {
         for (const QString &p : paths)
             DeleteFileW(reinterpret_cast<LPCWSTR>(p.utf16()));
     });
 #else
-    QList<QByteArray> names;
-    for (const QString &p : paths)
-        names << QFile::encodeName(p);
-    m_thread = std::thread([names = std::move(names)] {
-        for (const QByteArray &n : names)
-            ::unlink(n.constData());
-    });
+    // The names go at once, so that a later save may use them again; the
+    // files they named are freed on the thread, when their last handle closes.
+    std::vector<int> held;
+    for (const QString &p : paths) {
+        const QByteArray name = QFile::encodeName(p);
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (::unlink(name.constData()) == 0 && fd >= 0)
+            held.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    if (!held.empty())
+        run([held = std::move(held)] {
+            for (int fd : held)
+                ::close(fd);
+        });
 #endif
 }
 
 void BackgroundDeletion::run(std::function<void()> job)
 {
-    wait();
-    if (job)
-        m_thread = std::thread(std::move(job));
+    if (!job)
+        return;
+    // After the jobs before it, without waiting for them here.
+    m_thread = std::thread([before = std::move(m_thread), job = std::move(job)]() mutable {
+        if (before.joinable())
+            before.join();
+        job();
+    });
 }
 
 void BackgroundDeletion::wait()

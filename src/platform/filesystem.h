@@ -135,7 +135,8 @@ int CreateNewFile(const QString &path, int mode, QString *error = nullptr);
 
 // Deletes files on a thread of its own: freeing a large file takes the system
 // tens of milliseconds, which nobody needs to wait for. Other file work that
-// nobody waits for runs there too, one job after the other.
+// nobody waits for runs there too, one job after the other; starting one
+// never waits for those before it.
 class BackgroundDeletion
 {
 public:
@@ -143,9 +144,10 @@ public:
     BackgroundDeletion(const BackgroundDeletion &) = delete;
     BackgroundDeletion &operator=(const BackgroundDeletion &) = delete;
     ~BackgroundDeletion();
-    // Deletes paths (missing ones are no error) once the previous run is done.
+    // Deletes paths (missing ones are no error): their names at once, their
+    // files' space after the jobs before.
     void start(QStringList paths);
-    // Runs job once the previous run is done.
+    // Runs job once the jobs before it are done.
     void run(std::function<void()> job);
     // Returns once every deletion and job started has been done.
     void wait();

@@ -180,6 +180,7 @@ private slots:
     void saveChangesNowAsksWhenUnchanged();
     void immutableFileReportsTheFailure();
     void fullFileSystemLeavesOldFileWhole();
+    void interruptedSaveLeavesOldOrNew_data();
     void interruptedSaveLeavesOldOrNew();
     void defaultsWithClearAll();
     void defaultsKeepTheUsersWork();
@@ -1356,13 +1357,16 @@ QString checkKilledSave(const QString &dir)
     if (text != QStringLiteral("the old version\r\n").repeated(50000)
         && text != QStringLiteral("the new version\r\n").repeated(50000))
         return QStringLiteral("Brevix.ini is neither version");
-    const auto versionsIn = [&](QString *shared) {
+    // The versions the folder's files hold, and a name that is a second
+    // name of Brevix.ini: a backup never, the saving name only until a start.
+    const auto versionsIn = [&](bool backupsOnly, QString *shared) {
         QSet<QString> versions;
         const FileIdentity id = IdentityOf(ini);
-        for (const QString &name :
-            QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QString path = dir + u'/' + name;
-            if (shared && name != QStringLiteral("Brevix.ini") && IdentityOfName(path).sameFile(id))
+            const bool backup = name.endsWith(QStringLiteral(".log"));
+            if (name != QStringLiteral("Brevix.ini") && (backup || !backupsOnly)
+                && IdentityOfName(path).sameFile(id))
                 *shared = name;
             NotePad np;
             if (ReadNotePad(np, ReadBytes(path)).ok)
@@ -1371,7 +1375,7 @@ QString checkKilledSave(const QString &dir)
         return versions;
     };
     QString shared;
-    const QSet<QString> had = versionsIn(&shared);
+    const QSet<QString> had = versionsIn(true, &shared);
     if (!shared.isEmpty())
         return shared + QStringLiteral(" is a second name of Brevix.ini");
 
@@ -1386,7 +1390,9 @@ QString checkKilledSave(const QString &dir)
         return QStringLiteral("Brevix.ini does not load");
     store.keepSaveLeftovers();
     store.finishDeletions();
-    const QSet<QString> kept = versionsIn(nullptr);
+    const QSet<QString> kept = versionsIn(false, &shared);
+    if (!shared.isEmpty())
+        return shared + QStringLiteral(" is a second name of Brevix.ini after the start");
     if (!kept.contains(had))
         return QStringLiteral("a version was lost at the start");
     if (!QDir(dir).entryList({ QStringLiteral("Brevix.ini.Saving-*") }, QDir::Files).isEmpty())
@@ -1394,8 +1400,18 @@ QString checkKilledSave(const QString &dir)
     return {};
 }
 
+void TestStorage::interruptedSaveLeavesOldOrNew_data()
+{
+    QTest::addColumn<QStringList>("how");
+    QTest::newRow("the files swapped in one step") << QStringList();
+    // Where the file system cannot: the old file's second name is a link
+    // for a moment, which a start that finds it removes.
+    QTest::newRow("a second name, then a rename") << QStringList { QStringLiteral("link") };
+}
+
 void TestStorage::interruptedSaveLeavesOldOrNew()
 {
+    QFETCH(QStringList, how);
     NotePad old;
     old.sheets[0].setText(QStringLiteral("the old version\r\n").repeated(50000));
     const auto freshFolder = [&](QTemporaryDir &d) {
@@ -1404,7 +1420,8 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
     // The complete save, for reference; each kill then in a folder as it was.
     QTemporaryDir reference(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
     freshFolder(reference);
-    QCOMPARE(QProcess::execute(QStringLiteral(SAVE_CHILD), { reference.path(), QStringLiteral("0") }),
+    QCOMPARE(QProcess::execute(
+                 QStringLiteral(SAVE_CHILD), QStringList { reference.path(), QStringLiteral("0") } + how),
         0);
     NotePad saved;
     QVERIFY(ReadNotePad(saved, ReadBytes(reference.path() + QStringLiteral("/Brevix.ini"))).ok);
@@ -1417,7 +1434,7 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
         QTemporaryDir d(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
         freshFolder(d);
         const int code = QProcess::execute(
-            QStringLiteral(SAVE_CHILD), { d.path(), QString::number(step) });
+            QStringLiteral(SAVE_CHILD), QStringList { d.path(), QString::number(step) } + how);
         NotePad now;
         ReadNotePad(now, ReadBytes(d.path() + QStringLiteral("/Brevix.ini")));
         if (code == 0)
@@ -1437,7 +1454,7 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
         QTemporaryDir d(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
         freshFolder(d);
         QProcess child;
-        child.start(QStringLiteral(SAVE_CHILD), { d.path(), QStringLiteral("0") });
+        child.start(QStringLiteral(SAVE_CHILD), QStringList { d.path(), QStringLiteral("0") } + how);
         QVERIFY(child.waitForStarted());
         QThread::usleep(static_cast<unsigned long>(round * 1500));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
