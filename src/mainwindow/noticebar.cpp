@@ -116,9 +116,9 @@ void NoticeBar::placeIn(const QRect &area)
     m_area = area;
     if (area.isEmpty())
         return;
-    const int height = std::min(area.height(), layout()->hasHeightForWidth()
-            ? layout()->totalHeightForWidth(area.width())
-            : sizeHint().height());
+    const int height = std::min(area.height(),
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(area.width())
+                                      : sizeHint().height());
     setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
 }
 

@@ -77,8 +77,8 @@ QString FreeSideName(const QString &appDir, const QDateTime &now)
     return name;
 }
 
-RingPlace NextRingPlace(const QString &appDir, int ringSize, qint64 knownModifiedNs,
-    int lastBackup, const QDateTime &now)
+RingPlace NextRingPlace(const QString &appDir, int ringSize, qint64 knownModifiedNs, int lastBackup,
+    const QDateTime &now)
 {
     const int slot = NextBackupSlot(appDir, ringSize, knownModifiedNs, lastBackup);
     if (slot < 0)
@@ -86,8 +86,8 @@ RingPlace NextRingPlace(const QString &appDir, int ringSize, qint64 knownModifie
     return { BackupSlotPath(appDir, slot), slot };
 }
 
-bool MoveIntoRing(const QString &from, const RingPlace &place, const QString &appDir,
-    int ringSize, const QString &discarded, QString *error)
+bool MoveIntoRing(const QString &from, const RingPlace &place, const QString &appDir, int ringSize,
+    const QString &discarded, QString *error)
 {
     // The slot's old backup gives way under a name of its own: freeing a
     // large file is left to the caller's deletion after the save.

@@ -29,14 +29,14 @@ struct RingPlace {
     QString path;
     int slot = -1; // -1: a name of its own
 };
-RingPlace NextRingPlace(const QString &appDir, int ringSize, qint64 knownModifiedNs,
-    int lastBackup, const QDateTime &now);
+RingPlace NextRingPlace(const QString &appDir, int ringSize, qint64 knownModifiedNs, int lastBackup,
+    const QDateTime &now);
 
 // Moves the file at from to place (a slot's backup there gives way, under
 // a name of its own that discarded names, to be deleted by the caller) and
 // makes it the newest file of the ring by its modification time, so that the
 // ring goes on after it. False, with the reason, when the file stayed at from.
-bool MoveIntoRing(const QString &from, const RingPlace &place, const QString &appDir,
-    int ringSize, const QString &discarded, QString *error = nullptr);
+bool MoveIntoRing(const QString &from, const RingPlace &place, const QString &appDir, int ringSize,
+    const QString &discarded, QString *error = nullptr);
 
 } // namespace brevix

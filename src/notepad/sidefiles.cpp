@@ -8,8 +8,8 @@ namespace brevix
 
 namespace
 {
-QDateTime localTime(const QString &date, const QString &dateFormat, const QString &time,
-    const QString &timeFormat)
+QDateTime localTime(
+    const QString &date, const QString &dateFormat, const QString &time, const QString &timeFormat)
 {
     const QDate d = QDate::fromString(date, dateFormat);
     const QTime t = time.isEmpty() ? QTime(0, 0) : QTime::fromString(time, timeFormat);
@@ -22,8 +22,8 @@ QDateTime localTime(const QString &date, const QString &dateFormat, const QStrin
 std::optional<SideFile> SideFileOf(const QString &fileName)
 {
     // The engines keep the name's case; the letters of their own words are matched as written.
-    static const QRegularExpression syncthing(QStringLiteral(
-        R"(^Brevix\.sync-conflict-(\d{8})-(\d{6})-([A-Za-z0-9]+)\.ini$)"));
+    static const QRegularExpression syncthing(
+        QStringLiteral(R"(^Brevix\.sync-conflict-(\d{8})-(\d{6})-([A-Za-z0-9]+)\.ini$)"));
     static const QRegularExpression nextcloud(QStringLiteral(
         R"(^Brevix \(conflicted copy (?:(.+) )?(\d{4}-\d{2}-\d{2}) (\d{6})\)(?: \(\d+\))?\.ini$)"));
     static const QRegularExpression owncloud(
@@ -38,20 +38,20 @@ std::optional<SideFile> SideFileOf(const QString &fileName)
     QRegularExpressionMatch m;
     if ((m = syncthing.match(fileName)).hasMatch()) {
         f.kind = SideFileKind::Syncthing;
-        f.when = localTime(m.captured(1), QStringLiteral("yyyyMMdd"), m.captured(2),
-            QStringLiteral("HHmmss"));
+        f.when = localTime(
+            m.captured(1), QStringLiteral("yyyyMMdd"), m.captured(2), QStringLiteral("HHmmss"));
         f.timeKnown = true;
         f.device = m.captured(3);
     } else if ((m = nextcloud.match(fileName)).hasMatch()) {
         f.kind = SideFileKind::Nextcloud;
-        f.when = localTime(m.captured(2), QStringLiteral("yyyy-MM-dd"), m.captured(3),
-            QStringLiteral("HHmmss"));
+        f.when = localTime(
+            m.captured(2), QStringLiteral("yyyy-MM-dd"), m.captured(3), QStringLiteral("HHmmss"));
         f.timeKnown = true;
         f.device = m.captured(1);
     } else if ((m = owncloud.match(fileName)).hasMatch()) {
         f.kind = SideFileKind::Nextcloud;
-        f.when = localTime(m.captured(1), QStringLiteral("yyyyMMdd"), m.captured(2),
-            QStringLiteral("HHmmss"));
+        f.when = localTime(
+            m.captured(1), QStringLiteral("yyyyMMdd"), m.captured(2), QStringLiteral("HHmmss"));
         f.timeKnown = true;
     } else if ((m = dropbox.match(fileName)).hasMatch()) {
         f.kind = SideFileKind::Dropbox;
@@ -59,8 +59,8 @@ std::optional<SideFile> SideFileOf(const QString &fileName)
         f.device = m.captured(1);
     } else if ((m = brevix.match(fileName)).hasMatch()) {
         f.kind = SideFileKind::Brevix;
-        f.when = localTime(m.captured(1), QStringLiteral("yyyyMMdd"), m.captured(2),
-            QStringLiteral("HHmmss"));
+        f.when = localTime(
+            m.captured(1), QStringLiteral("yyyyMMdd"), m.captured(2), QStringLiteral("HHmmss"));
         f.timeKnown = true;
     } else {
         return std::nullopt;

@@ -423,8 +423,9 @@ QString NotePadStore::putIntoRing(const QString &from, QString *error, bool ownN
     const QString appDir = m_np.session.appDir;
     const int n = m_np.settings.numberOfBackups;
     const qint64 known = m_knownFile && m_knownFile->exists ? m_knownFile->modifiedNs
-                                                          : std::numeric_limits<qint64>::max();
-    const RingPlace place = NextRingPlace(appDir, n, known, m_np.settings.lastBackup, m_clock.now());
+                                                            : std::numeric_limits<qint64>::max();
+    const RingPlace place
+        = NextRingPlace(appDir, n, known, m_np.settings.lastBackup, m_clock.now());
     if (place.slot < 0 && !ownName)
         return {};
     const QString discarded = appDir + QLatin1String(SetAsideBackupName);
@@ -479,7 +480,8 @@ QString NotePadStore::sideName() const
 // file a save cut short left there is put into the ring first.
 QString NotePadStore::freeSavingName(const QString &folder, const QString &added)
 {
-    const QString base = QDir(folder).filePath(SavingFileName().chopped(4) + added + QStringLiteral(".tmp"));
+    const QString base
+        = QDir(folder).filePath(SavingFileName().chopped(4) + added + QStringLiteral(".tmp"));
     QString name = base;
     for (int i = 2; IdentityOfName(name).exists; ++i) {
         keepLeftover(name);
@@ -567,7 +569,8 @@ void NotePadStore::applyNotes(const NotePadDocument &from)
     NotePad &np = m_np;
     const int lastBackup = np.settings.lastBackup;
     np.settings = from.settings;
-    np.settings.lastBackup = std::clamp(lastBackup, 0, std::max(0, np.settings.numberOfBackups - 1));
+    np.settings.lastBackup
+        = std::clamp(lastBackup, 0, std::max(0, np.settings.numberOfBackups - 1));
     np.alarmStyle = from.alarmStyle;
     np.alarms = from.alarms;
     np.clipHistory = from.clipHistory;
@@ -593,7 +596,8 @@ void NotePadStore::applyNotes(const NotePadDocument &from)
                 while (tail < shorter - head
                     && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
                     ++tail;
-                s.replaceText(head, old.size() - head - tail, now.mid(head, now.size() - head - tail));
+                s.replaceText(
+                    head, old.size() - head - tail, now.mid(head, now.size() - head - tail));
             }
         } else if (!(s.storedText() == f.storedText())) {
             s.storedText() = f.storedText();
@@ -930,8 +934,9 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     auto fail = [&](const QString &error) {
         m_np.settings.lastBackup = lastBackup;
         m_np.session.saveSucceeded = false;
-        warn(QStringLiteral("The File ") + path + QStringLiteral(" (Current NotePad) Can NOT Be Saved:")
-            + QStringLiteral("\r\n\r\n") + error);
+        warn(QStringLiteral("The File ") + path
+            + QStringLiteral(" (Current NotePad) Can NOT Be Saved:") + QStringLiteral("\r\n\r\n")
+            + error);
         return false;
     };
 
@@ -958,16 +963,16 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     // The ring turns only for a save that changes the notes, and only with
     // a version that is not there already.
     const int n = m_np.settings.numberOfBackups;
-    const bool turn = n > 0 && hadFile && !m_knownKept
-        && (!m_latestKnown || !SameNotes(m_np, m_latest));
+    const bool turn
+        = n > 0 && hadFile && !m_knownKept && (!m_latestKnown || !SameNotes(m_np, m_latest));
     const qint64 knownTime = known.exists ? known.modifiedNs : std::numeric_limits<qint64>::max();
     const RingPlace planned = turn
         ? NextRingPlace(m_np.session.appDir, n, knownTime, lastBackup, m_clock.now())
         : RingPlace {};
     // LastBackup names the newest backup once the save is done.
     if (n > 0) {
-        const int newest = planned.slot >= 0 ? planned.slot
-                                             : NewestBackupSlot(m_np.session.appDir, n);
+        const int newest
+            = planned.slot >= 0 ? planned.slot : NewestBackupSlot(m_np.session.appDir, n);
         if (newest >= 0)
             m_np.settings.lastBackup = newest;
     }

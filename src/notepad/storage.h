@@ -6,9 +6,9 @@
 #include "sidefiles.h"
 #include "versions.h"
 
+#include <QHash>
 #include <QRectF>
 #include <QSizeF>
-#include <QHash>
 #include <QString>
 
 #include <functional>

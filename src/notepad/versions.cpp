@@ -125,9 +125,8 @@ NotePadDocument SafeBase(
 {
     NotePadDocument base = latest;
     ProgramSettings &s = base.settings;
-    pickFields(s, shared.settings, latest.settings, theirs.settings,
-        &ProgramSettings::alwaysOnTop, &ProgramSettings::closeHides,
-        &ProgramSettings::confirmExit, &ProgramSettings::lastBackup,
+    pickFields(s, shared.settings, latest.settings, theirs.settings, &ProgramSettings::alwaysOnTop,
+        &ProgramSettings::closeHides, &ProgramSettings::confirmExit, &ProgramSettings::lastBackup,
         &ProgramSettings::numberOfBackups, &ProgramSettings::numberOfSheets,
         &ProgramSettings::rebuildTrayIcon, &ProgramSettings::startingTab,
         &ProgramSettings::tabsFont, &ProgramSettings::toolBarBottom,
@@ -149,8 +148,8 @@ NotePadDocument SafeBase(
         const Sheet &had = shared.sheets[i];
         const Sheet &now = latest.sheets[i];
         const Sheet &in = theirs.sheets[i];
-        pickFields(b, had, now, in, &Sheet::caption, &Sheet::look, &Sheet::sortCases,
-            &Sheet::keptLines);
+        pickFields(
+            b, had, now, in, &Sheet::caption, &Sheet::look, &Sheet::sortCases, &Sheet::keptLines);
         const QString &nowText = now.text();
         const QString &hadText = had.text();
         if (nowText != hadText && !holdsAddedText(hadText, nowText, in.text()))
@@ -230,16 +229,15 @@ void KeptVersions::open(const QString &root, const QString &notePadDir)
     const QString dir = root + u'/' + key;
     if (!QDir().mkpath(dir))
         return;
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-            | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // For a person who looks: which NotePad these are the versions of.
     const QString named = dir + QStringLiteral("/Folder");
     if (readWhole(named).value_or(QByteArray()) != folder.toUtf8() + '\n')
         writeWhole(named, folder.toUtf8() + '\n');
     m_dir = dir;
-    for (const QByteArray &line : readWhole(dir + QStringLiteral("/Versions"))
-                                      .value_or(QByteArray())
-                                      .split('\n')) {
+    for (const QByteArray &line :
+        readWhole(dir + QStringLiteral("/Versions")).value_or(QByteArray()).split('\n')) {
         const QByteArray digest = QByteArray::fromHex(line.trimmed());
         if (!digest.isEmpty()) {
             const std::lock_guard lock(m_digests->mutex);
@@ -256,8 +254,8 @@ KeptVersions::Kept KeptVersions::read() const
         return kept;
     kept.shared = readWhole(m_dir + QStringLiteral("/Shared.ini"));
     kept.latest = readWhole(m_dir + QStringLiteral("/Latest.ini"));
-    kept.identity = identityFromText(
-        readWhole(m_dir + QStringLiteral("/Latest.id")).value_or(QByteArray()));
+    kept.identity
+        = identityFromText(readWhole(m_dir + QStringLiteral("/Latest.id")).value_or(QByteArray()));
     return kept;
 }
 

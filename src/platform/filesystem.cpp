@@ -180,8 +180,8 @@ bool SetModifiedNs(const QString &path, qint64 ns)
 #ifdef Q_OS_WIN
     QFile f(path);
     return f.open(QIODevice::ReadWrite)
-        && f.setFileTime(QDateTime::fromMSecsSinceEpoch(ns / 1000000),
-            QFileDevice::FileModificationTime);
+        && f.setFileTime(
+            QDateTime::fromMSecsSinceEpoch(ns / 1000000), QFileDevice::FileModificationTime);
 #else
     struct timespec times[2];
     times[0].tv_sec = 0;

@@ -186,7 +186,8 @@ void TestCommandLine::terminatedWithAChangeWaiting()
     QVERIFY(t.open(QIODevice::WriteOnly));
     t.write(brevix::SerializeNotePad(other, QStringLiteral("/home/other/Brevix")));
     t.close();
-    QCOMPARE(std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ini).constData()), 0);
+    QCOMPARE(
+        std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ini).constData()), 0);
     QCOMPARE(::kill(pid_t(p->processId()), SIGTERM), 0);
     const bool ended = p->waitForFinished(60000);
     if (!ended)

@@ -3,8 +3,8 @@
 // screen at once, the current sheet, caret and window kept, told in the bar
 // without a question.
 #include "mainwindow/noticebar.h"
-#include "mainwindowfixture.h"
 #include "mainwindow/sheetbox.h"
+#include "mainwindowfixture.h"
 #include "notepad/notepadfile.h"
 #include "testfiles.h"
 
@@ -113,7 +113,8 @@ void TestNoticeBar::changeShownInTheBoxAtOnce()
     QVERIFY(f.prompter.messages.isEmpty());
     QCOMPARE(f.bar().shownText(),
         QStringLiteral("The File ") + f.store.notePadPath()
-            + QStringLiteral(" (Current NotePad) Has Been CHANGED by Another Program: Brevix Shows It Now."));
+            + QStringLiteral(
+                " (Current NotePad) Has Been CHANGED by Another Program: Brevix Shows It Now."));
     QCOMPARE(f.window.focusWidget(), f.box());
     // Over the bottom of the box, inside the window.
     QVERIFY(f.box()->geometry().contains(f.bar().geometry()));
@@ -155,7 +156,8 @@ void TestNoticeBar::sideFileOfferedAndMerged()
     const QString name = QStringLiteral("Brevix.sync-conflict-20270103-100107-64RX7YA.ini");
     WriteBytes(f.dir.filePath(name), SerializeNotePad(copy, QStringLiteral("/home/other/Brevix")));
     f.window.outsideChanged();
-    QVERIFY(f.bar().shownText().contains(QStringLiteral("Syncthing, 2027/01/03 10:01:07, Device 64RX7YA")));
+    QVERIFY(f.bar().shownText().contains(
+        QStringLiteral("Syncthing, 2027/01/03 10:01:07, Device 64RX7YA")));
     auto *merge = f.bar().findChild<QPushButton *>(QStringLiteral("cmdNoticeMerge"));
     QVERIFY(merge->isVisible());
     merge->click();

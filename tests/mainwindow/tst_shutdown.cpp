@@ -148,7 +148,6 @@ void TestShutdown::sessionSaveEndsNothing()
     QVERIFY(!f.np.session.modified); // saved once more on the way out
 }
 
-
 // A signal (the end of the session) while the exit question is up with a
 // change from elsewhere waiting: both changes are kept, merged without a
 // question, and nothing more is asked.

@@ -55,7 +55,8 @@ void TestFolderWatch::aFileRenamedOverIsNoticedAndWatchedAgain()
     for (int round = 1; round <= 2; ++round) {
         const QString temp = dir.filePath(QStringLiteral(".sync.tmp"));
         QVERIFY(test::WriteBytes(temp, "next"));
-        QCOMPARE(std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ini).constData()),
+        QCOMPARE(
+            std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ini).constData()),
             0);
         QTRY_VERIFY_WITH_TIMEOUT(watch.pending() || told == round, 10000);
         if (watch.pending())

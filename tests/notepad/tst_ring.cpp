@@ -57,8 +57,8 @@ void TestRing::nextSlot()
         QVERIFY(SetModifiedNs(BackupSlotPath(appDir, s), known - ages[s] * Minute));
     }
     QCOMPARE(NextBackupSlot(appDir, int(ages.size()), known, lastBackup), slot);
-    const RingPlace place = NextRingPlace(appDir, int(ages.size()), known, lastBackup,
-        QDateTime(QDate(2027, 1, 3), QTime(10, 1, 7)));
+    const RingPlace place = NextRingPlace(
+        appDir, int(ages.size()), known, lastBackup, QDateTime(QDate(2027, 1, 3), QTime(10, 1, 7)));
     QCOMPARE(place.slot, slot);
     QCOMPARE(QFileInfo(place.path).fileName(),
         slot >= 0 ? QFileInfo(BackupSlotPath(appDir, slot)).fileName()

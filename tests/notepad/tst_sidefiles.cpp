@@ -22,9 +22,9 @@ void TestSideFiles::names_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("side");
     QTest::addColumn<QString>("origin");
-    QTest::newRow("Syncthing")
-        << QStringLiteral("Brevix.sync-conflict-20270103-100107-64RX7YA.ini") << true
-        << QStringLiteral("Syncthing, 2027/01/03 10:01:07, Device 64RX7YA");
+    QTest::newRow("Syncthing") << QStringLiteral("Brevix.sync-conflict-20270103-100107-64RX7YA.ini")
+                               << true
+                               << QStringLiteral("Syncthing, 2027/01/03 10:01:07, Device 64RX7YA");
     QTest::newRow("Nextcloud") << QStringLiteral("Brevix (conflicted copy 2027-01-03 100107).ini")
                                << true << QStringLiteral("Nextcloud, 2027/01/03 10:01:07");
     QTest::newRow("Nextcloud with the user")
@@ -32,13 +32,15 @@ void TestSideFiles::names_data()
         << QStringLiteral("Nextcloud, 2027/01/03 10:01:07, User anna");
     QTest::newRow("ownCloud") << QStringLiteral("Brevix_conflict-20270103-100107.ini") << true
                               << QStringLiteral("Nextcloud, 2027/01/03 10:01:07");
-    QTest::newRow("Dropbox") << QStringLiteral("Brevix (Anna's laptop's conflicted copy 2027-01-03).ini")
-                             << true << QStringLiteral("Dropbox, 2027/01/03, Computer Anna's laptop");
+    QTest::newRow("Dropbox") << QStringLiteral(
+        "Brevix (Anna's laptop's conflicted copy 2027-01-03).ini")
+                             << true
+                             << QStringLiteral("Dropbox, 2027/01/03, Computer Anna's laptop");
     QTest::newRow("Dropbox, a second one")
         << QStringLiteral("Brevix (desk's conflicted copy 2027-01-03 (1)).ini") << true
         << QStringLiteral("Dropbox, 2027/01/03, Computer desk");
-    QTest::newRow("Brevix's own") << QStringLiteral("Brevix.ini.Changed-20270103-100107.log") << true
-                                  << QStringLiteral("Brevix, 2027/01/03 10:01:07");
+    QTest::newRow("Brevix's own") << QStringLiteral("Brevix.ini.Changed-20270103-100107.log")
+                                  << true << QStringLiteral("Brevix, 2027/01/03 10:01:07");
     QTest::newRow("Brevix's own, a second one")
         << QStringLiteral("Brevix.ini.Changed-20270103-100107-2.log") << true
         << QStringLiteral("Brevix, 2027/01/03 10:01:07");
@@ -69,7 +71,8 @@ void TestSideFiles::foundInTheFolder()
     for (const char *name : { "Brevix.ini", "Brevix.sync-conflict-20270103-100107-AAAAAAA.ini",
              "Brevix.ini.Changed-20270103-100107.log", "Brevix.ini.Backup-00.log" })
         QVERIFY(test::WriteBytes(dir.filePath(QLatin1String(name)), "x"));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Brevix (conflicted copy 2027-01-03 100107).ini")));
+    QVERIFY(
+        QDir(dir.path()).mkdir(QStringLiteral("Brevix (conflicted copy 2027-01-03 100107).ini")));
     QStringList found;
     for (const SideFile &f : SideFilesIn(dir.path()))
         found << f.fileName;

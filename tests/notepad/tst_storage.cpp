@@ -687,8 +687,8 @@ void arrive(Folder &f, const NotePad &content)
 {
     const QString temp = f.dir.path() + QStringLiteral("/.syncing.tmp");
     writeFile(temp, SerializeNotePad(content, QStringLiteral("/home/other/Brevix")));
-    QVERIFY(::rename(QFile::encodeName(temp).constData(), QFile::encodeName(f.ini()).constData())
-        == 0);
+    QVERIFY(
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(f.ini()).constData()) == 0);
 }
 
 QString sheetOf(const QString &path, int sheet)
@@ -770,7 +770,8 @@ void TestStorage::outsideChangeTakenIn()
     QCOMPARE(f.np.sheets[0].selStart, 2);
     QCOMPARE(f.np.places.brevixLeft, 123.0);
     if (!merged) {
-        QCOMPARE(f.view.notices.at(0).text, changedText(f) + QStringLiteral(": Brevix Shows It Now."));
+        QCOMPARE(
+            f.view.notices.at(0).text, changedText(f) + QStringLiteral(": Brevix Shows It Now."));
         QCOMPARE(f.np.sheets[1].text(), QStringLiteral("theirs"));
         QVERIFY(!f.np.session.modified);
         QVERIFY(keptSheets(f, 0).isEmpty());
@@ -789,10 +790,12 @@ void TestStorage::outsideChangeTakenIn()
     QVERIFY(kept.contains(mine.join(QStringLiteral("\r\n"))));
     QVERIFY(kept.contains(theirs0.join(QStringLiteral("\r\n"))));
     const QString notice = f.view.notices.at(0).text;
-    QVERIFY2(notice.startsWith(changedText(f) + QStringLiteral(": Brevix Merged It with Its Own Changes, "
-                                                               "and the Versions before the Merge Are Kept as ")),
+    QVERIFY2(notice.startsWith(changedText(f)
+                 + QStringLiteral(": Brevix Merged It with Its Own Changes, "
+                                  "and the Versions before the Merge Are Kept as ")),
         qPrintable(notice));
-    QCOMPARE(notice.contains(QStringLiteral("Both Texts Are Kept in the 1-st (A) Sheet")), !both.isEmpty());
+    QCOMPARE(notice.contains(QStringLiteral("Both Texts Are Kept in the 1-st (A) Sheet")),
+        !both.isEmpty());
 
     // The next save writes the merge, and turns no slot for the file that
     // came: it is in the ring already.
@@ -848,7 +851,8 @@ void TestStorage::equalNotesCauseNothing()
     QVERIFY(f.view.notices.isEmpty());
     QCOMPARE(f.view.taken, 0);
     QCOMPARE(f.view.backups, 0);
-    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
+    QCOMPARE(
+        QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
 }
 
 // This computer saved a line the other computer had not seen when it saved
@@ -864,7 +868,8 @@ void TestStorage::ownLastSaveIsNeverTakenForTheirBase()
     f.store.saveNotePad();
 
     // Saved elsewhere from the start, without "mine".
-    arrive(f, notesWith({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("theirs") }));
+    arrive(
+        f, notesWith({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("theirs") }));
     f.store.takeOutsideChanges();
     f.store.finishDeletions();
     for (const char *line : { "mine", "theirs" })
@@ -1016,7 +1021,8 @@ void TestStorage::ringSlotsComeFromTheDisk()
     for (int slot : { 0, 1 })
         QCOMPARE(ReadBytes(a.backup(slot)), QByteArray("set aside by the other computer"));
     QCOMPARE(keptSheets(a, 0).count(QStringLiteral("v3")), 1);
-    QVERIFY(!QDir(a.dir.path()).entryList({ QStringLiteral("Brevix.ini.Changed-*.log") }).isEmpty());
+    QVERIFY(
+        !QDir(a.dir.path()).entryList({ QStringLiteral("Brevix.ini.Changed-*.log") }).isEmpty());
 }
 
 void TestStorage::sideFilesOffered_data()
@@ -1025,10 +1031,10 @@ void TestStorage::sideFilesOffered_data()
     QTest::addColumn<QString>("origin");
     QTest::newRow("Syncthing") << QStringLiteral("Brevix.sync-conflict-20270103-100107-64RX7YA.ini")
                                << QStringLiteral("Syncthing, 2027/01/03 10:01:07, Device 64RX7YA");
-    QTest::newRow("Nextcloud")
-        << QStringLiteral("Brevix (conflicted copy 2027-01-03 100107).ini")
-        << QStringLiteral("Nextcloud, 2027/01/03 10:01:07");
-    QTest::newRow("Dropbox") << QStringLiteral("Brevix (Anna's laptop's conflicted copy 2027-01-03).ini")
+    QTest::newRow("Nextcloud") << QStringLiteral("Brevix (conflicted copy 2027-01-03 100107).ini")
+                               << QStringLiteral("Nextcloud, 2027/01/03 10:01:07");
+    QTest::newRow("Dropbox") << QStringLiteral(
+        "Brevix (Anna's laptop's conflicted copy 2027-01-03).ini")
                              << QStringLiteral("Dropbox, 2027/01/03, Computer Anna's laptop");
     QTest::newRow("Brevix") << QStringLiteral("Brevix.ini.Changed-20270103-100107.log")
                             << QStringLiteral("Brevix, 2027/01/03 10:01:07");
@@ -1049,11 +1055,14 @@ void TestStorage::sideFilesOffered()
     // The other computer's offline edits, and a copy with nothing new.
     const QString side = f.dir.filePath(name);
     writeFile(side,
-        SerializeNotePad(notesWith({ QStringLiteral("one"), QStringLiteral("offline"), QStringLiteral("two") }),
+        SerializeNotePad(
+            notesWith({ QStringLiteral("one"), QStringLiteral("offline"), QStringLiteral("two") }),
             QStringLiteral("/home/other/Brevix")));
-    const QString same = f.dir.filePath(QStringLiteral("Brevix.sync-conflict-20270101-090000-SAME.ini"));
-    writeFile(same, SerializeNotePad(notesWith({ QStringLiteral("one"), QStringLiteral("two") }),
-                        QStringLiteral("/home/other/Brevix")));
+    const QString same
+        = f.dir.filePath(QStringLiteral("Brevix.sync-conflict-20270101-090000-SAME.ini"));
+    writeFile(same,
+        SerializeNotePad(notesWith({ QStringLiteral("one"), QStringLiteral("two") }),
+            QStringLiteral("/home/other/Brevix")));
 
     f.store.takeOutsideChanges();
     f.store.finishDeletions();
@@ -1103,7 +1112,8 @@ void TestStorage::sideFileOfAnEarlierVersionIsTidied()
     f.store.saveNotePad();
     f.store.finishDeletions();
     // The engine turns the earlier save into a conflict copy.
-    const QString copy = f.dir.filePath(QStringLiteral("Brevix.sync-conflict-20240615-143000-MINE.ini"));
+    const QString copy
+        = f.dir.filePath(QStringLiteral("Brevix.sync-conflict-20240615-143000-MINE.ini"));
     writeFile(copy, earlier);
     f.view.notices.clear();
     f.store.takeOutsideChanges();
@@ -1141,8 +1151,9 @@ void TestStorage::versionsKeptAcrossRuns()
         kept << QFileInfo(it.next()).fileName();
     kept.sort();
     QCOMPARE(kept,
-        (QStringList { QStringLiteral("Folder"), QStringLiteral("Latest.id"), QStringLiteral("Latest.ini"),
-            QStringLiteral("Shared.ini"), QStringLiteral("Versions") }));
+        (QStringList { QStringLiteral("Folder"), QStringLiteral("Latest.id"),
+            QStringLiteral("Latest.ini"), QStringLiteral("Shared.ini"),
+            QStringLiteral("Versions") }));
 
     // While it does not run, the other computer's save of the version both
     // had replaces this one's.
@@ -1243,7 +1254,8 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     f.store.saveChangesNow();
     QVERIFY(IdentityOf(f.ini()) != first);
     f.store.finishDeletions();
-    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
+    QCOMPARE(
+        QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
 
     f.store.markModified();
     f.store.saveChangesNow();
@@ -1420,8 +1432,8 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
     // The complete save, for reference; each kill then in a folder as it was.
     QTemporaryDir reference(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
     freshFolder(reference);
-    QCOMPARE(QProcess::execute(
-                 QStringLiteral(SAVE_CHILD), QStringList { reference.path(), QStringLiteral("0") } + how),
+    QCOMPARE(QProcess::execute(QStringLiteral(SAVE_CHILD),
+                 QStringList { reference.path(), QStringLiteral("0") } + how),
         0);
     NotePad saved;
     QVERIFY(ReadNotePad(saved, ReadBytes(reference.path() + QStringLiteral("/Brevix.ini"))).ok);
@@ -1454,7 +1466,8 @@ void TestStorage::interruptedSaveLeavesOldOrNew()
         QTemporaryDir d(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
         freshFolder(d);
         QProcess child;
-        child.start(QStringLiteral(SAVE_CHILD), QStringList { d.path(), QStringLiteral("0") } + how);
+        child.start(
+            QStringLiteral(SAVE_CHILD), QStringList { d.path(), QStringLiteral("0") } + how);
         QVERIFY(child.waitForStarted());
         QThread::usleep(static_cast<unsigned long>(round * 1500));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);

@@ -44,15 +44,30 @@ void TestVersions::sheetTextBase_data()
     QTest::addColumn<QString>("latest");
     QTest::addColumn<QString>("theirs");
     QTest::addColumn<QString>("base");
-    QTest::newRow("nothing written here since") << "a\r\nb" << "a\r\nb" << "a\r\nc" << "a\r\nb";
-    QTest::newRow("theirs went on from latest") << "a" << "a\r\nmine" << "a\r\nmine\r\ntheirs"
+    QTest::newRow("nothing written here since") << "a\r\nb"
+                                                << "a\r\nb"
+                                                << "a\r\nc"
+                                                << "a\r\nb";
+    QTest::newRow("theirs went on from latest") << "a"
+                                                << "a\r\nmine"
+                                                << "a\r\nmine\r\ntheirs"
                                                 << "a\r\nmine";
-    QTest::newRow("theirs never saw latest") << "a" << "a\r\nmine" << "a\r\ntheirs" << "a";
-    QTest::newRow("a line changed here, theirs lacks it")
-        << "a\r\nold" << "a\r\nnew" << "a\r\nold\r\nmore" << "a\r\nold";
-    QTest::newRow("a line deleted here") << "a\r\nb" << "a" << "a\r\nb\r\nc" << "a";
-    QTest::newRow("a line added twice, theirs has it once")
-        << "x" << "x\r\nx\r\nx" << "x\r\nx" << "x";
+    QTest::newRow("theirs never saw latest") << "a"
+                                             << "a\r\nmine"
+                                             << "a\r\ntheirs"
+                                             << "a";
+    QTest::newRow("a line changed here, theirs lacks it") << "a\r\nold"
+                                                          << "a\r\nnew"
+                                                          << "a\r\nold\r\nmore"
+                                                          << "a\r\nold";
+    QTest::newRow("a line deleted here") << "a\r\nb"
+                                         << "a"
+                                         << "a\r\nb\r\nc"
+                                         << "a";
+    QTest::newRow("a line added twice, theirs has it once") << "x"
+                                                            << "x\r\nx\r\nx"
+                                                            << "x\r\nx"
+                                                            << "x";
 }
 
 void TestVersions::sheetTextBase()
