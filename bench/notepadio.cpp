@@ -127,6 +127,9 @@ int main(int argc, char **argv)
         bool loaded = true;
         for (int round = 0; round < MinRuns; ++round) {
             saveFloor.push_back(cpAndSync());
+            // The loader of the round before wrote the file: the program's
+            // watch takes such a change in before the next save.
+            s.store.takeOutsideChanges();
             save.push_back(seconds([&] { s.store.saveNotePad(); }));
             s.store.finishDeletions();
 

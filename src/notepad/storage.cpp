@@ -130,6 +130,13 @@ NotePadStore::NotePadStore(
 {
 }
 
+NotePadStore::~NotePadStore()
+{
+    // What the run read last is kept for the next one.
+    m_versions.flush(m_deletion);
+    m_deletion.wait();
+}
+
 void NotePadStore::setProgramDir(const QString &dir)
 {
     m_programDir = QDir::toNativeSeparators(dir);
@@ -539,7 +546,7 @@ const NotePadDocument &NotePadStore::shared()
     if (!m_shared) {
         // Read from the versions an earlier run kept, once needed.
         NotePad kept;
-        const std::optional<QByteArray> bytes = m_versions.read().shared;
+        const std::optional<QByteArray> bytes = m_versions.shared();
         if (bytes && ReadNotePad(kept, *bytes).ok)
             m_shared = kept;
         else
@@ -732,6 +739,7 @@ void NotePadStore::takeOutsideChanges()
     // that the computers come to the same file.
     if (!wasModified && m_np.session.modified)
         saveNotePad(SaveAsking::NoOneToAsk);
+    m_versions.flush(m_deletion);
 }
 
 // What an earlier run kept: the base for later merges, and this copy's own
@@ -743,23 +751,25 @@ void NotePadStore::checkAfterStart()
     Version loaded;
     static_cast<NotePadDocument &>(loaded.notes) = m_latest;
     loaded.file = std::exchange(m_startRead, {});
-    const KeptVersions::Kept kept = m_versions.read();
     if (!loaded.file.bytes)
         return;
-    if (!kept.shared) {
+    if (!m_versions.holdsVersions()) {
         fileRead(loaded);
         return;
     }
-    if (kept.identity == *m_knownFile) {
+    if (m_versions.identity() == *m_knownFile) {
         // The file this copy last read or wrote: the shared version is the
         // one kept, read once needed.
-        m_sharedIsLatest = !kept.latest;
+        m_sharedIsLatest = !m_versions.holdsLatest();
         return;
     }
+    const std::optional<QByteArray> sharedBytes = m_versions.shared();
+    const std::optional<QByteArray> ownBytes
+        = m_versions.holdsLatest() ? m_versions.latest() : sharedBytes;
     NotePad own;
     NotePad sharedThen;
-    if (!ReadNotePad(own, kept.latest.value_or(*kept.shared)).ok
-        || !ReadNotePad(sharedThen, *kept.shared).ok) {
+    if (!sharedBytes || !ownBytes || !ReadNotePad(own, *ownBytes).ok
+        || !ReadNotePad(sharedThen, *sharedBytes).ok) {
         fileRead(loaded);
         return;
     }
@@ -772,7 +782,7 @@ void NotePadStore::checkAfterStart()
     if (merged.changedTheirs && merged.changedMine) {
         // The NotePad may have changed since the load: the merge goes onto it.
         const MergeOutcome onto = MergeNotePads(m_latest, m_np, merged.merged);
-        const QString keptOwn = writeIntoRing(QByteArrayView(kept.latest.value_or(*kept.shared)));
+        const QString keptOwn = writeIntoRing(QByteArrayView(*ownBytes));
         applyNotes(onto.merged);
         setModified(true);
         m_view->notesTaken();
@@ -923,6 +933,7 @@ void NotePadStore::saveNotePad(SaveAsking asking)
             break;
         m_deletion.wait();
     }
+    m_versions.flush(m_deletion);
     m_asking = before;
 }
 

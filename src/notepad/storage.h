@@ -109,6 +109,9 @@ class NotePadStore
 public:
     NotePadStore(NotePad &notePad, Prompter &prompter, Clock &clock, Screen &screen,
         NotePadView *view = nullptr);
+    ~NotePadStore();
+    NotePadStore(const NotePadStore &) = delete;
+    NotePadStore &operator=(const NotePadStore &) = delete;
 
     // The program's directory as the platform reports it, and AppDir (with a
     // trailing separator) derived from it.
@@ -159,7 +162,11 @@ public:
     bool withoutExchange = false;
     // Returns once the files a save gave up (the oldest backup, the replaced
     // NotePad file) are deleted; saves leave that to a thread of its own.
-    void finishDeletions() { m_deletion.wait(); }
+    void finishDeletions()
+    {
+        m_versions.flush(m_deletion);
+        m_deletion.wait();
+    }
 
 private:
     enum class ReadStatus { Read, Missing, Unreadable, Damaged };

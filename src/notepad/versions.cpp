@@ -3,10 +3,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringView>
 
+#include <cstring>
 #include <mutex>
 
 #ifndef Q_OS_WIN
@@ -190,7 +192,15 @@ AlarmList AlarmsAlsoIn(const AlarmList &alarms, const AlarmList &also)
 
 QByteArray VersionDigest(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    // Fast, and the same on this computer from run to run: a digest only
+    // tells a version this computer had, and one it does not know only
+    // costs a merge.
+    QByteArray digest(16, Qt::Uninitialized);
+    const quint64 size = quint64(bytes.size());
+    const quint64 hash = quint64(qHashBits(bytes.data(), size_t(bytes.size()), 0));
+    std::memcpy(digest.data(), &size, 8);
+    std::memcpy(digest.data() + 8, &hash, 8);
+    return digest;
 }
 
 struct KeptVersions::Digests {
@@ -247,16 +257,31 @@ void KeptVersions::open(const QString &root, const QString &notePadDir)
     }
 }
 
-KeptVersions::Kept KeptVersions::read() const
+bool KeptVersions::holdsVersions() const
 {
-    Kept kept;
+    return isOpen() && QFileInfo(m_dir + QStringLiteral("/Shared.ini")).isFile();
+}
+
+FileIdentity KeptVersions::identity() const
+{
     if (!isOpen())
-        return kept;
-    kept.shared = readWhole(m_dir + QStringLiteral("/Shared.ini"));
-    kept.latest = readWhole(m_dir + QStringLiteral("/Latest.ini"));
-    kept.identity
-        = identityFromText(readWhole(m_dir + QStringLiteral("/Latest.id")).value_or(QByteArray()));
-    return kept;
+        return {};
+    return identityFromText(readWhole(m_dir + QStringLiteral("/Latest.id")).value_or(QByteArray()));
+}
+
+bool KeptVersions::holdsLatest() const
+{
+    return isOpen() && QFileInfo(m_dir + QStringLiteral("/Latest.ini")).isFile();
+}
+
+std::optional<QByteArray> KeptVersions::shared() const
+{
+    return isOpen() ? readWhole(m_dir + QStringLiteral("/Shared.ini")) : std::nullopt;
+}
+
+std::optional<QByteArray> KeptVersions::latest() const
+{
+    return isOpen() ? readWhole(m_dir + QStringLiteral("/Latest.ini")) : std::nullopt;
 }
 
 namespace
@@ -273,20 +298,33 @@ void writeDigests(const QString &dir, const QList<QByteArray> &digests)
 void KeptVersions::keepRead(BackgroundDeletion &worker, std::shared_ptr<const char> bytes,
     qsizetype size, const FileIdentity &identity)
 {
-    worker.run([dir = m_dir, digests = m_digests, bytes = std::move(bytes), size, identity] {
-        const QByteArrayView view(bytes.get(), size);
+    // Kept once the store has time for it: a read is often followed at once
+    // by a save, whose writing it would slow.
+    flush(worker);
+    m_pendingRead = { std::move(bytes), size, identity };
+}
+
+void KeptVersions::flush(BackgroundDeletion &worker)
+{
+    PendingRead read = std::exchange(m_pendingRead, {});
+    if (!read.bytes)
+        return;
+    worker.run([dir = m_dir, digests = m_digests, read = std::move(read)] {
+        const QByteArrayView view(read.bytes.get(), read.size);
         const QList<QByteArray> list = digests->add(VersionDigest(view));
         if (dir.isEmpty())
             return;
         writeWhole(dir + QStringLiteral("/Shared.ini"), view);
         QFile::remove(dir + QStringLiteral("/Latest.ini"));
-        writeWhole(dir + QStringLiteral("/Latest.id"), identityText(identity).toLatin1());
+        writeWhole(dir + QStringLiteral("/Latest.id"), identityText(read.identity).toLatin1());
         writeDigests(dir, list);
     });
 }
 
 void KeptVersions::keepWritten(BackgroundDeletion &worker, int handle, const FileIdentity &identity)
 {
+    // A read kept for later is older than this write: it goes first.
+    flush(worker);
     worker.run([dir = m_dir, digests = m_digests, handle, identity] {
         QFile file;
         QByteArray bytes;
@@ -309,6 +347,8 @@ void KeptVersions::keepWritten(BackgroundDeletion &worker, int handle, const Fil
 bool KeptVersions::isKnown(QByteArrayView bytes) const
 {
     const QByteArray digest = VersionDigest(bytes);
+    if (m_pendingRead.bytes && digest == VersionDigest(m_pendingRead.view()))
+        return true;
     const std::lock_guard lock(m_digests->mutex);
     return m_digests->list.contains(digest);
 }

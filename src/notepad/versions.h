@@ -32,7 +32,7 @@ NotePadDocument SafeBase(
 QString LinesAlsoIn(const QString &text, const QString &also);
 AlarmList AlarmsAlsoIn(const AlarmList &alarms, const AlarmList &also);
 
-// Tells one file's bytes from another's.
+// Tells one file's bytes from another's (their size and a hash of them).
 QByteArray VersionDigest(QByteArrayView bytes);
 
 // The versions of one NotePad this computer read from its folder or wrote
@@ -60,19 +60,23 @@ public:
     bool isOpen() const { return !m_dir.isEmpty(); }
     QString dir() const { return m_dir; }
 
-    // What an earlier run kept.
-    struct Kept {
-        std::optional<QByteArray> shared;
-        std::optional<QByteArray> latest; // only while it differs from shared
-        FileIdentity identity;
-    };
-    Kept read() const;
+    // What an earlier run kept: whether it kept a version at all, the
+    // identity of Brevix.ini it last knew, and the two versions' bytes
+    // (latest only while it differs from shared), each read when asked for.
+    bool holdsVersions() const;
+    FileIdentity identity() const;
+    bool holdsLatest() const;
+    std::optional<QByteArray> shared() const;
+    std::optional<QByteArray> latest() const;
 
     // The version just read from the folder, whole, with the identity of its
-    // file: it becomes the shared and the latest one. Runs on worker; without
-    // a folder to keep them in, only the digest is kept, in memory.
+    // file: it becomes the shared and the latest one. Kept on worker with the
+    // next job or flush; without a folder to keep them in, only the digest
+    // is kept, in memory.
     void keepRead(BackgroundDeletion &worker, std::shared_ptr<const char> bytes, qsizetype size,
         const FileIdentity &identity);
+    // What waits to be kept goes to worker now.
+    void flush(BackgroundDeletion &worker);
     // The version just written: a second handle of its file, which the job
     // reads and closes, and the file's identity. Runs on worker.
     void keepWritten(BackgroundDeletion &worker, int handle, const FileIdentity &identity);
@@ -84,7 +88,14 @@ public:
     void remember(QByteArrayView bytes);
 
 private:
+    struct PendingRead {
+        std::shared_ptr<const char> bytes;
+        qsizetype size = 0;
+        FileIdentity identity;
+        QByteArrayView view() const { return QByteArrayView(bytes.get(), size); }
+    };
     QString m_dir;
+    PendingRead m_pendingRead;
     // Shared with the jobs on the worker thread, which append to it.
     struct Digests;
     std::shared_ptr<Digests> m_digests;

@@ -148,17 +148,17 @@ void TestVersions::keptBetweenRuns()
     }
     KeptVersions again;
     again.open(root.path(), folder.path());
-    const KeptVersions::Kept k = again.read();
-    QCOMPARE(k.shared.value_or(QByteArray()), read);
-    QCOMPARE(k.latest.value_or(QByteArray()), written);
-    QCOMPARE(k.identity, IdentityOf(folder.filePath(QStringLiteral("Brevix.ini"))));
+    QVERIFY(again.holdsVersions());
+    QCOMPARE(again.shared().value_or(QByteArray()), read);
+    QCOMPARE(again.latest().value_or(QByteArray()), written);
+    QCOMPARE(again.identity(), IdentityOf(folder.filePath(QStringLiteral("Brevix.ini"))));
     QVERIFY(again.isKnown(read));
     // Another folder keeps its own.
     QTemporaryDir other;
     KeptVersions elsewhere;
     elsewhere.open(root.path(), other.path());
     QVERIFY(elsewhere.dir() != again.dir());
-    QVERIFY(!elsewhere.read().shared.has_value());
+    QVERIFY(!elsewhere.holdsVersions());
 }
 
 QTEST_GUILESS_MAIN(TestVersions)
