@@ -812,7 +812,10 @@ void NotePadStore::checkAfterStart()
 // what the NotePad never had.
 bool NotePadStore::sideFileBringsNothing(const Version &side, MergeOutcome *merge)
 {
-    if (SameNotes(side.notes, m_np) || m_versions.isKnown(side.file.view()))
+    // Its text is all here already, in whatever order and sheet: it can
+    // only take lines away, or put them back elsewhere.
+    if (SameNotes(side.notes, m_np) || m_versions.isKnown(side.file.view())
+        || HoldsNoLineMissingFrom(side.notes, m_np))
         return true;
     NotePadDocument base = SafeBase(shared(), m_latest, side.notes);
     for (size_t i = 0; i < base.sheets.size(); ++i)

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -188,6 +189,33 @@ AlarmList AlarmsAlsoIn(const AlarmList &alarms, const AlarmList &also)
         }
     }
     return kept;
+}
+
+bool HoldsNoLineMissingFrom(const NotePadDocument &of, const NotePadDocument &in)
+{
+    QHash<QStringView, int> have;
+    const auto sheetsOf = [](const NotePadDocument &d) {
+        return std::clamp(d.settings.numberOfSheets, 0, MaxSheets);
+    };
+    for (int i = 0; i < sheetsOf(in); ++i)
+        for (QStringView line : QStringView(in.sheets[size_t(i)].text()).split(u"\r\n"))
+            ++have[line];
+    for (const AlarmList &column : in.alarms.columns)
+        for (const Alarm &a : column)
+            ++have[a.line()];
+    const auto take = [&](QStringView line) {
+        auto it = have.find(line);
+        return it != have.end() && it.value()-- > 0;
+    };
+    for (int i = 0; i < sheetsOf(of); ++i)
+        for (QStringView line : QStringView(of.sheets[size_t(i)].text()).split(u"\r\n"))
+            if (!line.isEmpty() && !take(line))
+                return false;
+    for (const AlarmList &column : of.alarms.columns)
+        for (const Alarm &a : column)
+            if (!take(a.line()))
+                return false;
+    return true;
 }
 
 QByteArray VersionDigest(QByteArrayView bytes)

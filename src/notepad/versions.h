@@ -32,6 +32,11 @@ NotePadDocument SafeBase(
 QString LinesAlsoIn(const QString &text, const QString &also);
 AlarmList AlarmsAlsoIn(const AlarmList &alarms, const AlarmList &also);
 
+// Whether every line of the sheets in use of `of` and every alarm line of
+// it is in `in` too, as often, whatever sheet or order it stands in there:
+// `of` then holds no text that `in` lacks.
+bool HoldsNoLineMissingFrom(const NotePadDocument &of, const NotePadDocument &in);
+
 // Tells one file's bytes from another's (their size and a hash of them).
 QByteArray VersionDigest(QByteArrayView bytes);
 

@@ -22,6 +22,7 @@ private slots:
     void sheetTextBase();
     void otherValuesBase();
     void linesAlsoIn();
+    void noLineMissing();
     void keptBetweenRuns();
 };
 
@@ -112,6 +113,23 @@ void TestVersions::linesAlsoIn()
     QCOMPARE(LinesAlsoIn(QStringLiteral("a\r\nb\r\na\r\nc"), QStringLiteral("c\r\na\r\nx")),
         QStringLiteral("a\r\nc"));
     QCOMPARE(LinesAlsoIn(QStringLiteral("a\r\nb"), QString()), QString());
+}
+
+void TestVersions::noLineMissing()
+{
+    NotePadDocument of;
+    of.sheets[0].setText(QStringLiteral("b\r\na\r\n\r\na"));
+    NotePadDocument in;
+    in.sheets[3].setText(QStringLiteral("a\r\nb\r\na\r\nc"));
+    QVERIFY(HoldsNoLineMissingFrom(of, in));
+    of.sheets[1].setText(QStringLiteral("new"));
+    QVERIFY(!HoldsNoLineMissingFrom(of, in));
+    of.sheets[1].setText({});
+    of.sheets[2].setText(QStringLiteral("a")); // a third "a"
+    QVERIFY(!HoldsNoLineMissingFrom(of, in));
+    of.sheets[2].setText({});
+    of.alarms.ordinary() << Alarm::newAt(QDateTime(QDate(2027, 1, 3), QTime(10, 0)));
+    QVERIFY(!HoldsNoLineMissingFrom(of, in));
 }
 
 // The versions go outside the folder, under a name made of it, and come
