@@ -190,7 +190,7 @@ private:
     void stepDone();
 
     // How a change from elsewhere arrived.
-    enum class Came { Watched, BeforeSave, DuringSave, WhileAway };
+    enum class Came { Watched, BeforeSave, DuringSave };
     // What taking a version in did: nothing new, a reload, or a merge.
     enum class Taken { Nothing, Reloaded, Merged };
     Taken takeIn(const Version &theirs, Came how, const QString &keptAs);
