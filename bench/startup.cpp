@@ -216,6 +216,9 @@ int main(int argc, char **argv)
 
     const int runs
         = std::max(benchtool::MinRuns, args.value(1).toInt() > 0 ? args.value(1).toInt() : 15);
+    // The copies of Brevix keep their NotePads' versions here, not in the home.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     QTemporaryDir defaultDir, bigDir;
     const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../run/");
     for (const QString &dir : { defaultDir.path(), bigDir.path() })
