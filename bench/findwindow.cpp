@@ -1,16 +1,21 @@
-// Count All and Replace All of 1,000,000 matches in a 64 MiB NotePad, from
-// the find window's buttons through the main window (its sheet box flushed
-// before and, for Replace All, refilled after), against the limit of one
-// second; the search core alone on the same sheets for comparison. Two
-// NotePads: the 64 MiB in one sheet, and in 64 sheets of 1 MiB.
+// Count All and Replace All in a 64 MiB NotePad, from the find window's
+// buttons through the main window, shown on screen: Replace All from its Yes
+// until this process has settled (under 2 % of a core for 2 s, the box
+// showing the result), against sed on the same text, and against the search
+// core alone plus one fill of the box. Three NotePads: 16,108 matches in one
+// sheet (the figure: 2.50 s = 15.8x sed then), 1,000,000 matches in
+// one sheet, and 1,000,000 in 64 sheets of 1 MiB.
 #include "texttools/findwindow.h"
 #include "benchtool.h"
 #include "mainwindow/findcommands.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/sheets.h"
 #include "mainwindow/shutdown.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
+#include "settle.h"
+
 #include <QElapsedTimer>
 
 #include <QApplication>
@@ -45,7 +50,20 @@ void Line(const char *what, double ms, double core)
         benchtool::Verdict(ms <= 1000));
 }
 
-void Run(const char *name, const QString &text, int sheets)
+// The time from `action` until this process has settled, in milliseconds.
+double untilSettled(const std::function<void()> &action)
+{
+    QElapsedTimer t;
+    t.start();
+    const double cpu = benchtool::SelfCpuMs();
+    action();
+    const benchtool::Settling s = benchtool::WaitSelfSettled(t, cpu, 120000);
+    if (!s.settled)
+        std::printf("not settled in 120 s\n");
+    return s.atMs;
+}
+
+void Run(const char *name, const QString &text, int sheets, int matches)
 {
     QTemporaryDir dir;
     NotePad np;
@@ -72,7 +90,7 @@ void Run(const char *name, const QString &text, int sheets)
         np.sheets[size_t(i)].setText(original[size_t(i)]);
     }
     np.session.justLoaded = true;
-    window.show();
+    benchtool::ShowExposed(window);
     window.activationRefresh(); // the current sheet into its box: not timed
     window.find().toggle();
     find.findChild<QPlainTextEdit *>(QStringLiteral("txtTrova"))
@@ -104,36 +122,33 @@ void Run(const char *name, const QString &text, int sheets)
     std::vector<double> core, fill, fromWindow;
     for (int run = 0; run < benchtool::MinRuns; ++run) {
         restore();
+        // The sheets alone, the box let go first.
+        window.sheets().forgetBox();
         QElapsedTimer t;
         t.start();
         ReplaceMatches(np, QStringLiteral("needle"), QStringLiteral("thread"), o, 0);
         core.push_back(t.nsecsElapsed() / 1e6);
         // The box taking the replaced text once: the least a shown sheet costs.
-        t.restart();
-        window.showCurrentSheet();
-        QApplication::processEvents();
-        fill.push_back(t.nsecsElapsed() / 1e6);
+        fill.push_back(untilSettled([&] { window.showCurrentSheet(); }));
         restore();
-        t.restart();
-        all->click();
-        QApplication::processEvents();
-        fromWindow.push_back(t.nsecsElapsed() / 1e6);
-        if (!prompter.last.startsWith(QStringLiteral("1000000 ")))
+        fromWindow.push_back(untilSettled([&] { all->click(); }));
+        if (!prompter.last.startsWith(QString::number(matches) + QLatin1Char(' ')))
             std::printf("unexpected: %s\n", qPrintable(prompter.last));
     }
     const double replaceCore = benchtool::MedianOf(core);
     const double boxFill = benchtool::MedianOf(fill);
     const double replaceMs = benchtool::MedianOf(fromWindow);
     std::printf("%s: %s\n", name, qPrintable(prompter.last));
-    Line("Replace All from the window", replaceMs, replaceCore);
-    benchtool::Report("Replace All, box filled once", replaceMs, "replacing + one fill of the box",
+    Line("Replace All, Yes to settled", replaceMs, replaceCore);
+    benchtool::Report("Replace All, Yes to settled", replaceMs, "replacing + one fill of the box",
         replaceCore + boxFill, 1.1);
     QTemporaryDir sedDir;
     const QString file = sedDir.filePath(QStringLiteral("text.txt"));
     benchtool::Write(file, text.toLatin1());
     const double sed
         = benchtool::Tool(5, QStringLiteral("sed 's/needle/thread/g' %1 > %1.out").arg(file));
-    benchtool::Report("Replace All from the window", replaceMs, "sed s///g", sed, 2.0);
+    benchtool::Report("Replace All, Yes to settled", replaceMs, "sed s///g", sed, 2.0);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -141,8 +156,16 @@ void Run(const char *name, const QString &text, int sheets)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // bench_findwindow [few | many | spread]: that NotePad alone.
+    const QString only = app.arguments().value(1);
+    if (only.isEmpty() || only == QLatin1String("few")) {
+        const QString few = QString::fromLatin1(benchtool::NeedleText("needle", 16108, 5));
+        Run("64 MiB in one sheet, 16,108 matches", few, 1, 16108);
+    }
     const QString text = QString::fromLatin1(benchtool::NeedleText("needle", 1000000, 5));
-    Run("64 MiB in one sheet", text, 1);
-    Run("64 MiB in 64 sheets", text, 64);
+    if (only.isEmpty() || only == QLatin1String("many"))
+        Run("64 MiB in one sheet, 1,000,000 matches", text, 1, 1000000);
+    if (only.isEmpty() || only == QLatin1String("spread"))
+        Run("64 MiB in 64 sheets, 1,000,000 matches", text, 64, 1000000);
     return 0;
 }

@@ -5,11 +5,10 @@
 //   16 MiB line, and a 16 MiB text of ordinary lines. Brevix's processor
 //   time for the capture against one reading of the same text by
 //   `xclip -o > /dev/null`.
-// - shown: Brevix started on a NotePad whose current sheet holds the line,
-//   in the word-wrapping box and in the scrolling one, until ready (the
-//   window painted with the line in its box, the event loop idle), against
-//   the start on the default NotePad; and how long a SIGTERM sent while it
-//   lays the line out takes to end the program with its save.
+// - shown: how long a SIGTERM sent while Brevix lays a 16 MiB line out, in
+//   the word-wrapping box and in the scrolling one, takes to end the program
+//   with its save. How long such a line takes until Brevix has settled, and
+//   what it costs at rest, is bench_shownline's.
 //
 // Run it on a display with a notification area: xvfb-run -a bench_longline
 // (trayer, where installed, gives the display one). --once measures each
@@ -18,12 +17,10 @@
 #include "app/runbrevix.h"
 #include "benchtool.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/sheets.h"
 #include "notepad/storage.h"
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -76,26 +73,6 @@ QString freshDir(QTemporaryDir &dir, const QString &kind, int mib)
     QProcess::execute(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--write"), dir.path(), kind, QString::number(mib) });
     return dir.path();
-}
-
-// Milliseconds from the start of the process until it reports ready.
-double timeReady(const QString &dir)
-{
-    QFile::remove(dir + QStringLiteral("/Brevix.lock"));
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
-    p.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child-ready"), dir });
-    QByteArray out;
-    while (!out.contains("ready")) {
-        if (!p.waitForReadyRead(300000))
-            return -1;
-        out += p.readAll();
-    }
-    const double ms = t.nsecsElapsed() / 1e6;
-    p.waitForFinished(20000);
-    return ms;
 }
 
 // Milliseconds from a SIGTERM to the program Brevix itself, sent a second
@@ -182,20 +159,9 @@ int main(int argc, char **argv)
         const QString mode = args.value(1).mid(8);
         StartupHooks hooks;
         hooks.programDir = args.value(2);
-        hooks.firstShown = [mode](MainWindow &w) {
-            if (mode == QLatin1String("tray")) {
-                std::fputs("shown\n", stdout);
-                std::fflush(stdout);
-                return;
-            }
-            QObject::connect(QAbstractEventDispatcher::instance(),
-                &QAbstractEventDispatcher::aboutToBlock, [&w] {
-                    if (!w.sheets().boxLoaded())
-                        return;
-                    std::fputs("ready\n", stdout);
-                    std::fflush(stdout);
-                    ::_exit(0);
-                });
+        hooks.firstShown = [](MainWindow &) {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
         };
         QStringList brevixArgs { args.value(0) };
         if (mode == QLatin1String("tray"))
@@ -254,37 +220,6 @@ int main(int argc, char **argv)
         benchtool::Report(o.what, benchtool::MedianOf(cpu), "xclip -o > /dev/null", read, 3.0);
     }
 
-    // Shown at start.
-    QTemporaryDir plain;
-    freshDir(plain, QStringLiteral("default"), 0);
-    struct Shown {
-        const char *what;
-        const char *kind;
-        int mib;
-        double goalMs;
-    };
-    const Shown shown[] = {
-        { "ready, 1 MiB line, word wrap", "wrap", 1, 1500 },
-        { "ready, 1 MiB line, scroll bars", "scroll", 1, 1500 },
-        { "ready, 16 MiB line, word wrap", "wrap", 16, 24000 },
-        { "ready, 16 MiB line, scroll bars", "scroll", 16, 24000 },
-    };
-    for (const Shown &s : shown) {
-        QTemporaryDir dir;
-        freshDir(dir, QString::fromLatin1(s.kind), s.mib);
-        std::vector<double> ready, floor;
-        for (int run = 0; run < runs; ++run) {
-            floor.push_back(timeReady(plain.path()));
-            ready.push_back(timeReady(dir.path()));
-            if (ready.back() < 0 || ready.back() > 120000)
-                break; // a hang: one run tells it
-        }
-        const double r = benchtool::MedianOf(ready);
-        const double f = benchtool::MedianOf(floor);
-        std::printf("%-44s %9.1f ms  default NotePad %7.1f ms  (+%.1f ms)  goal <= %.0f ms  %s\n",
-            s.what, r, f, r - f, s.goalMs, benchtool::Verdict(r >= 0 && r <= s.goalMs));
-        std::fflush(stdout);
-    }
     for (const char *kind : { "wrap", "scroll" }) {
         QTemporaryDir dir;
         freshDir(dir, QString::fromLatin1(kind), 16);

@@ -1,12 +1,20 @@
-// Start-up until ready (the window painted with the current sheet's text in
-// its box, and the event loop idle): Brevix with the default NotePad and with
-// a 64 MiB one, against a Qt Widgets program that shows one empty window and
-// one with a menu bar, a toolbar, a tab bar and a text box (the yardstick for
-// Brevix's window), each started as its own process, in one run; with the
-// resident memory of each once ready.
+// Start-up until ready, as the user feels it: from starting the process until
+// it has settled (its processor time, every thread's, under 2 % of a core for
+// 2 s), with its window on screen and the current sheet in its box. Brevix
+// with the default NotePad, with a 64 MiB one and with a 256 MiB one (64
+// sheets of text lines, the current one in its box), against a Qt Widgets
+// program that shows one empty window and one with a menu bar, a toolbar, a
+// tab bar and a text box (the yardstick for Brevix's window), each started as
+// its own process, in one run; with the resident memory of each once ready.
+// The floor of the load itself: a program that reads the file into a fresh
+// buffer of its size, beside cat.
 //
-//   bench_startup [runs]          the benchmark (default 15 runs of each)
-//   bench_startup --write DIR KIND  write a NotePad into DIR: default, big, demo
+// Measured by the issue on this machine: ready with a 64 MiB NotePad
+// 1.69-2.74x the empty start, with 256 MiB 10.8x; Kate 22.12 was ready with
+// one 64 MiB file in 0.85 s (Kate is not installed here).
+//
+//   bench_startup [runs]          the benchmark (default 7 runs of each)
+//   bench_startup --write DIR KIND  write a NotePad into DIR: default, big, huge, demo
 
 #include "app/runbrevix.h"
 #include "benchtool.h"
@@ -16,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/qtplatform.h"
 #include "scheduler/datekeys.h"
+#include "settle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -43,31 +52,8 @@ using namespace brevix;
 namespace
 {
 
-// From the first paint on: the first time the event loop has nothing left to
-// do while `ready` holds, the child reports its memory and ends.
-void reportWhenReady(const std::function<bool()> &ready)
-{
-    static bool armed = false;
-    if (armed)
-        return;
-    armed = true;
-    QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [ready] {
-            if (!ready())
-                return;
-            std::printf("ready %ld\n", benchtool::StatusKiB("VmRSS:"));
-            std::fflush(stdout);
-            ::_exit(0);
-        });
-}
-
 class EmptyWindow : public QWidget
 {
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        reportWhenReady([] { return true; });
-    }
 };
 
 // A plain window of the parts Brevix's window has: four menus, a toolbar of
@@ -96,27 +82,21 @@ public:
         layout->addWidget(new QPlainTextEdit);
         setCentralWidget(central);
     }
-
-protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        QMainWindow::paintEvent(e);
-        reportWhenReady([] { return true; });
-    }
 };
 
 int writeNotePad(const QString &dir, const QString &kind)
 {
     return benchtool::WriteNotePad(dir, [&](NotePad &np) {
-        if (kind == QLatin1String("big")) {
-            // 64 sheets of 1 MiB of text lines each.
+        if (kind == QLatin1String("big") || kind == QLatin1String("huge")) {
+            // 64 sheets of 1 MiB (big) or 4 MiB (huge) of text lines each.
+            const qsizetype sheetSize = kind == QLatin1String("big") ? 1 << 20 : 4 << 20;
             np.settings.numberOfSheets = MaxSheets;
             const QString line
                 = QStringLiteral("%1 The quick brown fox jumps over the lazy dog; 0123456789.\r\n");
             for (int s = 0; s < MaxSheets; ++s) {
                 QString text;
-                text.reserve(1 << 20);
-                for (int i = 0; text.size() < (1 << 20); ++i)
+                text.reserve(sheetSize);
+                for (int i = 0; text.size() < sheetSize; ++i)
                     text += line.arg(i, 6);
                 np.sheets[size_t(s)].caption = QStringLiteral("Sheet %1").arg(s + 1);
                 np.sheets[size_t(s)].setText(text);
@@ -149,51 +129,82 @@ int writeNotePad(const QString &dir, const QString &kind)
     });
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 struct Start {
-    double ms = -1; // from starting the process to its "ready" line
+    benchtool::Settling ready; // from starting the process until settled
     long kib = -1; // its resident memory then
 };
+
+long residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 Start timeOne(const QStringList &args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    benchtool::CpuProbe probe;
+    probe.setUp(p);
     QElapsedTimer t;
     t.start();
     p.start(QCoreApplication::applicationFilePath(), args);
-    QByteArray out;
+    p.waitForStarted(10000);
     Start s;
-    while (true) {
-        p.waitForReadyRead(20000);
-        out += p.readAll();
-        const qsizetype at = out.indexOf("ready ");
-        if (at >= 0 && out.indexOf('\n', at) > 0) {
-            s.ms = t.nsecsElapsed() / 1e6;
-            s.kib = out.mid(at + 6, out.indexOf('\n', at) - at - 6).toLong();
-            break;
-        }
-        if (p.state() == QProcess::NotRunning)
-            return s;
-    }
+    s.ready = benchtool::WaitChildSettled(probe, p.processId(), t, 0, 120000);
+    s.kib = residentKiB(p.processId());
+    p.kill();
     p.waitForFinished(20000);
     return s;
+}
+
+// Milliseconds from starting a process until it has ended, its output dropped.
+double timeProcess(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Reads a file into a fresh buffer of its size, as fast as the disk gives it.
+int readIntoFreshBuffer(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    const qint64 size = f.size();
+    std::unique_ptr<char[]> buffer(new char[size_t(size)]);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = f.read(buffer.get() + done, size - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done == size ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    benchtool::AnswerCpuProbes();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
 
     if (args.value(1) == QLatin1String("--write"))
         return writeNotePad(args.value(2), args.value(3));
+    if (args.value(1) == QLatin1String("--read"))
+        return readIntoFreshBuffer(args.value(2));
     if (args.value(1) == QLatin1String("--child-empty")) {
         EmptyWindow w;
         w.resize(494, 353);
@@ -209,58 +220,82 @@ int main(int argc, char **argv)
     if (args.value(1) == QLatin1String("--child-brevix")) {
         StartupHooks hooks;
         hooks.programDir = args.value(2);
-        hooks.firstShown
-            = [](MainWindow &w) { reportWhenReady([&w] { return w.sheets().boxLoaded(); }); };
         return RunBrevix(app, { args.value(0) }, hooks);
     }
 
     const int runs
-        = std::max(benchtool::MinRuns, args.value(1).toInt() > 0 ? args.value(1).toInt() : 15);
+        = std::max(benchtool::MinRuns, args.value(1).toInt() > 0 ? args.value(1).toInt() : 7);
     // The copies of Brevix keep their NotePads' versions here, not in the home.
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    QTemporaryDir defaultDir, bigDir;
+    const char *kinds[] = { "default", "big", "huge" };
+    QTemporaryDir dirs[3];
     const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../run/");
-    for (const QString &dir : { defaultDir.path(), bigDir.path() })
+    for (int k = 0; k < 3; ++k) {
         for (const char *f : { "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-            QFile::copy(data + QLatin1String(f), dir + QLatin1Char('/') + QLatin1String(f));
-    QProcess::execute(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--write"), defaultDir.path(), QStringLiteral("default") });
-    QProcess::execute(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--write"), bigDir.path(), QStringLiteral("big") });
-    const qint64 bigSize = QFileInfo(bigDir.filePath(QStringLiteral("Brevix.ini"))).size();
+            QFile::copy(data + QLatin1String(f), dirs[k].filePath(QLatin1String(f)));
+        QProcess::execute(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--write"), dirs[k].path(), QLatin1String(kinds[k]) });
+    }
+    const QString bigIni = dirs[1].filePath(QStringLiteral("Brevix.ini"));
+    const QString hugeIni = dirs[2].filePath(QStringLiteral("Brevix.ini"));
+    const double bigMiB = QFileInfo(bigIni).size() / 1048576.0;
+    const double hugeMiB = QFileInfo(hugeIni).size() / 1048576.0;
 
-    QList<double> empty, yard, brevix, big;
-    QList<double> emptyMem, yardMem, brevixMem, bigMem;
-    auto add = [](Start st, QList<double> &times, QList<double> &mems) {
-        times << st.ms;
-        mems << st.kib / 1024.0;
+    std::vector<double> empty, yard, brevix[3], readBig, readHuge, catBig, catHuge;
+    std::vector<double> emptyMem, yardMem, brevixMem[3];
+    bool allSettled = true;
+    auto add = [&](const Start &st, std::vector<double> &times, std::vector<double> &mems) {
+        allSettled = allSettled && st.ready.settled;
+        times.push_back(st.ready.atMs);
+        mems.push_back(double(st.kib) / 1024.0);
     };
+    const QString self = QCoreApplication::applicationFilePath();
     for (int i = 0; i < runs; ++i) {
         add(timeOne({ QStringLiteral("--child-empty") }), empty, emptyMem);
         add(timeOne({ QStringLiteral("--child-yardstick") }), yard, yardMem);
-        // The children end without tidying up: the lock a normal end removes goes here.
-        QFile::remove(defaultDir.filePath(QStringLiteral("Brevix.lock")));
-        add(timeOne({ QStringLiteral("--child-brevix"), defaultDir.path() }), brevix, brevixMem);
-        QFile::remove(bigDir.filePath(QStringLiteral("Brevix.lock")));
-        add(timeOne({ QStringLiteral("--child-brevix"), bigDir.path() }), big, bigMem);
+        for (int k = 0; k < 3; ++k) {
+            // The children end without tidying up: the lock a normal end removes goes here.
+            QFile::remove(dirs[k].filePath(QStringLiteral("Brevix.lock")));
+            add(timeOne({ QStringLiteral("--child-brevix"), dirs[k].path() }), brevix[k],
+                brevixMem[k]);
+        }
+        readBig.push_back(timeProcess(self, { QStringLiteral("--read"), bigIni }));
+        catBig.push_back(timeProcess(QStringLiteral("cat"), { bigIni }));
+        readHuge.push_back(timeProcess(self, { QStringLiteral("--read"), hugeIni }));
+        catHuge.push_back(timeProcess(QStringLiteral("cat"), { hugeIni }));
     }
-    const double e = median(empty), y = median(yard), d = median(brevix), b = median(big);
-    const double fileMiB = bigSize / 1048576.0;
-    std::printf("platform %s, %d runs each, medians until ready, resident memory then:\n",
-        qPrintable(QGuiApplication::platformName()), runs);
-    std::printf("  empty Qt Widgets window      %8.1f ms  %6.1f MiB\n", e, median(emptyMem));
+    using benchtool::MedianOf;
+    const double e = MedianOf(empty), y = MedianOf(yard), d = MedianOf(brevix[0]);
+    const double b = MedianOf(brevix[1]), h = MedianOf(brevix[2]);
+    std::printf("platform %s, %d runs each, medians from the start until settled%s, resident "
+                "memory then:\n",
+        qPrintable(QGuiApplication::platformName()), runs,
+        allSettled ? "" : " (SOME RUNS NEVER SETTLED)");
+    std::printf("  empty Qt Widgets window      %8.1f ms  %6.1f MiB\n", e, MedianOf(emptyMem));
     std::printf("  Qt window with menus, toolbar, tabs and a text box  %8.1f ms  %6.1f MiB\n", y,
-        median(yardMem));
+        MedianOf(yardMem));
     std::printf("  Brevix, default NotePad      %8.1f ms  %6.1f MiB   %.2fx that window  goal <= "
                 "1.10x  %s\n",
-        d, median(brevixMem), d / y, benchtool::Verdict(d / y <= 1.1));
+        d, MedianOf(brevixMem[0]), d / y, benchtool::Verdict(d / y <= 1.1));
     std::printf("  Brevix, %5.1f MiB NotePad    %8.1f ms  %6.1f MiB   %.2fx the default NotePad  "
                 "goal <= 1.50x  %s\n",
-        fileMiB, b, median(bigMem), b / d, benchtool::Verdict(b / d <= 1.5));
-    const double memGoal = 1.3 * fileMiB + median(brevixMem);
+        bigMiB, b, MedianOf(brevixMem[1]), b / d, benchtool::Verdict(b / d <= 1.5));
+    std::printf("  Brevix, %5.1f MiB NotePad    %8.1f ms  %6.1f MiB   %.2fx the default NotePad  "
+                "goal <= 4.00x  %s\n",
+        hugeMiB, h, MedianOf(brevixMem[2]), h / d, benchtool::Verdict(h / d <= 4.0));
+    // Linear: each MiB costs the same, the start itself apart.
+    std::printf("  beyond the default start: %.1f ms for %.0f MiB, %.1f ms for %.0f MiB: %.2f ms "
+                "a MiB, then %.2f\n",
+        b - d, bigMiB, h - d, hugeMiB, (b - d) / bigMiB, (h - d) / hugeMiB);
+    std::printf("  floor of the load: a fresh buffer of the file's size read %.1f / %.1f ms, cat "
+                "%.1f / %.1f ms (%.0f / %.0f MiB)\n",
+        MedianOf(readBig), MedianOf(readHuge), MedianOf(catBig), MedianOf(catHuge), bigMiB,
+        hugeMiB);
+    const double memGoal = 1.3 * bigMiB + MedianOf(brevixMem[0]);
     std::printf("  memory with the %.1f MiB NotePad: %.1f MiB; 1.3 x the file + the default "
                 "NotePad's = %.1f MiB (%s)\n",
-        fileMiB, median(bigMem), memGoal, benchtool::Verdict(median(bigMem) <= memGoal));
+        bigMiB, MedianOf(brevixMem[1]), memGoal,
+        benchtool::Verdict(MedianOf(brevixMem[1]) <= memGoal));
     return 0;
 }

@@ -219,9 +219,14 @@ void RestoreDialog::selectionChanged()
     // The backup is read after the window has drawn itself, a piece at a
     // time with the events handled in between, so that a large one leaves
     // the dialog at once on screen and answering.
-    auto file = std::make_unique<QFile>(m_np.session.appDir + BackupEntryFileName(m_entries[row]));
+    const QString path = m_np.session.appDir + BackupEntryFileName(m_entries[row]);
+    auto file = std::make_unique<QFile>(path);
     if (OpenRegularFile(*file) != OpenOutcome::Opened) {
         backupUnreadable();
+        return;
+    }
+    if (const QString why = TooLargeToHold(file->size()); !why.isEmpty()) {
+        backupTooLarge(path, why);
         return;
     }
     m_readBytes.resize(qsizetype(file->size()));
@@ -284,6 +289,21 @@ void RestoreDialog::backupUnreadable()
         refresh();
         m_retryingUnreadable = false;
     });
+}
+
+void RestoreDialog::backupTooLarge(const QString &path, const QString &why)
+{
+    // Said once for each such file while the dialog is open: closing the
+    // message lists the backups anew and selects the same one again.
+    m_selectedText.clear();
+    const FileIdentity id = IdentityOf(path);
+    const QString seen = path + QLatin1Char('|') + QString::number(id.size) + QLatin1Char('|')
+        + QString::number(id.modifiedNs);
+    if (m_refusedFiles.contains(seen))
+        return;
+    m_refusedFiles.insert(seen);
+    QTimer::singleShot(
+        0, this, [this, path, why] { m_prompter.warn(UnreadableFileMessage(path, true, why)); });
 }
 
 void RestoreDialog::showSelectedEntryOrHeader()
@@ -365,12 +385,15 @@ void RestoreDialog::restoreSelected()
     if (a != Answer::Yes)
         return;
     QString path = m_np.session.appDir + fileName;
-    if (m_store.restoreBackup(path) == LoadOutcome::Loaded) {
+    const LoadOutcome restored = m_store.restoreBackup(path);
+    if (restored == LoadOutcome::Loaded) {
         m_store.markModified();
         accept();
         return;
     }
-    m_prompter.warn(QStringLiteral("The Selected Backup File Is CORRUPTED."));
+    // A backup too large to hold has been refused with its own message.
+    if (restored != LoadOutcome::BackupTooLarge)
+        m_prompter.warn(QStringLiteral("The Selected Backup File Is CORRUPTED."));
     refresh();
 }
 
@@ -427,6 +450,7 @@ bool RestoreDialog::event(QEvent *event)
     // finds the list just made.
     switch (event->type()) {
     case QEvent::Show:
+        m_refusedFiles.clear();
         refresh();
         m_listedForActivation = true;
         break;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -64,6 +65,7 @@ private:
     void readNextPiece();
     void stopReading();
     void backupUnreadable();
+    void backupTooLarge(const QString &path, const QString &why);
     void fillTextBox();
     void fillNextPiece();
     void stopFilling();
@@ -83,6 +85,7 @@ private:
     qint64 m_readPos = 0;
     bool m_readBusy = false; // the busy pointer is up for the reading
     bool m_retryingUnreadable = false;
+    QSet<QString> m_refusedFiles; // too large to hold, said so since shown
     bool m_listedForActivation = false; // shown and listed, not yet activated
 
     QLabel *m_backupLabel;

@@ -3,6 +3,9 @@
 #include "mainwindow/sheetbox.h"
 #include "notepad/boxtext.h"
 
+#include <QTextDocument>
+
+#include <algorithm>
 #include <utility>
 
 namespace brevix
@@ -27,6 +30,13 @@ private:
     bool &m_flag;
     bool m_was;
 };
+// What the box takes, in units of about a microsecond (measured on 64 MiB
+// of short lines): an edit 3, filling it 2 a line and 1 for 200 characters.
+constexpr qint64 EditCost = 3;
+constexpr qint64 FillPerLine = 2;
+constexpr qint64 CharactersPerFillUnit = 200;
+// A few milliseconds either way: edits then, which keep the user's place.
+constexpr qint64 FewEdits = 3000;
 } // namespace
 
 SheetBinding::SheetBinding(NotePad &notePad)
@@ -120,6 +130,31 @@ void SheetBinding::textEdited(
     Sheet &s = sheet();
     s.selStart = m_box->selStart();
     s.selLength = m_box->selLength();
+}
+
+bool SheetBinding::textReplacedAt(
+    const QString &before, const Replacements &done, const QString &after)
+{
+    // A box that cannot be seen is filled once it shows; a replacement that
+    // adds or removes line breaks changes the box's blocks, and so many
+    // edits that filling the box costs less take it whole.
+    if (!m_box->isVisible() || m_box->window()->isMinimized() || done.starts.empty())
+        return false;
+    const auto hasBreak = [](QStringView t) { return t.contains(u'\r') || t.contains(u'\n'); };
+    if (hasBreak(done.with) || hasBreak(QStringView(before).mid(done.starts.front(), done.length)))
+        return false;
+    const QTextDocument &doc = *m_box->document();
+    const qint64 fillCost
+        = FillPerLine * doc.blockCount() + doc.characterCount() / CharactersPerFillUnit;
+    if (qint64(done.starts.size()) * EditCost > std::max(fillCost, FewEdits))
+        return false;
+    const Applying applying(m_applying);
+    if (!m_box->replaceAt(done, after))
+        return false;
+    // The selection stays where it was in the sheet, as after a filling.
+    const Sheet &s = sheet();
+    m_box->setSelection(s.selStart, s.selLength);
+    return true;
 }
 
 void SheetBinding::selectionSet(std::int32_t start, std::int32_t length)

@@ -50,6 +50,8 @@ public:
     void textEdited(const QString &before, qsizetype start, qsizetype length, const QString &with,
         bool continues) override;
     void selectionSet(std::int32_t start, std::int32_t length) override;
+    bool textReplacedAt(
+        const QString &before, const Replacements &done, const QString &after) override;
 
 private:
     Sheet &sheet() const { return m_np.sheets[size_t(m_sheet)]; }

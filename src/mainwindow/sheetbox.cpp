@@ -1,5 +1,6 @@
 #include "sheetbox.h"
 
+#include "mainwindow/sheetcaret.h"
 #include "notepad/boxtext.h"
 #include "widgets/textlook.h"
 #include "widgets/waitcursor.h"
@@ -34,6 +35,22 @@ bool HoldsLongRun(QStringView text)
     return false;
 }
 
+// A line this long keeps its layout's analysis (its characters' properties,
+// its shaped glyphs) instead of working it out again for each caret move
+// and each drawing, which costs time by its length; the analysis takes
+// some tens of bytes a character.
+constexpr int LongBlock = 1024;
+
+void KeepAnalysisOfLongBlocks(QTextBlock block, const QTextBlock &last)
+{
+    for (; block.isValid(); block = block.next()) {
+        if (block.length() > LongBlock)
+            block.layout()->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
+}
+
 // Characters without a blank next to offset at in the document, towards its
 // start (step -1) or its end (step +1), counted up to just past a long run.
 qsizetype RunBeside(const QTextDocument &doc, int at, int step)
@@ -52,6 +69,7 @@ qsizetype RunBeside(const QTextDocument &doc, int at, int step)
 
 SheetBox::SheetBox(int index, QWidget *parent)
     : QPlainTextEdit(parent)
+    , m_caret(new SheetCaret(*this))
 {
     setObjectName(QStringLiteral("txtBrevix%1").arg(index));
     setProperty("index", index);
@@ -81,6 +99,12 @@ SheetBox::SheetBox(int index, QWidget *parent)
     });
     // Typing makes a run one character at a time: it is looked at once in.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        // Before the box lays the change out.
+        if (m_fillText)
+            keepAnalysisOfLongLines(*m_fillText);
+        else if (added > 0)
+            KeepAnalysisOfLongBlocks(
+                document()->findBlock(from), document()->findBlock(from + added));
         if (!m_wraps || m_breakAnywhere || added <= 0)
             return;
         const QTextDocument &doc = *document();
@@ -88,6 +112,12 @@ SheetBox::SheetBox(int index, QWidget *parent)
             || RunBeside(doc, from + added, -1) + RunBeside(doc, from + added, +1) > LongRun)
             setBreakAnywhere(true);
     });
+}
+
+SheetBox::~SheetBox()
+{
+    // The caret watches the box's events: it goes while the box is whole.
+    delete m_caret;
 }
 
 void SheetBox::setBreakAnywhere(bool anywhere)
@@ -106,13 +136,40 @@ void SheetBox::fill(const QString &boxText)
         setPlainText(QString());
         setBreakAnywhere(anywhere);
     }
+    m_fillText = &boxText;
     setPlainText(boxText);
+    m_fillText = nullptr;
+}
+
+void SheetBox::keepAnalysisOfLongLines(const QString &boxText)
+{
+    // Found in the text: quicker than walking every block of a large one.
+    for (qsizetype start = 0; start < boxText.size();) {
+        qsizetype end = boxText.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = boxText.size();
+        if (end - start >= LongBlock) {
+            const QTextBlock block = document()->findBlock(int(start));
+            KeepAnalysisOfLongBlocks(block, block);
+        }
+        start = end + 1;
+    }
 }
 
 void SheetBox::prepareFor(const QString &text, int at)
 {
+    if (makesLongRun(text, at))
+        setBreakAnywhere(true);
+}
+
+bool SheetBox::makesLongRun(const QString &text, int at) const
+{
     if (!m_wraps || m_breakAnywhere || text.isEmpty())
-        return;
+        return false;
+    // A run ends with its line: a line that stays short holds no long one.
+    if (!text.contains(QLatin1Char('\n'))
+        && document()->findBlock(at).length() - 1 + text.size() <= LongRun)
+        return false;
     bool longRun = HoldsLongRun(text);
     if (!longRun) {
         // The text's first and last runs join the runs at its place.
@@ -124,8 +181,7 @@ void SheetBox::prepareFor(const QString &text, int at)
         longRun = lead == text.size() ? before + lead + after > LongRun
                                       : before + lead > LongRun || trail + after > LongRun;
     }
-    if (longRun)
-        setBreakAnywhere(true);
+    return longRun;
 }
 
 QString SheetBox::storedText() const
@@ -138,6 +194,7 @@ void SheetBox::setStoredText(const QString &text)
     // Set first: the change handling reads the new text.
     m_given = text;
     m_givenCrLf = HasCrLfBreaksOnly(text);
+    m_givenSingle = !text.contains(QLatin1String("\r\n"));
     m_edited = false;
     std::optional<WaitCursor> hourglass;
     if (text.size() > BusyFill)
@@ -155,12 +212,47 @@ std::int32_t SheetBox::storedOffset(int boxOffset) const
     // Each break before the offset is one character in the box and two (CR
     // LF) in the sheet: the block's number counts them without a copy of the
     // text, which matters on every caret move in a long sheet.
-    if (m_edited || m_givenCrLf) {
+    switch (breaks()) {
+    case Breaks::CrLf: {
         const QTextBlock block = document()->findBlock(boxOffset);
-        const int breaks = block.isValid() ? block.blockNumber() : document()->blockCount() - 1;
-        return std::int32_t(boxOffset + breaks);
+        const int before = block.isValid() ? block.blockNumber() : document()->blockCount() - 1;
+        return std::int32_t(boxOffset + before);
+    }
+    case Breaks::Single:
+        return std::int32_t(boxOffset);
+    case Breaks::Mixed:
+        break;
     }
     return StoredOffsetIn(m_given, boxOffset);
+}
+
+SheetBox::Breaks SheetBox::breaks() const
+{
+    if (m_edited || m_givenCrLf)
+        return Breaks::CrLf;
+    return m_givenSingle ? Breaks::Single : Breaks::Mixed;
+}
+
+int SheetBox::boxOffsetOf(qint64 stored) const
+{
+    const QTextDocument &doc = *document();
+    if (breaks() == Breaks::Single)
+        return int(std::clamp<qint64>(stored, 0, doc.characterCount() - 1));
+    // Block k starts k characters further on in the stored text, each break
+    // before it being two characters there; the last block at or before the
+    // offset holds it. Between the CR and the LF of a pair counts as before it.
+    int lo = 0;
+    int hi = doc.blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc.findBlockByNumber(mid).position() + qint64(mid) <= stored)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc.findBlockByNumber(lo);
+    const qint64 end = block.position() + block.length() - 1;
+    return int(std::clamp<qint64>(stored - lo, 0, end));
 }
 
 std::int32_t SheetBox::selStart() const
@@ -178,13 +270,23 @@ std::int32_t SheetBox::selLength() const
 
 void SheetBox::setSelection(std::int32_t start, std::int32_t length)
 {
-    const QString stored = storedText();
-    const std::int64_t s = std::clamp<std::int64_t>(start, 0, stored.size());
-    const std::int64_t e
-        = std::clamp<std::int64_t>(s + std::max<std::int32_t>(length, 0), s, stored.size());
     QTextCursor c = textCursor();
-    c.setPosition(BoxOffset(stored, s));
-    c.setPosition(BoxOffset(stored, e), QTextCursor::KeepAnchor);
+    if (breaks() != Breaks::Mixed) {
+        // Found by the blocks: no copy of a long text on each Find Next.
+        const QTextDocument &doc = *document();
+        const qint64 size = qint64(doc.characterCount()) - 1
+            + (breaks() == Breaks::CrLf ? doc.blockCount() - 1 : 0);
+        const qint64 s = std::clamp<qint64>(start, 0, size);
+        const qint64 e = std::clamp<qint64>(s + std::max<std::int32_t>(length, 0), s, size);
+        c.setPosition(boxOffsetOf(s));
+        c.setPosition(boxOffsetOf(e), QTextCursor::KeepAnchor);
+    } else {
+        const std::int64_t s = std::clamp<std::int64_t>(start, 0, m_given.size());
+        const std::int64_t e
+            = std::clamp<std::int64_t>(s + std::max<std::int32_t>(length, 0), s, m_given.size());
+        c.setPosition(BoxOffset(m_given, s));
+        c.setPosition(BoxOffset(m_given, e), QTextCursor::KeepAnchor);
+    }
     setTextCursor(c);
 }
 
@@ -215,7 +317,35 @@ void SheetBox::editRange(
     if (!edited) {
         m_given = stored;
         m_givenCrLf = HasCrLfBreaksOnly(stored);
+        m_givenSingle = !stored.contains(QLatin1String("\r\n"));
     }
+}
+
+bool SheetBox::replaceAt(const Replacements &done, const QString &stored)
+{
+    if (breaks() == Breaks::Mixed)
+        return false;
+    bool longRun = false;
+    m_filling = true;
+    QTextCursor c(document());
+    c.beginEditBlock();
+    for (const qsizetype start : done.starts) {
+        const int at = boxOffsetOf(start);
+        c.setPosition(at);
+        c.setPosition(at + int(done.length), QTextCursor::KeepAnchor);
+        longRun = longRun || makesLongRun(done.with, at);
+        c.insertText(done.with);
+    }
+    c.endEditBlock();
+    m_filling = false;
+    if (longRun)
+        setBreakAnywhere(true);
+    // No break came or went: the kind of the breaks stays.
+    if (!m_edited)
+        m_given = stored;
+    m_undo.reset();
+    m_typingRun = false;
+    return true;
 }
 
 void SheetBox::applyLook(const Sheet &sheet)
@@ -347,6 +477,14 @@ void SheetBox::inputMethodEvent(QInputMethodEvent *event)
         m_typingRun = false;
     }
     QPlainTextEdit::inputMethodEvent(event);
+}
+
+void SheetBox::paintEvent(QPaintEvent *event)
+{
+    if (m_caret->paintBlink(*event))
+        return;
+    QPlainTextEdit::paintEvent(event);
+    m_caret->paintOver();
 }
 
 void SheetBox::contextMenuEvent(QContextMenuEvent *event)

@@ -10,6 +10,8 @@
 namespace brevix
 {
 
+class SheetCaret;
+
 // One of the two sheet boxes: the first wraps its lines, the second has both
 // scroll bars. Text and offsets go in and out in the stored form (CR LF,
 // characters of the stored text). Its undo is single-level: Undo takes back
@@ -21,6 +23,9 @@ class SheetBox : public QPlainTextEdit
     Q_OBJECT
 public:
     SheetBox(int index, QWidget *parent = nullptr);
+    ~SheetBox() override;
+    SheetBox(const SheetBox &) = delete;
+    SheetBox &operator=(const SheetBox &) = delete;
 
     QString storedText() const;
     void setStoredText(const QString &text);
@@ -33,6 +38,11 @@ public:
     // the program; the box then holds `stored` as it stands. The caret and
     // selection move as they do for any edit.
     void editRange(int from, int to, const QString &boxText, const QString &stored, bool continues);
+    // Makes the replacements `done` (at stored offsets, their texts without a
+    // line break) as one edit from the program; the box then holds `stored`
+    // and has nothing to undo. False, with nothing changed, where its blocks
+    // do not count the stored offsets (a given text with a lone CR or LF).
+    bool replaceAt(const Replacements &done, const QString &stored);
 
     void applyLook(const Sheet &sheet);
     // The word-wrapping box breaks lines anywhere, not only between words,
@@ -65,6 +75,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct State {
@@ -74,6 +85,14 @@ private:
     };
     State state() const;
     std::int32_t storedOffset(int boxOffset) const;
+    // How a break of the stored text counts against the box's one character:
+    // every break as a CR LF pair, every break as one character (no pair at
+    // all), or some of each (a given text with pairs and lone CRs or LFs).
+    enum class Breaks { CrLf, Single, Mixed };
+    Breaks breaks() const;
+    // The box offset of a stored offset, found without a copy of the text
+    // (Breaks CrLf or Single).
+    int boxOffsetOf(qint64 stored) const;
     void takeSnapshot();
     bool mayUndo() const;
     // Puts text in place of the box's whole text, the wrapping chosen first.
@@ -81,12 +100,16 @@ private:
     // Before `text` goes in at box offset `at`: breaks anywhere from now on
     // if it makes a long run.
     void prepareFor(const QString &text, int at);
+    bool makesLongRun(const QString &text, int at) const;
     void setBreakAnywhere(bool anywhere);
+    void keepAnalysisOfLongLines(const QString &boxText);
 
     QString m_given; // the text as set, while not edited
     bool m_givenCrLf = true; // m_given breaks its lines with CR LF only
+    bool m_givenSingle = true; // m_given holds no CR LF pair
     bool m_edited = false;
     bool m_filling = false;
+    const QString *m_fillText = nullptr; // the text going in whole, while it does
     std::optional<State> m_undo;
     quint64 m_undoLevel = 0;
     bool m_typingRun = false;
@@ -94,6 +117,7 @@ private:
     bool m_inKey = false;
     bool m_wraps = false; // the word-wrapping box
     bool m_breakAnywhere = false;
+    SheetCaret *m_caret;
 };
 
 } // namespace brevix

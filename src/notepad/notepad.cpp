@@ -57,6 +57,17 @@ void SheetText::replace(qsizetype start, qsizetype length, const QString &with, 
         m_view->textEdited(before, start, length, with, continues);
 }
 
+void SheetText::setReplaced(QString text, const Replacements &done)
+{
+    const QString before = get();
+    m_text = std::move(text);
+    m_stale = false;
+    release();
+    if (m_view && m_view->textReplacedAt(before, done, m_text))
+        return;
+    dropView();
+}
+
 void SheetText::attach(SheetTextView *view)
 {
     dropView();

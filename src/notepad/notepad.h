@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace brevix
 {
@@ -87,6 +88,15 @@ struct ClipHistory {
     bool operator==(const ClipHistory &) const = default;
 };
 
+// The same replacement made at many places one after another: `length`
+// characters at each start became `with`, each start counted in the text as
+// the replacements before it had left it.
+struct Replacements {
+    std::vector<qsizetype> starts;
+    qsizetype length = 0;
+    QString with;
+};
+
 // What shows a sheet's text on screen while the user edits it there (the
 // main window's sheet box). The text lives in the box then; the sheet takes
 // it back only when somebody reads it after an edit.
@@ -104,6 +114,16 @@ public:
         const QString &with, bool continues)
         = 0;
     virtual void selectionSet(std::int32_t start, std::int32_t length) = 0;
+    // `before` became `after` by `done`: true when the view shows it so, as
+    // edits in their places; false lets the view go, as a replaced text does.
+    virtual bool textReplacedAt(
+        const QString &before, const Replacements &done, const QString &after)
+    {
+        Q_UNUSED(before)
+        Q_UNUSED(done)
+        Q_UNUSED(after)
+        return false;
+    }
 };
 
 // A sheet's text. One read from a file keeps the file's bytes (in a block
@@ -143,6 +163,9 @@ public:
     // Changes a part in place; a view that shows the text shows the change
     // as an edit.
     void replace(qsizetype start, qsizetype length, const QString &with, bool continues = false);
+    // The text became `text` by `done`; a view that shows it takes the
+    // replacements as edits where it can, rather than the whole text.
+    void setReplaced(QString text, const Replacements &done);
     // `byteCount` bytes at `bytes`, inside `block`, holding `units` UTF-16
     // code units, checked already: UTF-8, or Windows-1252 (a byte a character).
     void setEncoded(std::shared_ptr<const char> block, const char *bytes, qsizetype byteCount,
@@ -226,6 +249,11 @@ struct Sheet {
     // The contents; lines end with CR LF.
     const QString &text() const { return m_text.get(); }
     void setText(QString text) { m_text.set(std::move(text)); }
+    // The text after the replacements `done`, shown as edits where the sheet is shown.
+    void setReplaced(QString text, const Replacements &done)
+    {
+        m_text.setReplaced(std::move(text), done);
+    }
     QString &editText() { return m_text.edit(); } // to change it in place
     // Changes a part of the text, shown as an edit where the sheet is shown.
     void replaceText(qsizetype start, qsizetype length, const QString &with, bool continues = false)

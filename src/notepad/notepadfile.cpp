@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <optional>
 #include <span>
 
@@ -158,6 +160,8 @@ public:
             // their own: the file may change on disk while they are kept.
             if (!m_block)
                 m_block = AllocateBulk(m_size);
+            if (!m_block)
+                throw std::bad_alloc();
             char *const at = m_block.get() + m_blockUsed;
             std::memcpy(at, m_data + textStart, size_t(textEnd - textStart));
             m_blockUsed += textEnd - textStart;

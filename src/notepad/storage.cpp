@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -202,9 +203,17 @@ namespace
 {
 QString unreadableMessage(const QString &path, const QString &why)
 {
-    return QStringLiteral("The File ") + QDir::toNativeSeparators(path)
-        + QStringLiteral(" (Current NotePad) Can NOT Be Read:") + QStringLiteral("\r\n\r\n") + why;
+    return UnreadableFileMessage(path, false, why);
 }
+
+QString gibibytes(double bytes)
+{
+    return QLocale(QLocale::English).toString(bytes / double(qint64(1) << 30), 'f', 1)
+        + QStringLiteral(" GiB");
+}
+
+// A sheet the boxes cannot hold: they count their characters in 31 bits.
+constexpr qint64 MaxSheetLength = std::numeric_limits<std::int32_t>::max();
 
 QString changedFileText(const QString &path)
 {
@@ -212,6 +221,33 @@ QString changedFileText(const QString &path)
         + QStringLiteral(" (Current NotePad) Has Been CHANGED by Another Program");
 }
 } // namespace
+
+namespace
+{
+QString tooLargeText(qint64 bytes, const QString &memory)
+{
+    return QStringLiteral("It Is ") + gibibytes(double(bytes)) + QStringLiteral(" (")
+        + QLocale(QLocale::English).toString(bytes)
+        + QStringLiteral(" Bytes) Long, More than Brevix Can Hold: ") + memory;
+}
+} // namespace
+
+QString TooLargeToHold(qint64 bytes)
+{
+    const qint64 available = AvailableMemory();
+    if (bytes <= available)
+        return {};
+    return tooLargeText(
+        bytes, QStringLiteral("the Memory Free Now Is ") + gibibytes(double(available)) + u'.');
+}
+
+QString UnreadableFileMessage(const QString &path, bool backup, const QString &why)
+{
+    return QStringLiteral("The File ") + QDir::toNativeSeparators(path)
+        + (backup ? QStringLiteral(" (Backup of the Current NotePad)")
+                  : QStringLiteral(" (Current NotePad)"))
+        + QStringLiteral(" Can NOT Be Read:") + QStringLiteral("\r\n\r\n") + why;
+}
 
 QString SavingFileName()
 {
@@ -253,26 +289,55 @@ NotePadStore::FileRead NotePadStore::readFile(NotePad &into, const QString &path
     outcome.identity = IdentityOfHandle(file.handle());
     ReadResult result;
     {
-        // The file is read once into memory of its own, where the sheets
-        // then keep their bytes: no second copy, and a later change on
-        // disk cannot reach them.
-        const qint64 size = file.size();
-        std::shared_ptr<char> bytes = AllocateBulk(size);
-        const qint64 read = ReadInto(file, bytes.get(), size);
-        if (read < 0) {
-            outcome.status = ReadStatus::Unreadable;
-            outcome.why = file.errorString();
+        // The sheets keep their bytes where the file's are: mapped from the
+        // system's copy of the file, under a lease that keeps another
+        // program from changing them unseen, or else read once into memory
+        // of this program's. No second copy either way, and a later change
+        // on disk cannot reach them.
+        qint64 size = file.size();
+        outcome.why = TooLargeToHold(size);
+        if (!outcome.why.isEmpty()) {
+            outcome.status = ReadStatus::TooLarge;
             return outcome;
         }
+        std::shared_ptr<const char> bytes = MapFileForReading(file.handle(), size);
+        if (!bytes) {
+            std::shared_ptr<char> block = AllocateBulk(size);
+            if (!block) {
+                outcome.status = ReadStatus::TooLarge;
+                outcome.why
+                    = tooLargeText(size, QStringLiteral("the System Gives No More Memory Now."));
+                return outcome;
+            }
+            size = ReadInto(file, block.get(), size);
+            if (size < 0) {
+                outcome.status = ReadStatus::Unreadable;
+                outcome.why = file.errorString();
+                return outcome;
+            }
+            bytes = std::move(block);
+        }
         outcome.bytes = bytes;
-        outcome.size = qsizetype(read);
+        outcome.size = qsizetype(size);
         result
-            = ReadNotePad(into, QByteArrayView(bytes.get(), read), bytes, TwipScale::of(m_screen));
+            = ReadNotePad(into, QByteArrayView(bytes.get(), size), bytes, TwipScale::of(m_screen));
     }
     file.close();
     if (!result.ok) {
         outcome.status = ReadStatus::Damaged;
         return outcome;
+    }
+    for (int i = 0; i < into.settings.numberOfSheets && i < MaxSheets; ++i) {
+        const qint64 length = into.sheets[size_t(i)].textLength();
+        if (length > MaxSheetLength) {
+            outcome.status = ReadStatus::TooLarge;
+            const QLocale english(QLocale::English);
+            outcome.why = QStringLiteral("Its Sheet ") + QString::number(i + 1)
+                + QStringLiteral(" Is ") + english.toString(length)
+                + QStringLiteral(" Characters Long, More than Brevix Can Hold in a Sheet (")
+                + english.toString(MaxSheetLength) + QStringLiteral(").");
+            return outcome;
+        }
     }
     const ClipHistory &h = into.clipHistory;
     if (!isBackup && h.tab > 0 && h.clear)
@@ -320,6 +385,11 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
         }
         m_view->notePadReplaced();
         return LoadOutcome::Loaded;
+    }
+    // Never read, and never replaced by the defaults: it is the user's.
+    if (read.status == ReadStatus::TooLarge) {
+        m_prompter.warn(UnreadableFileMessage(path, isBackup, read.why));
+        return isBackup ? LoadOutcome::BackupTooLarge : LoadOutcome::EndProgram;
     }
     // Values read before a damaged line stay applied.
     if (read.identity.exists)
@@ -375,7 +445,13 @@ LoadOutcome NotePadStore::restoreBackup(QString &path)
     NotePad restored = m_np;
     const bool isCopy = path.endsWith(QLatin1StringView("log"), Qt::CaseInsensitive)
         || SideFileOf(QFileInfo(path).fileName()).has_value();
-    if (!isCopy || readFile(restored, path, true).status != ReadStatus::Read) {
+    const FileRead read = isCopy ? readFile(restored, path, true) : FileRead {};
+    // One too large to hold is never read: said so, and nothing changes.
+    if (read.status == ReadStatus::TooLarge) {
+        m_prompter.warn(UnreadableFileMessage(path, true, read.why));
+        return LoadOutcome::BackupTooLarge;
+    }
+    if (!isCopy || read.status != ReadStatus::Read) {
         path = QStringLiteral("NO!");
         return LoadOutcome::BackupCorrupt;
     }

@@ -95,8 +95,16 @@ enum class LoadOutcome {
     Loaded, // the file was read
     DefaultsApplied, // missing, unreadable, or corrupt and replaced: defaults saved
     EndProgram, // corrupt and the user kept it: end now, without saving
-    BackupCorrupt // a backup was corrupt: path is now "NO!"
+    BackupCorrupt, // a backup was corrupt: path is now "NO!"
+    BackupTooLarge // a backup larger than Brevix can hold: refused, said so, nothing changed
 };
+
+// Why a file of `bytes` bytes is not read whole: more than the memory the
+// system can give now, named with both sizes; empty when it fits.
+QString TooLargeToHold(qint64 bytes);
+// "The File " + path + " (Current NotePad) Can NOT Be Read:" (or "(Backup of
+// the Current NotePad)"), two line breaks and why.
+QString UnreadableFileMessage(const QString &path, bool backup, const QString &why);
 
 // Whom a save may show its warnings: the user (in a box), nobody now (an
 // alarm's save after a ring: they are held until the window is seen), or
@@ -169,7 +177,7 @@ public:
     }
 
 private:
-    enum class ReadStatus { Read, Missing, Unreadable, Damaged };
+    enum class ReadStatus { Read, Missing, Unreadable, Damaged, TooLarge };
     struct FileRead {
         ReadStatus status = ReadStatus::Missing;
         QString why; // why an Unreadable file cannot be read

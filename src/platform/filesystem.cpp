@@ -5,8 +5,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -260,7 +264,14 @@ bool ReadUpTo(QFile &file, qint64 size, QByteArray &bytes)
     bytes.clear();
     if (size <= 0)
         return true;
-    bytes.resize(qsizetype(size));
+    // More than the memory there is cannot be read whole.
+    if (size > AvailableMemory())
+        return false;
+    try {
+        bytes.resize(qsizetype(size));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     const qint64 done = ReadInto(file, bytes.data(), size);
     if (done < 0)
         return false;
@@ -325,12 +336,207 @@ std::shared_ptr<char> AllocateBulk(qsizetype size)
     void *block
         = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block != MAP_FAILED) {
-        ::madvise(block, bytes, MADV_HUGEPAGE);
         return std::shared_ptr<char>(
             static_cast<char *>(block), [bytes](char *p) { ::munmap(p, bytes); });
     }
 #endif
-    return std::shared_ptr<char>(new char[bytes], std::default_delete<char[]>());
+    char *held = new (std::nothrow) char[bytes];
+    if (!held)
+        return {};
+    return std::shared_ptr<char>(held, std::default_delete<char[]>());
+}
+
+qint64 AvailableMemory()
+{
+#ifdef Q_OS_LINUX
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                return line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+#endif
+#ifdef Q_OS_WIN
+    MEMORYSTATUSEX status {};
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status))
+        return qint64(status.ullAvailPhys);
+    return std::numeric_limits<qint64>::max();
+#else
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return std::numeric_limits<qint64>::max();
+    return qint64(pages) * pageSize;
+#endif
+}
+
+#ifdef Q_OS_LINUX
+namespace
+{
+// A mapping under a read lease. Its state changes by atomic steps, so that
+// the signal that tells of a broken lease (on any thread, at any moment)
+// and the code that makes or ends the mapping never work on it at once.
+enum MappingState : int {
+    Free,
+    SettingUp, // the lease is taken, the mapping not yet made
+    BrokenWhileSettingUp, // the lease broke meanwhile: the set-up copies
+    Mapped,
+    Copying, // the signal makes the pages copies of their own
+    Copied, // the pages are this program's own; the lease is let go
+    Ending // the mapping is being undone
+};
+
+struct LeasedMapping {
+    std::atomic<int> state { Free };
+    std::atomic<int> handle { -1 };
+    char *base = nullptr;
+    size_t length = 0;
+};
+
+constexpr int MaxLeasedMappings = 64;
+LeasedMapping LeasedMappings[MaxLeasedMappings];
+
+// The mapped bytes copied into memory of this program's, put in the
+// mapping's place at the same addresses: nothing done to the file can change
+// or take them away any more (written pages of a file's mapping would not
+// do, as cutting the file short takes them too).
+bool KeepOwnCopy(char *base, size_t length)
+{
+    void *copy
+        = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED)
+        return false;
+    std::memcpy(copy, base, length);
+    ::mprotect(copy, length, PROT_READ);
+    if (::mremap(copy, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, base) == MAP_FAILED) {
+        ::munmap(copy, length);
+        return false;
+    }
+    return true;
+}
+
+void LeaseBroken(int, siginfo_t *info, void *)
+{
+    const int saved = errno;
+    const int handle = info->si_fd;
+    for (LeasedMapping &m : LeasedMappings) {
+        if (m.handle.load() != handle)
+            continue;
+        int expected = Mapped;
+        if (m.state.compare_exchange_strong(expected, Copying)) {
+            // Without memory for the copy, the other program waits for as
+            // long as the system lets a lease hold it.
+            if (KeepOwnCopy(m.base, m.length)) {
+                ::fcntl(handle, F_SETLEASE, F_UNLCK);
+                m.state.store(Copied);
+            } else {
+                m.state.store(Mapped);
+            }
+        } else if (expected == SettingUp) {
+            m.state.compare_exchange_strong(expected, BrokenWhileSettingUp);
+        }
+        errno = saved;
+        return;
+    }
+    errno = saved;
+}
+
+int LeaseSignal()
+{
+    static const int signal = [] {
+        const int s = SIGRTMIN + 6;
+        struct sigaction action {
+        };
+        action.sa_sigaction = LeaseBroken;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(s, &action, nullptr) == 0 ? s : -1;
+    }();
+    return signal;
+}
+
+void EndMapping(LeasedMapping &m)
+{
+    // Wait for a copy under way (on another thread) to end.
+    for (int expected = Mapped; !m.state.compare_exchange_strong(expected, Ending);
+         expected = Mapped) {
+        if (expected == Copied && m.state.compare_exchange_strong(expected, Ending))
+            break;
+        std::this_thread::yield();
+    }
+    ::munmap(m.base, m.length);
+    const int handle = m.handle.exchange(-1);
+    ::close(handle); // lets the lease go, if it is still held
+    m.base = nullptr;
+    m.length = 0;
+    m.state.store(Free);
+}
+} // namespace
+#endif
+
+std::shared_ptr<const char> MapFileForReading(int handle, qint64 &size)
+{
+#ifdef Q_OS_LINUX
+    const int signal = LeaseSignal();
+    if (signal < 0 || handle < 0)
+        return {};
+    // A handle of the mapping's own: the lease lives as long as it.
+    const int own = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return {};
+    LeasedMapping *slot = nullptr;
+    for (LeasedMapping &m : LeasedMappings) {
+        int expected = Free;
+        if (m.state.compare_exchange_strong(expected, SettingUp)) {
+            slot = &m;
+            break;
+        }
+    }
+    const auto giveUp = [&] {
+        ::close(own);
+        if (slot) {
+            slot->handle.store(-1);
+            slot->state.store(Free);
+        }
+        return std::shared_ptr<const char>();
+    };
+    if (!slot)
+        return giveUp();
+    slot->handle.store(own);
+    f_owner_ex owner { F_OWNER_PID, ::getpid() };
+    struct stat st;
+    if (::fcntl(own, F_SETSIG, signal) != 0 || ::fcntl(own, F_SETOWN_EX, &owner) != 0
+        || ::fcntl(own, F_SETLEASE, F_RDLCK) != 0 || ::fstat(own, &st) != 0 || st.st_size <= 0)
+        return giveUp();
+    const auto length = size_t(st.st_size);
+    // Every page at once: the reader walks them all.
+    void *base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, own, 0);
+    if (base == MAP_FAILED) {
+        ::fcntl(own, F_SETLEASE, F_UNLCK);
+        return giveUp();
+    }
+    slot->base = static_cast<char *>(base);
+    slot->length = length;
+    int expected = SettingUp;
+    if (!slot->state.compare_exchange_strong(expected, Mapped)) {
+        // Broken before the mapping was known: the other program still waits.
+        if (!KeepOwnCopy(slot->base, length)) {
+            ::munmap(base, length);
+            ::fcntl(own, F_SETLEASE, F_UNLCK);
+            return giveUp();
+        }
+        ::fcntl(own, F_SETLEASE, F_UNLCK);
+        slot->state.store(Copied);
+    }
+    size = qint64(length);
+    return std::shared_ptr<const char>(
+        static_cast<const char *>(base), [slot](const char *) { EndMapping(*slot); });
+#else
+    Q_UNUSED(handle)
+    Q_UNUSED(size)
+    return {};
+#endif
 }
 
 bool SyncToDisk(int handle)

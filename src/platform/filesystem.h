@@ -72,7 +72,8 @@ int FileModeOf(const QString &path);
 bool SetFileMode(int handle, int mode);
 
 // Reads an open file up to `size` bytes, its size when opened, so a file that
-// grows meanwhile is not followed. False on a read error.
+// grows meanwhile is not followed. False on a read error, or when the memory
+// for `size` bytes cannot be had.
 bool ReadUpTo(QFile &file, qint64 size, QByteArray &bytes);
 // The same into `to`, room for `size` bytes: how many were read, -1 on an error.
 qint64 ReadInto(QFile &file, char *to, qint64 size);
@@ -93,10 +94,30 @@ QString SaveTargetOf(const QString &path);
 // has none, a copy that keeps source's modification time. Target must not exist.
 FileResult KeepFileAs(const QString &source, const QString &target);
 
-// Memory for many megabytes of bytes that are written once, in order: where
-// the system can, of large pages, so that filling it takes few page faults.
+// Memory for many megabytes of bytes that are written once, in order, given
+// back to the system whole when released; null when the system has not that
+// much to give. Of ordinary pages: large ones come from memory the system
+// has not handed out before and are cleared whole, several times slower on
+// first use (64 MiB read into them: 145 ms, into ordinary pages: 30 ms).
 // Pages never written cost nothing.
 std::shared_ptr<char> AllocateBulk(qsizetype size);
+
+// The memory the system can give this program now, in bytes (its physical
+// memory where it does not tell).
+qint64 AvailableMemory();
+
+// The bytes of an open regular file, `size` of them, mapped from the
+// system's own copy of the file rather than read into memory of this
+// program's: no copy and no fresh memory. Another program that opened the
+// file for writing or cut it short would change what the mapping shows, or
+// take it away (a fault on reading it); a read lease on the file keeps that
+// from happening unseen. The system holds such a program back and tells this
+// one, which then makes every mapped page a copy of its own before it lets
+// the other go on. Null where the file or its file system allows no lease
+// (another program has it open for writing, it is not this user's, a
+// network file system): the caller reads it instead. size is what the file
+// holds once the lease is taken.
+std::shared_ptr<const char> MapFileForReading(int handle, qint64 &size);
 
 // Flushes a written file to the disk before it replaces the old one.
 bool SyncToDisk(int handle);

@@ -187,8 +187,9 @@ private:
     {
         for (int i = 0; i < m_n; ++i)
             if (m_changed[static_cast<size_t>(i)])
-                m_np.sheets[static_cast<size_t>(i)].setText(
-                    m_text[static_cast<size_t>(i)].toString());
+                m_np.sheets[static_cast<size_t>(i)].setReplaced(
+                    m_text[static_cast<size_t>(i)].toString(),
+                    { std::move(m_starts[static_cast<size_t>(i)]), m_t.size(), m_r });
         return m_count;
     }
 
@@ -221,6 +222,8 @@ private:
         g.replace(q, m_t.size(), m_r, m_afterEpoch, m_beforeEpoch);
         ++m_count;
         m_changed[static_cast<size_t>(sheet)] = true;
+        // A shown sheet takes the same edits, not its whole text again.
+        m_starts[static_cast<size_t>(sheet)].push_back(q);
     }
 
     // later: starts the next round looks at anyway.
@@ -364,6 +367,7 @@ private:
     std::vector<GapText> m_text;
     std::vector<Ranges> m_todo;
     std::array<bool, MaxSheets> m_changed {};
+    std::array<std::vector<qsizetype>, MaxSheets> m_starts;
     quint64 m_afterEpoch = 1;
     quint64 m_beforeEpoch = 1;
     int m_count = 0;

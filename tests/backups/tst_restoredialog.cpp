@@ -1,5 +1,6 @@
 #include "backups/backupring.h"
 #include "backups/restoredialog.h"
+#include "platform/filesystem.h"
 #include "ring.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ private slots:
     void corruptBackupKeepsTheNotePad();
     void vanishedBackupWhileBrowsing();
     void unreadableBackupListedOnce();
+    void backupLargerThanMemoryRefusedOnce();
     void largeBackupEntersInPieces();
 };
 
@@ -440,6 +442,44 @@ void TestRestoreDialog::largeBackupEntersInPieces()
     // The reading goes on for the list view, then the pointer is back.
     QTRY_VERIFY(!o.dialog.readingBackup());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// A backup larger than the memory there is: refused when selected, once
+// while the dialog is open, and on Restore, never read and never CORRUPTED.
+void TestRestoreDialog::backupLargerThanMemoryRefusedOnce()
+{
+    Ring r;
+    r.save(2);
+    const QString huge = r.np.session.appDir + slotName(50);
+    {
+        QFile file(huge);
+        const qint64 size = std::max<qint64>(qint64(100) << 30, 2 * AvailableMemory());
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+            QSKIP("This file system cannot hold a sparse file of that size.");
+    }
+    QVERIFY(SetModified(huge, QDateTime(QDate(2030, 1, 1), QTime(9, 0))));
+    const NotePad before = r.np;
+    const QString refusal = QStringLiteral("The File ") + QDir::toNativeSeparators(huge)
+        + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Read:\r\n\r\nIt Is ");
+    Open o(r);
+    QCOMPARE(o.fileOf(o.dialog.selectedRow()), slotName(50));
+    QTRY_COMPARE(r.prompter.messages.size(), 1);
+    QVERIFY2(r.prompter.messages.last().text.startsWith(refusal),
+        qPrintable(r.prompter.messages.last().text));
+    QVERIFY(o.text->toPlainText().isEmpty());
+    // Selected again, it is not said again.
+    o.list->setCurrentRow(0);
+    o.list->setCurrentRow(o.dialog.entries().size() - 1);
+    QTest::qWait(50);
+    QCOMPARE(r.prompter.messages.size(), 1);
+
+    r.prompter.answers = { Answer::Yes };
+    o.restore->click();
+    QCOMPARE(r.prompter.messages.size(), 3);
+    QCOMPARE(r.prompter.messages[1].text, RestoreQuestion);
+    QVERIFY(r.prompter.messages[2].text.startsWith(refusal));
+    QVERIFY(o.dialog.isVisible());
+    CompareNotePads(r.np, before);
 }
 
 void TestRestoreDialog::unreadableBackupListedOnce()

@@ -10,6 +10,7 @@
 #include "mainwindow/toolbarbutton.h"
 #include "mainwindow/trayicon.h"
 #include "notepad/storage.h"
+#include "texttools/findreplace.h"
 #include "texttools/findwindow.h"
 
 #include <QAction>
@@ -107,6 +108,8 @@ private slots:
     void replaceFollowsTheSheetSelection();
     void replaceAndReplaceAllThroughTheSheets();
     void replaceAllFillsTheCurrentBoxOnceOrNot();
+    void replaceAllEditsTheShownSheetInPlace_data();
+    void replaceAllEditsTheShownSheetInPlace();
     void followsIntoTheTrayAndBack();
     void placeAndOptionsSurviveARestart();
 };
@@ -276,16 +279,82 @@ void TestFindCommands::replaceAllFillsTheCurrentBoxOnceOrNot()
     QCOMPARE(f.np.sheets[0].text(), QStringLiteral("xshown sheet"));
     QVERIFY(f.window.sheets().boxLoaded());
 
-    // The current sheet changes: its box takes the new text once.
+    // The current sheet changes: its box takes the replacements in their
+    // places, not the whole text, and has nothing to undo afterwards.
     f.seek(QStringLiteral("sheet"), QStringLiteral("page"));
     f.prompter.answers = { Answer::Yes };
     f.find.activateWindow();
     f.button("cmdTutto")->setEnabled(true);
     f.button("cmdTutto")->click();
     QCOMPARE(f.np.sheets[0].text(), QStringLiteral("xshown page"));
-    QCOMPARE(f.window.sheets().binding().fills(), fills + 1);
+    QCOMPARE(f.window.sheets().binding().fills(), fills);
+    QVERIFY(f.window.sheets().boxLoaded());
     QCOMPARE(f.box()->storedText(), QStringLiteral("xshown page"));
     QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    QTest::keyClick(f.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("xshown page"));
+
+    // A replacement that adds a line break changes the box's lines: the box
+    // takes the new text once.
+    f.seek(QStringLiteral("shown "), QStringLiteral("shown\r\n"));
+    f.prompter.answers = { Answer::Yes };
+    f.button("cmdTutto")->setEnabled(true);
+    f.button("cmdTutto")->click();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("xshown\r\npage"));
+    QCOMPARE(f.window.sheets().binding().fills(), fills + 1);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("xshown\r\npage"));
+}
+
+// The box after Replace All holds the sheet's text exactly, its lone CRs and
+// LFs included, and counts the caret in the sheet's characters.
+void TestFindCommands::replaceAllEditsTheShownSheetInPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("CR LF lines") << QStringLiteral("a cat\r\nthe cat sat\r\n\r\ncat")
+                                 << QStringLiteral("cat") << QStringLiteral("tiger") << true;
+    QTest::newRow("lone LF lines") << QStringLiteral("a cat\nthe cat sat\n\ncat")
+                                   << QStringLiteral("cat") << QStringLiteral("ox") << true;
+    QTest::newRow("lone CR lines") << QStringLiteral("a cat\rthe cat sat\r\rcat")
+                                   << QStringLiteral("cat") << QStringLiteral("ox") << true;
+    QTest::newRow("CR LF and lone LF") << QStringLiteral("a cat\r\nthe cat sat\n\ncat")
+                                       << QStringLiteral("cat") << QStringLiteral("ox") << false;
+    QTest::newRow("growing into new matches")
+        << QStringLiteral("aab\r\naab") << QStringLiteral("ab") << QStringLiteral("b") << true;
+    QTest::newRow("a break replaced") << QStringLiteral("one\r\ntwo\r\nthree")
+                                      << QStringLiteral("\r\n") << QStringLiteral(" ") << false;
+}
+
+void TestFindCommands::replaceAllEditsTheShownSheetInPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(bool, inPlace);
+    QTemporaryDir dir;
+    Fixture f(dir.path(), { text });
+    f.item("mnuFindItem")->trigger();
+    f.seek(find, replacement);
+    // What the replacing makes of the sheet alone.
+    NotePad alone;
+    alone.settings.numberOfSheets = 1;
+    alone.sheets[0].setText(text);
+    ReplaceMatches(alone, find, replacement, FindOptions { false, false, true, false }, 0);
+    const QString expected = alone.sheets[0].text();
+    const int fills = f.window.sheets().binding().fills();
+    f.prompter.answers = { Answer::Yes };
+    f.button("cmdTutto")->click();
+    QCOMPARE(f.np.sheets[0].text(), expected);
+    QCOMPARE(f.window.sheets().binding().fills(), inPlace ? fills : fills + 1);
+    QCOMPARE(f.box()->storedText(), expected);
+    // Offsets of the sheet's characters, breaks as the sheet holds them.
+    const qsizetype last = expected.lastIndexOf(replacement.isEmpty() ? find : replacement);
+    f.box()->setSelection(std::int32_t(last), std::int32_t(replacement.size()));
+    QCOMPARE(f.box()->selStart(), std::int32_t(last));
+    QCOMPARE(f.box()->selLength(), std::int32_t(replacement.size()));
+    QCOMPARE(f.np.sheets[0].selStart, std::int32_t(last));
 }
 
 void TestFindCommands::followsIntoTheTrayAndBack()

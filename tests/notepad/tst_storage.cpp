@@ -4,12 +4,15 @@
 #include "notepad/startup.h"
 #include "notepad/storage.h"
 #include "notepad/windowplaces.h"
+#include "platform/filesystem.h"
 #include "samples.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -156,6 +159,7 @@ private slots:
     void specialFileEndsTheStart_data();
     void specialFileEndsTheStart();
     void unreadableFileEndsTheStart();
+    void fileLargerThanMemoryIsRefused();
     void newFileHasOrdinaryMode_data();
     void newFileHasOrdinaryMode();
     void danglingLinkEndsTheStart();
@@ -177,6 +181,7 @@ private slots:
     void endingSaveAsksNothing();
     void historySheetClearedOnLoadOnly();
     void loadStartsTheSession();
+    void sheetsOutliveTheFileCutShort();
     void saveChangesNowAsksWhenUnchanged();
     void immutableFileReportsTheFailure();
     void fullFileSystemLeavesOldFileWhole();
@@ -488,6 +493,47 @@ void TestStorage::specialFileEndsTheStart()
 
 // A Brevix.ini its user cannot read (mode 0200) is named with the reason, and
 // the start ends with every file as it was: no defaults, no backup.
+// A NotePad or a backup larger than the memory there is, a sparse file that
+// costs the disk nothing, is refused with a message naming its size and left
+// as it is, never read into a buffer of its size.
+void TestStorage::fileLargerThanMemoryIsRefused()
+{
+    Folder f;
+    const qint64 size = std::max<qint64>(qint64(100) * 1000 * 1000 * 1000, 2 * AvailableMemory());
+    for (const QString &path : { f.ini(), f.backup(0) }) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+            QSKIP("This file system cannot hold a sparse file of that size.");
+    }
+    const QLocale english(QLocale::English);
+    const QString sizeText = english.toString(double(size) / double(qint64(1) << 30), 'f', 1)
+        + QStringLiteral(" GiB (") + english.toString(size)
+        + QStringLiteral(" Bytes) Long, More than Brevix Can Hold: the Memory Free Now Is ");
+    QCOMPARE(f.load(), LoadOutcome::EndProgram);
+    QCOMPARE(f.prompter.messages.size(), 1);
+    const Message refusal = f.prompter.messages.first();
+    QVERIFY2(refusal.text.startsWith(QStringLiteral("The File ") + QDir::toNativeSeparators(f.ini())
+                 + QStringLiteral(" (Current NotePad) Can NOT Be Read:\r\n\r\nIt Is ") + sizeText),
+        qPrintable(refusal.text));
+    QVERIFY(refusal.text.endsWith(QStringLiteral(" GiB.")));
+    QCOMPARE(refusal.icon, MessageIcon::Warning);
+    QCOMPARE(refusal.caption, WarningCaption);
+    QCOMPARE(QFileInfo(f.ini()).size(), size);
+    QCOMPARE(f.view.shown, 0);
+
+    // Restoring such a backup leaves the NotePad as it was.
+    f.np.sheets[0].setText(QStringLiteral("kept"));
+    QString path = f.backup(0);
+    QCOMPARE(f.store.restoreBackup(path), LoadOutcome::BackupTooLarge);
+    QCOMPARE(path, f.backup(0));
+    QCOMPARE(f.prompter.messages.size(), 2);
+    QVERIFY(f.prompter.messages.last().text.startsWith(QStringLiteral("The File ")
+        + QDir::toNativeSeparators(f.backup(0))
+        + QStringLiteral(" (Backup of the Current NotePad) Can NOT Be Read:\r\n\r\nIt Is ")
+        + sizeText));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("kept"));
+}
+
 void TestStorage::unreadableFileEndsTheStart()
 {
     const QString failure = asOrdinaryUser([](const QString &dir) -> QString {
@@ -1226,6 +1272,37 @@ void TestStorage::loadStartsTheSession()
     QCOMPARE(f.load(), LoadOutcome::Loaded);
     QCOMPARE(f.np.session.lastTickKey, old.lastCheck);
     QVERIFY(f.np.session.justLoaded);
+}
+
+// The sheets keep what was loaded when another program cuts Brevix.ini short
+// or writes into it while nothing has read them yet: read then, and saved,
+// they are whole.
+void TestStorage::sheetsOutliveTheFileCutShort()
+{
+    Folder f;
+    NotePad stored;
+    QString big;
+    for (int i = 0; big.size() < (2 << 20); ++i)
+        big += QStringLiteral("Notes, line %1: d\u00e9j\u00e0 vu\r\n").arg(i);
+    stored.sheets[1].setText(big);
+    stored.sheets[4].setText(QStringLiteral("a short one"));
+    f.put(stored);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    QElapsedTimer waited;
+    waited.start();
+    // A program that opens without waiting is told to try again.
+    while (QProcess::execute(
+               QStringLiteral("truncate"), { QStringLiteral("-s"), QStringLiteral("10"), f.ini() })
+        != 0)
+        QVERIFY(waited.elapsed() < 10000);
+    QCOMPARE(QFileInfo(f.ini()).size(), 10);
+    for (int i = 0; i < stored.settings.numberOfSheets; ++i)
+        QCOMPARE(f.np.sheets[size_t(i)].text(), stored.sheets[size_t(i)].text());
+    f.prompter.answers = { Answer::No }; // keep this version over the changed file
+    f.store.saveNotePad();
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, ReadBytes(f.ini())).ok);
+    QCOMPARE(saved.sheets[1].text(), big);
 }
 
 void TestStorage::saveChangesNowAsksWhenUnchanged()

@@ -1,7 +1,9 @@
 #include "platform/filesystem.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +19,9 @@ private slots:
     void onlyRegularFilesOpen();
     void readsToTheSizeAtOpen();
     void saveTargetFollowsLinksToFiles();
+    void mappedFileOutlivesOtherWriters_data();
+    void mappedFileOutlivesOtherWriters();
+    void noMappingBesideAWriter();
 };
 
 void TestFileSystem::onlyRegularFilesOpen_data()
@@ -96,4 +101,64 @@ void TestFileSystem::saveTargetFollowsLinksToFiles()
 }
 
 QTEST_GUILESS_MAIN(TestFileSystem)
+// What a mapping shows stays as it was when another program cuts the file
+// short or writes into it (a fault on reading it would end the program): the
+// lease holds the other program back until the pages are copies of their own,
+// and lets it go on then, well within the system's wait.
+void TestFileSystem::mappedFileOutlivesOtherWriters_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("cut short") << QStringLiteral("truncate -s 0 '%1'");
+    QTest::newRow("written into") << QStringLiteral(
+        "printf changed | dd of='%1' conv=notrunc 2>/dev/null");
+    QTest::newRow("removed") << QStringLiteral("rm '%1'");
+}
+
+void TestFileSystem::mappedFileOutlivesOtherWriters()
+{
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes"));
+    QByteArray content;
+    for (int i = 0; content.size() < (3 << 20); ++i)
+        content += "line " + QByteArray::number(i) + "\r\n";
+    QFile writer(path);
+    QVERIFY(writer.open(QIODevice::WriteOnly) && writer.write(content) == content.size());
+    writer.close();
+    QFile file(path);
+    QCOMPARE(OpenRegularFile(file), OpenOutcome::Opened);
+    qint64 size = file.size();
+    const std::shared_ptr<const char> mapped = MapFileForReading(file.handle(), size);
+    if (!mapped)
+        QSKIP("This file system takes no lease.");
+    file.close();
+    QCOMPARE(size, content.size());
+    // A program that opens without waiting is told to try again (the lease
+    // is being let go); the next try goes through.
+    QElapsedTimer waited;
+    waited.start();
+    while (QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), command.arg(path) })
+        != 0)
+        QVERIFY(waited.elapsed() < 10000);
+    QVERIFY(waited.elapsed() < 10000);
+    QVERIFY(QByteArrayView(mapped.get(), size) == content);
+    QVERIFY(QFileInfo(path).size() < content.size() || !QFileInfo::exists(path)
+        || QFile(path).open(QIODevice::ReadOnly));
+}
+
+// Another program with the file open for writing could change it under a
+// mapping at any moment: none is made.
+void TestFileSystem::noMappingBesideAWriter()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes"));
+    QFile writer(path);
+    QVERIFY(writer.open(QIODevice::WriteOnly) && writer.write("some text") == 9);
+    writer.flush();
+    QFile file(path);
+    QCOMPARE(OpenRegularFile(file), OpenOutcome::Opened);
+    qint64 size = file.size();
+    QVERIFY(!MapFileForReading(file.handle(), size));
+}
+
 #include "tst_filesystem.moc"

@@ -49,12 +49,25 @@ class TestSound : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void eventForEachBeep_data();
     void eventForEachBeep();
     void soundServerRecordsTheRing_data();
     void soundServerRecordsTheRing();
     void noSoundServerFallsBackToTheBell();
+
+private:
+    QTemporaryDir m_cache;
 };
+
+// The sound library keeps what it found of the sound theme in a cache of the
+// user's: a cache of the test's own, so that another program's lookups (a
+// sound it did not find) cannot answer for this test's.
+void TestSound::initTestCase()
+{
+    QVERIFY(m_cache.isValid());
+    qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
+}
 
 void TestSound::eventForEachBeep_data()
 {
