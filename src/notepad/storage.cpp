@@ -22,10 +22,6 @@
 #include <limits>
 #include <utility>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace brevix
 {
 
@@ -133,8 +129,11 @@ NotePadStore::NotePadStore(
 
 NotePadStore::~NotePadStore()
 {
-    // What the run read last is kept for the next one.
-    m_versions.flush(m_deletion);
+    // The versions this run had are the next one's base; a run that never
+    // looked at those of the run before leaves them for the next.
+    if (m_knownFile && m_latestKnown && m_startChecked)
+        m_versions.keep(m_sharedIsLatest ? nullptr : &shared(), m_latest, *m_knownFile,
+            m_programDir, TwipScale::of(m_screen));
     m_deletion.wait();
 }
 
@@ -379,7 +378,7 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             m_shared.reset();
             m_sharedIsLatest = true;
             m_knownKept = false;
-            m_startRead = read;
+            m_startRead.identity = read.identity;
             m_startChecked = false;
             m_versions.open(m_versionsRoot, m_np.session.appDir);
         }
@@ -640,7 +639,7 @@ void NotePadStore::fileRead(const Version &version)
     m_latestKnown = true;
     m_shared.reset();
     m_sharedIsLatest = true;
-    m_versions.keepRead(m_deletion, version.file.bytes, version.file.size, version.file.identity);
+    m_versions.remember(version.file.identity);
 }
 
 // The notes of `from` replace the NotePad's; the current sheet, the carets
@@ -728,7 +727,8 @@ QString NotePadStore::changedNotice(
 // holds everything of this copy's, merged where it does not; both versions
 // before a merge go into the ring. latest is the version of the folder this
 // copy knew when it came.
-NotePadStore::Taken NotePadStore::takeIn(const Version &theirs, Came how, const QString &keptAs)
+NotePadStore::Taken NotePadStore::takeIn(
+    const Version &theirs, Came how, const QString &keptAs, const FileIdentity &replaced)
 {
     const NotePadDocument latest = m_latest;
     // A version that came during a save is no longer Brevix.ini: this copy's
@@ -741,7 +741,7 @@ NotePadStore::Taken NotePadStore::takeIn(const Version &theirs, Came how, const 
         } else {
             m_shared = theirs.notes;
             m_sharedIsLatest = false;
-            m_versions.remember(theirs.file.view());
+            m_versions.remember(theirs.file.identity);
             m_knownKept = keptMine;
         }
         return taken;
@@ -749,7 +749,12 @@ NotePadStore::Taken NotePadStore::takeIn(const Version &theirs, Came how, const 
     // A touch, another computer's folder in the header, the same notes again.
     if (m_latestKnown && SameNotes(theirs.notes, latest))
         return settle(Taken::Nothing, m_knownKept, m_knownKept);
-    const bool earlier = m_versions.isKnown(theirs.file.view());
+    // An earlier version of this copy's came back, as the engine kept it;
+    // the very file this copy knew, changed in place with its size and time
+    // kept, is no earlier version.
+    const FileIdentity &t = theirs.file.identity;
+    const bool earlier = m_versions.isKnown(t)
+        && !(t.size == replaced.size && t.modifiedNs == replaced.modifiedNs);
     const MergeOutcome out = earlier
         ? MergeOutcome {}
         : MergeNotePads(SafeBase(shared(), latest, theirs.notes), m_np, theirs.notes);
@@ -808,14 +813,13 @@ void NotePadStore::takeOutsideChanges()
         // A file being written may not read yet: the watch tells again when
         // it is complete, and a save keeps whatever it is.
         if (const std::optional<Version> v = readVersion(notePadPath()))
-            takeIn(*v, Came::Watched, {});
+            takeIn(*v, Came::Watched, {}, *m_knownFile);
     }
     lookAtSideFiles();
     // Nothing was left unsaved here: what a merge made goes out at once, so
     // that the computers come to the same file.
     if (!wasModified && m_np.session.modified)
         saveNotePad(SaveAsking::NoOneToAsk);
-    m_versions.flush(m_deletion);
 }
 
 // What an earlier run kept: the base for later merges, and this copy's own
@@ -827,7 +831,7 @@ void NotePadStore::checkAfterStart()
     Version loaded;
     static_cast<NotePadDocument &>(loaded.notes) = m_latest;
     loaded.file = std::exchange(m_startRead, {});
-    if (!loaded.file.bytes)
+    if (!loaded.file.identity.exists)
         return;
     if (!m_versions.holdsVersions()) {
         fileRead(loaded);
@@ -849,7 +853,7 @@ void NotePadStore::checkAfterStart()
         fileRead(loaded);
         return;
     }
-    if (SameNotes(own, m_latest) || m_versions.isKnown(loaded.file.view())) {
+    if (SameNotes(own, m_latest) || m_versions.isKnown(loaded.file.identity)) {
         m_shared = sharedThen;
         m_sharedIsLatest = false;
         return;
@@ -890,7 +894,7 @@ bool NotePadStore::sideFileBringsNothing(const Version &side, MergeOutcome *merg
 {
     // Its text is all here already, in whatever order and sheet: it can
     // only take lines away, or put them back elsewhere.
-    if (SameNotes(side.notes, m_np) || m_versions.isKnown(side.file.view())
+    if (SameNotes(side.notes, m_np) || m_versions.isKnown(side.file.identity)
         || HoldsNoLineMissingFrom(side.notes, m_np))
         return true;
     NotePadDocument base = SafeBase(shared(), m_latest, side.notes);
@@ -905,8 +909,6 @@ bool NotePadStore::sideFileBringsNothing(const Version &side, MergeOutcome *merg
 void NotePadStore::lookAtSideFiles()
 {
     const QString appDir = m_np.session.appDir;
-    // A version written just now may still be counted on the worker thread.
-    m_deletion.wait();
     for (const SideFile &f : SideFilesIn(appDir)) {
         const QString path = appDir + f.fileName;
         const FileIdentity id = IdentityOf(path);
@@ -1004,7 +1006,7 @@ void NotePadStore::saveNotePad(SaveAsking asking)
         // it was last read or written: its changes are taken in first.
         if (m_knownFile && IdentityOf(SaveTargetOf(notePadPath())) != *m_knownFile)
             if (const std::optional<Version> v = readVersion(notePadPath()))
-                takeIn(*v, Came::BeforeSave, {});
+                takeIn(*v, Came::BeforeSave, {}, *m_knownFile);
         QStringList toDelete;
         const bool again = writeOnce(toDelete);
         m_deletion.start(toDelete);
@@ -1012,7 +1014,6 @@ void NotePadStore::saveNotePad(SaveAsking asking)
             break;
         m_deletion.wait();
     }
-    m_versions.flush(m_deletion);
     m_asking = before;
 }
 
@@ -1121,7 +1122,7 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     }
     stepDone();
     const FileIdentity written = IdentityOfHandle(file.handle());
-    m_versions.keepWritten(m_deletion, ::dup(file.handle()), written);
+    m_versions.remember(written);
     file.close();
 
     // What the new file replaced: the version this copy knew, or one that
@@ -1195,7 +1196,7 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     // write descends from; the disk holds the write.
     const NotePadDocument onDisk = m_latest;
     m_latest = replaced;
-    takeIn(*cameVersion, Came::DuringSave, cameKeptAs);
+    takeIn(*cameVersion, Came::DuringSave, cameKeptAs, known);
     m_latest = onDisk;
     return m_np.session.modified;
 }

@@ -170,11 +170,7 @@ public:
     bool withoutExchange = false;
     // Returns once the files a save gave up (the oldest backup, the replaced
     // NotePad file) are deleted; saves leave that to a thread of its own.
-    void finishDeletions()
-    {
-        m_versions.flush(m_deletion);
-        m_deletion.wait();
-    }
+    void finishDeletions() { m_deletion.wait(); }
 
 private:
     enum class ReadStatus { Read, Missing, Unreadable, Damaged, TooLarge };
@@ -201,7 +197,8 @@ private:
     enum class Came { Watched, BeforeSave, DuringSave };
     // What taking a version in did: nothing new, a reload, or a merge.
     enum class Taken { Nothing, Reloaded, Merged };
-    Taken takeIn(const Version &theirs, Came how, const QString &keptAs);
+    Taken takeIn(
+        const Version &theirs, Came how, const QString &keptAs, const FileIdentity &replaced);
     void applyNotes(const NotePadDocument &from);
     const NotePadDocument &shared();
     void fileRead(const Version &version);
@@ -251,7 +248,8 @@ private:
     bool m_knownKept = false;
     // The load at start, until the versions an earlier run kept are looked at.
     bool m_startChecked = true;
-    FileRead m_startRead;
+    FileRead m_startRead; // its identity
+
     KeptVersions m_versions;
     QString m_versionsRoot;
     // The side files looked at, as they were then, and those offered.

@@ -1,5 +1,7 @@
 #include "versions.h"
 
+#include "notepadfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,12 +11,6 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <cstring>
-#include <mutex>
-
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 namespace brevix
 {
@@ -120,7 +116,7 @@ std::optional<QByteArray> readWhole(const QString &path)
     return image.bytes;
 }
 
-constexpr int KeptDigests = 64;
+constexpr int KeptFingerprints = 64;
 } // namespace
 
 NotePadDocument SafeBase(
@@ -218,34 +214,6 @@ bool HoldsNoLineMissingFrom(const NotePadDocument &of, const NotePadDocument &in
     return true;
 }
 
-QByteArray VersionDigest(QByteArrayView bytes)
-{
-    // Fast, and the same on this computer from run to run: a digest only
-    // tells a version this computer had, and one it does not know only
-    // costs a merge.
-    QByteArray digest(16, Qt::Uninitialized);
-    const quint64 size = quint64(bytes.size());
-    const quint64 hash = quint64(qHashBits(bytes.data(), size_t(bytes.size()), 0));
-    std::memcpy(digest.data(), &size, 8);
-    std::memcpy(digest.data() + 8, &hash, 8);
-    return digest;
-}
-
-struct KeptVersions::Digests {
-    std::mutex mutex;
-    QList<QByteArray> list; // newest first
-    // Puts digest first; the list as it is then.
-    QList<QByteArray> add(const QByteArray &digest)
-    {
-        const std::lock_guard lock(mutex);
-        list.removeAll(digest);
-        list.prepend(digest);
-        while (list.size() > KeptDigests)
-            list.removeLast();
-        return list;
-    }
-};
-
 QString KeptVersions::DefaultRoot()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -276,12 +244,9 @@ void KeptVersions::open(const QString &root, const QString &notePadDir)
     m_dir = dir;
     for (const QByteArray &line :
         readWhole(dir + QStringLiteral("/Versions")).value_or(QByteArray()).split('\n')) {
-        const QByteArray digest = QByteArray::fromHex(line.trimmed());
-        if (!digest.isEmpty()) {
-            const std::lock_guard lock(m_digests->mutex);
-            if (!m_digests->list.contains(digest))
-                m_digests->list << digest;
-        }
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2)
+            m_known << Fingerprint { parts[0].toLongLong(), parts[1].toLongLong() };
     }
 }
 
@@ -312,85 +277,39 @@ std::optional<QByteArray> KeptVersions::latest() const
     return isOpen() ? readWhole(m_dir + QStringLiteral("/Latest.ini")) : std::nullopt;
 }
 
-namespace
+void KeptVersions::remember(const FileIdentity &file)
 {
-void writeDigests(const QString &dir, const QList<QByteArray> &digests)
-{
-    QByteArray text;
-    for (const QByteArray &d : digests)
-        text += d.toHex() + '\n';
-    writeWhole(dir + QStringLiteral("/Versions"), text);
-}
-} // namespace
-
-void KeptVersions::keepRead(BackgroundDeletion &worker, std::shared_ptr<const char> bytes,
-    qsizetype size, const FileIdentity &identity)
-{
-    // Kept once the store has time for it: a read is often followed at once
-    // by a save, whose writing it would slow.
-    flush(worker);
-    m_pendingRead = { std::move(bytes), size, identity };
-}
-
-void KeptVersions::flush(BackgroundDeletion &worker)
-{
-    PendingRead read = std::exchange(m_pendingRead, {});
-    if (!read.bytes)
+    if (!file.exists)
         return;
-    worker.run([dir = m_dir, digests = m_digests, read = std::move(read)] {
-        const QByteArrayView view(read.bytes.get(), read.size);
-        const QList<QByteArray> list = digests->add(VersionDigest(view));
-        if (dir.isEmpty())
-            return;
-        writeWhole(dir + QStringLiteral("/Shared.ini"), view);
-        QFile::remove(dir + QStringLiteral("/Latest.ini"));
-        writeWhole(dir + QStringLiteral("/Latest.id"), identityText(read.identity).toLatin1());
-        writeDigests(dir, list);
-    });
+    const Fingerprint f { file.size, file.modifiedNs };
+    m_known.removeAll(f);
+    m_known.prepend(f);
+    while (m_known.size() > KeptFingerprints)
+        m_known.removeLast();
 }
 
-void KeptVersions::keepWritten(BackgroundDeletion &worker, int handle, const FileIdentity &identity)
+bool KeptVersions::isKnown(const FileIdentity &file) const
 {
-    // A read kept for later is older than this write: it goes first.
-    flush(worker);
-    worker.run([dir = m_dir, digests = m_digests, handle, identity] {
-        QFile file;
-        QByteArray bytes;
-        bool read = false;
-        if (handle >= 0 && file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            read = file.seek(0) && ReadUpTo(file, identity.size, bytes);
-            file.close();
-        }
-        if (!read || bytes.size() != identity.size)
-            return;
-        const QList<QByteArray> list = digests->add(VersionDigest(bytes));
-        if (dir.isEmpty())
-            return;
-        writeWhole(dir + QStringLiteral("/Latest.ini"), bytes);
-        writeWhole(dir + QStringLiteral("/Latest.id"), identityText(identity).toLatin1());
-        writeDigests(dir, list);
-    });
+    return file.exists && m_known.contains(Fingerprint { file.size, file.modifiedNs });
 }
 
-bool KeptVersions::isKnown(QByteArrayView bytes) const
+void KeptVersions::keep(const NotePadDocument *shared, const NotePadDocument &latest,
+    const FileIdentity &latestFile, const QString &programDir, TwipScale scale) const
 {
-    const QByteArray digest = VersionDigest(bytes);
-    if (m_pendingRead.bytes && digest == VersionDigest(m_pendingRead.view()))
-        return true;
-    const std::lock_guard lock(m_digests->mutex);
-    return m_digests->list.contains(digest);
+    if (!isOpen())
+        return;
+    writeWhole(m_dir + QStringLiteral("/Shared.ini"),
+        SerializeNotePad(shared ? *shared : latest, programDir, scale));
+    if (shared)
+        writeWhole(
+            m_dir + QStringLiteral("/Latest.ini"), SerializeNotePad(latest, programDir, scale));
+    else
+        QFile::remove(m_dir + QStringLiteral("/Latest.ini"));
+    writeWhole(m_dir + QStringLiteral("/Latest.id"), identityText(latestFile).toLatin1());
+    QByteArray text;
+    for (const Fingerprint &f : m_known)
+        text += QByteArray::number(f.size) + ' ' + QByteArray::number(f.modifiedNs) + '\n';
+    writeWhole(m_dir + QStringLiteral("/Versions"), text);
 }
-
-void KeptVersions::remember(QByteArrayView bytes)
-{
-    m_digests->add(VersionDigest(bytes));
-}
-
-KeptVersions::KeptVersions()
-    : m_digests(std::make_shared<Digests>())
-{
-}
-
-KeptVersions::~KeptVersions() = default;
 
 } // namespace brevix

@@ -2,6 +2,7 @@
 
 #include "notepad.h"
 #include "platform/filesystem.h"
+#include "windowplaces.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,30 +38,29 @@ AlarmList AlarmsAlsoIn(const AlarmList &alarms, const AlarmList &also);
 // `of` then holds no text that `in` lacks.
 bool HoldsNoLineMissingFrom(const NotePadDocument &of, const NotePadDocument &in);
 
-// Tells one file's bytes from another's (their size and a hash of them).
-QByteArray VersionDigest(QByteArrayView bytes);
-
 // The versions of one NotePad this computer read from its folder or wrote
 // there, kept outside that folder so that no sync engine takes them along:
 // in the user's state folder (XDG_STATE_HOME, ~/.local/state), under
 // Brevix/<digest of the NotePad's folder>/. A later run takes its base from
 // here. Shared.ini is the version last read from the folder; Latest.ini the
 // one last written, while it is not the one read; Latest.id the identity of
-// Brevix.ini as last read or written; Versions the digests of the versions
-// read or written, newest first. The files are written on the store's
-// worker thread; a lost or damaged file only makes the next base older.
+// Brevix.ini as last read or written; Versions the size and modification
+// time of each version read or written, newest first (a sync engine that
+// renames a file into a conflict copy keeps both). They are written when the
+// run ends: saves pay nothing for them, and a run that is killed leaves the
+// ones of the run before, which only makes the next base older.
 class KeptVersions
 {
 public:
-    KeptVersions();
-    ~KeptVersions();
+    KeptVersions() = default;
     KeptVersions(const KeptVersions &) = delete;
     KeptVersions &operator=(const KeptVersions &) = delete;
 
     // $XDG_STATE_HOME/Brevix, or ~/.local/state/Brevix.
     static QString DefaultRoot();
 
-    // Where this folder's versions are kept; an empty root keeps nothing.
+    // Where this folder's versions are kept; an empty root keeps them in
+    // memory only, for the run.
     void open(const QString &root, const QString &notePadDir);
     bool isOpen() const { return !m_dir.isEmpty(); }
     QString dir() const { return m_dir; }
@@ -74,36 +74,25 @@ public:
     std::optional<QByteArray> shared() const;
     std::optional<QByteArray> latest() const;
 
-    // The version just read from the folder, whole, with the identity of its
-    // file: it becomes the shared and the latest one. Kept on worker with the
-    // next job or flush; without a folder to keep them in, only the digest
-    // is kept, in memory.
-    void keepRead(BackgroundDeletion &worker, std::shared_ptr<const char> bytes, qsizetype size,
-        const FileIdentity &identity);
-    // What waits to be kept goes to worker now.
-    void flush(BackgroundDeletion &worker);
-    // The version just written: a second handle of its file, which the job
-    // reads and closes, and the file's identity. Runs on worker.
-    void keepWritten(BackgroundDeletion &worker, int handle, const FileIdentity &identity);
+    // A version this computer read or wrote: the file it was, by its identity.
+    void remember(const FileIdentity &file);
+    // Whether the file is a version this computer had, by its size and
+    // modification time.
+    bool isKnown(const FileIdentity &file) const;
 
-    // Whether bytes are a version this computer read or wrote (since the
-    // versions were first kept).
-    bool isKnown(QByteArrayView bytes) const;
-    // Remembers a version this computer had, by its bytes.
-    void remember(QByteArrayView bytes);
+    // Keeps the versions for the next run: shared (null: the same as
+    // latest), latest, and the identity of the file that holds latest.
+    void keep(const NotePadDocument *shared, const NotePadDocument &latest,
+        const FileIdentity &latestFile, const QString &programDir, TwipScale scale) const;
 
 private:
-    struct PendingRead {
-        std::shared_ptr<const char> bytes;
-        qsizetype size = 0;
-        FileIdentity identity;
-        QByteArrayView view() const { return QByteArrayView(bytes.get(), size); }
+    struct Fingerprint {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Fingerprint &) const = default;
     };
     QString m_dir;
-    PendingRead m_pendingRead;
-    // Shared with the jobs on the worker thread, which append to it.
-    struct Digests;
-    std::shared_ptr<Digests> m_digests;
+    QList<Fingerprint> m_known; // newest first
 };
 
 } // namespace brevix

@@ -171,6 +171,7 @@ private slots:
     void equalNotesCauseNothing_data();
     void equalNotesCauseNothing();
     void ownLastSaveIsNeverTakenForTheirBase();
+    void earlierVersionBroughtBackTakesNothingAway();
     void changeArrivingDuringASave_data();
     void changeArrivingDuringASave();
     void ringSlotsComeFromTheDisk();
@@ -934,6 +935,36 @@ void TestStorage::ownLastSaveIsNeverTakenForTheirBase()
     QCOMPARE(f.np.sheets[0].text(), now + QStringLiteral("\r\nlater"));
     QCOMPARE(f.view.notices.size(), 1);
     QVERIFY(f.view.notices.at(0).text.endsWith(QStringLiteral("Brevix Shows It Now.")));
+}
+
+// An engine brings back a version this computer wrote earlier (its time
+// kept): nothing that came since, from elsewhere or from here, goes away.
+void TestStorage::earlierVersionBroughtBackTakesNothingAway()
+{
+    Folder f;
+    f.put(notesWith({ QStringLiteral("one") }));
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("one\r\nw1"));
+    f.store.saveNotePad();
+    const QByteArray w1 = ReadBytes(f.ini());
+    const qint64 w1Time = IdentityOf(f.ini()).modifiedNs;
+    arrive(f, notesWith({ QStringLiteral("one\r\nw1\r\ntheirs") }));
+    f.store.takeOutsideChanges();
+    f.np.sheets[0].setText(f.np.sheets[0].text() + QStringLiteral("\r\nw2"));
+    f.store.saveNotePad();
+    f.store.finishDeletions();
+
+    const QString temp = f.dir.filePath(QStringLiteral(".back.tmp"));
+    writeFile(temp, w1);
+    QVERIFY(SetModifiedNs(temp, w1Time));
+    QVERIFY(
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(f.ini()).constData()) == 0);
+    f.store.takeOutsideChanges();
+    f.store.finishDeletions();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("one\r\nw1\r\ntheirs\r\nw2"));
+    // Nothing was left unsaved: this copy's version went back over it.
+    QCOMPARE(sheetOf(f.ini(), 0), QStringLiteral("one\r\nw1\r\ntheirs\r\nw2"));
+    QVERIFY(f.prompter.messages.isEmpty());
 }
 
 void TestStorage::changeArrivingDuringASave_data()

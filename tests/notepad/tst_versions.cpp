@@ -7,10 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
-
-#include <fcntl.h>
-
 using namespace brevix;
 
 class TestVersions : public QObject
@@ -133,14 +129,22 @@ void TestVersions::noLineMissing()
 }
 
 // The versions go outside the folder, under a name made of it, and come
-// back to a later run; their digests tell a version this computer had.
+// back to a later run; the fingerprints tell a version this computer had.
 void TestVersions::keptBetweenRuns()
 {
     QTemporaryDir root;
     QTemporaryDir folder;
-    BackgroundDeletion worker;
-    const QByteArray read = "the version read";
-    const QByteArray written = "the version written";
+    NotePadDocument shared = withText(QStringLiteral("read"));
+    NotePadDocument latest = withText(QStringLiteral("written"));
+    FileIdentity file;
+    file.exists = true;
+    file.inode = 7;
+    file.size = 123;
+    file.modifiedNs = 456;
+    FileIdentity older = file;
+    older.modifiedNs = 400;
+    FileIdentity other = file;
+    other.size = 124;
     {
         KeptVersions kept;
         kept.open(root.path(), folder.path());
@@ -148,35 +152,35 @@ void TestVersions::keptBetweenRuns()
         QVERIFY(kept.dir().startsWith(root.path() + u'/'));
         QCOMPARE(test::ReadBytes(kept.dir() + QStringLiteral("/Folder")),
             QDir(folder.path()).canonicalPath().toUtf8() + '\n');
-        auto bytes = std::shared_ptr<char>(new char[read.size()], std::default_delete<char[]>());
-        std::memcpy(bytes.get(), read.constData(), size_t(read.size()));
-        FileIdentity id;
-        id.exists = true;
-        id.inode = 7;
-        kept.keepRead(worker, bytes, read.size(), id);
-        const QString file = folder.filePath(QStringLiteral("Brevix.ini"));
-        QVERIFY(test::WriteBytes(file, written));
-        const int handle = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        FileIdentity wid = IdentityOf(file);
-        kept.keepWritten(worker, handle, wid);
-        worker.wait();
-        QVERIFY(kept.isKnown(read));
-        QVERIFY(kept.isKnown(written));
-        QVERIFY(!kept.isKnown("another"));
+        QVERIFY(!kept.holdsVersions());
+        kept.remember(older);
+        kept.remember(file);
+        QVERIFY(kept.isKnown(older));
+        QVERIFY(!kept.isKnown(other));
+        kept.keep(&shared, latest, file, folder.path(), {});
     }
     KeptVersions again;
     again.open(root.path(), folder.path());
     QVERIFY(again.holdsVersions());
-    QCOMPARE(again.shared().value_or(QByteArray()), read);
-    QCOMPARE(again.latest().value_or(QByteArray()), written);
-    QCOMPARE(again.identity(), IdentityOf(folder.filePath(QStringLiteral("Brevix.ini"))));
-    QVERIFY(again.isKnown(read));
+    QVERIFY(again.holdsLatest());
+    NotePad read;
+    QVERIFY(ReadNotePad(read, again.shared().value_or(QByteArray())).ok);
+    QCOMPARE(read.sheets[0].text(), QStringLiteral("read"));
+    QVERIFY(ReadNotePad(read, again.latest().value_or(QByteArray())).ok);
+    QCOMPARE(read.sheets[0].text(), QStringLiteral("written"));
+    QCOMPARE(again.identity(), file);
+    QVERIFY(again.isKnown(older));
+    // The version read last is the latest too: no second copy.
+    again.keep(nullptr, latest, file, folder.path(), {});
+    QVERIFY(!again.holdsLatest());
+    QVERIFY(ReadNotePad(read, again.shared().value_or(QByteArray())).ok);
+    QCOMPARE(read.sheets[0].text(), QStringLiteral("written"));
     // Another folder keeps its own.
-    QTemporaryDir other;
-    KeptVersions elsewhere;
-    elsewhere.open(root.path(), other.path());
-    QVERIFY(elsewhere.dir() != again.dir());
-    QVERIFY(!elsewhere.holdsVersions());
+    QTemporaryDir elsewhere;
+    KeptVersions third;
+    third.open(root.path(), elsewhere.path());
+    QVERIFY(third.dir() != again.dir());
+    QVERIFY(!third.holdsVersions());
 }
 
 QTEST_GUILESS_MAIN(TestVersions)
