@@ -1,4 +1,5 @@
 #include "notepad/notepadfile.h"
+#include "notepad/storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +150,8 @@ void TestCommandLine::terminatedDuringTheWarning()
 
 // SIGTERM just after another program renamed a new Brevix.ini over the old
 // one: Brevix takes the change into its last save and ends, with no box to
-// wait on (offscreen, a box would wait for ever).
+// wait on (offscreen, a box would wait for ever). A version a save cut short
+// left is in the ring.
 void TestCommandLine::terminatedWithAChangeWaiting()
 {
     ProgramFolder folder;
@@ -162,23 +164,22 @@ void TestCommandLine::terminatedWithAChangeWaiting()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(brevix::SerializeNotePad(start, folder.dir.path()));
     f.close();
+    // What a save cut short left at the saving name: the start puts it into
+    // the ring once the NotePad is loaded, which tells that it is.
+    NotePad cut = start;
+    cut.sheets[0].setText(QStringLiteral("left by a save cut short"));
+    QFile leftover(folder.dir.filePath(brevix::SavingFileName()));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(brevix::SerializeNotePad(cut, folder.dir.path()));
+    leftover.close();
     QProcessEnvironment env = WithoutDisplay();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
     const auto p = folder.start({}, env);
     QVERIFY(p->waitForStarted());
-    // Up and watching once it has kept the version it read.
-    const auto kept = [&] {
-        return !QDir(state.path() + QStringLiteral("/Brevix"))
-                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                    .isEmpty()
-            && QFileInfo::exists(QDir(state.path() + QStringLiteral("/Brevix"))
-                                     .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                     .value(0)
-                                     .filePath()
-                + QStringLiteral("/Shared.ini"));
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(kept(), 60000);
+    const QString slot = folder.dir.filePath(QStringLiteral("Brevix.ini.Backup-01.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(slot), 60000);
+    QVERIFY(!leftover.exists());
     NotePad other = start;
     other.sheets[1].setText(QStringLiteral("from elsewhere"));
     const QString temp = folder.dir.filePath(QStringLiteral(".sync.tmp"));
@@ -203,6 +204,15 @@ void TestCommandLine::terminatedWithAChangeWaiting()
     // Written by Brevix: its own folder in the header.
     f.seek(0);
     QVERIFY(f.readAll().contains(folder.dir.path().toUtf8()));
+    QFile kept(slot);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(brevix::ReadNotePad(back, kept.readAll()).ok);
+    QCOMPARE(back.sheets[0].text(), QStringLiteral("left by a save cut short"));
+    // The versions it had are kept outside the folder for the next run.
+    const QFileInfoList kept = QDir(state.path() + QStringLiteral("/Brevix"))
+                                   .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(QFileInfo::exists(kept.at(0).filePath() + QStringLiteral("/Shared.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
