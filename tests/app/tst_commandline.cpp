@@ -209,10 +209,10 @@ void TestCommandLine::terminatedWithAChangeWaiting()
     QVERIFY(brevix::ReadNotePad(back, kept.readAll()).ok);
     QCOMPARE(back.sheets[0].text(), QStringLiteral("left by a save cut short"));
     // The versions it had are kept outside the folder for the next run.
-    const QFileInfoList kept = QDir(state.path() + QStringLiteral("/Brevix"))
-                                   .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    QCOMPARE(kept.size(), 1);
-    QVERIFY(QFileInfo::exists(kept.at(0).filePath() + QStringLiteral("/Shared.ini")));
+    const QFileInfoList versions = QDir(state.path() + QStringLiteral("/Brevix"))
+                                       .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(versions.size(), 1);
+    QVERIFY(QFileInfo::exists(versions.at(0).filePath() + QStringLiteral("/Shared.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
