@@ -131,9 +131,15 @@ NotePadStore::~NotePadStore()
 {
     // The versions this run had are the next one's base; a run that never
     // looked at those of the run before leaves them for the next.
-    if (m_knownFile && m_latestKnown && m_startChecked)
-        m_versions.keep(m_sharedIsLatest ? nullptr : &shared(), m_latest, *m_knownFile,
-            m_programDir, TwipScale::of(m_screen));
+    if (m_knownFile && m_latestKnown && m_startChecked) {
+        KeptVersions::ToKeep what;
+        what.shared = m_sharedIsLatest ? nullptr : &shared();
+        what.sharedKept = m_sharedKept;
+        what.latest = &m_latest;
+        what.file = SaveTargetOf(notePadPath());
+        what.identity = *m_knownFile;
+        m_versions.keep(what, m_programDir, TwipScale::of(m_screen));
+    }
     m_deletion.wait();
 }
 
@@ -639,6 +645,7 @@ void NotePadStore::fileRead(const Version &version)
     m_latestKnown = true;
     m_shared.reset();
     m_sharedIsLatest = true;
+    m_sharedKept = false;
     m_versions.remember(version.file.identity);
 }
 
@@ -741,6 +748,7 @@ NotePadStore::Taken NotePadStore::takeIn(
         } else {
             m_shared = theirs.notes;
             m_sharedIsLatest = false;
+            m_sharedKept = false;
             m_versions.remember(theirs.file.identity);
             m_knownKept = keptMine;
         }
@@ -841,6 +849,7 @@ void NotePadStore::checkAfterStart()
         // The file this copy last read or wrote: the shared version is the
         // one kept, read once needed.
         m_sharedIsLatest = !m_versions.holdsLatest();
+        m_sharedKept = true;
         return;
     }
     const std::optional<QByteArray> sharedBytes = m_versions.shared();
@@ -856,6 +865,7 @@ void NotePadStore::checkAfterStart()
     if (SameNotes(own, m_latest) || m_versions.isKnown(loaded.file.identity)) {
         m_shared = sharedThen;
         m_sharedIsLatest = false;
+        m_sharedKept = true;
         return;
     }
     const MergeOutcome merged = MergeNotePads(SafeBase(sharedThen, own, m_latest), own, m_latest);

@@ -243,6 +243,7 @@ private:
     bool m_latestKnown = false; // false: the file on disk was not read (corrupt, missing)
     std::optional<NotePadDocument> m_shared;
     bool m_sharedIsLatest = true;
+    bool m_sharedKept = false; // the kept versions hold the shared one already
     // The known file's content is in the ring already: the next save need
     // not put it there again.
     bool m_knownKept = false;

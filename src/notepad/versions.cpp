@@ -293,19 +293,27 @@ bool KeptVersions::isKnown(const FileIdentity &file) const
     return file.exists && m_known.contains(Fingerprint { file.size, file.modifiedNs });
 }
 
-void KeptVersions::keep(const NotePadDocument *shared, const NotePadDocument &latest,
-    const FileIdentity &latestFile, const QString &programDir, TwipScale scale) const
+void KeptVersions::keep(const ToKeep &what, const QString &programDir, TwipScale scale) const
 {
-    if (!isOpen())
+    if (!isOpen() || !what.latest)
         return;
-    writeWhole(m_dir + QStringLiteral("/Shared.ini"),
-        SerializeNotePad(shared ? *shared : latest, programDir, scale));
-    if (shared)
-        writeWhole(
-            m_dir + QStringLiteral("/Latest.ini"), SerializeNotePad(latest, programDir, scale));
-    else
-        QFile::remove(m_dir + QStringLiteral("/Latest.ini"));
-    writeWhole(m_dir + QStringLiteral("/Latest.id"), identityText(latestFile).toLatin1());
+    if (!what.sharedKept)
+        writeWhole(m_dir + QStringLiteral("/Shared.ini"),
+            SerializeNotePad(what.shared ? *what.shared : *what.latest, programDir, scale));
+    const QString latest = m_dir + QStringLiteral("/Latest.ini");
+    if (what.shared) {
+        const QString part = latest + QStringLiteral(".part");
+        QFile::remove(part);
+        const bool copied = IdentityOf(what.file) == what.identity && QFile::copy(what.file, part)
+            && IdentityOf(what.file) == what.identity && RenameReplacing(part, latest);
+        if (!copied) {
+            QFile::remove(part);
+            writeWhole(latest, SerializeNotePad(*what.latest, programDir, scale));
+        }
+    } else {
+        QFile::remove(latest);
+    }
+    writeWhole(m_dir + QStringLiteral("/Latest.id"), identityText(what.identity).toLatin1());
     QByteArray text;
     for (const Fingerprint &f : m_known)
         text += QByteArray::number(f.size) + ' ' + QByteArray::number(f.modifiedNs) + '\n';

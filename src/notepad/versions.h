@@ -80,10 +80,18 @@ public:
     // modification time.
     bool isKnown(const FileIdentity &file) const;
 
-    // Keeps the versions for the next run: shared (null: the same as
-    // latest), latest, and the identity of the file that holds latest.
-    void keep(const NotePadDocument *shared, const NotePadDocument &latest,
-        const FileIdentity &latestFile, const QString &programDir, TwipScale scale) const;
+    // What is kept for the next run. shared is null when it is the same
+    // as latest; sharedKept, when the folder's Shared.ini holds it already.
+    // latest is copied from file (by the file system, without reading it
+    // where it can) while that is still the version, else written anew.
+    struct ToKeep {
+        const NotePadDocument *shared = nullptr;
+        bool sharedKept = false;
+        const NotePadDocument *latest = nullptr;
+        QString file;
+        FileIdentity identity;
+    };
+    void keep(const ToKeep &what, const QString &programDir, TwipScale scale) const;
 
 private:
     struct Fingerprint {

@@ -157,7 +157,12 @@ void TestVersions::keptBetweenRuns()
         kept.remember(file);
         QVERIFY(kept.isKnown(older));
         QVERIFY(!kept.isKnown(other));
-        kept.keep(&shared, latest, file, folder.path(), {});
+        KeptVersions::ToKeep what;
+        what.shared = &shared;
+        what.latest = &latest;
+        what.file = folder.filePath(QStringLiteral("gone"));
+        what.identity = file;
+        kept.keep(what, folder.path(), {});
     }
     KeptVersions again;
     again.open(root.path(), folder.path());
@@ -170,8 +175,24 @@ void TestVersions::keptBetweenRuns()
     QCOMPARE(read.sheets[0].text(), QStringLiteral("written"));
     QCOMPARE(again.identity(), file);
     QVERIFY(again.isKnown(older));
+    // The latest is still the folder's file: copied as it is; the shared
+    // one, kept already, is left as it was.
+    const QString ini = folder.filePath(QStringLiteral("Brevix.ini"));
+    QVERIFY(test::WriteBytes(ini, "the file as written"));
+    KeptVersions::ToKeep what;
+    what.shared = &shared;
+    what.sharedKept = true;
+    what.latest = &latest;
+    what.file = ini;
+    what.identity = IdentityOf(ini);
+    again.keep(what, folder.path(), {});
+    QCOMPARE(again.latest().value_or(QByteArray()), QByteArray("the file as written"));
+    QVERIFY(ReadNotePad(read, again.shared().value_or(QByteArray())).ok);
+    QCOMPARE(read.sheets[0].text(), QStringLiteral("read"));
     // The version read last is the latest too: no second copy.
-    again.keep(nullptr, latest, file, folder.path(), {});
+    what.shared = nullptr;
+    what.sharedKept = false;
+    again.keep(what, folder.path(), {});
     QVERIFY(!again.holdsLatest());
     QVERIFY(ReadNotePad(read, again.shared().value_or(QByteArray())).ok);
     QCOMPARE(read.sheets[0].text(), QStringLiteral("written"));
