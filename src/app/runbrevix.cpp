@@ -18,10 +18,12 @@
 #include "scheduler/alarmcheck.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "scheduler/ringreminder.h"
 #include "texttools/findwindow.h"
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +65,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     QtBeeper qtBeeper;
     QtScreen qtScreen;
     DBusNotifier desktopNotifier;
+    desktopNotifier.setPicture(BrevixWindowIcon().pixmap(48).toImage());
     Prompter &prompter = hooks.prompter ? *hooks.prompter : qtPrompter;
     Clock &clock = hooks.clock ? *hooks.clock : systemClock;
     Clipboard &clipboard = hooks.clipboard ? *hooks.clipboard : qtClipboard;
@@ -70,6 +73,8 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     Beeper &beeper = hooks.beeper ? *hooks.beeper : qtBeeper;
     Screen &screen = hooks.screen ? *hooks.screen : qtScreen;
     Notifier &notifier = hooks.notifier ? *hooks.notifier : desktopNotifier;
+    // One reminder for every alarm window, so that two rings never sound together.
+    RingReminder reminder(clock, beeper);
     // The desktop's opener tells of a failure only once it has ended.
     shell.laterFailure = [&prompter](const QString &path, const QString &why) {
         prompter.warn(StartFileFailureMessage(path, why));
@@ -100,6 +105,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         about = std::make_unique<AboutBox>(clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
         alarm->setNotifier(&notifier);
+        alarm->setReminder(&reminder);
         // The options dialog's sample boxes get the sample text as it is made.
         options = std::make_unique<OptionsDialog>(np, store, prompter, beeper, lookDialogs);
         print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);

@@ -5,6 +5,7 @@
 #include "mainwindow/trayicon.h"
 #include "notepad/storage.h"
 #include "platform/shell.h"
+#include "platform/windowattention.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
 
@@ -57,13 +58,11 @@ bool RingEffects::startFile(const QString &path, QString &why)
 
 void RingEffects::bringMainWindowForward()
 {
+    // Shown and raised; the keyboard stays with the program the user types in.
     if (m_tray.windowShown()) {
-        if (m_window.isMinimized())
-            m_window.showNormal();
-        m_window.show();
-        m_window.raise();
+        ShowLeavingKeyboard(m_window);
     } else {
-        m_tray.bringBack();
+        m_tray.bringBack(TrayIcon::Keyboard::Left);
     }
 }
 

@@ -6,12 +6,14 @@
 #include "notepad/storage.h"
 #include "platform/filesystem.h"
 #include "platform/trayhostwatch.h"
+#include "platform/windowattention.h"
 #include "widgets/pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace brevix
 {
@@ -59,9 +61,14 @@ void TrayIcon::trayAppeared()
         m_trayWait->stop();
     if (m_added)
         createIcon();
+    // Withdrawn first, and minimised no more only to the program: taking the
+    // state off the window itself would map it again on X, where it would
+    // stand unpainted, or minimised beside its icon. Showing it from the tray
+    // restores it (showFromTray).
     if (!m_windowShown && m_window.isVisible()) {
         m_window.hide();
-        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+        if (m_window.isMinimized())
+            m_window.overrideWindowState(m_window.windowState() & ~Qt::WindowMinimized);
     }
 }
 
@@ -158,7 +165,7 @@ void TrayIcon::setPicture(int picture)
         m_tray->setIcon(BrevixPicture(picture));
 }
 
-void TrayIcon::toggleWindow()
+void TrayIcon::toggleWindow(Keyboard keyboard)
 {
     if (m_windowShown) {
         emit windowHiding();
@@ -177,12 +184,21 @@ void TrayIcon::toggleWindow()
         emit windowShowing();
         m_windowShown = true;
         setPicture(PictureTrayShown);
-        if (m_window.isMinimized())
-            m_window.showNormal();
-        else
-            m_window.show();
-        m_window.raise();
-        m_window.activateWindow();
+        // A window that went into a tray from the task bar is still
+        // minimised to the desktop: it is restored as it is shown.
+        if (QWindow *handle = m_window.windowHandle();
+            handle && (handle->windowStates() & Qt::WindowMinimized) && !m_window.isMinimized())
+            handle->setWindowStates(handle->windowStates() & ~Qt::WindowMinimized);
+        if (keyboard == Keyboard::Left) {
+            ShowLeavingKeyboard(m_window);
+        } else {
+            if (m_window.isMinimized())
+                m_window.showNormal();
+            else
+                m_window.show();
+            m_window.raise();
+            m_window.activateWindow();
+        }
         m_sheets.focusBox();
     }
 }
@@ -197,10 +213,10 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
     toggleGuarded();
 }
 
-void TrayIcon::bringBack()
+void TrayIcon::bringBack(Keyboard keyboard)
 {
     if (!m_windowShown)
-        toggleGuarded();
+        toggleGuarded(keyboard);
 }
 
 void TrayIcon::bringForward()
@@ -218,11 +234,11 @@ void TrayIcon::bringForward()
     m_window.activateWindow();
 }
 
-void TrayIcon::toggleGuarded()
+void TrayIcon::toggleGuarded(Keyboard keyboard)
 {
     // A second click while the first one's toggle runs is dropped.
     m_toggleRunning = true;
-    toggleWindow();
+    toggleWindow(keyboard);
     m_toggleRunning = false;
 }
 

@@ -69,12 +69,14 @@ public:
     bool windowShown() const { return m_windowShown; }
     void setWindowShown(bool shown) { m_windowShown = shown; }
     // Hides the main window into the tray (saving a modified NotePad), or
-    // shows it again.
-    void toggleWindow();
+    // shows it again, with the keyboard unless told otherwise.
+    enum class Keyboard { Taken, Left };
+    void toggleWindow(Keyboard keyboard = Keyboard::Taken);
     // A click on the icon, taken only while the main window is idle.
     void activated(QSystemTrayIcon::ActivationReason reason);
-    // Shows the window again, as the tray icon would.
-    void bringBack();
+    // Shows the window again, as the tray icon would; a ring leaves the
+    // keyboard with the program the user types in.
+    void bringBack(Keyboard keyboard = Keyboard::Taken);
     // A second start in the same folder asked for this one: the window
     // comes out of the tray (unless a dialog holds it there), or forward.
     void bringForward();
@@ -89,7 +91,7 @@ signals:
 
 private:
     void setPicture(int picture);
-    void toggleGuarded();
+    void toggleGuarded(Keyboard keyboard = Keyboard::Taken);
     void createIcon();
     void hostAppeared();
     void trayWaitOver();

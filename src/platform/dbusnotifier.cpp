@@ -1,10 +1,13 @@
 #include "dbusnotifier.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QVariantMap>
 
 namespace brevix
@@ -18,6 +21,50 @@ const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 
 // The service's reason for a notice closed by CloseNotification.
 constexpr uint ClosedByCall = 3;
+
+// The picture of a notice as the specification's "image-data" hint has it:
+// width, height, bytes a row, alpha, bits a sample, samples a pixel, the
+// pixels in RGBA order.
+struct NoticeImage {
+    int width = 0;
+    int height = 0;
+    int rowStride = 0;
+    bool hasAlpha = true;
+    int bitsPerSample = 8;
+    int channels = 4;
+    QByteArray pixels;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const NoticeImage &image)
+{
+    argument.beginStructure();
+    argument << image.width << image.height << image.rowStride << image.hasAlpha
+             << image.bitsPerSample << image.channels << image.pixels;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, NoticeImage &image)
+{
+    argument.beginStructure();
+    argument >> image.width >> image.height >> image.rowStride >> image.hasAlpha
+        >> image.bitsPerSample >> image.channels >> image.pixels;
+    argument.endStructure();
+    return argument;
+}
+
+NoticeImage ImageData(const QImage &picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    NoticeImage image;
+    image.width = rgba.width();
+    image.height = rgba.height();
+    image.rowStride = int(rgba.bytesPerLine());
+    image.pixels = QByteArray(
+        reinterpret_cast<const char *>(rgba.constBits()), qsizetype(rgba.sizeInBytes()));
+    return image;
+}
+
 } // namespace
 
 DBusNotifier::DBusNotifier(QObject *parent)
@@ -45,6 +92,24 @@ void DBusNotifier::listen()
         SLOT(onNotificationClosed(uint, uint)));
 }
 
+bool DBusNotifier::IconInstalled(const QString &name)
+{
+    // Where icon themes are looked for: hicolor, which every theme falls
+    // back to, at any size, and the old pixmaps folder.
+    for (const QString &data :
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (QFileInfo::exists(data + QStringLiteral("/pixmaps/") + name + QStringLiteral(".png")))
+            return true;
+        const QDir hicolor(data + QStringLiteral("/icons/hicolor"));
+        for (const QString &size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const char *type : { ".png", ".svg" })
+                if (QFileInfo::exists(hicolor.filePath(
+                        size + QStringLiteral("/apps/") + name + QLatin1String(type))))
+                    return true;
+    }
+    return false;
+}
+
 QDBusConnection DBusNotifier::SessionBus()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -70,7 +135,12 @@ void DBusNotifier::notify(const QString &summary, const QString &body)
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("brevix"));
-    call << QStringLiteral("Brevix") << uint(0) << QStringLiteral("brevix") << summary << body
+    if (!m_picture.isNull() && !IconInstalled(QString::fromLatin1(IconName))) {
+        static const QMetaType registered = qDBusRegisterMetaType<NoticeImage>();
+        Q_UNUSED(registered);
+        hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData(m_picture)));
+    }
+    call << QStringLiteral("Brevix") << uint(0) << QString::fromLatin1(IconName) << summary << body
          << QStringList { QString::fromLatin1(OkAction), QStringLiteral("OK"),
                 QString::fromLatin1(RepeatAction), QStringLiteral("Repeat...") }
          << hints << int(0);

@@ -3,6 +3,7 @@
 #include "notifier.h"
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QObject>
 
 namespace brevix
@@ -25,6 +26,13 @@ public:
     // no bus is started for Brevix's sake.
     static QDBusConnection SessionBus();
 
+    // The notice names the program's icon; where the desktop has no icon of
+    // that name (Brevix run from its build folder), it carries this picture.
+    static constexpr const char *IconName = "brevix";
+    void setPicture(const QImage &picture) { m_picture = picture; }
+    // An icon of that name is installed where the desktop looks for icons.
+    static bool IconInstalled(const QString &name);
+
     void notify(const QString &summary, const QString &body) override;
     void withdraw() override;
     // A notice is up, numbered by the service.
@@ -42,6 +50,7 @@ private:
     void close(uint id);
 
     QDBusConnection m_bus;
+    QImage m_picture;
     bool m_sessionBus = false; // still to be reached
     uint m_id = 0; // the notice up, as the service numbered it
     quint64 m_asked = 0; // notices asked for

@@ -22,30 +22,31 @@ void CanberraPlayer::close()
     m_context = nullptr;
 }
 
-bool CanberraPlayer::play(const char *eventId)
+Played CanberraPlayer::play(const char *eventId)
 {
     if (!m_context) {
         if (ca_context_create(&m_context) != CA_SUCCESS) {
             m_context = nullptr;
-            return false;
+            return Played::No;
         }
         ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Brevix",
             CA_PROP_APPLICATION_ID, "brevix", nullptr);
         if (ca_context_open(m_context) != CA_SUCCESS) {
             close();
-            return false;
+            return Played::No;
         }
     }
     ++m_lastId;
     const int result = ca_context_play(m_context, m_lastId, CA_PROP_EVENT_ID, eventId,
         CA_PROP_EVENT_DESCRIPTION, "Brevix", nullptr);
     if (result == CA_SUCCESS)
-        return true;
-    // A lost server is asked again at the next beep; a missing event is not
-    // the connection's fault and keeps it.
-    if (result != CA_ERROR_NOTFOUND)
-        close();
-    return false;
+        return Played::Yes;
+    // A missing event is not the connection's fault and keeps it; a lost
+    // server is asked again at the next beep.
+    if (result == CA_ERROR_NOTFOUND)
+        return Played::NoSuchSound;
+    close();
+    return Played::No;
 }
 
 bool CanberraPlayer::playing() const
@@ -60,7 +61,10 @@ bool CanberraPlayer::playing() const
 
 void SoundThemeBeeper::sound(BeepKind kind)
 {
-    if (!m_player.play(SoundThemeEvent(kind)) && m_fallback)
+    Played played = m_player.play(SoundThemeEvent(kind));
+    if (played == Played::NoSuchSound && kind != BeepKind::Bell)
+        played = m_player.play(SoundThemeEvent(BeepKind::Bell));
+    if (played != Played::Yes && m_fallback)
         m_fallback();
 }
 

@@ -14,13 +14,19 @@ namespace brevix
 // ringing alarm, "bell" for every other beep.
 const char *SoundThemeEvent(BeepKind kind);
 
-// Plays one event of the desktop's sound theme; false when nothing plays it
-// (no sound server answers, or the theme lacks the event).
+// How playing an event of the sound theme went.
+enum class Played {
+    Yes,
+    NoSuchSound, // the sound server answers, but the theme has no sound for the event
+    No, // no sound server answers
+};
+
+// Plays one event of the desktop's sound theme.
 class SoundEventPlayer
 {
 public:
     virtual ~SoundEventPlayer() = default;
-    virtual bool play(const char *eventId) = 0;
+    virtual Played play(const char *eventId) = 0;
 };
 
 // The desktop's sound server through libcanberra. The connection is made at
@@ -34,7 +40,7 @@ public:
     CanberraPlayer(const CanberraPlayer &) = delete;
     CanberraPlayer &operator=(const CanberraPlayer &) = delete;
 
-    bool play(const char *eventId) override;
+    Played play(const char *eventId) override;
     // The last sound played is still sounding.
     bool playing() const;
 
@@ -45,8 +51,9 @@ private:
     std::uint32_t m_lastId = 0;
 };
 
-// A beep through the sound theme; where the theme's sound cannot play, the
-// fallback sounds instead (the X bell). One sound for each beep, never both.
+// A beep through the sound theme: a ring's sound, or the bell where the
+// theme has none for a ring; where neither can play, the fallback sounds
+// instead (the X bell). One sound for each beep, never two.
 class SoundThemeBeeper : public Beeper
 {
 public:

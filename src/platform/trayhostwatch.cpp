@@ -1,5 +1,7 @@
 #include "trayhostwatch.h"
 
+#include "xdisplay.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,7 +12,6 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 
-#include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
@@ -34,38 +35,9 @@ QDBusMessage HostRegisteredQuery()
     return get;
 }
 
-// Qt's own connection to the X server; null on other platforms.
-xcb_connection_t *XConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The screen DISPLAY names (":0.1" is screen 1), and its root window.
-xcb_window_t DefaultRoot(xcb_connection_t *c, int &screenNumber)
-{
-    screenNumber = 0;
-    const QByteArray display = qgetenv("DISPLAY");
-    const qsizetype colon = display.lastIndexOf(':');
-    const qsizetype dot = display.indexOf('.', colon < 0 ? 0 : colon);
-    if (colon >= 0 && dot > colon)
-        screenNumber = display.mid(dot + 1).toInt();
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i)
-        xcb_screen_next(&it);
-    return it.rem > 0 ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 xcb_atom_t TrayAtom(xcb_connection_t *c, int screenNumber)
 {
-    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.constData()), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    return XAtom(c, ("_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber)).constData());
 }
 
 bool XTrayOwned()

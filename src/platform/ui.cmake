@@ -1,6 +1,7 @@
 brevix_sources(ui qtplatform.h qtplatform.cpp qtprintdevice.h qtprintdevice.cpp
                soundtheme.h soundtheme.cpp dbusnotifier.h dbusnotifier.cpp
-               trayhostwatch.h trayhostwatch.cpp)
+               trayhostwatch.h trayhostwatch.cpp xdisplay.h xdisplay.cpp
+               windowattention.h windowattention.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 target_link_libraries(brevix_ui PUBLIC PkgConfig::CANBERRA)

@@ -5,6 +5,7 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
+#include "widgets/accessibletext.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
@@ -384,6 +385,7 @@ void AlarmEditor::buildControls()
 
     m_yearLabel = PlacedLabel(this, QStringLiteral("lblAnno"), QStringLiteral("&Y.M.:"), {});
     m_yearText = MakeBox(this, "txtAnno", 4);
+    ReadsItsText(m_yearText);
     m_yearText->resize(
         m_yearText->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + units.x(12),
         m_yearText->sizeHint().height());

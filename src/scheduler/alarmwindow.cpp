@@ -2,20 +2,27 @@
 
 #include "platform/notifier.h"
 #include "platform/screen.h"
+#include "platform/windowattention.h"
 #include "scheduler/repeatdialog.h"
+#include "scheduler/ringreminder.h"
 #include "widgets/accessiblename.h"
 #include "widgets/centring.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/storedcolour.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 namespace brevix
 {
@@ -27,7 +34,28 @@ namespace
 constexpr QSize NominalFrame(6, 25);
 constexpr QPoint BoxPlace(52, 10);
 
+// A screen reader hears the window as a notice that comes up by itself,
+// with its message, since the window does not take the keyboard.
+QAccessibleInterface *AlarmWindowAccessible(const QString &className, QObject *object)
+{
+    auto *window = qobject_cast<AlarmWindow *>(object);
+    if (!window || className != QLatin1String(window->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(window, QAccessible::Notification);
+}
+
 } // namespace
+
+QString AlarmBoxText(const AlarmWindowRequest &request, const QLocale &locale)
+{
+    QString text = QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!request.lateDue)
+        return text;
+    const QString due = DueAtText(*request.lateDue, locale);
+    if (text.isEmpty() || text.startsWith(u'\n'))
+        return due + text;
+    return due + u'\n' + text;
+}
 
 QFont AlarmStyleFont(const AlarmStyle &style, double pointSize)
 {
@@ -59,8 +87,18 @@ AlarmWindow::AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent)
             | Qt::WindowCloseButtonHint)
     , m_repeat(repeat)
     , m_screen(screen)
+    , m_guardTimer(new QTimer(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(AlarmWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("frmMessaggio"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_guardTimer->setObjectName(QStringLiteral("inputGuard"));
+    m_guardTimer->setSingleShot(true);
+    connect(m_guardTimer, &QTimer::timeout, this, &AlarmWindow::endInputGuard);
     setProperty("Tag", QString::fromLatin1(Tag));
     setWindowIcon(BrevixWindowIcon());
 
@@ -100,13 +138,21 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
     const AlarmStyle &style = request.style;
     ApplyAlarmStyle(*m_messageText, style, style.fontSize > 0 ? style.fontSize : 9);
 
-    m_messageText->setPlainText(
-        QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QLocale locale = QLocale::system();
+    m_messageText->setPlainText(AlarmBoxText(request, locale));
     QTextCursor all(m_messageText->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
+    // The caret stands where the text begins, so that a screen reader
+    // coming to the box reads its first line, not the empty one above it.
+    QTextBlock first = m_messageText->document()->begin();
+    while (first.isValid() && first.text().isEmpty() && first.next().isValid())
+        first = first.next();
+    QTextCursor start(first);
+    m_messageText->setTextCursor(start);
+    setAccessibleDescription(NoticeBody(request.text, request.lateDue, locale));
 
     // The box is sized by the alarm font; the margins and buttons around it
     // are the design's, in the desktop font's dialog units.
@@ -144,17 +190,27 @@ RepeatChoice AlarmWindow::ring(const AlarmWindowRequest &request)
         m_notifier->notify(
             request.caption, NoticeBody(request.text, request.lateDue, QLocale::system()));
     }
+    m_waiting = true;
+    if (m_reminder)
+        m_reminder->windowUp();
     exec();
-    withdrawNotice();
+    answered();
     return m_repeat.choice();
 }
 
-void AlarmWindow::withdrawNotice()
+void AlarmWindow::answered()
 {
-    if (!m_notifier)
+    if (!m_waiting)
         return;
-    m_notifier->setAnswerHandler({});
-    m_notifier->withdraw();
+    m_waiting = false;
+    if (m_reminder)
+        m_reminder->windowAnswered();
+    if (m_notifier) {
+        m_notifier->setAnswerHandler({});
+        m_notifier->withdraw();
+    }
+    if (windowHandle())
+        EndAttention(*windowHandle());
 }
 
 void AlarmWindow::onNoticeAnswer(int answer)
@@ -172,6 +228,105 @@ void AlarmWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_messageText->setFocus();
+    cameUp();
+    if (m_guardMs <= 0) {
+        setKeyboardRefused(false);
+        return;
+    }
+    m_guarded = true;
+    qApp->installEventFilter(this);
+    m_guardTimer->start(m_guardMs);
+}
+
+void AlarmWindow::cameUp()
+{
+    // Before the window is mapped, so that the desktop sees the request as
+    // it first shows the window. Qt gives a modal window the keyboard as
+    // soon as it is mapped: unless nothing has the keyboard, the window
+    // refuses it until its first second is over, and the user can then
+    // click it or switch to it.
+    QWindow *window = windowHandle();
+    if (!window)
+        return;
+    // Qt may call the window active before the desktop gives it the keyboard.
+    connect(
+        window, &QWindow::activeChanged, this, &AlarmWindow::keyboardCame, Qt::UniqueConnection);
+    if (NoWindowActive()) {
+        activateWindow();
+        return;
+    }
+    setKeyboardRefused(true);
+    AskForAttention(*window);
+}
+
+void AlarmWindow::keyboardCame()
+{
+    if (windowHandle() && HasKeyboard(*windowHandle()))
+        EndAttention(*windowHandle());
+}
+
+void AlarmWindow::setKeyboardRefused(bool refused)
+{
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, refused);
+    if (flags == windowFlags())
+        return;
+    // In place: setting the flag on the widget would make the window anew.
+    overrideWindowFlags(flags);
+    if (windowHandle())
+        windowHandle()->setFlags(flags);
+}
+
+void AlarmWindow::hideEvent(QHideEvent *event)
+{
+    endInputGuard();
+    if (windowHandle())
+        EndAttention(*windowHandle());
+    QDialog::hideEvent(event);
+}
+
+void AlarmWindow::endInputGuard()
+{
+    m_guardTimer->stop();
+    setKeyboardRefused(false);
+    if (!m_guarded)
+        return;
+    m_guarded = false;
+    qApp->removeEventFilter(this);
+}
+
+bool AlarmWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!m_guarded || !widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Taken by the focused box, so that no access key fires either.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+void AlarmWindow::closeEvent(QCloseEvent *event)
+{
+    // The close button or a key of the desktop's, meant for another window.
+    if (m_guarded) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 bool AlarmWindow::event(QEvent *event)
@@ -183,8 +338,9 @@ bool AlarmWindow::event(QEvent *event)
 
 void AlarmWindow::onRepeat()
 {
-    // The window has its answer: the notice goes while the repeat dialog asks.
-    withdrawNotice();
+    // The window has its answer: the notice and the reminder go while the
+    // repeat dialog asks.
+    answered();
     m_repeat.openFromAlarmWindow(frameGeometry(), frameGeometry().size() - size());
     // Whatever the repeat dialog ended with, the ring is over.
     accept();

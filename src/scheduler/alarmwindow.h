@@ -7,6 +7,8 @@
 #include <QFont>
 
 class QLabel;
+class QLocale;
+class QTimer;
 class QTextEdit;
 class QPushButton;
 
@@ -15,6 +17,7 @@ namespace brevix
 
 class Notifier;
 class RepeatDialog;
+class RingReminder;
 class Screen;
 
 // Gives a text box the look of the alarm window's text at pointSize: the
@@ -22,14 +25,23 @@ class Screen;
 void ApplyAlarmStyle(QWidget &box, const AlarmStyle &style, double pointSize);
 QFont AlarmStyleFont(const AlarmStyle &style, double pointSize);
 
+// The text box's text for a request: a late ring says when it was due, on
+// the box's empty first line when it has one, else above the text.
+QString AlarmBoxText(const AlarmWindowRequest &request, const QLocale &locale);
+
 // The alarm message window frmMessaggio. Topmost for the whole run, whatever
 // Always on Top says: the main window leaves alone every window whose "Tag"
-// property is "OnTop".
+// property is "OnTop". It comes up above everything without taking the
+// keyboard from the program the user types in: it asks for attention
+// instead, and a screen reader is told its message as it comes. Keys and
+// clicks that reach it in its first second are taken to be meant for
+// something else, and ignored.
 class AlarmWindow : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr const char *Tag = "OnTop";
+    static constexpr int InputGuardMs = 1000;
 
     AlarmWindow(RepeatDialog &repeat, Screen &screen, QWidget *parent = nullptr);
 
@@ -46,15 +58,32 @@ public:
     // Repeat... work the window's buttons, and answering the window
     // withdraws it. Without one, the window is alone.
     void setNotifier(Notifier *notifier) { m_notifier = notifier; }
+    // While the window waits for its answer, the ring sounds again.
+    void setReminder(RingReminder *reminder) { m_reminder = reminder; }
+
+    // Keys and clicks are still ignored.
+    bool inputGuarded() const { return m_guarded; }
+    // The guard's time is over: the timer's slot, and the tests' way to
+    // let the second pass.
+    void endInputGuard();
+    // Test seam: how long the guard lasts; 0 for none.
+    void setInputGuard(int milliseconds) { m_guardMs = milliseconds; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onRepeat();
     void onNoticeAnswer(int answer);
-    void withdrawNotice();
+    // The window has its answer: the notice goes, the reminder stops.
+    void answered();
+    void cameUp();
+    void setKeyboardRefused(bool refused);
+    void keyboardCame();
 
     RepeatDialog &m_repeat;
     Screen &m_screen;
@@ -63,6 +92,11 @@ private:
     QPushButton *m_okButton;
     QPushButton *m_repeatButton;
     Notifier *m_notifier = nullptr;
+    RingReminder *m_reminder = nullptr;
+    QTimer *m_guardTimer;
+    int m_guardMs = InputGuardMs;
+    bool m_guarded = false;
+    bool m_waiting = false; // shown by a ring, not yet answered
 };
 
 } // namespace brevix

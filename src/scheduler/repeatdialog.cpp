@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "scheduler/editorrepeat.h"
+#include "widgets/accessibletext.h"
 #include "widgets/dialogunits.h"
 
 #include <QComboBox>
@@ -47,6 +48,7 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
     m_delayLabel->setGeometry(units.rect(8, BoxTop, 130, BoxHeight));
 
     m_countText = new QLineEdit(m_frame);
+    ReadsItsText(m_countText);
     m_countText->setObjectName(QStringLiteral("txtDelay"));
     m_countText->setMaxLength(4);
     m_countText->setAlignment(Qt::AlignRight);

@@ -24,13 +24,12 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/confi
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# The X server, on the first free display.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp &
+# The X server, on a display it picks itself, so that tests started at the
+# same moment never take the same one.
+exec 4< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp)
 pids+=($!)
+read -r display <&4 || { echo "Xvfb gave no display"; exit 1; }
 export DISPLAY=:$display
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
 # The session bus with a configuration of its own.
 cat >"$work/session.conf" <<CONF

@@ -7,12 +7,15 @@
 #include "sniwatcher.h"
 
 #include "mainwindow/trayicon.h"
+#include "platform/xdisplay.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace brevix;
 using namespace brevix::test;
@@ -21,6 +24,20 @@ namespace
 {
 
 QString busAddress;
+
+// The X server's own word: the window is on the screen (mapped), which Qt's
+// own state may not say.
+bool XMapped(QWidget &window)
+{
+    xcb_connection_t *c = XConnection();
+    if (!c || !window.windowHandle() || !window.windowHandle()->handle())
+        return false;
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        c, xcb_get_window_attributes(c, xcb_window_t(window.winId())), nullptr);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
 
 // One main window started with /M, fakes for the rest of the world.
 struct Fixture : MainWindowFixture {
@@ -32,10 +49,12 @@ struct Fixture : MainWindowFixture {
     {
         return window.findChild<QSystemTrayIcon *>(QStringLiteral("picNotifier"));
     }
-    // In the tray: hidden, not minimised.
-    bool inTray() const
+    // In the tray: hidden, not minimised, and off the screen (a window Qt
+    // holds hidden but the X server shows stands there unpainted).
+    bool inTray()
     {
-        return !window.isVisible() && !window.isMinimized() && !window.tray().windowShown();
+        return !window.isVisible() && !window.isMinimized() && !window.tray().windowShown()
+            && !XMapped(window);
     }
 };
 
@@ -45,8 +64,9 @@ void HideHidesIntoTheTray(Fixture &f)
     f.window.tray().bringBack();
     QVERIFY(f.window.isVisible());
     QVERIFY(!f.window.isMinimized());
+    QTRY_VERIFY(XMapped(f.window));
     f.window.systemTray();
-    QVERIFY(f.inTray());
+    QTRY_VERIFY(f.inTray());
 }
 
 } // namespace

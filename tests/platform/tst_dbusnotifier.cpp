@@ -1,8 +1,11 @@
 #include "daemons.h"
 #include "platform/dbusnotifier.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QImage>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace brevix;
@@ -80,6 +83,7 @@ private slots:
     void withdrawnBeforeTheServiceAnswered();
     void noServiceChangesNothing();
     void noSessionBusNothingIsTried();
+    void pictureWhereTheIconIsNotInstalled();
 
 private:
     PrivateBus m_bus;
@@ -237,6 +241,57 @@ void TestDBusNotifier::noSessionBusNothingIsTried()
     if (!address.isEmpty())
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("XDG_RUNTIME_DIR", xdg);
+}
+
+// Run from its build folder, Brevix has no icon where the desktop looks:
+// the notice carries the picture itself; installed, the name is enough.
+void TestDBusNotifier::pictureWhereTheIconIsNotInstalled()
+{
+    QTemporaryDir data;
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        qputenv("XDG_DATA_HOME", dataHome);
+    });
+    qputenv("XDG_DATA_DIRS", data.filePath(QStringLiteral("system")).toUtf8());
+    qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("home")).toUtf8());
+    QVERIFY(!DBusNotifier::IconInstalled(QStringLiteral("brevix")));
+
+    Link link(m_address, QStringLiteral("picture"));
+    NotificationService service(link.service);
+    QVERIFY(service.publish());
+    DBusNotifier notifier(link.client);
+    QImage picture(48, 40, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 20, 30, 255));
+    notifier.setPicture(picture);
+    notifier.notify(QStringLiteral("Brevix Alarm!"), QStringLiteral("Wake"));
+    QTRY_COMPARE(service.notices.size(), 1);
+    QCOMPARE(service.notices[0].icon, QStringLiteral("brevix"));
+    const QVariant hint = service.notices[0].hints.value(QStringLiteral("image-data"));
+    QVERIFY(hint.canConvert<QDBusArgument>());
+    const QDBusArgument argument = hint.value<QDBusArgument>();
+    QCOMPARE(argument.currentSignature(), QStringLiteral("(iiibiiay)"));
+    int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+    bool alpha = false;
+    QByteArray pixels;
+    argument.beginStructure();
+    argument >> width >> height >> stride >> alpha >> bits >> channels >> pixels;
+    argument.endStructure();
+    QCOMPARE(QList<int>({ width, height, stride, bits, channels }),
+        QList<int>({ 48, 40, 48 * 4, 8, 4 }));
+    QVERIFY(alpha);
+    QCOMPARE(pixels.size(), 48 * 40 * 4);
+    QCOMPARE(pixels.left(4), QByteArray("\x0a\x14\x1e\xff", 4)); // red, green, blue, alpha
+
+    // Installed as the install script puts it: the name alone.
+    const QString icon = data.filePath(QStringLiteral("home/icons/hicolor/48x48/apps"));
+    QVERIFY(QDir().mkpath(icon));
+    QVERIFY(picture.save(icon + QStringLiteral("/brevix.png")));
+    QVERIFY(DBusNotifier::IconInstalled(QStringLiteral("brevix")));
+    notifier.notify(QStringLiteral("Brevix Alarm!"), QStringLiteral("Wake"));
+    QTRY_COMPARE(service.notices.size(), 2);
+    QVERIFY(!service.notices[1].hints.contains(QStringLiteral("image-data")));
 }
 
 QTEST_GUILESS_MAIN(TestDBusNotifier)

@@ -2,6 +2,7 @@
 #include "platform/soundtheme.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <vector>
@@ -12,16 +13,20 @@ using namespace brevix::test;
 namespace
 {
 
+// Plays the events the theme has, while a server answers.
 class FakePlayer : public SoundEventPlayer
 {
 public:
-    bool play(const char *eventId) override
+    Played play(const char *eventId) override
     {
         played << QString::fromLatin1(eventId);
-        return result;
+        if (!server)
+            return Played::No;
+        return theme.contains(QString::fromLatin1(eventId)) ? Played::Yes : Played::NoSuchSound;
     }
     QStringList played;
-    bool result = true;
+    bool server = true;
+    QStringList theme { QStringLiteral("alarm-clock-elapsed"), QStringLiteral("bell") };
 };
 
 // sox's "RMS amplitude" of a raw 16-bit stereo recording; -1 when sox fails.
@@ -72,24 +77,38 @@ void TestSound::initTestCase()
 void TestSound::eventForEachBeep_data()
 {
     QTest::addColumn<bool>("ring");
-    QTest::addColumn<bool>("plays");
-    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QStringList>("theme");
+    QTest::addColumn<QStringList>("tried");
     QTest::addColumn<int>("fallbacks");
-    QTest::newRow("ring") << true << true << QStringLiteral("alarm-clock-elapsed") << 0;
-    QTest::newRow("bell") << false << true << QStringLiteral("bell") << 0;
-    QTest::newRow("ring, no server") << true << false << QStringLiteral("alarm-clock-elapsed") << 1;
-    QTest::newRow("bell, no server") << false << false << QStringLiteral("bell") << 1;
+    const QStringList full { QStringLiteral("alarm-clock-elapsed"), QStringLiteral("bell") };
+    const QString ringEvent = QStringLiteral("alarm-clock-elapsed");
+    const QString bell = QStringLiteral("bell");
+    QTest::newRow("ring") << true << true << full << QStringList { ringEvent } << 0;
+    QTest::newRow("bell") << false << true << full << QStringList { bell } << 0;
+    QTest::newRow("ring, no server") << true << false << full << QStringList { ringEvent } << 1;
+    QTest::newRow("bell, no server") << false << false << full << QStringList { bell } << 1;
+    // A theme without the alarm's sound rings its bell before the X bell.
+    QTest::newRow("ring, theme without it")
+        << true << true << QStringList { bell } << QStringList { ringEvent, bell } << 0;
+    QTest::newRow("ring, theme without either")
+        << true << true << QStringList {} << QStringList { ringEvent, bell } << 1;
+    QTest::newRow("bell, theme without it")
+        << false << true << QStringList { ringEvent } << QStringList { bell } << 1;
 }
 
-// One sound for every beep: the theme's event, or the bell when it cannot play.
+// One sound for every beep: the theme's event, its bell for a ring it has
+// no sound for, or the X bell when the theme cannot play.
 void TestSound::eventForEachBeep()
 {
     QFETCH(bool, ring);
-    QFETCH(bool, plays);
-    QFETCH(QString, event);
+    QFETCH(bool, server);
+    QFETCH(QStringList, theme);
+    QFETCH(QStringList, tried);
     QFETCH(int, fallbacks);
     FakePlayer player;
-    player.result = plays;
+    player.server = server;
+    player.theme = theme;
     int bells = 0;
     SoundThemeBeeper beeper(player, [&] { ++bells; });
     Beeper &seam = beeper;
@@ -97,15 +116,17 @@ void TestSound::eventForEachBeep()
         seam.ringAlarm();
     else
         seam.beep();
-    QCOMPARE(player.played, QStringList { event });
+    QCOMPARE(player.played, tried);
     QCOMPARE(bells, fallbacks);
 }
 
 void TestSound::soundServerRecordsTheRing_data()
 {
     QTest::addColumn<bool>("ring");
-    QTest::newRow("ring") << true;
-    QTest::newRow("bell") << false;
+    QTest::addColumn<bool>("themeHasRing");
+    QTest::newRow("ring") << true << true;
+    QTest::newRow("bell") << false << true;
+    QTest::newRow("ring, a theme with the bell alone") << true << false;
 }
 
 // The real sound server: the beep is recorded from the null sink's monitor
@@ -113,6 +134,25 @@ void TestSound::soundServerRecordsTheRing_data()
 void TestSound::soundServerRecordsTheRing()
 {
     QFETCH(bool, ring);
+    QFETCH(bool, themeHasRing);
+    // The freedesktop theme as the machine has it, or a copy of it with its bell alone.
+    QTemporaryDir data;
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        qputenv("XDG_DATA_HOME", dataHome);
+    });
+    if (!themeHasRing) {
+        const QString theme = data.filePath(QStringLiteral("sounds/freedesktop"));
+        QVERIFY(QDir().mkpath(theme + QStringLiteral("/stereo")));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/sounds/freedesktop/index.theme"),
+            theme + QStringLiteral("/index.theme")));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/sounds/freedesktop/stereo/bell.oga"),
+            theme + QStringLiteral("/stereo/bell.oga")));
+        qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+        qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("home")).toUtf8());
+    }
     SoundServer server;
     const QString why = server.start();
     QVERIFY2(why.isEmpty(), qPrintable(why));

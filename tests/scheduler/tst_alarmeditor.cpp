@@ -7,6 +7,7 @@
 #include "scheduler/repeatdialog.h"
 #include "widgets/pictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -151,6 +152,7 @@ private slots:
     void lookDialogs();
     void lastColumnShown();
     void browse();
+    void yearReadsItsText();
 };
 
 void TestAlarmEditor::controls()
@@ -1077,6 +1079,23 @@ void TestAlarmEditor::browse()
     e.button("cmdBrowse")->click();
     QCOMPARE(startDir, QDir(dir.filePath(QStringLiteral("sub"))).absolutePath());
     QCOMPARE(e.alarms()[0].startFile(), dir.filePath(QStringLiteral("sub/none.txt")));
+}
+
+// A screen reader reads the year whole: one run of one look over its text
+// (Qt's own reading gives none, and the last digit went unread).
+void TestAlarmEditor::yearReadsItsText()
+{
+    Editor e({ Alarm::newAt(QDateTime(QDate(2026, 5, 1), QTime(9, 30))) });
+    e.open();
+    QLineEdit *year = e.box("txtAnno");
+    QCOMPARE(year->text(), QStringLiteral("2026"));
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(year);
+    QVERIFY(i && i->textInterface());
+    QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Y.M.:"));
+    QCOMPARE(i->text(QAccessible::Value), QStringLiteral("2026"));
+    int start = -1, end = -1;
+    i->textInterface()->attributes(0, &start, &end);
+    QCOMPARE(i->textInterface()->text(start, end), QStringLiteral("2026"));
 }
 
 QTEST_MAIN(TestAlarmEditor)

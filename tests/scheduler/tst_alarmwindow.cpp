@@ -3,7 +3,9 @@
 #include "samplelines.h"
 #include "scheduler/alarmwindow.h"
 #include "scheduler/repeatdialog.h"
+#include "scheduler/ringreminder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -41,7 +43,10 @@ AlarmWindowRequest request(double fontSize = 9, QSize screen = { 1920, 1080 })
     return r;
 }
 
+// The windows a ring shows; the first second's guard is off unless a test
+// turns it on.
 struct Windows {
+    explicit Windows(int guardMs = 0) { alarm.setInputGuard(guardMs); }
     test::FakeScreen screen;
     test::FakeBeeper beeper;
     RepeatDialog repeat { screen, beeper };
@@ -74,7 +79,224 @@ private slots:
     void countAndScrollMirror();
     void noticeBesideTheWindow_data();
     void noticeBesideTheWindow();
+    void firstSecondIgnoresKeysAndClicks_data();
+    void firstSecondIgnoresKeysAndClicks();
+    void keyboardLeftWithTheProgramTypedIn();
+    void lateRingSaysWhenItWasDue_data();
+    void lateRingSaysWhenItWasDue();
+    void screenReaderHearsTheMessage();
+    void reminderWhileTheWindowWaits();
+    void repeatCountReadsItsText();
 };
+
+void TestAlarmWindows::firstSecondIgnoresKeysAndClicks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("repeats"); // the answer opens the repeat dialog
+    QTest::newRow("Return") << QStringLiteral("Return") << false;
+    QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+    QTest::newRow("Alt+O") << QStringLiteral("Alt+O") << false;
+    QTest::newRow("Alt+R") << QStringLiteral("Alt+R") << true;
+    QTest::newRow("click on OK") << QStringLiteral("click OK") << false;
+    QTest::newRow("click on Repeat") << QStringLiteral("click Repeat") << true;
+    QTest::newRow("close button") << QStringLiteral("close") << false;
+}
+
+// Keys and clicks that reach the window in its first second were meant for
+// something else; once the second is over, the same ones answer it.
+void TestAlarmWindows::firstSecondIgnoresKeysAndClicks()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, repeats);
+    Windows w(AlarmWindow::InputGuardMs);
+    w.repeat.resetChoice();
+    const auto act = [&how](QWidget *win) {
+        QWidget *focus = QApplication::focusWidget();
+        if (how == QLatin1String("Return"))
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (how == QLatin1String("Escape"))
+            QTest::keyClick(focus, Qt::Key_Escape);
+        else if (how == QLatin1String("Alt+O"))
+            QTest::keyClick(focus, Qt::Key_O, Qt::AltModifier);
+        else if (how == QLatin1String("Alt+R"))
+            QTest::keyClick(focus, Qt::Key_R, Qt::AltModifier);
+        else if (how == QLatin1String("click OK"))
+            QTest::mouseClick(child<QPushButton>(win, "cmdOK"), Qt::LeftButton);
+        else if (how == QLatin1String("click Repeat"))
+            QTest::mouseClick(child<QPushButton>(win, "cmdRepeat"), Qt::LeftButton);
+        else
+            win->close();
+    };
+    bool guardedAtFirst = false, stayed = false, repeatOpened = false;
+    int guardMs = 0;
+    test::OnModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        guardedAtFirst = w.alarm.inputGuarded();
+        auto *timer = win->findChild<QTimer *>(QStringLiteral("inputGuard"));
+        guardMs = timer && timer->isActive() ? timer->interval() : 0;
+        act(win);
+        QCoreApplication::processEvents();
+        stayed = win->isVisible() && !w.repeat.isVisible();
+        // The second is over.
+        w.alarm.endInputGuard();
+        if (repeats)
+            test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+                repeatOpened = true;
+                child<QPushButton>(dlg, "cmdCancel")->click();
+            });
+        act(win);
+    });
+    QCOMPARE(w.alarm.ring(request()).unit, int(RepeatNever));
+    QVERIFY(guardedAtFirst);
+    QCOMPARE(guardMs, AlarmWindow::InputGuardMs);
+    QVERIFY(stayed);
+    QCOMPARE(repeatOpened, repeats);
+    QVERIFY(!w.alarm.isVisible());
+    QVERIFY(!w.alarm.inputGuarded());
+}
+
+// Shown without the keyboard: while its first second lasts the window
+// refuses it outright (Qt hands a modal window the keyboard as soon as it
+// is mapped); then the user may click it or switch to it.
+void TestAlarmWindows::keyboardLeftWithTheProgramTypedIn()
+{
+    Windows w(AlarmWindow::InputGuardMs);
+    QVERIFY(w.alarm.testAttribute(Qt::WA_ShowWithoutActivating));
+    bool refused = false, refusedAfter = true;
+    test::OnModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+        refused = win->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        w.alarm.endInputGuard();
+        refusedAfter = win->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        child<QPushButton>(win, "cmdOK")->click();
+    });
+    w.alarm.ring(request());
+    QVERIFY(refused);
+    QVERIFY(!refusedAfter);
+    QVERIFY(!w.alarm.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+}
+
+void TestAlarmWindows::lateRingSaysWhenItWasDue_data()
+{
+    const QDateTime due(QDate(2026, 12, 22), QTime(9, 0));
+    const QString at = DueAtText(due, QLocale::system());
+    const QString longMessage = QString(80, u'x');
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<QString>("box");
+    // A short message stands on the second line: the first takes the time.
+    QTest::newRow("short message") << QStringLiteral("\r\nCall the dentist") << true
+                                   << at + QStringLiteral("\nCall the dentist");
+    QTest::newRow("short message and a file")
+        << QStringLiteral("\r\nCall\r\nStart: notes.txt") << true
+        << at + QStringLiteral("\nCall\nStart: notes.txt");
+    QTest::newRow("long message") << longMessage << true << at + u'\n' + longMessage;
+    QTest::newRow("nothing but the time") << QString() << true << at;
+    QTest::newRow("on time") << QStringLiteral("\r\nCall the dentist") << false
+                             << QStringLiteral("\nCall the dentist");
+}
+
+void TestAlarmWindows::lateRingSaysWhenItWasDue()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, late);
+    QFETCH(QString, box);
+    Windows w;
+    AlarmWindowRequest r = request();
+    r.text = text;
+    if (late)
+        r.lateDue = QDateTime(QDate(2026, 12, 22), QTime(9, 0));
+    w.alarm.prepare(r);
+    QCOMPARE(child<QTextEdit>(&w.alarm, "txtMessaggio")->toPlainText(), box);
+    QCOMPARE(AlarmBoxText(r, QLocale::system()), box);
+}
+
+// The window reads as a notice that comes by itself, its message and the
+// time a late ring was due as its description; the box's caret stands
+// where its text begins.
+void TestAlarmWindows::screenReaderHearsTheMessage()
+{
+    Windows w;
+    AlarmWindowRequest r = request();
+    r.lateDue = QDateTime(QDate(2026, 12, 22), QTime(9, 0));
+    w.alarm.prepare(r);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w.alarm);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Notification);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Brevix Alarm!"));
+    QCOMPARE(window->text(QAccessible::Description),
+        QStringLiteral("Call the dentist\n") + DueAtText(*r.lateDue, QLocale::system()));
+
+    r.lateDue.reset();
+    w.alarm.prepare(r);
+    QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Call the dentist"));
+    auto *box = child<QTextEdit>(&w.alarm, "txtMessaggio");
+    QCOMPARE(box->textCursor().position(), 1);
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(text && text->textInterface());
+    int start = -1, end = -1;
+    QCOMPARE(text->textInterface()->textAtOffset(
+                 text->textInterface()->cursorPosition(), QAccessible::LineBoundary, &start, &end),
+        QStringLiteral("Call the dentist"));
+}
+
+// One reminder for the window: up while it waits, gone with its answer,
+// also when the answer is its Repeat.
+void TestAlarmWindows::reminderWhileTheWindowWaits()
+{
+    for (const bool repeat : { false, true }) {
+        Windows w;
+        test::FakeClock clock;
+        RingReminder reminder(clock, w.beeper);
+        w.alarm.setReminder(&reminder);
+        bool remindingWhileUp = false;
+        int upUnderRepeat = -1;
+        test::OnModal(QStringLiteral("frmMessaggio"), [&](QWidget *win) {
+            remindingWhileUp = reminder.reminding();
+            clock.advanceMinutes(1);
+            reminder.remind();
+            if (!repeat) {
+                child<QPushButton>(win, "cmdOK")->click();
+                return;
+            }
+            test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+                upUnderRepeat = reminder.windowsUp();
+                child<QPushButton>(dlg, "cmdCancel")->click();
+            });
+            child<QPushButton>(win, "cmdRepeat")->click();
+        });
+        w.alarm.ring(request());
+        QVERIFY(remindingWhileUp);
+        QCOMPARE(w.beeper.beeps, 1);
+        QCOMPARE(upUnderRepeat, repeat ? 0 : -1);
+        QCOMPARE(reminder.windowsUp(), 0);
+        QVERIFY(!reminder.reminding());
+    }
+}
+
+// The count reads its text whole: one run of one look over all of it (Qt's
+// own reading gives none, and screen readers then read nothing of it).
+void TestAlarmWindows::repeatCountReadsItsText()
+{
+    Windows w;
+    QString name, value, run;
+    test::OnModal(QStringLiteral("frmDelay"), [&](QWidget *dlg) {
+        auto *count = child<QLineEdit>(dlg, "txtDelay");
+        count->setText(QStringLiteral("15"));
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(count);
+        name = i->text(QAccessible::Name);
+        value = i->text(QAccessible::Value);
+        QAccessibleTextInterface *text = i->textInterface();
+        int start = -1, end = -1;
+        text->attributes(0, &start, &end);
+        run = text->text(start, end);
+        text->attributes(2, &start, &end); // at the end of the text
+        run += u'|' + text->text(start, end);
+        child<QPushButton>(dlg, "cmdCancel")->click();
+    });
+    w.repeat.openFromAlarmWindow(QRect(100, 100, 439, 151));
+    QCOMPARE(name, QStringLiteral("Repeat This Alarm Within:"));
+    QCOMPARE(value, QStringLiteral("15"));
+    QCOMPARE(run, QStringLiteral("15|15"));
+}
 
 void TestAlarmWindows::noticeBesideTheWindow_data()
 {
