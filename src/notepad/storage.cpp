@@ -1124,10 +1124,10 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     QString oldAt;
     bool oldIsCopy = false;
     if (!commitNewFile(temp, target, oldAt, oldIsCopy, error)) {
-        file.close();
-        // The new file stays at its name only when it still holds this save.
-        if (IdentityOfName(temp).sameFile(IdentityOfHandle(fd)))
+        // The name is freed only while it still holds this save's file.
+        if (IdentityOfName(temp).sameFile(IdentityOfHandle(file.handle())))
             QFile::remove(temp);
+        file.close();
         return fail(error);
     }
     stepDone();
