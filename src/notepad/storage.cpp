@@ -1142,10 +1142,27 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     QString cameKeptAs;
     if (!oldAt.isEmpty()) {
         const FileIdentity old = IdentityOfName(oldAt);
-        const bool isKnown = known.exists && old.size == known.size
-            && old.modifiedNs == known.modifiedNs && (oldIsCopy || old.sameFile(known))
-            && !changedInPlace;
-        if (isKnown) {
+        bool isKnown = known.exists && old.size == known.size && old.modifiedNs == known.modifiedNs
+            && (oldIsCopy || old.sameFile(known)) && !changedInPlace;
+        if (!isKnown) {
+            cameVersion = readVersion(oldAt);
+            // The notes this copy knew again (an engine's copy of a file it
+            // had) are that version; this save's own bring nothing either.
+            const bool same = cameVersion
+                && ((m_latestKnown && SameNotes(cameVersion->notes, m_latest))
+                    || SameNotes(cameVersion->notes, m_np));
+            if (same)
+                m_versions.remember(cameVersion->file.identity);
+            if (same && !SameNotes(cameVersion->notes, m_np)) {
+                isKnown = true;
+            } else if (same) {
+                toDelete << oldAt;
+                oldAt.clear();
+            }
+        }
+        if (oldAt.isEmpty()) {
+            // Nothing to keep.
+        } else if (isKnown) {
             if (turn && !planned.path.isEmpty()) {
                 const QString discarded = m_np.session.appDir + QLatin1String(SetAsideBackupName);
                 QString why;
@@ -1168,7 +1185,6 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
             }
         } else {
             came = true;
-            cameVersion = readVersion(oldAt);
             cameKeptAs = putIntoRing(oldAt);
             if (cameKeptAs.isEmpty()) {
                 const QString side = sideName();

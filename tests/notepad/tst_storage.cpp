@@ -970,8 +970,12 @@ void TestStorage::earlierVersionBroughtBackTakesNothingAway()
 void TestStorage::changeArrivingDuringASave_data()
 {
     QTest::addColumn<bool>("inPlace");
-    QTest::newRow("renamed over Brevix.ini") << false;
-    QTest::newRow("written in place, same size and time") << true;
+    QTest::addColumn<bool>("sameNotes");
+    QTest::newRow("renamed over Brevix.ini") << false << false;
+    QTest::newRow("written in place, same size and time") << true << false;
+    // Another computer's copy of the very version this one knew: the ring
+    // keeps it once, as the version this save replaced, and nothing is told.
+    QTest::newRow("the same notes renamed over") << false << true;
 }
 
 // Another computer's version lands while Brevix writes its own: it is kept
@@ -979,6 +983,7 @@ void TestStorage::changeArrivingDuringASave_data()
 void TestStorage::changeArrivingDuringASave()
 {
     QFETCH(bool, inPlace);
+    QFETCH(bool, sameNotes);
     Folder f;
     const NotePad start = notesWith({ QStringLiteral("one") }, { QStringLiteral("Two") });
     f.put(start);
@@ -986,7 +991,8 @@ void TestStorage::changeArrivingDuringASave()
     f.np.sheets[0].setText(QStringLiteral("one\r\nmine"));
     f.store.markModified();
     // The other's change: sheet 1 "Two" becomes "TWO", the same size.
-    const NotePad other = notesWith({ QStringLiteral("one") }, { QStringLiteral("TWO") });
+    const NotePad other
+        = sameNotes ? start : notesWith({ QStringLiteral("one") }, { QStringLiteral("TWO") });
     const FileIdentity before = IdentityOf(f.ini());
     bool done = false;
     f.store.saveStepHook = [&] {
@@ -1012,6 +1018,12 @@ void TestStorage::changeArrivingDuringASave()
     QVERIFY(f.np.session.saveSucceeded);
     QVERIFY(!f.np.session.modified);
     QVERIFY(f.prompter.messages.isEmpty());
+    if (sameNotes) {
+        QCOMPARE(sheetOf(f.ini(), 0), QStringLiteral("one\r\nmine"));
+        QCOMPARE(keptSheets(f, 0), QStringList { QStringLiteral("one") });
+        QVERIFY(f.view.notices.isEmpty());
+        return;
+    }
     // The file holds both changes; the version that came is in the ring.
     QCOMPARE(sheetOf(f.ini(), 0), QStringLiteral("one\r\nmine"));
     QCOMPARE(sheetOf(f.ini(), 1), QStringLiteral("TWO"));
