@@ -137,6 +137,9 @@ int main(int argc, char **argv)
         tray.start(trayer, { QStringLiteral("--expand"), QStringLiteral("false") });
         waitMs(1000);
     }
+    // The copies of Brevix keep their NotePads' versions here, not in the home.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     QTemporaryDir texts;
     const QString oneLine = texts.filePath(QStringLiteral("line"));
     const QString ofLines = texts.filePath(QStringLiteral("lines"));

@@ -229,6 +229,9 @@ int main(int argc, char **argv)
             saveOver.push_back(cpOver());
             saveFresh.push_back(cpFresh());
             saveFloor.push_back(cpBeside());
+            // The loader of the round before wrote the file: the program's
+            // watch takes such a change in before the next save.
+            s.store.takeOutsideChanges();
             save.push_back(saveSettled(s.store));
 
             // Load: checked and kept, nothing decoded.

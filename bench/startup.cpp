@@ -226,6 +226,9 @@ int main(int argc, char **argv)
 
     const int runs
         = std::max(benchtool::MinRuns, args.value(1).toInt() > 0 ? args.value(1).toInt() : 7);
+    // The copies of Brevix keep their NotePads' versions here, not in the home.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     const char *kinds[] = { "default", "big", "huge" };
     QTemporaryDir dirs[3];
     const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../run/");

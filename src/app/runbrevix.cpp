@@ -9,6 +9,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/shutdown.h"
 #include "mainwindow/trayicon.h"
+#include "notepad/folderwatch.h"
 #include "notepad/startup.h"
 #include "notepad/storage.h"
 #include "options/optionsdialog.h"
@@ -28,7 +29,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <memory>
 
@@ -136,8 +139,10 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     };
 
     // AppDir, a fresh backup count, and the clipboard as it is now, so that
-    // only what is copied from here on enters the history.
+    // only what is copied from here on enters the history. The versions of
+    // the folder's NotePad this computer had are kept outside the folder.
     store.setProgramDir(programDir);
+    store.keepVersionsIn(KeptVersions::DefaultRoot());
     // What a save cut short left behind; only the copy that runs the folder
     // may remove it, another may be saving right now.
     if (instance.holdsLock())
@@ -186,6 +191,18 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     }
 
     ReadClipboardAtStart(np, clipboard);
+
+    // A version a save cut short left at its temporary name goes into the ring.
+    if (instance.holdsLock())
+        store.keepSaveLeftovers();
+    // Brevix.ini and its folder are watched from here on: a change made
+    // elsewhere (a sync engine, another computer) is taken in, and the
+    // first look, once the window has come up, takes what came meanwhile.
+    FolderWatch watch;
+    watch.changed = [&main] { main.outsideChanged(); };
+    const QString iniFolder = QFileInfo(SaveTargetOf(store.notePadPath())).absolutePath();
+    watch.watch(store.notePadPath(), { QDir::cleanPath(np.session.appDir), iniFolder });
+    QTimer::singleShot(0, &main, [&main] { main.outsideChanged(); });
 
     instance.listen([&main] { main.bringForward(); });
 

@@ -1,5 +1,6 @@
 #include "backupring.h"
 
+#include "notepad/sidefiles.h"
 #include "platform/codepage.h"
 #include "platform/filesystem.h"
 
@@ -14,10 +15,16 @@ namespace brevix
 
 namespace
 {
-// Matching as the desktop the program comes from does: case does not count.
+// The ring's files, matched as the desktop the program comes from does (case
+// does not count), and the side files: the conflict copies of the sync
+// engines and the versions Brevix set aside under names of their own.
 QFileInfoList matchingFiles(const QString &dir)
 {
-    return QDir(dir).entryInfoList({ BackupNamePattern }, QDir::Files | QDir::NoDotAndDotDot);
+    QFileInfoList files
+        = QDir(dir).entryInfoList({ BackupNamePattern }, QDir::Files | QDir::NoDotAndDotDot);
+    for (const SideFile &f : SideFilesIn(dir))
+        files << QFileInfo(QDir(dir).filePath(f.fileName));
+    return files;
 }
 } // namespace
 

@@ -19,8 +19,9 @@ constexpr int BackupEntryNameStart = 25;
 QString BackupEntry(const QDateTime &lastModified, const QString &fileName);
 QString BackupEntryFileName(const QString &entry);
 
-// The entries of every file in dir that matches the pattern, oldest first;
-// equal times follow their file names.
+// The entries of every file in dir that matches the pattern, and of every
+// side file there (sidefiles.h), oldest first; equal times follow their file
+// names.
 QStringList ListBackups(const QString &dir);
 bool AnyBackupExists(const QString &dir);
 

@@ -8,6 +8,7 @@
 #include "mainwindow/earlykeys.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/findcommands.h"
+#include "mainwindow/noticebar.h"
 #include "mainwindow/otherwindows.h"
 #include "mainwindow/ringeffects.h"
 #include "mainwindow/sheetbox.h"
@@ -76,6 +77,12 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     connect(m_sheets, &Sheets::programEditUndone, m_ticker, &Ticker::entryUndone);
     m_earlyKeys = std::make_unique<EarlyKeys>(m_np, *m_menus, *m_sheets);
     m_layout = new WindowLayout(*this, *m_client, m_np, *m_menus, *m_sheets);
+    m_notice = new NoticeBar(m_client);
+    m_notice->follow(m_sheets->box(0));
+    connect(m_notice, &NoticeBar::offerTaken, this, [this](const QString &offer) {
+        if (m_store && isIdle())
+            m_store->mergeSideFile(offer);
+    });
     connect(m_menus, &Menus::selectionUpdated, m_find, &FindCommands::selectionChanged);
     // The find window follows the main window into the tray and back.
     connect(m_tray, &TrayIcon::windowHiding, m_find, [this] { m_find->followMainWindow(false); });
@@ -261,6 +268,47 @@ int MainWindow::defaultMainWidth() const
 void MainWindow::showCurrentSheet()
 {
     m_sheets->showCurrentSheet();
+}
+
+// The notes changed in place; the shown sheet took its change as an edit.
+void MainWindow::notesTaken()
+{
+    m_sheets->rebuildTabs();
+    if (m_alwaysOnTop != m_np.settings.alwaysOnTop)
+        setAlwaysOnTop(m_np.settings.alwaysOnTop);
+    m_dialogs->lookForBackups();
+    layoutWindow();
+    m_menus->refresh(CommandEvent::TextChanged);
+    m_menus->refresh(CommandEvent::AlarmsChanged);
+}
+
+void MainWindow::tell(const Notice &notice)
+{
+    m_notice->tell(notice);
+}
+
+void MainWindow::withdraw(const QString &offer)
+{
+    m_notice->withdraw(offer);
+}
+
+void MainWindow::outsideChanged()
+{
+    if (!m_store || m_shutdown->isEnding())
+        return;
+    // A dialog works on a copy of the alarms or options: their OK saves,
+    // and that save takes the change in; else it is taken once idle again.
+    if (!isIdle()) {
+        if (!std::exchange(m_outsideWaiting, true))
+            QTimer::singleShot(500, this, [this] {
+                m_outsideWaiting = false;
+                outsideChanged();
+            });
+        return;
+    }
+    m_store->takeOutsideChanges();
+    if (m_store->hasHeldNotices() && isVisible() && !isMinimized())
+        QTimer::singleShot(0, m_ring, &RingEffects::showHeldNotices);
 }
 
 // --- The window's own place ---------------------------------------------------

@@ -24,6 +24,7 @@ class EditCommands;
 class FindCommands;
 class FindWindow;
 class HelpViewer;
+class NoticeBar;
 class OptionsDialog;
 class OtherWindows;
 class PrintDialog;
@@ -103,6 +104,9 @@ public:
     void backupMade() override;
     void notePadReplaced() override;
     void showCurrentSheet() override;
+    void notesTaken() override;
+    void tell(const Notice &notice) override;
+    void withdraw(const QString &offer) override;
     QSizeF windowSize(PlacedWindow window) const override;
     int defaultMainWidth() const override;
 
@@ -133,6 +137,10 @@ public:
     void toggleAlwaysOnTop() { setAlwaysOnTop(!m_alwaysOnTop); }
     // A second start in the same folder asked for this one.
     void bringForward();
+    // The NotePad's folder changed (the watch), or the program has started:
+    // the store takes the changes in as soon as no dialog works on a copy.
+    void outsideChanged();
+    NoticeBar &noticeBar() const { return *m_notice; }
 
     // One tick of the timer: the clipboard capture, then the alarm check.
     void tick();
@@ -179,6 +187,8 @@ private:
     RingEffects *m_ring = nullptr;
     Ticker *m_ticker = nullptr;
     WindowLayout *m_layout = nullptr;
+    NoticeBar *m_notice = nullptr;
+    bool m_outsideWaiting = false; // a change waits for the dialogs to close
 
     bool m_alwaysOnTop = false; // applied to the windows
     bool m_firstActivationDone = false;

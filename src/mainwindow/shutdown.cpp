@@ -33,14 +33,14 @@ void Shutdown::endNow()
         endProgram();
 }
 
-void Shutdown::finalSteps()
+void Shutdown::finalSteps(SaveAsking asking)
 {
     if (m_finalDone)
         return;
     m_finalDone = true;
     if (m_store) {
         setExitPressed(true);
-        m_store->saveNotePad();
+        m_store->saveNotePad(asking);
     }
     endNow();
 }
@@ -64,7 +64,9 @@ void Shutdown::endFromDesktop(CloseReason reason)
     Q_UNUSED(reason)
     if (m_ending)
         return;
-    finalSteps();
+    // Nobody answers a box now: a change from elsewhere is merged without
+    // one, and a failure goes to the standard error.
+    finalSteps(SaveAsking::Ending);
 }
 
 void Shutdown::saveForSession()
@@ -110,15 +112,20 @@ bool Shutdown::closeRequested()
     if (m_np.settings.confirmExit) {
         const Answer a = m_prompter.ask({ QStringLiteral("Exit from ") + program + QLatin1Char('?'),
             WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
+        // A signal ended the program while the question was up.
+        if (m_ending)
+            return true;
         if (a != Answer::Ok)
             return stay();
     }
     if (m_store) {
         m_store->saveNotePad();
-        if (!m_np.session.saveSucceeded) {
+        if (!m_np.session.saveSucceeded && !m_ending) {
             const Answer a = m_prompter.ask({ QStringLiteral("Do You Want to Exit from ") + program
                     + QStringLiteral(" ANYWAY?"),
                 WarningCaption, MessageIcon::Question, MessageButtons::OkCancel, Answer::Cancel });
+            if (m_ending)
+                return true;
             if (a != Answer::Ok)
                 return stay();
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notepad/storage.h"
+
 #include <QObject>
 
 #include <functional>
@@ -54,7 +56,7 @@ signals:
 
 private:
     void setExitPressed(bool pressed);
-    void finalSteps();
+    void finalSteps(SaveAsking asking = SaveAsking::MayAsk);
     void endNow();
 
     QWidget &m_window;

@@ -5,4 +5,5 @@ brevix_sources(ui mainwindow.h mainwindow.cpp commands.h commands.cpp menus.h me
                earlykeys.h earlykeys.cpp windowlayout.h windowlayout.cpp
                sheetbox.h sheetbox.cpp sheetbinding.h sheetbinding.cpp sheetcaret.h sheetcaret.cpp
                tabstrip.h tabstrip.cpp
-               toolbarbutton.h toolbarbutton.cpp findcommands.h findcommands.cpp)
+               toolbarbutton.h toolbarbutton.cpp findcommands.h findcommands.cpp
+               noticebar.h noticebar.cpp)

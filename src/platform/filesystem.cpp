@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -137,7 +138,8 @@ namespace
 FileIdentity identityFrom(const struct stat &st)
 {
     return { true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec };
 }
 
 int currentUmask()
@@ -162,6 +164,35 @@ FileIdentity IdentityOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return identityFrom(st);
+#endif
+}
+
+FileIdentity IdentityOfName(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return IdentityOf(path);
+#else
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return identityFrom(st);
+#endif
+}
+
+bool SetModifiedNs(const QString &path, qint64 ns)
+{
+#ifdef Q_OS_WIN
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite)
+        && f.setFileTime(
+            QDateTime::fromMSecsSinceEpoch(ns / 1000000), QFileDevice::FileModificationTime);
+#else
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(ns / 1000000000);
+    times[1].tv_nsec = long(ns % 1000000000);
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 #endif
 }
 
@@ -587,6 +618,70 @@ bool RenameKeeping(const QString &from, const QString &to, QString *error)
 #endif
 }
 
+ExchangeOutcome ExchangeFiles(const QString &a, const QString &b, QString *error)
+{
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+            QFile::encodeName(b).constData(), RENAME_EXCHANGE)
+        == 0)
+        return ExchangeOutcome::Exchanged;
+    const int err = errno;
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP)
+        return ExchangeOutcome::Unsupported;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(err));
+    return ExchangeOutcome::Failed;
+#else
+    Q_UNUSED(a)
+    Q_UNUSED(b)
+    Q_UNUSED(error)
+    return ExchangeOutcome::Unsupported;
+#endif
+}
+
+bool MoveReplacing(const QString &from, const QString &to, QString *error)
+{
+#ifdef Q_OS_WIN
+    if (RenameReplacing(from, to))
+        return true;
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (errno != EXDEV) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#endif
+    // Another file system: a copy under a temporary name, then its name.
+    const QString temp = to + QStringLiteral(".part");
+    QFile::remove(temp);
+    const FileResult copied = copyKeepingTime(from, temp);
+    if (!copied.ok || !RenameReplacing(temp, to)) {
+        QFile::remove(temp);
+        if (error)
+            *error = copied.ok ? QObject::tr("The file cannot be renamed.") : copied.error;
+        return false;
+    }
+    QFile::remove(from);
+    return true;
+}
+
+int CreateNewFile(const QString &path, int mode, QString *error)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(mode)
+    const int fd = _wopen(reinterpret_cast<const wchar_t *>(path.utf16()),
+        _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(),
+        O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOCTTY, mode_t(mode));
+#endif
+    if (fd < 0 && error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return fd;
+}
+
 BackgroundDeletion::~BackgroundDeletion()
 {
     wait();
@@ -595,23 +690,43 @@ BackgroundDeletion::~BackgroundDeletion()
 // NOLINTNEXTLINE(performance-unnecessary-value-param): Windows moves it into the thread.
 void BackgroundDeletion::start(QStringList paths)
 {
-    wait();
     if (paths.isEmpty())
         return;
 #ifdef Q_OS_WIN
-    m_thread = std::thread([paths = std::move(paths)] {
+    run([paths = std::move(paths)] {
         for (const QString &p : paths)
             DeleteFileW(reinterpret_cast<LPCWSTR>(p.utf16()));
     });
 #else
-    QList<QByteArray> names;
-    for (const QString &p : paths)
-        names << QFile::encodeName(p);
-    m_thread = std::thread([names = std::move(names)] {
-        for (const QByteArray &n : names)
-            ::unlink(n.constData());
-    });
+    // The names go at once, so that a later save may use them again; the
+    // files they named are freed on the thread, when their last handle closes.
+    std::vector<int> held;
+    for (const QString &p : paths) {
+        const QByteArray name = QFile::encodeName(p);
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (::unlink(name.constData()) == 0 && fd >= 0)
+            held.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    if (!held.empty())
+        run([held = std::move(held)] {
+            for (int fd : held)
+                ::close(fd);
+        });
 #endif
+}
+
+void BackgroundDeletion::run(std::function<void()> job)
+{
+    if (!job)
+        return;
+    // After the jobs before it, without waiting for them here.
+    m_thread = std::thread([before = std::move(m_thread), job = std::move(job)]() mutable {
+        if (before.joinable())
+            before.join();
+        job();
+    });
 }
 
 void BackgroundDeletion::wait()

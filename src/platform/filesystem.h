@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -36,17 +37,30 @@ enum class OpenOutcome { Opened, Missing, DanglingLink, NotRegular, Failed };
 OpenOutcome OpenRegularFile(QFile &file, QString *error = nullptr);
 
 // What tells one version of a file from another: which file it is (device and
-// inode) and its size and modification time, found through links.
+// inode), its size, modification time and change time (which an edit in place
+// moves even where it keeps the size and puts the modification time back),
+// found through links.
 struct FileIdentity {
     bool exists = false;
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     bool operator==(const FileIdentity &) const = default;
+    // The same file (device and inode), whatever was done to it since.
+    bool sameFile(const FileIdentity &o) const
+    {
+        return exists && o.exists && device == o.device && inode == o.inode;
+    }
 };
 FileIdentity IdentityOf(const QString &path);
 FileIdentity IdentityOfHandle(int handle);
+// The identity of path itself, a link not followed.
+FileIdentity IdentityOfName(const QString &path);
+
+// Sets the modification time of path (nanoseconds since the epoch); false on failure.
+bool SetModifiedNs(const QString &path, qint64 ns);
 
 // The permissions for a new version of a file that had `oldMode` (-1 when
 // there was none): read and write for the owner; for the others at most what
@@ -124,8 +138,26 @@ bool RenameReplacing(const QString &from, const QString &to);
 // when it failed, with the system's reason in error.
 bool RenameKeeping(const QString &from, const QString &to, QString *error = nullptr);
 
+// Swaps the files of two names in one step: each name then holds what the
+// other held. Unsupported where the system or the file system has no such
+// step (the caller then checks and renames instead).
+enum class ExchangeOutcome { Exchanged, Unsupported, Failed };
+ExchangeOutcome ExchangeFiles(const QString &a, const QString &b, QString *error = nullptr);
+
+// Moves from to to, replacing a file of that name: a rename, or where the two
+// lie on different file systems a copy that keeps the modification time, then
+// from removed. False, with the reason, when to does not hold the file.
+bool MoveReplacing(const QString &from, const QString &to, QString *error = nullptr);
+
+// Creates path for writing (and reading back), failing when anything has
+// that name already; handle -1 and the reason on failure. The caller closes
+// the handle.
+int CreateNewFile(const QString &path, int mode, QString *error = nullptr);
+
 // Deletes files on a thread of its own: freeing a large file takes the system
-// tens of milliseconds, which nobody needs to wait for.
+// tens of milliseconds, which nobody needs to wait for. Other file work that
+// nobody waits for runs there too, one job after the other; starting one
+// never waits for those before it.
 class BackgroundDeletion
 {
 public:
@@ -133,9 +165,12 @@ public:
     BackgroundDeletion(const BackgroundDeletion &) = delete;
     BackgroundDeletion &operator=(const BackgroundDeletion &) = delete;
     ~BackgroundDeletion();
-    // Deletes paths (missing ones are no error) once the previous run is done.
+    // Deletes paths (missing ones are no error): their names at once, their
+    // files' space after the jobs before.
     void start(QStringList paths);
-    // Returns once every deletion started has been done.
+    // Runs job once the jobs before it are done.
+    void run(std::function<void()> job);
+    // Returns once every deletion and job started has been done.
     void wait();
 
 private:

@@ -1,4 +1,5 @@
 #include "notepad/notepadfile.h"
+#include "notepad/storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,14 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
+
+using brevix::NotePad;
 
 // The real program's command line, in a folder of its own: what needs no
 // display, what it says without one, and a terminating signal during the
-// start's first box.
+// start's first box, or while a change made elsewhere waits to be taken in.
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -20,6 +24,7 @@ private slots:
     void withoutWindows_data();
     void withoutWindows();
     void terminatedDuringTheWarning();
+    void terminatedWithAChangeWaiting();
 };
 
 namespace
@@ -145,6 +150,73 @@ void TestCommandLine::terminatedDuringTheWarning()
     QCOMPARE(p->exitCode(), 0);
     QVERIFY(!QFileInfo::exists(folder.dir.filePath(QStringLiteral("Brevix.ini"))));
     QCOMPARE(locks(), QStringList());
+}
+
+// SIGTERM just after another program renamed a new Brevix.ini over the old
+// one: Brevix takes the change into its last save and ends, with no box to
+// wait on (offscreen, a box would wait for ever). A version a save cut short
+// left is in the ring.
+void TestCommandLine::terminatedWithAChangeWaiting()
+{
+    ProgramFolder folder;
+    QTemporaryDir state;
+    NotePad start;
+    start.settings.confirmExit = false;
+    start.sheets[0].setText(QStringLiteral("as it started"));
+    const QString ini = folder.dir.filePath(QStringLiteral("Brevix.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(brevix::SerializeNotePad(start, folder.dir.path()));
+    f.close();
+    // What a save cut short left at the saving name: the start puts it into
+    // the ring once the NotePad is loaded, which tells that it is.
+    NotePad cut = start;
+    cut.sheets[0].setText(QStringLiteral("left by a save cut short"));
+    QFile leftover(folder.dir.filePath(brevix::SavingFileName()));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(brevix::SerializeNotePad(cut, folder.dir.path()));
+    leftover.close();
+    QProcessEnvironment env = WithoutDisplay();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    const auto p = folder.start({}, env);
+    QVERIFY(p->waitForStarted());
+    const QString slot = folder.dir.filePath(QStringLiteral("Brevix.ini.Backup-01.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(slot), 60000);
+    QVERIFY(!leftover.exists());
+    NotePad other = start;
+    other.sheets[1].setText(QStringLiteral("from elsewhere"));
+    const QString temp = folder.dir.filePath(QStringLiteral(".sync.tmp"));
+    QFile t(temp);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write(brevix::SerializeNotePad(other, QStringLiteral("/home/other/Brevix")));
+    t.close();
+    QCOMPARE(
+        std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ini).constData()), 0);
+    QCOMPARE(::kill(pid_t(p->processId()), SIGTERM), 0);
+    const bool ended = p->waitForFinished(60000);
+    if (!ended)
+        p->kill();
+    QVERIFY2(ended, "Brevix waited on something at its end");
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    NotePad back;
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(brevix::ReadNotePad(back, f.readAll()).ok);
+    QCOMPARE(back.sheets[0].text(), QStringLiteral("as it started"));
+    QCOMPARE(back.sheets[1].text(), QStringLiteral("from elsewhere"));
+    // Written by Brevix: its own folder in the header.
+    f.seek(0);
+    QVERIFY(f.readAll().contains(folder.dir.path().toUtf8()));
+    QFile kept(slot);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(brevix::ReadNotePad(back, kept.readAll()).ok);
+    QCOMPARE(back.sheets[0].text(), QStringLiteral("left by a save cut short"));
+    // The versions it had are kept outside the folder for the next run.
+    const QFileInfoList versions = QDir(state.path() + QStringLiteral("/Brevix"))
+                                       .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(versions.size(), 1);
+    QVERIFY(QFileInfo::exists(versions.at(0).filePath() + QStringLiteral("/Shared.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

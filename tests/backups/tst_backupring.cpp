@@ -32,6 +32,7 @@ private slots:
     void entryForm_data();
     void entryForm();
     void listsEveryMatchingFileOldestFirst();
+    void listsTheSideFilesToo();
     void readsTheWholeText_data();
     void readsTheWholeText();
     void restoreReplacesTheNotePad();
@@ -103,6 +104,49 @@ void TestBackupRing::listsEveryMatchingFileOldestFirst()
     QVERIFY(QFile::remove(r.np.session.appDir + QStringLiteral("BREVIX.INI.BACKUP-77.LOG")));
     QVERIFY(ListBackups(r.np.session.appDir).isEmpty());
     QVERIFY(!AnyBackupExists(r.np.session.appDir));
+}
+
+// The conflict copies of the sync engines and the versions Brevix set aside
+// under names of their own are listed with the ring, by their times, and
+// restore like a backup.
+void TestBackupRing::listsTheSideFilesToo()
+{
+    Ring r;
+    r.save(3);
+    const QDateTime nine(QDate(2024, 6, 1), QTime(9, 0));
+    const QStringList sides { QStringLiteral("Brevix.sync-conflict-20240601-090130-64RX7YA.ini"),
+        QStringLiteral("Brevix (conflicted copy 2024-06-01 090230).ini"),
+        QStringLiteral("Brevix (desk's conflicted copy 2024-06-01).ini"),
+        QStringLiteral("Brevix.ini.Changed-20240601-090430.log") };
+    NotePad other;
+    other.sheets[0].setText(QStringLiteral("the other computer's"));
+    for (int i = 0; i < sides.size(); ++i) {
+        const QString path = r.np.session.appDir + sides[i];
+        QVERIFY(WriteBytes(path, SerializeNotePad(other, r.store.programDir())));
+        QVERIFY(SetModified(path, nine.addSecs(90 + 60 * i)));
+    }
+    QVERIFY(WriteBytes(r.np.session.appDir + QStringLiteral("Brevix.lock"), "lock"));
+    const QStringList expected {
+        entry(QStringLiteral("09:01:30"), sides[0]),
+        entry(QStringLiteral("09:02:00"), name(1)),
+        entry(QStringLiteral("09:02:30"), sides[1]),
+        entry(QStringLiteral("09:03:00"), name(2)),
+        entry(QStringLiteral("09:03:30"), sides[2]),
+        entry(QStringLiteral("09:04:30"), sides[3]),
+    };
+    QCOMPARE(ListBackups(r.np.session.appDir), expected);
+
+    QString path = r.np.session.appDir + sides[1];
+    QCOMPARE(r.store.restoreBackup(path), LoadOutcome::Loaded);
+    QCOMPARE(r.np.sheets[0].text(), QStringLiteral("the other computer's"));
+
+    // A conflict copy alone is a file to restore.
+    for (int slot : { 1, 2 })
+        QVERIFY(QFile::remove(r.backup(slot)));
+    for (int i = 1; i < sides.size(); ++i)
+        QVERIFY(QFile::remove(r.np.session.appDir + sides[i]));
+    QVERIFY(AnyBackupExists(r.np.session.appDir));
+    QCOMPARE(ListBackups(r.np.session.appDir).size(), 1);
 }
 
 void TestBackupRing::readsTheWholeText_data()

@@ -441,10 +441,11 @@ void TestDialogCommands::restoreBackupFromTheFileMenu()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
 
-    // The first save has no file to keep; the second makes a backup.
-    QTest::keyClicks(f.box(), QStringLiteral("good"));
+    // The first save has no file to keep; the second, of a change, makes a backup.
+    QTest::keyClicks(f.box(), QStringLiteral("goo"));
     f.store.saveNotePad();
     QVERIFY(!item->isEnabled());
+    QTest::keyClicks(f.box(), QStringLiteral("d"));
     f.store.saveNotePad();
     QVERIFY(item->isEnabled());
 
@@ -474,13 +475,13 @@ void TestDialogCommands::restoreBackupFromTheFileMenu()
     QCOMPARE(f.window.focusWidget(), f.box());
 
     // The next save makes it the NotePad file; the spoiled one is kept in
-    // the slot after the restored ring position.
+    // the slot after the newest backup, the restored one's.
     f.item("mnuSaveItem")->trigger();
     QVERIFY(!f.np.session.modified);
     NotePad saved;
     QVERIFY(ReadNotePad(saved, readIni()).ok);
     QCOMPARE(saved.sheets[0].text(), QStringLiteral("good"));
-    QFile kept(NotePadStore::backupPath(f.np.session.appDir, 2));
+    QFile kept(NotePadStore::backupPath(f.np.session.appDir, 3));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), savedOnOpening);
 
@@ -491,7 +492,7 @@ void TestDialogCommands::restoreBackupFromTheFileMenu()
         restore.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     });
     item->trigger();
-    QCOMPARE(listed.size(), 2); // slots 01 and 02
+    QCOMPARE(listed.size(), 3); // slots 01, 02 and 03
     QCOMPARE(readIni(), before);
     QVERIFY(!f.np.session.modified);
 

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace brevix;
 using namespace brevix::test;
 
@@ -31,6 +33,7 @@ private slots:
     void exitCancelled();
     void logOffSavesWithoutQuestions();
     void sessionSaveEndsNothing();
+    void signalNeverWaitsOnAQuestion();
 };
 
 void TestShutdown::closeHidesExitEnds()
@@ -143,6 +146,41 @@ void TestShutdown::sessionSaveEndsNothing()
     f.window.shutdown().quitting();
     QCOMPARE(ending.count(), 1);
     QVERIFY(!f.np.session.modified); // saved once more on the way out
+}
+
+// A signal (the end of the session) while the exit question is up with a
+// change from elsewhere waiting: both changes are kept, merged without a
+// question, and nothing more is asked.
+void TestShutdown::signalNeverWaitsOnAQuestion()
+{
+    Fixture f;
+    f.np.settings.closeHides = false;
+    f.store.saveNotePad();
+    f.start();
+    QTest::keyClicks(f.box(), QStringLiteral("mine"));
+    NotePad other;
+    other.sheets[1].setText(QStringLiteral("theirs"));
+    const QString temp = f.dir.filePath(QStringLiteral(".sync.tmp"));
+    QFile t(temp);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write(SerializeNotePad(other, QStringLiteral("/home/other/Brevix")));
+    t.close();
+    QCOMPARE(std::rename(QFile::encodeName(temp).constData(),
+                 QFile::encodeName(f.store.notePadPath()).constData()),
+        0);
+    f.prompter.whileShown = [&] {
+        f.prompter.whileShown = nullptr;
+        f.window.shutdown().endFromDesktop(CloseReason::TaskManager);
+    };
+    f.item("mnuExitItem")->trigger();
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(f.prompter.messages.size(), 1);
+    NotePad back;
+    QFile file(f.store.notePadPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ReadNotePad(back, file.readAll()).ok);
+    QCOMPARE(back.sheets[0].text(), QStringLiteral("mine"));
+    QCOMPARE(back.sheets[1].text(), QStringLiteral("theirs"));
 }
 
 QTEST_MAIN(TestShutdown)

@@ -1,6 +1,7 @@
 // Loads the NotePad of a folder, changes it, and saves it, dying without any
-// clean-up at save step N (1-based); N = 0 saves to the end.
-// Usage: notepad_savechild DIR N
+// clean-up at save step N (1-based); N = 0 saves to the end. With "link",
+// the save goes as on a file system that cannot swap two files.
+// Usage: notepad_savechild DIR N [link]
 #include "fakes.h"
 #include "notepad/storage.h"
 
@@ -14,7 +15,7 @@ using namespace brevix;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     const int dieAt = std::atoi(argv[2]);
     NotePad np;
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     if (store.loadNotePad(path) != LoadOutcome::Loaded)
         return 3;
     np.sheets[0].setText(QStringLiteral("the new version\r\n").repeated(50000));
+    store.withoutExchange = argc == 4;
     int step = 0;
     store.saveStepHook = [&] {
         if (++step == dieAt)

@@ -9,10 +9,12 @@
 #include "testfiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +38,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(WriteBytes(path, bytes));
 }
 
+bool setModifiedTime(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
 bool run(const QString &program, const QStringList &args)
 {
     return QProcess::execute(program, args) == 0;
@@ -49,8 +57,13 @@ public:
     void backupMade() override { ++backups; }
     void notePadReplaced() override { ++replaced; }
     void showCurrentSheet() override { ++shown; }
-    int backups = 0, replaced = 0, shown = 0;
+    void notesTaken() override { ++taken; }
+    void tell(const Notice &notice) override { notices << notice; }
+    void withdraw(const QString &offer) override { withdrawn << offer; }
+    int backups = 0, replaced = 0, shown = 0, taken = 0;
     QList<bool> checkMarks;
+    QList<Notice> notices;
+    QStringList withdrawn;
 };
 
 // One NotePad folder with a store over it.
@@ -153,14 +166,27 @@ private slots:
     void failedSaveLeavesTheRingAsItWas();
     void defaultsContinueAfterNewestBackup_data();
     void defaultsContinueAfterNewestBackup();
-    void outsideChange_data();
-    void outsideChange();
+    void outsideChangeTakenIn_data();
+    void outsideChangeTakenIn();
+    void equalNotesCauseNothing_data();
+    void equalNotesCauseNothing();
+    void ownLastSaveIsNeverTakenForTheirBase();
+    void earlierVersionBroughtBackTakesNothingAway();
+    void changeArrivingDuringASave_data();
+    void changeArrivingDuringASave();
+    void ringSlotsComeFromTheDisk();
+    void sideFilesOffered_data();
+    void sideFilesOffered();
+    void sideFileOfAnEarlierVersionIsTidied();
+    void versionsKeptAcrossRuns();
+    void endingSaveAsksNothing();
     void historySheetClearedOnLoadOnly();
     void loadStartsTheSession();
     void sheetsOutliveTheFileCutShort();
     void saveChangesNowAsksWhenUnchanged();
-    void immutableFileReportsBothFailures();
+    void immutableFileReportsTheFailure();
     void fullFileSystemLeavesOldFileWhole();
+    void interruptedSaveLeavesOldOrNew_data();
     void interruptedSaveLeavesOldOrNew();
     void defaultsWithClearAll();
     void defaultsKeepTheUsersWork();
@@ -221,9 +247,17 @@ void TestStorage::ringTurns()
     old.settings.numberOfBackups = ringSize;
     old.settings.lastBackup = last;
     old.sheets[0].setText(QStringLiteral("the old text"));
+    // The ring as the disk holds it: slot `last` the newest backup, the slot
+    // after it an older one, both older than the NotePad.
+    const QDateTime earlier = QDateTime::currentDateTime().addDays(-1);
+    writeFile(f.backup(expected), "an older backup");
+    QVERIFY(setModifiedTime(f.backup(expected), earlier));
+    if (last != expected) {
+        writeFile(f.backup(last), "the newest backup");
+        QVERIFY(setModifiedTime(f.backup(last), earlier.addSecs(60)));
+    }
     f.put(old);
     const QByteArray oldBytes = ReadBytes(f.ini());
-    writeFile(f.backup(expected), "an older backup");
     QCOMPARE(f.load(), LoadOutcome::Loaded);
 
     f.np.sheets[0].setText(QStringLiteral("the new text"));
@@ -253,6 +287,8 @@ void TestStorage::ringTurns()
     QStringList expectedNames { QStringLiteral("Brevix.ini"),
         QFileInfo(f.backup(expected)).fileName(),
         QFileInfo(f.backup((expected + 1) % ringSize)).fileName() };
+    if (last != expected && (expected + 1) % ringSize != last)
+        expectedNames << QFileInfo(f.backup(last)).fileName();
     expectedNames.removeDuplicates();
     expectedNames.sort();
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files, QDir::Name), expectedNames);
@@ -665,6 +701,8 @@ void TestStorage::defaultsContinueAfterNewestBackup()
     QCOMPARE(f.load(), LoadOutcome::DefaultsApplied);
     if (!corrupt) {
         QCOMPARE(f.np.settings.lastBackup, 3);
+        // The defaults' file goes into the ring with the first change.
+        f.np.sheets[0].setText(QStringLiteral("a change"));
         f.store.saveNotePad();
     }
     f.store.finishDeletions();
@@ -678,113 +716,577 @@ void TestStorage::defaultsContinueAfterNewestBackup()
         QCOMPARE(ReadBytes(f.backup(4)), damaged);
 }
 
-void TestStorage::outsideChange_data()
+namespace
 {
-    QTest::addColumn<bool>("alarm"); // an alarm's save, with no one to ask
-    QTest::addColumn<int>("ringSize");
-    QTest::addColumn<Answer>("answer");
-    QTest::newRow("keep Brevix's version") << false << 6 << Answer::No;
-    QTest::newRow("load the changed file") << false << 6 << Answer::Yes;
-    QTest::newRow("alarm's save keeps Brevix's") << true << 6 << Answer::Yes;
-    QTest::newRow("no ring, keep Brevix's") << false << 0 << Answer::No;
-    QTest::newRow("no ring, load the changed file") << false << 0 << Answer::Yes;
+// A NotePad of seven sheets A to G whose first sheets hold the lines given.
+NotePad notesWith(const QStringList &sheet0, const QStringList &sheet1 = {})
+{
+    NotePad np;
+    for (int i = 0; i < np.settings.numberOfSheets; ++i)
+        np.sheets[size_t(i)].caption = QString(QChar(u'A' + i));
+    np.sheets[0].setText(sheet0.join(QStringLiteral("\r\n")));
+    np.sheets[1].setText(sheet1.join(QStringLiteral("\r\n")));
+    return np;
 }
 
-// Another program replaced Brevix.ini while Brevix ran: a save asks (or, for
-// an alarm, keeps Brevix's version and tells later), and both versions stay.
-void TestStorage::outsideChange()
+// Another computer's save reaching the folder as a sync engine brings it:
+// written under a temporary name, renamed over Brevix.ini. Its header names
+// the other computer's folder.
+void arrive(Folder &f, const NotePad &content)
 {
-    QFETCH(bool, alarm);
-    QFETCH(int, ringSize);
-    QFETCH(Answer, answer);
+    const QString temp = f.dir.path() + QStringLiteral("/.syncing.tmp");
+    writeFile(temp, SerializeNotePad(content, QStringLiteral("/home/other/Brevix")));
+    QVERIFY(
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(f.ini()).constData()) == 0);
+}
+
+QString sheetOf(const QString &path, int sheet)
+{
+    NotePad np;
+    return ReadNotePad(np, ReadBytes(path)).ok ? np.sheets[size_t(sheet)].text()
+                                               : QStringLiteral("unreadable");
+}
+
+// The first sheets of every NotePad file in the folder but Brevix.ini.
+QStringList keptSheets(const Folder &f, int sheet)
+{
+    QStringList texts;
+    for (const QString &name : QDir(f.dir.path()).entryList(QDir::Files, QDir::Name))
+        if (name != QStringLiteral("Brevix.ini"))
+            texts << sheetOf(f.dir.filePath(name), sheet);
+    return texts;
+}
+
+QString changedText(const Folder &f)
+{
+    return QStringLiteral("The File ") + f.ini()
+        + QStringLiteral(" (Current NotePad) Has Been CHANGED by Another Program");
+}
+} // namespace
+
+void TestStorage::outsideChangeTakenIn_data()
+{
+    QTest::addColumn<QStringList>("mine"); // sheet 0 as edited here, unsaved; empty: nothing edited
+    QTest::addColumn<QStringList>("theirs0");
+    QTest::addColumn<QStringList>("theirs1");
+    QTest::addColumn<bool>("merged");
+    QTest::addColumn<QList<int>>("both");
+    const QStringList base { QStringLiteral("one"), QStringLiteral("two") };
+    QTest::newRow("nothing modified: loaded")
+        << QStringList() << base << QStringList { QStringLiteral("theirs") } << false
+        << QList<int>();
+    QTest::newRow("unsaved changes, another sheet changed: merged")
+        << (base + QStringList { QStringLiteral("mine") }) << base
+        << QStringList { QStringLiteral("theirs") } << true << QList<int>();
+    QTest::newRow("unsaved changes, the same sheet changed: both kept")
+        << QStringList { QStringLiteral("one"), QStringLiteral("mine") }
+        << QStringList { QStringLiteral("one"), QStringLiteral("theirs") } << QStringList() << true
+        << QList<int> { 0 };
+}
+
+// Brevix.ini replaced by another computer's save while Brevix runs: loaded
+// when nothing is modified here, else merged; told without a question; both
+// versions before a merge kept in the ring.
+void TestStorage::outsideChangeTakenIn()
+{
+    QFETCH(QStringList, mine);
+    QFETCH(QStringList, theirs0);
+    QFETCH(QStringList, theirs1);
+    QFETCH(bool, merged);
+    QFETCH(QList<int>, both);
     Folder f;
-    NotePad old;
-    old.settings.numberOfBackups = ringSize;
-    old.sheets[0].setText(QStringLiteral("as Brevix read it"));
-    f.put(old);
+    const NotePad start = notesWith({ QStringLiteral("one"), QStringLiteral("two") });
+    f.put(start);
     QCOMPARE(f.load(), LoadOutcome::Loaded);
-    f.store.saveNotePad(); // Brevix's own save is no change
-    QVERIFY(f.prompter.messages.isEmpty());
-    const int last = f.np.settings.lastBackup;
+    f.np.currentSheet = 0;
+    f.np.sheets[0].selStart = 2;
+    f.np.places.brevixLeft = 123;
+    if (!mine.isEmpty()) {
+        f.np.sheets[0].setText(mine.join(QStringLiteral("\r\n")));
+        f.store.markModified();
+    }
+    NotePad other = notesWith(theirs0, theirs1);
+    other.places.brevixLeft = 999; // the other computer's window
+    arrive(f, other);
 
-    // A sync tool brings the other machine's version under the same name.
-    NotePad other = old;
-    other.settings.lastBackup = last;
-    other.sheets[0].setText(QStringLiteral("the other machine's text"));
-    const QByteArray otherBytes = SerializeNotePad(other, f.store.programDir());
-    writeFile(f.dir.path() + QStringLiteral("/synced"), otherBytes);
-    QVERIFY(QFile::remove(f.ini()));
-    QVERIFY(QFile::rename(f.dir.path() + QStringLiteral("/synced"), f.ini()));
-
-    f.np.sheets[0].setText(QStringLiteral("Brevix's unsaved text"));
-    f.store.markModified();
-    f.prompter.answers = { answer };
-    f.store.saveNotePad(alarm ? SaveAsking::NoOneToAsk : SaveAsking::MayAsk);
+    f.store.takeOutsideChanges();
     f.store.finishDeletions();
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.view.taken, 1);
+    QCOMPARE(f.view.notices.size(), 1);
+    // This computer's current sheet, caret and window stay.
+    QCOMPARE(f.np.currentSheet, 0);
+    QCOMPARE(f.np.sheets[0].selStart, 2);
+    QCOMPARE(f.np.places.brevixLeft, 123.0);
+    if (!merged) {
+        QCOMPARE(
+            f.view.notices.at(0).text, changedText(f) + QStringLiteral(": Brevix Shows It Now."));
+        QCOMPARE(f.np.sheets[1].text(), QStringLiteral("theirs"));
+        QVERIFY(!f.np.session.modified);
+        QVERIFY(keptSheets(f, 0).isEmpty());
+        return;
+    }
+    // Merged: the result is what the file holds now (nothing was modified
+    // elsewhere after the merge... here it was, so it waits for the next save).
+    QVERIFY(f.np.session.modified);
+    for (const QString &line : mine + theirs0 + theirs1)
+        QVERIFY2(f.np.sheets[0].text().contains(line) || f.np.sheets[1].text().contains(line),
+            qPrintable(line));
+    // Both versions before the merge are in the ring: this computer's, with
+    // its unsaved lines, and the one that came.
+    const QStringList kept = keptSheets(f, 0);
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(kept.contains(mine.join(QStringLiteral("\r\n"))));
+    QVERIFY(kept.contains(theirs0.join(QStringLiteral("\r\n"))));
+    const QString notice = f.view.notices.at(0).text;
+    QVERIFY2(notice.startsWith(changedText(f)
+                 + QStringLiteral(": Brevix Merged It with Its Own Changes, "
+                                  "and the Versions before the Merge Are Kept as ")),
+        qPrintable(notice));
+    QCOMPARE(notice.contains(QStringLiteral("Both Texts Are Kept in the 1-st (A) Sheet")),
+        !both.isEmpty());
+
+    // The next save writes the merge, and turns no slot for the file that
+    // came: it is in the ring already.
+    f.store.saveNotePad();
+    f.store.finishDeletions();
+    QCOMPARE(keptSheets(f, 0).size(), 2);
+    QCOMPARE(sheetOf(f.ini(), 0), f.np.sheets[0].text());
+}
+
+void TestStorage::equalNotesCauseNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("touched") << QStringLiteral("touch");
+    QTest::newRow("the same notes from another computer") << QStringLiteral("other");
+    QTest::newRow("written in place, same size and time") << QStringLiteral("in place");
+}
+
+// A file equal in notes to what Brevix knows (a touch, another computer's
+// folder in the header, its check of the alarms) causes nothing: no load,
+// no note, and the next save of no change turns no slot.
+void TestStorage::equalNotesCauseNothing()
+{
+    QFETCH(QString, change);
+    Folder f;
+    const NotePad start = notesWith({ QStringLiteral("one") });
+    f.put(start);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    const FileIdentity before = IdentityOf(f.ini());
+    if (change == u"touch") {
+        QVERIFY(SetModifiedNs(f.ini(), before.modifiedNs + 5000000000));
+    } else if (change == u"other") {
+        NotePad other = start;
+        other.lastCheck += 7;
+        other.currentSheet = 3;
+        arrive(f, other);
+    } else {
+        // The same bytes written again over the old ones: only the change time moves.
+        QFile file(f.ini());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QVERIFY(SetModifiedNs(f.ini(), before.modifiedNs));
+        const FileIdentity now = IdentityOf(f.ini());
+        QVERIFY(now.sameFile(before) && now.size == before.size
+            && now.modifiedNs == before.modifiedNs && now != before);
+    }
+    f.store.takeOutsideChanges();
+    f.store.saveNotePad();
+    f.store.finishDeletions();
+    QVERIFY(f.prompter.messages.isEmpty());
+    QVERIFY(f.view.notices.isEmpty());
+    QCOMPARE(f.view.taken, 0);
+    QCOMPARE(f.view.backups, 0);
+    QCOMPARE(
+        QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
+}
+
+// This computer saved a line the other computer had not seen when it saved
+// (both began from the same version): the other's file must not make that
+// line look deleted. Once the other has it, its next change is a plain load.
+void TestStorage::ownLastSaveIsNeverTakenForTheirBase()
+{
+    Folder f;
+    const NotePad start = notesWith({ QStringLiteral("one"), QStringLiteral("two") });
+    f.put(start);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("one\r\ntwo\r\nmine"));
+    f.store.saveNotePad();
+
+    // Saved elsewhere from the start, without "mine".
+    arrive(
+        f, notesWith({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("theirs") }));
+    f.store.takeOutsideChanges();
+    f.store.finishDeletions();
+    for (const char *line : { "mine", "theirs" })
+        QVERIFY2(f.np.sheets[0].text().contains(QLatin1String(line)), line);
+    // Nothing was left unsaved here: the merge was written at once.
+    QVERIFY(!f.np.session.modified);
+    QVERIFY(sheetOf(f.ini(), 0).contains(QStringLiteral("mine")));
+    QVERIFY(sheetOf(f.ini(), 0).contains(QStringLiteral("theirs")));
+    QVERIFY(f.prompter.messages.isEmpty());
+
+    // The other computer goes on from this one's file: a plain load.
+    const QString now = f.np.sheets[0].text();
+    f.view.notices.clear();
+    arrive(f, notesWith({ now + QStringLiteral("\r\nlater") }));
+    f.store.takeOutsideChanges();
+    QCOMPARE(f.np.sheets[0].text(), now + QStringLiteral("\r\nlater"));
+    QCOMPARE(f.view.notices.size(), 1);
+    QVERIFY(f.view.notices.at(0).text.endsWith(QStringLiteral("Brevix Shows It Now.")));
+}
+
+// An engine brings back a version this computer wrote earlier (its time
+// kept): nothing that came since, from elsewhere or from here, goes away.
+void TestStorage::earlierVersionBroughtBackTakesNothingAway()
+{
+    Folder f;
+    f.put(notesWith({ QStringLiteral("one") }));
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("one\r\nw1"));
+    f.store.saveNotePad();
+    const QByteArray w1 = ReadBytes(f.ini());
+    const qint64 w1Time = IdentityOf(f.ini()).modifiedNs;
+    arrive(f, notesWith({ QStringLiteral("one\r\nw1\r\ntheirs") }));
+    f.store.takeOutsideChanges();
+    f.np.sheets[0].setText(f.np.sheets[0].text() + QStringLiteral("\r\nw2"));
+    f.store.saveNotePad();
+    f.store.finishDeletions();
+
+    const QString temp = f.dir.filePath(QStringLiteral(".back.tmp"));
+    writeFile(temp, w1);
+    QVERIFY(SetModifiedNs(temp, w1Time));
+    QVERIFY(
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(f.ini()).constData()) == 0);
+    f.store.takeOutsideChanges();
+    f.store.finishDeletions();
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("one\r\nw1\r\ntheirs\r\nw2"));
+    // Nothing was left unsaved: this copy's version went back over it.
+    QCOMPARE(sheetOf(f.ini(), 0), QStringLiteral("one\r\nw1\r\ntheirs\r\nw2"));
+    QVERIFY(f.prompter.messages.isEmpty());
+}
+
+void TestStorage::changeArrivingDuringASave_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("sameNotes");
+    QTest::newRow("renamed over Brevix.ini") << false << false;
+    QTest::newRow("written in place, same size and time") << true << false;
+    // Another computer's copy of the very version this one knew: the ring
+    // keeps it once, as the version this save replaced, and nothing is told.
+    QTest::newRow("the same notes renamed over") << false << true;
+}
+
+// Another computer's version lands while Brevix writes its own: it is kept
+// in the ring and merged, and the merge is written; the user is told.
+void TestStorage::changeArrivingDuringASave()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(bool, sameNotes);
+    Folder f;
+    const NotePad start = notesWith({ QStringLiteral("one") }, { QStringLiteral("Two") });
+    f.put(start);
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("one\r\nmine"));
+    f.store.markModified();
+    // The other's change: sheet 1 "Two" becomes "TWO", the same size.
+    const NotePad other
+        = sameNotes ? start : notesWith({ QStringLiteral("one") }, { QStringLiteral("TWO") });
+    const FileIdentity before = IdentityOf(f.ini());
+    bool done = false;
+    f.store.saveStepHook = [&] {
+        if (std::exchange(done, true))
+            return;
+        if (!inPlace) {
+            arrive(f, other);
+            return;
+        }
+        QFile file(f.ini());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes.replace("Text=Two", "Text=TWO");
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QVERIFY(SetModifiedNs(f.ini(), before.modifiedNs));
+    };
+    f.store.saveNotePad();
+    f.store.saveStepHook = nullptr;
+    f.store.finishDeletions();
+
     QVERIFY(f.np.session.saveSucceeded);
     QVERIFY(!f.np.session.modified);
-
-    const QString changed = QStringLiteral("The File ") + f.ini()
-        + QStringLiteral(" (Current NotePad) Has Been CHANGED by Another Program");
-    // Where each version went: the ring's next slots, or names of their own.
-    const QString sideName
-        = f.np.session.appDir + QStringLiteral("Brevix.ini.Changed-20240615-143000");
-    auto kept = [&](int step) {
-        return ringSize > 0
-            ? f.backup((last + step) % ringSize)
-            : sideName + (step == 1 ? QString() : QStringLiteral("-2")) + QStringLiteral(".log");
-    };
-    auto textOf = [](const QByteArray &bytes) {
-        NotePad np;
-        return ReadNotePad(np, bytes).ok ? np.sheets[0].text() : QStringLiteral("unreadable");
-    };
-    if (alarm) {
-        QVERIFY(f.prompter.messages.isEmpty());
-        QVERIFY(f.store.hasHeldNotices());
-        f.store.showHeldNotices();
-        f.store.showHeldNotices(); // once only
-        QCOMPARE(f.prompter.messages.size(), 1);
-        const Message notice = f.prompter.messages.at(0);
-        QCOMPARE(notice.text,
-            changed
-                + QStringLiteral(" before an Alarm Saved the NotePad: Brevix Kept Its Own Version, "
-                                 "and the Changed File Is Kept as ")
-                + kept(1) + QStringLiteral("."));
-        QCOMPARE(notice.icon, MessageIcon::Warning);
-        QCOMPARE(notice.caption, QStringLiteral("Brevix Warning!"));
-    } else {
-        QCOMPARE(f.prompter.messages.size(), 1);
-        const Message question = f.prompter.messages.at(0);
-        QCOMPARE(question.text,
-            changed
-                + QStringLiteral(".\r\n\r\nDo You Want to LOAD the Changed File? Yes Keeps the "
-                                 "NotePad as It Is Now in the Next Backup; No Saves It over the "
-                                 "Changed File, Which Goes into the Next Backup."));
-        QCOMPARE(question.caption, QStringLiteral("Brevix Warning!"));
-        QCOMPARE(question.icon, MessageIcon::Question);
-        QCOMPARE(question.buttons, MessageButtons::YesNo);
-        QCOMPARE(question.defaultButton, Answer::No);
-    }
-
-    const bool loaded = !alarm && answer == Answer::Yes;
-    if (loaded) {
-        // Brevix's state first, then the changed file as the ring turns again.
-        QCOMPARE(textOf(ReadBytes(kept(1))), QStringLiteral("Brevix's unsaved text"));
-        QCOMPARE(f.np.sheets[0].text(), QStringLiteral("the other machine's text"));
-        QCOMPARE(textOf(ReadBytes(f.ini())), QStringLiteral("the other machine's text"));
-        if (ringSize > 0) {
-            QCOMPARE(ReadBytes(kept(2)), otherBytes);
-            QCOMPARE(f.np.settings.lastBackup, (last + 2) % ringSize);
-        }
-    } else {
-        QCOMPARE(ReadBytes(kept(1)), otherBytes);
-        QCOMPARE(textOf(ReadBytes(f.ini())), QStringLiteral("Brevix's unsaved text"));
-    }
-
-    // What Brevix wrote is again its own: the next save asks nothing.
-    f.prompter.messages.clear();
-    f.store.saveNotePad();
     QVERIFY(f.prompter.messages.isEmpty());
+    if (sameNotes) {
+        QCOMPARE(sheetOf(f.ini(), 0), QStringLiteral("one\r\nmine"));
+        QCOMPARE(keptSheets(f, 0), QStringList { QStringLiteral("one") });
+        QVERIFY(f.view.notices.isEmpty());
+        return;
+    }
+    // The file holds both changes; the version that came is in the ring.
+    QCOMPARE(sheetOf(f.ini(), 0), QStringLiteral("one\r\nmine"));
+    QCOMPARE(sheetOf(f.ini(), 1), QStringLiteral("TWO"));
+    QVERIFY(keptSheets(f, 1).contains(QStringLiteral("TWO")));
+    QCOMPARE(f.view.notices.size(), 1);
+    QVERIFY2(f.view.notices.at(0).text.startsWith(
+                 changedText(f) + QStringLiteral(" during a Save: Brevix Merged It")),
+        qPrintable(f.view.notices.at(0).text));
+    // No name in the folder shares its file with Brevix.ini.
+    const FileIdentity ini = IdentityOf(f.ini());
+    for (const QString &name : QDir(f.dir.path()).entryList(QDir::Files))
+        if (name != QStringLiteral("Brevix.ini"))
+            QVERIFY(!IdentityOf(f.dir.filePath(name)).sameFile(ini));
+}
+
+// Two computers on one synced folder: each save puts the old file into the
+// slot after the newest backup on disk, whoever made it, and a save of no
+// change turns no slot.
+void TestStorage::ringSlotsComeFromTheDisk()
+{
+    Folder a;
+    const NotePad start = notesWith({ QStringLiteral("v0") });
+    a.put(start);
+    QCOMPARE(a.load(), LoadOutcome::Loaded);
+    // The other computer: a store of its own on the same folder.
+    NotePad bNotes;
+    test::FakePrompter bPrompter;
+    RecordingView bView;
+    NotePadStore b(bNotes, bPrompter, a.clock, a.screen, &bView);
+    b.setProgramDir(a.dir.path());
+    QString path = a.ini();
+    QCOMPARE(b.loadNotePad(path), LoadOutcome::Loaded);
+
+    a.np.sheets[0].setText(QStringLiteral("v1 from a"));
+    a.store.saveNotePad();
+    QCOMPARE(a.np.settings.lastBackup, 1);
+    QCOMPARE(sheetOf(a.backup(1), 0), QStringLiteral("v0"));
+
+    // b's own pointer says slot 1 is next; the disk says slot 2, where b's
+    // version before the merge with a's goes, and a's into slot 3.
+    bNotes.sheets[1].setText(QStringLiteral("b's line"));
+    b.markModified();
+    b.saveNotePad();
+    b.finishDeletions();
+    QCOMPARE(sheetOf(a.backup(1), 0), QStringLiteral("v0"));
+    QCOMPARE(sheetOf(a.backup(2), 1), QStringLiteral("b's line"));
+    QCOMPARE(sheetOf(a.backup(3), 0), QStringLiteral("v1 from a"));
+    QCOMPARE(bNotes.settings.lastBackup, 3);
+    QCOMPARE(sheetOf(a.ini(), 0), QStringLiteral("v1 from a"));
+    QCOMPARE(sheetOf(a.ini(), 1), QStringLiteral("b's line"));
+
+    // Saves that change no note (the alarms checked, another sheet current)
+    // write the file and keep the ring as it is.
+    a.store.takeOutsideChanges();
+    a.store.finishDeletions();
+    const QStringList ring = QDir(a.dir.path()).entryList(QDir::Files);
+    a.np.lastCheck += 1;
+    a.np.currentSheet = 4;
+    a.store.saveNotePad();
+    a.store.finishDeletions();
+    QCOMPARE(QDir(a.dir.path()).entryList(QDir::Files), ring);
+    NotePad saved;
+    QVERIFY(ReadNotePad(saved, ReadBytes(a.ini())).ok);
+    QCOMPARE(saved.lastCheck, a.np.lastCheck);
+    QCOMPARE(saved.settings.lastBackup, 3); // the newest slot still
+
+    // A backup made after the file a copy knows (the other computer set a
+    // version aside) is never the one a save overwrites.
+    NotePad small = start;
+    small.settings.numberOfBackups = 2;
+    a.np.settings.numberOfBackups = 2;
+    a.np.sheets[0].setText(QStringLiteral("v3"));
+    a.store.saveNotePad();
+    a.store.finishDeletions();
+    const qint64 known = IdentityOf(a.ini()).modifiedNs;
+    for (int slot : { 0, 1 }) {
+        writeFile(a.backup(slot), "set aside by the other computer");
+        QVERIFY(SetModifiedNs(a.backup(slot), known + 1000000000 * (slot + 1)));
+    }
+    QCOMPARE(NextBackupSlot(a.np.session.appDir, 2, known, 0), -1);
+    a.np.sheets[0].setText(QStringLiteral("v4"));
+    a.store.saveNotePad();
+    a.store.finishDeletions();
+    for (int slot : { 0, 1 })
+        QCOMPARE(ReadBytes(a.backup(slot)), QByteArray("set aside by the other computer"));
+    QCOMPARE(keptSheets(a, 0).count(QStringLiteral("v3")), 1);
+    QVERIFY(
+        !QDir(a.dir.path()).entryList({ QStringLiteral("Brevix.ini.Changed-*.log") }).isEmpty());
+}
+
+void TestStorage::sideFilesOffered_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("origin");
+    QTest::newRow("Syncthing") << QStringLiteral("Brevix.sync-conflict-20270103-100107-64RX7YA.ini")
+                               << QStringLiteral("Syncthing, 2027/01/03 10:01:07, Device 64RX7YA");
+    QTest::newRow("Nextcloud") << QStringLiteral("Brevix (conflicted copy 2027-01-03 100107).ini")
+                               << QStringLiteral("Nextcloud, 2027/01/03 10:01:07");
+    QTest::newRow("Dropbox") << QStringLiteral(
+        "Brevix (Anna's laptop's conflicted copy 2027-01-03).ini")
+                             << QStringLiteral("Dropbox, 2027/01/03, Computer Anna's laptop");
+    QTest::newRow("Brevix") << QStringLiteral("Brevix.ini.Changed-20270103-100107.log")
+                            << QStringLiteral("Brevix, 2027/01/03 10:01:07");
+}
+
+// A side file with changes the NotePad lacks is offered, with who left it
+// and when; merged, it goes into the ring. One without such changes goes
+// into the ring at once, and says nothing.
+void TestStorage::sideFilesOffered()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, origin);
+    Folder f;
+    f.put(notesWith({ QStringLiteral("one"), QStringLiteral("two") }));
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("one\r\ntwo\r\nhere"));
+    f.store.markModified();
+    // The other computer's offline edits, and a copy with nothing new.
+    const QString side = f.dir.filePath(name);
+    writeFile(side,
+        SerializeNotePad(
+            notesWith({ QStringLiteral("one"), QStringLiteral("offline"), QStringLiteral("two") }),
+            QStringLiteral("/home/other/Brevix")));
+    const QString same
+        = f.dir.filePath(QStringLiteral("Brevix.sync-conflict-20270101-090000-SAME.ini"));
+    writeFile(same,
+        SerializeNotePad(notesWith({ QStringLiteral("one"), QStringLiteral("two") }),
+            QStringLiteral("/home/other/Brevix")));
+
+    f.store.takeOutsideChanges();
+    f.store.finishDeletions();
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(f.view.notices.size(), 1);
+    const Notice offer = f.view.notices.at(0);
+    QCOMPARE(offer.offer, name);
+    QCOMPARE(offer.text,
+        QStringLiteral("The File ") + side + QStringLiteral(" (") + origin
+            + QStringLiteral(") Holds Changes the NotePad Does NOT Have."));
+    QVERIFY(!QFile::exists(same));
+    QVERIFY(QFile::exists(side));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("one\r\ntwo\r\nhere"));
+
+    // Looked at again (another change in the folder): offered once only.
+    f.store.takeOutsideChanges();
+    QCOMPARE(f.view.notices.size(), 1);
+
+    f.store.mergeSideFile(name);
+    f.store.finishDeletions();
+    QVERIFY(f.np.session.modified);
+    for (const char *line : { "one", "two", "here", "offline" })
+        QVERIFY2(f.np.sheets[0].text().contains(QLatin1String(line)), line);
+    QVERIFY(!QFile::exists(side));
+    QVERIFY(keptSheets(f, 0).contains(QStringLiteral("one\r\noffline\r\ntwo")));
+    QVERIFY(keptSheets(f, 0).contains(QStringLiteral("one\r\ntwo\r\nhere")));
+    QCOMPARE(f.view.notices.size(), 2);
+    QVERIFY(f.view.notices.at(1).text.startsWith(
+        QStringLiteral("The File ") + side + QStringLiteral(" Was Merged into the NotePad")));
+    QVERIFY(f.view.withdrawn.contains(name));
+}
+
+// A conflict copy of a version this computer wrote itself, older than what
+// it holds now, brings nothing: merged, it would only take newer lines away.
+void TestStorage::sideFileOfAnEarlierVersionIsTidied()
+{
+    Folder f;
+    f.put(notesWith({ QStringLiteral("one") }));
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("one\r\ntwo"));
+    f.store.saveNotePad();
+    const QByteArray earlier = ReadBytes(f.ini());
+    // Another computer's version, merged, then this computer's next save.
+    arrive(f, notesWith({ QStringLiteral("zero\r\none\r\ntwo") }));
+    f.store.takeOutsideChanges();
+    f.np.sheets[0].setText(f.np.sheets[0].text() + QStringLiteral("\r\nthree"));
+    f.store.saveNotePad();
+    f.store.finishDeletions();
+    // The engine turns the earlier save into a conflict copy.
+    const QString copy
+        = f.dir.filePath(QStringLiteral("Brevix.sync-conflict-20240615-143000-MINE.ini"));
+    writeFile(copy, earlier);
+    f.view.notices.clear();
+    f.store.takeOutsideChanges();
+    f.store.finishDeletions();
+    QVERIFY(f.view.notices.isEmpty());
+    QVERIFY(!QFile::exists(copy));
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("zero\r\none\r\ntwo\r\nthree"));
+}
+
+// The versions of the NotePad this computer had are kept outside the folder
+// between runs: a later run merges its own last version back when a sync
+// engine replaced it by one that lacks its lines while Brevix was not running.
+void TestStorage::versionsKeptAcrossRuns()
+{
+    QTemporaryDir state;
+    Folder f;
+    f.put(notesWith({ QStringLiteral("one") }));
+    {
+        NotePad np;
+        test::FakePrompter prompter;
+        NotePadStore run(np, prompter, f.clock, f.screen);
+        run.keepVersionsIn(state.path());
+        run.setProgramDir(f.dir.path());
+        QString path = f.ini();
+        QCOMPARE(run.loadNotePad(path), LoadOutcome::Loaded);
+        run.takeOutsideChanges();
+        np.sheets[0].setText(QStringLiteral("one\r\nmine"));
+        run.saveNotePad();
+        run.finishDeletions();
+    }
+    // Kept outside the folder, under a name of the folder's.
+    QStringList kept;
+    QDirIterator it(state.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        kept << QFileInfo(it.next()).fileName();
+    kept.sort();
+    QCOMPARE(kept,
+        (QStringList { QStringLiteral("Folder"), QStringLiteral("Latest.id"),
+            QStringLiteral("Latest.ini"), QStringLiteral("Shared.ini"),
+            QStringLiteral("Versions") }));
+
+    // While it does not run, the other computer's save of the version both
+    // had replaces this one's.
+    arrive(f, notesWith({ QStringLiteral("one"), QStringLiteral("theirs") }));
+    f.store.keepVersionsIn(state.path());
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.store.takeOutsideChanges();
+    f.store.finishDeletions();
+    for (const char *line : { "mine", "theirs" }) {
+        QVERIFY2(f.np.sheets[0].text().contains(QLatin1String(line)), line);
+        QVERIFY2(sheetOf(f.ini(), 0).contains(QLatin1String(line)), line);
+    }
+    QVERIFY(keptSheets(f, 0).contains(QStringLiteral("one\r\nmine")));
+    QCOMPARE(f.view.notices.size(), 1);
+    QVERIFY(f.view.notices.at(0).text.contains(QStringLiteral("while Brevix Was NOT Running")));
+    QVERIFY(f.prompter.messages.isEmpty());
+}
+
+// The save at the end on a signal shows no box: a change from elsewhere is
+// merged without one, and a failure goes to the standard error.
+void TestStorage::endingSaveAsksNothing()
+{
+    Folder f;
+    f.put(notesWith({ QStringLiteral("one") }));
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("one\r\nmine"));
+    f.store.markModified();
+    arrive(f, notesWith({ QStringLiteral("one") }, { QStringLiteral("theirs") }));
+    f.store.saveNotePad(SaveAsking::Ending);
+    f.store.finishDeletions();
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(sheetOf(f.ini(), 0), QStringLiteral("one\r\nmine"));
+    QCOMPARE(sheetOf(f.ini(), 1), QStringLiteral("theirs"));
+
+    // A folder that takes no file: no box either.
+    QVERIFY(QFile::remove(f.ini()));
+    QVERIFY(QFile::link(f.dir.path() + QStringLiteral("/gone/Brevix.ini"), f.ini()));
+    f.store.markModified();
+    f.store.saveNotePad(SaveAsking::Ending);
+    QVERIFY(!f.np.session.saveSucceeded);
+    QVERIFY(f.prompter.messages.isEmpty());
+    QVERIFY(!f.store.hasHeldNotices());
 }
 
 void TestStorage::historySheetClearedOnLoadOnly()
@@ -867,9 +1369,15 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     QCOMPARE(asked.defaultButton, Answer::No);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1);
 
+    // Saved anyway, the file is written again; a version equal in notes to
+    // the file's turns no slot of the ring.
     f.prompter.answers.push_back(Answer::Yes);
+    const FileIdentity first = IdentityOf(f.ini());
     f.store.saveChangesNow();
-    QCOMPARE(ReadBytes(f.backup(1)), before);
+    QVERIFY(IdentityOf(f.ini()) != first);
+    f.store.finishDeletions();
+    QCOMPARE(
+        QDir(f.dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Brevix.ini") });
 
     f.store.markModified();
     f.store.saveChangesNow();
@@ -891,7 +1399,7 @@ void TestStorage::saveChangesNowAsksWhenUnchanged()
     QVERIFY(ReadBytes(f.ini()).contains("Text=typed"));
 }
 
-void TestStorage::immutableFileReportsBothFailures()
+void TestStorage::immutableFileReportsTheFailure()
 {
     Folder f;
     f.put(NotePad {});
@@ -903,10 +1411,9 @@ void TestStorage::immutableFileReportsBothFailures()
     f.store.saveNotePad();
     run(QStringLiteral("chattr"), { QStringLiteral("-i"), f.ini() });
 
-    QCOMPARE(f.prompter.messages.size(), 2);
+    // The new file never took the name: the ring had nothing to keep.
+    QCOMPARE(f.prompter.messages.size(), 1);
     QVERIFY(f.prompter.messages.at(0).text.startsWith(
-        saveFailure(f.backup(1), QStringLiteral(" (Backup of the Current NotePad)"))));
-    QVERIFY(f.prompter.messages.at(1).text.startsWith(
         saveFailure(f.ini(), QStringLiteral(" (Current NotePad)"))));
     for (const Message &m : f.prompter.messages) {
         QCOMPARE(m.icon, MessageIcon::Warning);
@@ -970,50 +1477,125 @@ void TestStorage::fullFileSystemLeavesOldFileWhole()
             QStringLiteral("filler") }));
 }
 
+// After a save killed at any moment: Brevix.ini is whole (the old version or
+// the new one), no other name in the folder is a second name of it, and the
+// next start finds every complete version in the folder's files, with
+// nothing left under the saving name. What went wrong, empty when nothing did.
+QString checkKilledSave(const QString &dir)
+{
+    const QString ini = dir + QStringLiteral("/Brevix.ini");
+    NotePad whole;
+    if (!ReadNotePad(whole, ReadBytes(ini)).ok)
+        return QStringLiteral("Brevix.ini is not whole");
+    const QString text = whole.sheets[0].text();
+    if (text != QStringLiteral("the old version\r\n").repeated(50000)
+        && text != QStringLiteral("the new version\r\n").repeated(50000))
+        return QStringLiteral("Brevix.ini is neither version");
+    // The versions the folder's files hold, and a name that is a second
+    // name of Brevix.ini: a backup never, the saving name only until a start.
+    const auto versionsIn = [&](bool backupsOnly, QString *shared) {
+        QSet<QString> versions;
+        const FileIdentity id = IdentityOf(ini);
+        for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString path = dir + u'/' + name;
+            const bool backup = name.endsWith(QStringLiteral(".log"));
+            if (name != QStringLiteral("Brevix.ini") && (backup || !backupsOnly)
+                && IdentityOfName(path).sameFile(id))
+                *shared = name;
+            NotePad np;
+            if (ReadNotePad(np, ReadBytes(path)).ok)
+                versions << np.sheets[0].text().left(15);
+        }
+        return versions;
+    };
+    QString shared;
+    const QSet<QString> had = versionsIn(true, &shared);
+    if (!shared.isEmpty())
+        return shared + QStringLiteral(" is a second name of Brevix.ini");
+
+    NotePad np;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    test::FakeScreen screen;
+    NotePadStore store(np, prompter, clock, screen);
+    store.setProgramDir(dir);
+    QString path = ini;
+    if (store.loadNotePad(path) != LoadOutcome::Loaded)
+        return QStringLiteral("Brevix.ini does not load");
+    store.keepSaveLeftovers();
+    store.finishDeletions();
+    const QSet<QString> kept = versionsIn(false, &shared);
+    if (!shared.isEmpty())
+        return shared + QStringLiteral(" is a second name of Brevix.ini after the start");
+    if (!kept.contains(had))
+        return QStringLiteral("a version was lost at the start");
+    if (!QDir(dir).entryList({ QStringLiteral("Brevix.ini.Saving-*") }, QDir::Files).isEmpty())
+        return QStringLiteral("a file is left under the saving name");
+    return {};
+}
+
+void TestStorage::interruptedSaveLeavesOldOrNew_data()
+{
+    QTest::addColumn<QStringList>("how");
+    QTest::newRow("the files swapped in one step") << QStringList();
+    // Where the file system cannot: the old file's second name is a link
+    // for a moment, which a start that finds it removes.
+    QTest::newRow("a second name, then a rename") << QStringList { QStringLiteral("link") };
+}
+
 void TestStorage::interruptedSaveLeavesOldOrNew()
 {
-    Folder f;
+    QFETCH(QStringList, how);
     NotePad old;
     old.sheets[0].setText(QStringLiteral("the old version\r\n").repeated(50000));
-    f.put(old);
-    const QByteArray before = ReadBytes(f.ini());
-
-    // The complete save, for reference.
-    QCOMPARE(
-        QProcess::execute(QStringLiteral(SAVE_CHILD), { f.dir.path(), QStringLiteral("0") }), 0);
-    const QByteArray after = ReadBytes(f.ini());
+    const auto freshFolder = [&](QTemporaryDir &d) {
+        writeFile(d.path() + QStringLiteral("/Brevix.ini"), SerializeNotePad(old, d.path()));
+    };
+    // The complete save, for reference; each kill then in a folder as it was.
+    QTemporaryDir reference(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
+    freshFolder(reference);
+    QCOMPARE(QProcess::execute(QStringLiteral(SAVE_CHILD),
+                 QStringList { reference.path(), QStringLiteral("0") } + how),
+        0);
     NotePad saved;
-    QVERIFY(ReadNotePad(saved, after).ok);
+    QVERIFY(ReadNotePad(saved, ReadBytes(reference.path() + QStringLiteral("/Brevix.ini"))).ok);
     QVERIFY(saved.sheets[0].text().startsWith(QStringLiteral("the new version")));
 
     // Die at every step of the save in turn, then at random moments.
     int step = 1;
     int diedWithOld = 0, diedWithNew = 0;
     for (;; ++step) {
-        writeFile(f.ini(), before);
+        QTemporaryDir d(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
+        freshFolder(d);
         const int code = QProcess::execute(
-            QStringLiteral(SAVE_CHILD), { f.dir.path(), QString::number(step) });
-        const QByteArray now = ReadBytes(f.ini());
+            QStringLiteral(SAVE_CHILD), QStringList { d.path(), QString::number(step) } + how);
+        NotePad now;
+        ReadNotePad(now, ReadBytes(d.path() + QStringLiteral("/Brevix.ini")));
         if (code == 0)
             break;
         QCOMPARE(code, 9);
-        QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("step %1").arg(step)));
-        (now == before ? diedWithOld : diedWithNew) += 1;
+        const QString wrong = checkKilledSave(d.path());
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(wrong)));
+        (now.sheets[0].text().startsWith(u"the old") ? diedWithOld : diedWithNew) += 1;
         QVERIFY(step < 1000);
     }
-    QVERIFY(diedWithOld > 4);
-    QVERIFY(diedWithNew >= 1);
+    // Killed once opened, written, synced and checked; then after the new
+    // file took the name, and after the old one went into the ring.
+    QVERIFY(diedWithOld >= 4);
+    QVERIFY(diedWithNew >= 2);
 
     for (int round = 0; round < 12; ++round) {
-        writeFile(f.ini(), before);
+        QTemporaryDir d(QDir::currentPath() + QStringLiteral("/killedXXXXXX"));
+        freshFolder(d);
         QProcess child;
-        child.start(QStringLiteral(SAVE_CHILD), { f.dir.path(), QStringLiteral("0") });
+        child.start(
+            QStringLiteral(SAVE_CHILD), QStringList { d.path(), QStringLiteral("0") } + how);
         QVERIFY(child.waitForStarted());
         QThread::usleep(static_cast<unsigned long>(round * 1500));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished();
-        const QByteArray now = ReadBytes(f.ini());
-        QVERIFY(now == before || now == after);
+        const QString wrong = checkKilledSave(d.path());
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(wrong)));
     }
 }
 
