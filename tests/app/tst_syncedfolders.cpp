@@ -676,8 +676,6 @@ private slots:
     // The everyday case: both computers running on the one synced NotePad.
     void bothComputersFollowEachOther()
     {
-        QSKIP("needs the watching, reloading and merging of Brevix.ini (issue 32, items 1-5), "
-              "which this branch does not have yet");
         QTemporaryDir dirs[2];
         const auto endCopies = qScopeGuard([this] { cleanup(); });
         const QDateTime ring = MinuteAfter(60);
@@ -775,8 +773,6 @@ private slots:
     // the engine leaves a conflict copy, which Brevix finds and merges.
     void offlineEditsGiveAConflictCopy()
     {
-        QSKIP("needs the conflict copies found and merged (issue 32, items 2 and 5), which this "
-              "branch does not have yet");
         QTemporaryDir dirs[2];
         const auto endCopies = qScopeGuard([this] { cleanup(); });
         shareFolders(dirs, {}, QDateTime());
@@ -844,8 +840,6 @@ private slots:
     // each other every 50 ms while both copies save.
     void crudeEngineRenamesDuringSaves()
     {
-        QSKIP("needs the check before the commit and the merge of a change from elsewhere (issue "
-              "32, items 1, 2 and 4), which this branch does not have yet");
         QTemporaryDir dirs[2];
         const auto endCopies = qScopeGuard([this] { cleanup(); });
         for (QTemporaryDir &dir : dirs) {
