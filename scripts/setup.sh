@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           libcanberra-dev sound-theme-freedesktop pulseaudio pulseaudio-utils libasound2-plugins
           sox dbus libcanberra-pulse libglib2.0-bin xdg-utils file
           xvfb dbus-daemon at-spi2-core python3-pyatspi fonts-dejavu-core
-          libxcb1-dev libxcb-xfixes0-dev trayer openbox xdotool)
+          libxcb1-dev libxcb-xfixes0-dev trayer openbox xdotool xclip)
 # A package is in place once configured: also while its triggers wait for
 # another program's apt run to end, and when it is held at its version.
 installed() {

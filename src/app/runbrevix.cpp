@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 
 #include "backups/restoredialog.h"
+#include "cliphistory/capture.h"
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "mainwindow/mainwindow.h"
@@ -24,6 +25,7 @@
 #include "texttools/statisticswindow.h"
 #include "texttools/summationwindow.h"
 #include "widgets/pictures.h"
+#include "widgets/screenfit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,11 +82,18 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         prompter.warn(StartFileFailureMessage(path, why));
     };
 
+    // A clipboard that reads offers as they come reads no more than the
+    // history can keep, and nothing without one.
+    clipboard.setTextLimit([&np] { return HistoryTextLimit(np.clipHistory); });
+
     // Every window, hidden. The main window comes first here and the
     // others once it has been painted (windowFactory), so that it shows
     // without waiting for windows nobody sees yet.
     MainWindow main({ np, prompter, clock, clipboard, shell, beeper, screen }, {}, commandLine);
     NotePadStore store(np, prompter, clock, screen, &main);
+    // An entry whose owner might still mark it as secret is never saved
+    // unasked.
+    store.beforeSave = [&np, &clipboard] { SettleCaptures(np, clipboard); };
     main.setStore(&store);
     qtPrompter.setParent(&main);
     std::unique_ptr<RepeatDialog> repeat;
@@ -101,19 +110,21 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     std::unique_ptr<StatisticsWindow> statistics;
     ReadMeCheck readMe;
     main.windowFactory = [&] {
-        repeat = std::make_unique<RepeatDialog>(screen, beeper);
-        about = std::make_unique<AboutBox>(clipboard);
+        // Each made for the screen: smaller where the desktop's font and
+        // scale would make it larger than the screen.
+        repeat = MadeToFit<RepeatDialog>(screen, screen, beeper);
+        about = MadeToFit<AboutBox>(screen, clipboard);
         alarm = std::make_unique<AlarmWindow>(*repeat, screen);
         alarm->setNotifier(&notifier);
         alarm->setReminder(&reminder);
         // The options dialog's sample boxes get the sample text as it is made.
-        options = std::make_unique<OptionsDialog>(np, store, prompter, beeper, lookDialogs);
-        print = std::make_unique<PrintDialog>(np, printers, prompter, beeper);
-        summation = std::make_unique<SummationWindow>(screen);
-        statistics = std::make_unique<StatisticsWindow>(np, store, clipboard);
-        find = std::make_unique<FindWindow>(np, prompter);
+        options = MadeToFit<OptionsDialog>(screen, np, store, prompter, beeper, lookDialogs);
+        print = MadeToFit<PrintDialog>(screen, np, printers, prompter, beeper);
+        summation = MadeToFit<SummationWindow>(screen, screen);
+        statistics = MadeToFit<StatisticsWindow>(screen, np, store, clipboard);
+        find = MadeToFit<FindWindow>(screen, np, prompter);
         help = std::make_unique<HelpViewer>();
-        restore = std::make_unique<RestoreDialog>(np, store, prompter, beeper);
+        restore = MadeToFit<RestoreDialog>(screen, np, store, prompter, beeper);
         if (readMe.ok)
             about->setReadMeText(readMe.text);
         else
@@ -135,10 +146,9 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
     if (instance.holdsLock())
         RemoveSaveLeftovers(np.session.appDir);
     np.settings.lastBackup = 0;
-    // Where the clipboard tells of its changes, a text on it now is simply
-    // never told of; it is read after the load, and only for a history.
-    if (!clipboard.reportsChanges())
-        np.session.lastClipText = clipboard.text();
+    // The offer on the clipboard now is never taken; its text is read after
+    // the load, and only for a history.
+    NoteClipboardAtStart(np, clipboard);
 
     // The caption names the folder the NotePad lives in.
     main.setWindowTitle(MainWindowCaption(store.programDir()));
@@ -178,8 +188,7 @@ int RunBrevix(QApplication &app, const QStringList &arguments, const StartupHook
         return 0;
     }
 
-    if (clipboard.reportsChanges() && np.clipHistory.tab != 0)
-        np.session.lastClipText = clipboard.text();
+    ReadClipboardAtStart(np, clipboard);
 
     // A version a save cut short left at its temporary name goes into the ring.
     if (instance.holdsLock())

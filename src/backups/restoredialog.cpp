@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace brevix
@@ -74,6 +76,8 @@ RestoreDialog::RestoreDialog(
     , m_beeper(beeper)
 {
     setObjectName(QStringLiteral("frmRestore"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Restore a Backup File"));
     setModal(true);
     const DialogUnits units(*this);
@@ -82,7 +86,7 @@ RestoreDialog::RestoreDialog(
 
     // One monospaced face for header, list and text, so the columns line up.
     // Whole-pixel advances, so that the bold header keeps the list's pitch.
-    QFont mono(QStringLiteral("Courier New"), 9);
+    QFont mono = ShrunkFont(*this, QFont(QStringLiteral("Courier New"), 9));
     mono.setHintingPreference(QFont::PreferFullHinting);
     QFont monoBold = mono;
     monoBold.setBold(true);
@@ -99,6 +103,7 @@ RestoreDialog::RestoreDialog(
     m_backupList->setGeometry(viewPlace);
     m_backupList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_backupList->viewport()->installEventFilter(this);
+    m_backupList->installEventFilter(this);
     // The header starts where the entries' text does, past frame and margin.
     const int indent = m_backupList->frameWidth()
         + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_backupList) + 1;
@@ -128,6 +133,11 @@ RestoreDialog::RestoreDialog(
     m_fileViewOption = new QRadioButton(QStringLiteral("Show the Selected &Backup."), this);
     m_fileViewOption->setObjectName(QStringLiteral("optFile"));
     m_fileViewOption->setGeometry(units.rect(8, 344, 190, 20));
+    // In a window drawn smaller the marks keep their size: a caption that
+    // needs it takes some of the room before the buttons.
+    for (QRadioButton *o : { m_listViewOption, m_fileViewOption })
+        o->resize(
+            std::clamp(o->sizeHint().width(), o->width(), units.x(204 - 2) - o->x()), o->height());
 
     m_previousButton
         = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("&Previous"), 204);
@@ -469,6 +479,21 @@ bool RestoreDialog::event(QEvent *event)
 
 bool RestoreDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == m_backupList) {
+        // Up and Down go through the backups as Previous and Next do, with
+        // their beep at either end.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Up) {
+                previous();
+                return true;
+            }
+            if (key->key() == Qt::Key_Down) {
+                next();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_backupList->viewport()) {
             m_fileViewOption->setChecked(true);

@@ -9,6 +9,7 @@
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
+#include "widgets/storedcolour.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,6 +37,8 @@ QLabel *makeIconPicture(QWidget *parent, const QString &name, QPoint at)
     p->setPixmap(BrevixWindowIcon().pixmap(32, 32));
     p->setGeometry(QRect(at, QSize(32, 32))); // the drawn size, at a place in pixels
     p->setFocusPolicy(Qt::TabFocus);
+    // It passes the focus on to OK at once; a screen reader names it meanwhile.
+    p->setAccessibleName(QStringLiteral("Brevix Icon"));
     return p;
 }
 } // namespace
@@ -45,10 +48,12 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     , m_clipboard(clipboard)
 {
     setObjectName(QStringLiteral("frmInfo"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Informations About Brevix"));
     setWindowIcon(BrevixWindowIcon());
     // The frame's big caption font must not reach its labels: every attribute set.
-    QFont normal = QApplication::font();
+    QFont normal = font();
     normal.setFamilies(normal.families());
     normal.setPointSizeF(normal.pointSizeF());
     normal.setBold(false);
@@ -57,7 +62,7 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
 
     const DialogUnits units(*this);
     // Room for the ReadMe's 80 columns without wrapping.
-    const QFont readMeFont(QStringLiteral("Courier New"), 9);
+    const QFont readMeFont = ShrunkFont(*this, QFont(QStringLiteral("Courier New"), 9));
     const int readMeWidth = std::max(units.x(568),
         QFontMetrics(readMeFont).horizontalAdvance(QString(80, QLatin1Char('M'))) + units.x(28));
     const int frameLeft = units.x(FrameOffset.x());
@@ -65,7 +70,8 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     setFixedSize(right + frameLeft, units.y(472));
     m_programFrame = new QGroupBox(QStringLiteral("Brevix by Quenbry"), this);
     m_programFrame->setObjectName(QStringLiteral("fraProgram"));
-    QFont title(QStringLiteral("Times New Roman"), 18, QFont::Bold);
+    const QFont title
+        = ShrunkFont(*this, QFont(QStringLiteral("Times New Roman"), 18, QFont::Bold));
     m_programFrame->setFont(title);
     m_programFrame->setGeometry(units.rect(QRect(FrameOffset, QSize(400, 150))));
 
@@ -82,7 +88,12 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
     m_noticeLabel->setWordWrap(true);
     m_noticeLabel->setGeometry(units.rect(16, 62, 368, 34));
 
-    // The addresses look like links: underlined, in the active title bar's colour.
+    // The addresses look like links: underlined, in the active title bar's
+    // colour where it reads on the window, else in the desktop's link colour.
+    const QPalette &own = palette();
+    const QColor linkColour = ReadableOn(own.color(QPalette::Active, QPalette::Window),
+        { own.color(QPalette::Active, QPalette::Highlight),
+            own.color(QPalette::Active, QPalette::Link) });
     QFont link = normal;
     link.setUnderline(true);
     const auto address
@@ -94,7 +105,7 @@ AboutBox::AboutBox(Clipboard &clipboard, QWidget *parent)
               value = PlacedLabel(m_programFrame, valueName, text, { 64, top });
               value->setFont(link);
               QPalette pal = value->palette();
-              pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));
+              pal.setColor(QPalette::WindowText, linkColour);
               value->setPalette(pal);
               value->setCursor(Qt::UpArrowCursor);
               value->adjustSize();
@@ -162,7 +173,7 @@ QString AboutBox::versionCaption()
 void AboutBox::setReadMeText(const QString &text)
 {
     m_readMe = text;
-    m_readMeText->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_readMeText->setFont(ShrunkFont(*this, QFont(QStringLiteral("Courier New"), 9)));
     m_readMeText->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
@@ -171,12 +182,13 @@ void AboutBox::setReadMeWarning(const QString &warning)
     setReadMeText(warning);
     QFont f(QStringLiteral("Courier New"), 11);
     f.setBold(true);
-    m_readMeText->setFont(f);
+    m_readMeText->setFont(ShrunkFont(*this, f));
 }
 
 void AboutBox::centreOnScreen(const Screen &screen)
 {
-    CentreOnScreen(*this, frameGeometry().size(), screen);
+    // Centred by its outer size once a frame was seen; where there is none, its own.
+    CentreOnScreen(*this, DesktopFrame(*this).isNull() ? size() : OuterSize(*this), screen);
 }
 
 void AboutBox::cancelToolTips()

@@ -9,6 +9,7 @@
 #include "mainwindow/shutdown.h"
 #include "mainwindow/toolbarbutton.h"
 #include "mainwindow/windowlayout.h"
+#include "widgets/centring.h"
 
 #include <QAction>
 #include <QPoint>
@@ -111,7 +112,7 @@ constexpr auto Rows = std::to_array<CommandRow>({
         Plain, Joined,
         [](MainWindow &w) {
             // The input box opens near the window's top left corner.
-            w.sheets().renameTab(w.frameGeometry().topLeft() + QPoint(13, 83));
+            w.sheets().renameTab(FrameTopLeft(w) + QPoint(13, 83));
         } },
     { Command::TabScrollBar, M::TabStrip, "mnuHScrollBarItem",
         "Horizontal ScrollBar (Unlimited Lines, NO &WordWrap)", None, Checkable, Joined,
@@ -152,6 +153,14 @@ constexpr auto Rows = std::to_array<CommandRow>({
         Joined, [](MainWindow &w) { w.windowLayout().toggleFlag(&ProgramSettings::buttonText); } },
     { Command::ToolBarCancel, M::ToolBar, "mnu2CancelItem", "&Cancel", None, Plain, Separated,
         nullptr },
+
+    // Keys no item of the menus holds, as every program with tabs has them.
+    { Command::NextSheet, M::Keys, "keyNextSheet", "Next Sheet",
+        { Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_Tab }, Plain, Joined,
+        [](MainWindow &w) { w.sheets().showNeighbour(+1); } },
+    { Command::PreviousSheet, M::Keys, "keyPreviousSheet", "Previous Sheet",
+        { Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab }, Plain, Joined,
+        [](MainWindow &w) { w.sheets().showNeighbour(-1); } },
 });
 
 // Row i is command i, and every command has its row: a command added

@@ -13,8 +13,27 @@ namespace brevix
 class MainWindow;
 
 // The menus the commands sit in, in the order of the menu bar, then the two
-// pop-up menus.
-enum class CommandMenu { File, Edit, Tools, Help, TabStrip, ToolBar };
+// pop-up menus; Keys: in no menu, reached by their keys alone.
+enum class CommandMenu { File, Edit, Tools, Help, TabStrip, ToolBar, Keys };
+
+// A command's keys: none (Qt::Key_unknown), one, or one more.
+struct CommandKeys {
+    constexpr CommandKeys(QKeyCombination key)
+        : first(key)
+    {
+    }
+    constexpr CommandKeys(Qt::Key key)
+        : first(key)
+    {
+    }
+    constexpr CommandKeys(QKeyCombination key, QKeyCombination other)
+        : first(key)
+        , second(other)
+    {
+    }
+    QKeyCombination first;
+    QKeyCombination second = Qt::Key_unknown;
+};
 
 // What a command runs; nothing for the Cancel items, which only close their menu.
 using CommandHandler = void (*)(MainWindow &window);
@@ -25,7 +44,7 @@ struct CommandRow {
     CommandMenu menu;
     const char *name; // the item's objectName, which tests find it by
     const char *caption; // as the user reads it, with its & key
-    QKeyCombination key; // Qt::Key_unknown: none
+    CommandKeys key;
     bool checkable;
     bool separatorBefore;
     CommandHandler handler;

@@ -91,6 +91,9 @@ void Mirror(CommandStates &s, const NotePad &np, const CommandFacts &f)
     Enable(s, { Command::Options, Command::TabProperties }, f.optionsWindow);
     Enable(s, { Command::HelpTopics, Command::HelpSearch, Command::HelpOnHelp, Command::WhatsNew },
         f.helpWindow);
+    // The sheet keys change sheets as a click on a tab does, with another sheet to go to.
+    Enable(s, { Command::NextSheet, Command::PreviousSheet },
+        f.idle && np.settings.numberOfSheets > 1);
     s[Command::ToolBarBottom].checked = np.settings.toolBarBottom;
     s[Command::ToolBarPicture].checked = np.settings.buttonPicture;
     s[Command::ToolBarText].checked = np.settings.buttonText;
@@ -123,7 +126,8 @@ CommandStates InitialCommandStates()
             Command::SortReverse, Command::Find, Command::FindNext, Command::ShiftLeft,
             Command::ShiftRight, Command::Sum, Command::Statistics, Command::Options,
             Command::Alarm, Command::TabShiftLeft, Command::TabShiftRight, Command::TabProperties,
-            Command::TabStatistics, Command::TabPrint, Command::TabFindNext },
+            Command::TabStatistics, Command::TabPrint, Command::TabFindNext, Command::NextSheet,
+            Command::PreviousSheet },
         false);
     return s;
 }

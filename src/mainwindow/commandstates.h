@@ -68,6 +68,9 @@ enum class Command {
     ToolBarPicture,
     ToolBarText,
     ToolBarCancel,
+    // Keys of the window, in no menu: the next and the previous sheet
+    NextSheet,
+    PreviousSheet,
     Count // not a command: the number of them
 };
 constexpr int CommandCount = int(Command::Count);

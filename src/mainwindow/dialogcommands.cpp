@@ -16,6 +16,7 @@
 #include "scheduler/repeatdialog.h"
 #include "texttools/printdialog.h"
 #include "texttools/statisticswindow.h"
+#include "widgets/screenfit.h"
 
 namespace brevix
 {
@@ -68,7 +69,10 @@ void DialogCommands::showAbout()
 AlarmEditor *DialogCommands::alarmEditor()
 {
     if (!m_alarmEditor && m_windows.repeat) {
-        m_alarmEditor = new AlarmEditor(m_np, m_prompter, m_clock, *m_windows.repeat, &m_window);
+        QWidget *parent = &m_window;
+        m_alarmEditor = MadeToFit<AlarmEditor>(
+            m_others.screen(), m_np, m_prompter, m_clock, *m_windows.repeat, parent)
+                            .release();
         m_alarmEditor->setHost(m_alarmEditorLink.get());
         m_others.add(m_alarmEditor, { &WindowPlaces::alarmLeft, &WindowPlaces::alarmTop });
     }

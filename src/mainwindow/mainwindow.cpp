@@ -62,7 +62,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     m_menus = new Menus(*this, *m_client, m_np);
     m_menus->setFactsSource(this);
     m_sheets = new Sheets(m_np, *m_menus, s.prompter, s.beeper, *m_client);
-    m_otherWindows = new OtherWindows(m_np, *m_menus, *m_sheets, this);
+    m_otherWindows = new OtherWindows(m_np, *m_menus, *m_sheets, m_screen, this);
     m_edit = new EditCommands(
         m_np, *m_sheets, *m_menus, *m_otherWindows, s.clock, s.prompter, s.beeper, *this);
     m_find = new FindCommands(m_np, *m_sheets, *m_menus, *this);
@@ -95,6 +95,8 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
     });
 
     ConnectCommands(*this);
+    // Inside the screen whenever it shows, where it stood.
+    new ScreenKeeper(*this, m_screen);
     attachWindows(windows);
     resize(DialogUnits(*this).size(494 - OuterExtraWidth, 353 - OuterExtraHeight)
         + QSize(0, menuBar()->sizeHint().height()));
@@ -105,6 +107,7 @@ MainWindow::MainWindow(const MainWindowServices &s, const ProgramWindows &window
 
     m_sheets->rebuildTabs();
     layoutWindow();
+    fitScreen();
 }
 
 void MainWindow::startTicking()
@@ -161,8 +164,12 @@ void MainWindow::ensureWindows()
 
 void MainWindow::buildWindows()
 {
-    if (!m_windows.alarm && windowFactory)
+    if (!m_windows.alarm && windowFactory) {
+        // The windows are made for the screen with the frame the desktop
+        // draws, as seen around this window, rather than a common one.
+        DesktopFrame(*this);
         std::exchange(windowFactory, nullptr)();
+    }
 }
 
 CommandFacts MainWindow::commandFacts(CommandEvent event) const
@@ -176,10 +183,11 @@ CommandFacts MainWindow::commandFacts(CommandEvent event) const
         f.textLength = box->document()->characterCount() - 1;
         f.selectionLength = c.selectionEnd() - c.selectionStart();
     }
-    // The clipboard is read for the activation only: reading it may ask the
-    // program that holds it.
+    // The clipboard is asked for the activation only, and only for its
+    // formats: its text may be large, and reading it asks the program that
+    // holds it.
     if (event == CommandEvent::Activation)
-        f.clipboardHasText = !m_clipboard.text().isEmpty();
+        f.clipboardHasText = m_clipboard.hasText();
     f.exitPressed = m_shutdown && m_shutdown->exitPressed();
     f.alwaysOnTop = m_alwaysOnTop;
     if (m_find)
@@ -310,10 +318,16 @@ void MainWindow::applyPlace()
     const WindowPlaces &p = m_np.places;
     if (p.brevixWidth <= 0 || p.brevixHeight <= 0)
         return;
-    const int w = ShownPixel(p.brevixWidth) - OuterExtraWidth;
+    // A width stored at a smaller font opens wide enough for the toolbar's
+    // captions at this one; the user may make it narrower again.
+    const int captions = m_np.settings.buttonText ? defaultMainWidth() : 0;
+    const int w = std::max(ShownPixel(p.brevixWidth), captions) - OuterExtraWidth;
     const int h = ShownPixel(p.brevixHeight) - OuterExtraHeight + menuBar()->sizeHint().height();
-    move(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop));
+    // Sized first: a resize takes the place as its client area's.
     resize(std::max(w, 1), std::max(h, 1));
+    PlaceFrame(*this, QPoint(ShownPixel(p.brevixLeft), ShownPixel(p.brevixTop)));
+    if (isVisible())
+        KeepOnScreen(*this, m_screen);
 }
 
 void MainWindow::storePlace()
@@ -321,10 +335,29 @@ void MainWindow::storePlace()
     if (!isVisible() || isMinimized())
         return;
     WindowPlaces &p = m_np.places;
-    FollowWindow(p.brevixLeft, pos().x());
-    FollowWindow(p.brevixTop, pos().y());
+    // Its place once the desktop has framed it: before that it is its client area's.
+    bool framed = false;
+    const QPoint at = FrameTopLeft(*this, &framed);
+    if (framed) {
+        FollowWindow(p.brevixLeft, at.x());
+        FollowWindow(p.brevixTop, at.y());
+    }
     FollowWindow(p.brevixWidth, m_client->width() + OuterExtraWidth);
     FollowWindow(p.brevixHeight, m_client->height() + OuterExtraHeight);
+}
+
+void MainWindow::fitScreen()
+{
+    // The least the window can be at the desktop's font, its toolbar's
+    // captions whole: on a screen too small for it, all of it smaller.
+    const QSize frame = ExpectedOuterSize(*this) - size();
+    const QSize least(std::max(minimumSizeHint().width(), defaultMainWidth() - OuterExtraWidth),
+        minimumSizeHint().height());
+    const double fit = FitFactor(least + frame, m_screen.availablePixels().size());
+    if (fit >= 1.0)
+        return;
+    ShrinkWindow(*this, fit * 0.98);
+    layoutWindow();
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)
@@ -513,6 +546,14 @@ bool MainWindow::historyAdded()
         return true;
     m_menus->refresh(CommandEvent::SheetTextChanged);
     return false;
+}
+
+void MainWindow::historyTakenBack()
+{
+    if (m_store)
+        m_store->markModified();
+    if (!m_sheets->programEditForgotten(m_np.clipHistory.tab - 1))
+        m_menus->refresh(CommandEvent::SheetTextChanged);
 }
 
 void MainWindow::ringsOver()

@@ -117,6 +117,7 @@ public:
     void prepareForTick() override;
     CaptureView captureView() const override;
     bool historyAdded() override;
+    void historyTakenBack() override;
     void ringsOver() override;
 
     // Idle: no dialog, ring or sheet shift is running (the Hide command
@@ -163,6 +164,7 @@ protected:
 
 private:
     void storePlace();
+    void fitScreen();
     void applyPlace();
 
     NotePad &m_np;

@@ -26,6 +26,7 @@ Menus::Menus(QMainWindow &window, QWidget &toolBarParent, const NotePad &notePad
     : QObject(&window)
     , m_np(notePad)
 {
+    InstallAccessibleNames();
     buildMenus(window);
     buildToolBar(toolBarParent);
     apply();
@@ -48,16 +49,23 @@ void Menus::buildMenus(QMainWindow &window)
         barMenu("mnuEdit", " &Edit "), barMenu("mnuTools", " &Tools "),
         barMenu("mnuHelp", " &Help "), m_tabMenu, m_toolBarMenu };
     for (const CommandRow &row : CommandRows()) {
-        QMenu *menu = menus.at(size_t(row.menu));
-        if (row.separatorBefore)
-            menu->addSeparator();
         auto *a = new QAction(QString::fromLatin1(row.caption), &window);
         m_items.at(size_t(row.command)) = a;
         a->setObjectName(QLatin1String(row.name));
-        if (row.key.key() != Qt::Key_unknown)
-            a->setShortcut(QKeySequence(row.key));
+        QList<QKeySequence> keys;
+        for (QKeyCombination key : { row.key.first, row.key.second })
+            if (key.key() != Qt::Key_unknown)
+                keys << QKeySequence(key);
+        a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
         a->setCheckable(row.checkable);
+        if (row.menu == CommandMenu::Keys) {
+            window.addAction(a);
+            continue;
+        }
+        QMenu *menu = menus.at(size_t(row.menu));
+        if (row.separatorBefore)
+            menu->addSeparator();
         menu->addAction(a);
     }
     // The pop-up menus' items are reached through their menus only.
@@ -71,8 +79,10 @@ void Menus::buildToolBar(QWidget &parent)
         const ButtonRow &row = ButtonRowOf(ToolButton(i));
         auto *b = new ToolBarButton(QLatin1String(row.name), row.twoState, &parent);
         b->setToolTip(QString::fromLatin1(row.tip));
-        // A screen reader says the caption also while only the picture shows.
-        b->setAccessibleName(SpokenCaption(QString::fromLatin1(row.caption)));
+        // A screen reader says the caption also while only the picture shows;
+        // the reversed caption would be read as a word.
+        b->setAccessibleName(i == ButtonTros ? QStringLiteral("Sort Z to A")
+                                             : SpokenCaption(QString::fromLatin1(row.caption)));
         m_buttons.at(size_t(i)) = b;
     }
 }
@@ -179,24 +189,37 @@ void Menus::layOutButtons(const MainLayout &layout, const ToolBarFlags &flags)
     showAlarmPicture();
 }
 
+namespace
+{
+// The key as the items hold it: Shift+Tab arrives as Backtab, as the
+// shortcuts read it too.
+QKeySequence Pressed(const QKeyEvent *key)
+{
+    QKeyCombination k = key->keyCombination();
+    if (k.key() == Qt::Key_Backtab)
+        k = QKeyCombination(k.keyboardModifiers(), Qt::Key_Tab);
+    return QKeySequence(k);
+}
+} // namespace
+
 QAction *Menus::shortcutItem(const QKeyEvent *key) const
 {
     // Like the menu accelerators of the desktop the program comes from: an
     // enabled item takes its key before the box sees it.
     if (m_keysToBox)
         return nullptr;
-    const QKeySequence pressed(key->keyCombination());
+    const QKeySequence pressed = Pressed(key);
     for (QAction *a : m_items)
-        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+        if (a->isEnabled() && a->shortcuts().contains(pressed))
             return a;
     return nullptr;
 }
 
 bool Menus::isItemKey(const QKeyEvent *key) const
 {
-    const QKeySequence pressed(key->keyCombination());
+    const QKeySequence pressed = Pressed(key);
     return std::any_of(m_items.begin(), m_items.end(),
-        [&pressed](const QAction *a) { return a->shortcut() == pressed; });
+        [&pressed](const QAction *a) { return a->shortcuts().contains(pressed); });
 }
 
 } // namespace brevix

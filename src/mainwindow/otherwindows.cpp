@@ -3,6 +3,7 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/sheets.h"
 #include "notepad/windowplaces.h"
+#include "widgets/centring.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -42,11 +43,13 @@ void SetStaysOnTop(QWidget *w, bool on, bool show)
     }
 }
 
-OtherWindows::OtherWindows(NotePad &notePad, Menus &menus, Sheets &sheets, QObject *parent)
+OtherWindows::OtherWindows(
+    NotePad &notePad, Menus &menus, Sheets &sheets, const Screen &screen, QObject *parent)
     : QObject(parent)
     , m_np(notePad)
     , m_menus(menus)
     , m_sheets(sheets)
+    , m_screen(screen)
 {
 }
 
@@ -63,6 +66,9 @@ void OtherWindows::add(QWidget *window, StoredPlace place, OnTop onTop)
     if (place.left)
         applyPlace(e);
     window->installEventFilter(this);
+    // Inside the screen whenever it shows, where it stood.
+    if (!window->findChild<ScreenKeeper *>(QString(), Qt::FindDirectChildrenOnly))
+        new ScreenKeeper(*window, m_screen);
 }
 
 void OtherWindows::clear()
@@ -81,7 +87,8 @@ bool OtherWindows::contains(const QWidget *window) const
 void OtherWindows::applyPlace(const Entry &e)
 {
     // 0, 0 is a place like any other: the screen's top left corner.
-    e.window->move(ShownPixel(m_np.places.*e.place.left), ShownPixel(m_np.places.*e.place.top));
+    PlaceFrame(*e.window,
+        QPoint(ShownPixel(m_np.places.*e.place.left), ShownPixel(m_np.places.*e.place.top)));
 }
 
 void OtherWindows::applyPlaces()
@@ -125,14 +132,20 @@ bool OtherWindows::eventFilter(QObject *watched, QEvent *event)
             window->windowHandle()->setTransientParent(owner->windowHandle());
         return false;
     }
-    // A moved window's place travels through the NotePad file.
+    // A moved window's place travels through the NotePad file, once the
+    // desktop has framed it: before that its place is its client area's.
     if (event->type() != QEvent::Move)
         return false;
     for (const Entry &e : m_entries) {
-        if (e.window != watched || !e.place.left || !e.window->isVisible())
+        if (e.window != watched || !e.window->isVisible())
             continue;
-        FollowWindow(m_np.places.*e.place.left, e.window->x());
-        FollowWindow(m_np.places.*e.place.top, e.window->y());
+        // Noted for every window, so that it opens again where it stood.
+        bool framed = false;
+        const QPoint at = FrameTopLeft(*e.window, &framed);
+        if (!framed || !e.place.left)
+            continue;
+        FollowWindow(m_np.places.*e.place.left, at.x());
+        FollowWindow(m_np.places.*e.place.top, at.y());
     }
     return false;
 }

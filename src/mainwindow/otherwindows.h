@@ -14,6 +14,7 @@ namespace brevix
 {
 
 class Menus;
+class Screen;
 class Sheets;
 
 // The two members of WindowPlaces that hold a window's top left corner.
@@ -33,7 +34,9 @@ void SetStaysOnTop(QWidget *window, bool on, bool show);
 // the windows start-up hands it, e.g.
 //     w.add(m_windows.find, { &WindowPlaces::findLeft, &WindowPlaces::findTop });
 // From then on its place is applied whenever a NotePad is loaded and stored
-// whenever it moves, it follows Always on Top, it is shown as a transient of
+// whenever it moves, it is kept inside the screen whenever it shows (a place
+// stored at another scale or for another screen never hides it), it follows
+// Always on Top, it is shown as a transient of
 // the main window (the parent given here), and runModal() shows it as a
 // dialog of the main window (the main window busy
 // meanwhile). A window without a stored place passes {}.
@@ -44,9 +47,12 @@ public:
     // Always: topmost for the whole run, whatever Always on Top says.
     enum class OnTop { FollowsSetting, Always };
 
-    OtherWindows(NotePad &notePad, Menus &menus, Sheets &sheets, QObject *parent);
+    OtherWindows(
+        NotePad &notePad, Menus &menus, Sheets &sheets, const Screen &screen, QObject *parent);
 
     void add(QWidget *window, StoredPlace place = {}, OnTop onTop = OnTop::FollowsSetting);
+    // The screen the windows are kept on.
+    const Screen &screen() const { return m_screen; }
     void clear();
     bool contains(const QWidget *window) const;
 
@@ -72,6 +78,7 @@ private:
     NotePad &m_np;
     Menus &m_menus;
     Sheets &m_sheets;
+    const Screen &m_screen;
     std::vector<Entry> m_entries;
     bool m_alwaysOnTop = false;
 };

@@ -57,6 +57,12 @@ public:
     // Names the edit that the undo level takes back: another edit (or a new
     // text) gives another number, an Undo and its redo keep it.
     quint64 undoLevel() const { return m_undoLevel; }
+    // Nothing to undo any more: the last edit must never be taken back.
+    void forgetUndo()
+    {
+        m_undo.reset();
+        ++m_undoLevel;
+    }
 
     // Keys the main window's menu items take before the box.
     std::function<bool(const QKeyEvent *)> windowWants;

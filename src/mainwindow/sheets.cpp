@@ -155,6 +155,15 @@ void Sheets::showTab(int n)
         bar->setCurrentIndex(n - 1); // selects the sheet
 }
 
+void Sheets::showNeighbour(int d)
+{
+    const int n = m_tabStrip->tabBar()->count();
+    if (n < 2)
+        return;
+    showTab((m_np.currentSheet + d % n + n) % n + 1);
+    focusBox();
+}
+
 void Sheets::shiftSheet(int d)
 {
     // The sheets move in the NotePad, their texts taken from the box first.
@@ -265,6 +274,19 @@ bool Sheets::programEdited(int sheet)
     m_programEditOut = false;
     sheetTouched = true;
     m_menus.refresh(CommandEvent::TextEdited);
+    return true;
+}
+
+bool Sheets::programEditForgotten(int sheet)
+{
+    if (!m_binding.isBound() || sheet != m_np.currentSheet)
+        return false;
+    m_binding.box()->forgetUndo();
+    m_programEditBox = nullptr;
+    m_programEditOut = false;
+    sheetTouched = true;
+    m_menus.refresh(CommandEvent::TextChanged);
+    m_menus.refresh(CommandEvent::UndoLost);
     return true;
 }
 

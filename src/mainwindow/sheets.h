@@ -61,6 +61,10 @@ public:
     // box took the change as one edit: the change handling runs as for an
     // edit typed there, and Undo takes it back; true then.
     bool programEdited(int sheet);
+    // The program changed the text of `sheet` in its box in a way no Undo may
+    // take back (a secret entry taken out): the box forgets its undo level;
+    // true where a box shows the sheet.
+    bool programEditForgotten(int sheet);
     // The window is shown again: a sheet changed meanwhile goes into its box.
     void windowShown();
     const SheetBinding &binding() const { return m_binding; }
@@ -69,6 +73,9 @@ public:
     void selectSheet();
     // Tab n, 1-based.
     void showTab(int n);
+    // The next (+1) or the previous (-1) tab, round from the last to the
+    // first, the keyboard in its sheet as after a click on it.
+    void showNeighbour(int direction);
     void shiftSheet(int direction);
     void renameTab(QPoint inputBoxAt);
     void toggleScrollBar();

@@ -71,20 +71,18 @@ void Ticker::tick()
 
 void Ticker::capture()
 {
-    // A clipboard text that is new and has a sheet to go to. Where the
-    // clipboard tells of its changes it is read only after one; with the
-    // history off it is not read at all (a change stays noted).
-    const bool tells = m_clipboard.reportsChanges();
-    QString clip;
-    if (m_np.clipHistory.tab != 0 && (!tells || m_clipboardChanged)) {
-        m_clipboardChanged = false;
-        clip = m_clipboard.text();
-    }
-    if (clip.isEmpty() || clip == m_np.session.lastClipText)
+    // Where the clipboard tells of its changes it is looked at only after
+    // one; with the history off not at all (a change stays noted).
+    if (m_np.clipHistory.tab == 0 || (m_clipboard.reportsChanges() && !m_clipboardChanged))
         return;
+    m_clipboardChanged = false;
     const CaptureResult r = CaptureClipboard(m_np, m_clipboard, m_host.captureView(), m_beeper);
     if (r.unsettled)
         m_clipboardChanged = true;
+    if (r.takenBack) {
+        m_boxEntry.clear();
+        m_host.historyTakenBack();
+    }
     if (r.added && m_host.historyAdded())
         m_boxEntry = m_np.session.lastClipText;
 }

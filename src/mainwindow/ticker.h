@@ -34,6 +34,9 @@ public:
     // An entry went into the history sheet; true where it went into a box
     // whose Undo takes it back.
     virtual bool historyAdded() = 0;
+    // An entry whose owner marked it secret came out of the history sheet
+    // again: no Undo may bring it back.
+    virtual void historyTakenBack() = 0;
     // The alarms of the minute have rung and been saved: idle again.
     virtual void ringsOver() = 0;
 };

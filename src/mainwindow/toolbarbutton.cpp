@@ -1,5 +1,8 @@
 #include "toolbarbutton.h"
 
+#include "widgets/accessiblename.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace brevix
@@ -11,8 +14,23 @@ ToolBarButton::ToolBarButton(const QString &name, bool twoState, QWidget *parent
 {
     setObjectName(name);
     setCheckable(twoState);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab like any button; a click leaves the keyboard in the sheet.
+    setFocusPolicy(Qt::TabFocus);
     setAutoRaise(false);
+    if (twoState)
+        ReadAsPushButton(this);
+    connect(this, &QAbstractButton::clicked, this, &ToolBarButton::activate);
+}
+
+void ToolBarButton::activate()
+{
+    if (isEnabled() && !(m_twoState && isChecked() && !m_pressRunsWhenDown))
+        emit commandRequested();
+}
+
+void ToolBarButton::nextCheckState()
+{
+    // Shown pressed by its window's state only, never by a click.
 }
 
 bool ToolBarButton::event(QEvent *e)
@@ -27,8 +45,7 @@ bool ToolBarButton::event(QEvent *e)
         }
     }
     if (e->type() == QEvent::Shortcut) {
-        if (isEnabled() && !(m_twoState && isChecked() && !m_pressRunsWhenDown))
-            emit commandRequested();
+        activate();
         return true;
     }
     return QToolButton::event(e);
@@ -59,6 +76,24 @@ void ToolBarButton::mouseDoubleClickEvent(QMouseEvent *e)
 
 void ToolBarButton::keyPressEvent(QKeyEvent *e)
 {
+    switch (e->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!e->isAutoRepeat() && e->modifiers() == Qt::NoModifier) {
+            activate();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    e->ignore();
+}
+
+void ToolBarButton::keyReleaseEvent(QKeyEvent *e)
+{
+    // The press ran the command.
     e->ignore();
 }
 

@@ -21,6 +21,9 @@ public:
     // Shown pressed (two-state buttons).
     bool isPressedDown() const { return isChecked(); }
     void setPressedDown(bool down) { setChecked(down); }
+    // Its access key, Space on it or a screen reader's press: the command,
+    // as a press of the left button runs it.
+    void activate();
 
 signals:
     // Left press, or its access key (two-state buttons only while released).
@@ -33,6 +36,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void nextCheckState() override;
 
 private:
     bool m_twoState;

@@ -328,16 +328,36 @@ struct NotePadDocument {
     bool operator==(const NotePadDocument &) const = default;
 };
 
+// A clipboard entry whose owner may still mark it as secret for a moment,
+// with what taking it did to the history sheet, so that it can be taken
+// back out exactly.
+struct TakenClip {
+    QByteArray stamp; // the offer it came from
+    int sheet = 0;
+    bool bottom = false;
+    QString separator; // between it and the history before; empty for the first entry
+    QString text; // the entry as it went in
+    qsizetype historyLength = 0; // of the history before
+    QString cut; // what the cut to the maximum length took off
+    qsizetype lengthAfter = 0; // of the history after
+    std::int32_t selStart = 0; // the sheet's selection before
+    std::int32_t selLength = 0;
+};
+
 // What lives only while the program runs, never stored.
 struct Session {
     QString appDir; // ends with the platform's separator
     // Unsaved changes; changed only through NotePadStore (markModified, a save).
     bool modified = false;
-    QString lastClipText;
-    // A clipboard text read once, waiting for a second reading of the same
-    // offer (same stamp) at the next tick before it is taken.
-    QString pendingClipText;
-    QByteArray pendingClipStamp;
+    // The last clipboard text taken; empty also where it is not known (a
+    // secret one, one never read).
+    QString lastClipText; // with its lines ending in CR LF
+    QByteArray lastClipLineEnds; // how they ended on the clipboard (EndLinesInCrLf)
+    // The clipboard's offer it came from, or the one on the clipboard at the
+    // start: seen again, it is nothing new.
+    QByteArray lastClipStamp;
+    // Entries taken whose owners may still mark them secret, oldest first.
+    std::vector<TakenClip> takenClips;
     bool saveSucceeded = true;
     bool trayIconShown = false;
     bool exitRequested = false;

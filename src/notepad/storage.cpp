@@ -1002,6 +1002,8 @@ void NotePadStore::mergeSideFile(const QString &fileName)
 
 void NotePadStore::saveNotePad(SaveAsking asking)
 {
+    if (beforeSave)
+        beforeSave();
     const SaveAsking before = std::exchange(m_asking, asking);
     m_np.session.saveSucceeded = true;
     // The files a save gives up are deleted once it is done, never before

@@ -164,6 +164,8 @@ public:
 
     void markModified();
 
+    // Called first by every save, to settle what is about to be written.
+    std::function<void()> beforeSave;
     // Test seam: called at every step of a save that touches the disk.
     std::function<void()> saveStepHook;
     // Test seam: saves as on a file system that cannot swap two files.

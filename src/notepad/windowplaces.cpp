@@ -60,6 +60,31 @@ QPointF CentreForm(QSizeF window, const QRectF *over, const ScreenTwips &screen)
         place(ref.top(), ref.height(), window.height(), area.top(), area.height(), screen.pixelY) };
 }
 
+QPoint InsideArea(const QRect &frame, const QList<QRect> &areas)
+{
+    if (areas.isEmpty())
+        return frame.topLeft();
+    const QRect *area = nullptr;
+    qint64 most = -1;
+    for (const QRect &a : areas) {
+        if (a.contains(frame.center())) {
+            area = &a;
+            break;
+        }
+        const QRect common = a.intersected(frame);
+        const qint64 covered = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (covered > most) {
+            most = covered;
+            area = &a;
+        }
+    }
+    const auto held = [](int start, int size, int areaStart, int areaSize) {
+        return std::max(areaStart, std::min(start, areaStart + areaSize + 1 - size));
+    };
+    return { held(frame.left(), frame.width(), area->left(), area->width()),
+        held(frame.top(), frame.height(), area->top(), area->height()) };
+}
+
 QRectF ReachablePlace(QRectF window, const QList<QRectF> &screens, double pixelX, double pixelY)
 {
     if (screens.isEmpty())

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
@@ -66,6 +68,13 @@ struct ScreenTwips {
 // one pixel past its right and bottom edges, never past its left or top, so
 // that a title bar is never under a panel.
 QPointF CentreForm(QSizeF window, const QRectF *over, const ScreenTwips &screen);
+
+// Where a window's frame goes so that the window lies inside the available
+// area of a screen: the area its centre lies in, else the one it covers most;
+// moved, never resized, one pixel past the area's right and bottom edges
+// allowed as by the placement rule, never past its left or top (a frame
+// larger than the area keeps its top left corner there). In pixels.
+QPoint InsideArea(const QRect &frame, const QList<QRect> &areas);
 
 // A stored window place held to what the screens can show: no larger than the
 // screens together, and with a piece of its top edge, where the title bar is,

@@ -35,6 +35,8 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     , m_host(host)
 {
     setObjectName(QStringLiteral("frmOpzioni"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(caption());
     setWindowIcon(BrevixWindowIcon());
     setModal(true);
@@ -48,6 +50,13 @@ OptionsDialog::OptionsDialog(NotePad &notePad, NotePadStore &store, Prompter &pr
     m_pageTabs->setDrawBase(false);
     m_pageTabs->setExpanding(false);
     m_pageTabs->move(units.point(PageLeft, 8));
+    // In a window drawn smaller the tabs' frames keep their size: their
+    // captions get smaller still, so that the three read whole.
+    for (QFont f = m_pageTabs->font(); WindowShrink(*this) < 1.0
+         && m_pageTabs->sizeHint().width() > units.x(PageWidth) && f.pointSizeF() > 4;) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        m_pageTabs->setFont(f);
+    }
     m_pageTabs->resize(units.x(PageWidth), m_pageTabs->sizeHint().height());
 
     // Made in the order the Tab key visits them: the sheet list, then the pages.

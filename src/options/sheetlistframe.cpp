@@ -51,6 +51,7 @@ SheetListFrame::SheetListFrame(
 
     m_namesLabel = PlacedLabel(this, QStringLiteral("lblTabsName"),
         QStringLiteral("Show Properties of the &Tab(s):"), { 10, 50 });
+    FitCaptionWidth(m_namesLabel, width() - m_namesLabel->x());
     m_list = Named(new QListWidget(this), QStringLiteral("lstTabs"));
     m_list->setGeometry(units.rect(10, 68, 172, 254));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <list>
 #include <map>
 #include <unistd.h>
 
@@ -62,6 +63,23 @@ bool DesktopOffersDataControl()
     return offered;
 }
 
+namespace
+{
+// One selection on its way in: its mark, then its text, each through a pipe.
+struct Reading {
+    zwlr_data_control_offer_v1 *offer = nullptr;
+    ClipboardOffer result;
+    bool told = false;
+    bool hintStage = false;
+    bool done = false;
+    int fd = -1;
+    QSocketNotifier *notifier = nullptr;
+    QTimer *deadline = nullptr;
+    QByteArray hint;
+    std::unique_ptr<TextCollector> text;
+};
+} // namespace
+
 struct DataControlWatcher::State {
     DataControlWatcher *owner = nullptr;
     wl_display *display = nullptr;
@@ -71,23 +89,24 @@ struct DataControlWatcher::State {
     std::unique_ptr<QSocketNotifier> notifier;
     // Offers introduced and their formats, until they are the selection or gone.
     std::map<zwlr_data_control_offer_v1 *, QStringList> offers;
-    // The selection being read.
+    // The present selection, as last told of.
     zwlr_data_control_offer_v1 *selection = nullptr;
-    ClipboardOffer reading;
-    bool readingTold = false;
-    bool hintPending = false;
+    ClipboardOffer present;
     bool starting = true; // the selection told of now was there before
     quint64 serial = 0;
     bool broken = false;
-    // One format of the selection on its way through a pipe.
-    int pipeFd = -1;
-    QSocketNotifier *pipeNotifier = nullptr;
-    QTimer pipeDeadline;
-    QByteArray pipeBytes;
+    std::function<TextLimit()> limit;
+    // In the order the selections came; each is told of once it and those
+    // before it are read.
+    std::list<std::unique_ptr<Reading>> readings;
 
     ~State()
     {
-        closePipe();
+        for (auto &r : readings) {
+            closePipe(*r);
+            release(std::exchange(r->offer, nullptr));
+        }
+        readings.clear();
         notifier.reset();
         for (auto &[offer, formats] : offers)
             zwlr_data_control_offer_v1_destroy(offer);
@@ -129,112 +148,189 @@ struct DataControlWatcher::State {
         if (broken)
             return;
         broken = true;
-        closePipe();
+        for (auto &r : readings)
+            closePipe(*r);
         if (notifier)
             notifier->setEnabled(false);
         emit owner->lost();
     }
 
+    // An offer goes once it is neither the selection nor being read.
+    void release(zwlr_data_control_offer_v1 *offer)
+    {
+        if (!offer || offer == selection)
+            return;
+        for (const auto &r : readings)
+            if (r->offer == offer)
+                return;
+        zwlr_data_control_offer_v1_destroy(offer);
+    }
+
     void newSelection(zwlr_data_control_offer_v1 *offer)
     {
-        closePipe();
-        if (selection)
-            zwlr_data_control_offer_v1_destroy(selection);
-        selection = offer;
-        reading = {};
-        reading.serial = ++serial;
-        readingTold = !starting;
+        zwlr_data_control_offer_v1 *previous = std::exchange(selection, offer);
+        present = {};
+        present.serial = ++serial;
         if (offer) {
             auto it = offers.find(offer);
             if (it != offers.end()) {
-                reading.formats = it->second;
+                present.formats = it->second;
                 offers.erase(it);
             }
         }
-        // The mark first, then the text: both from this one offer.
-        hintPending = offer && reading.formats.contains(PasswordHintFormat);
-        if (hintPending)
-            startRead(QString(PasswordHintFormat));
-        else
-            readText();
+        release(previous);
+        const TextLimit l = limit ? limit() : TextLimit {};
+        present.unread = offer && !l.read && !TextFormatOf(present.formats).isEmpty();
+        startReading(present.unread ? nullptr : offer, present, !starting, l);
     }
 
-    void readText()
+    void startReading(zwlr_data_control_offer_v1 *offer, const ClipboardOffer &base, bool told,
+        const TextLimit &l)
     {
-        const QString format = selection ? TextFormatOf(reading.formats) : QString();
-        if (format.isEmpty())
+        auto r = std::make_unique<Reading>();
+        r->offer = offer;
+        r->result = base;
+        r->told = told;
+        Reading &reading = *r;
+        readings.push_back(std::move(r));
+        if (!offer) {
+            reading.done = true;
             return publish();
-        startRead(format);
+        }
+        // The mark first, then the text: both from this one offer.
+        const QString format = TextFormatOf(base.formats);
+        reading.text = std::make_unique<TextCollector>(l);
+        if (base.formats.contains(PasswordHintFormat)) {
+            reading.hintStage = true;
+            startPipe(reading, QString(PasswordHintFormat));
+        } else if (!format.isEmpty()) {
+            startPipe(reading, format);
+        } else {
+            finish(reading);
+        }
     }
 
-    void startRead(const QString &format)
+    void startPipe(Reading &r, const QString &format)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
-            return readDone(false);
+            return stageDone(r, false);
         // Only this end is non-blocking: the owner writes at its own pace.
         ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-        zwlr_data_control_offer_v1_receive(selection, format.toUtf8().constData(), fds[1]);
+        zwlr_data_control_offer_v1_receive(r.offer, format.toUtf8().constData(), fds[1]);
         ::close(fds[1]);
         flush();
-        pipeFd = fds[0];
-        pipeBytes.clear();
-        pipeNotifier = new QSocketNotifier(pipeFd, QSocketNotifier::Read, owner);
-        QObject::connect(pipeNotifier, &QSocketNotifier::activated, owner, [this] { readPipe(); });
-        pipeDeadline.start(ReadTimeLimitMs);
+        r.fd = fds[0];
+        r.notifier = new QSocketNotifier(r.fd, QSocketNotifier::Read, owner);
+        QObject::connect(
+            r.notifier, &QSocketNotifier::activated, owner, [this, &r] { readPipe(r); });
+        r.deadline = new QTimer(owner);
+        r.deadline->setSingleShot(true);
+        QObject::connect(r.deadline, &QTimer::timeout, owner, [this, &r] { stageDone(r, false); });
+        r.deadline->start(ReadTimeLimitMs);
     }
 
     // The notifier goes later: this may run inside its own signal.
-    void closePipe()
+    static void closePipe(Reading &r)
     {
-        pipeDeadline.stop();
-        if (pipeNotifier) {
-            pipeNotifier->setEnabled(false);
-            pipeNotifier->deleteLater();
-            pipeNotifier = nullptr;
+        if (r.deadline) {
+            r.deadline->stop();
+            r.deadline->deleteLater();
+            r.deadline = nullptr;
         }
-        if (pipeFd >= 0)
-            ::close(pipeFd);
-        pipeFd = -1;
+        if (r.notifier) {
+            r.notifier->setEnabled(false);
+            r.notifier->deleteLater();
+            r.notifier = nullptr;
+        }
+        if (r.fd >= 0)
+            ::close(r.fd);
+        r.fd = -1;
     }
 
-    void readPipe()
+    void readPipe(Reading &r)
     {
         char buffer[65536];
-        while (pipeFd >= 0) {
-            const ssize_t n = ::read(pipeFd, buffer, sizeof buffer);
+        while (r.fd >= 0) {
+            const ssize_t n = ::read(r.fd, buffer, sizeof buffer);
             if (n > 0) {
-                if (pipeBytes.size() + n > ReadSizeLimit)
-                    return readDone(false);
-                pipeBytes.append(buffer, n);
+                // What the history cannot keep is read and let go, so that
+                // the owner ends its writing as it should.
+                const QByteArrayView bytes(buffer, n);
+                if (r.hintStage)
+                    r.hint.append(bytes.first(std::min<qsizetype>(n, 4096 - r.hint.size())));
+                else if (r.text->wants(n, 0))
+                    r.text->add(bytes);
+                else
+                    r.text->skip(n);
+                r.deadline->start(ReadTimeLimitMs);
                 continue;
             }
             if (n == 0)
-                return readDone(true);
+                return stageDone(r, true);
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN)
                 return;
-            return readDone(false);
+            return stageDone(r, false);
         }
     }
 
-    void readDone(bool complete)
+    void stageDone(Reading &r, bool complete)
     {
-        const QByteArray bytes = complete ? pipeBytes : QByteArray();
-        closePipe();
-        pipeBytes.clear();
-        if (hintPending) {
-            hintPending = false;
+        closePipe(r);
+        if (r.hintStage) {
+            r.hintStage = false;
             // A mark that could not be read may have said secret.
-            reading.passwordHint = complete ? bytes.trimmed() : QByteArrayLiteral("secret");
-            return readText();
+            r.result.passwordHint = complete ? r.hint : QByteArrayLiteral("secret");
+            const QString format = TextFormatOf(r.result.formats);
+            if (!IsSecretOffer(r.result) && !format.isEmpty())
+                return startPipe(r, format);
+            return finish(r);
         }
-        reading.text = complete ? QString::fromUtf8(bytes) : QString();
-        publish();
+        // An owner that stopped handing over gives no text, not a part of one.
+        if (complete)
+            r.text->finishInto(r.result);
+        finish(r);
     }
 
-    void publish() { emit owner->offered(reading, readingTold); }
+    void finish(Reading &r)
+    {
+        const bool large = r.text && r.text->total() > (qsizetype(1) << 20);
+        r.text.reset();
+        r.done = true;
+        release(std::exchange(r.offer, nullptr));
+        publish();
+        if (large)
+            GiveBackFreedMemory();
+    }
+
+    // Offers go out in the order they came.
+    void publish()
+    {
+        while (!readings.empty() && readings.front()->done) {
+            const std::unique_ptr<Reading> r = std::move(readings.front());
+            readings.pop_front();
+            if (r->result.serial == present.serial)
+                present = r->result;
+            emit owner->offered(r->result, r->told);
+        }
+    }
+
+    void readPresent()
+    {
+        if (broken || !selection || !present.unread)
+            return;
+        for (const auto &r : readings)
+            if (r->offer == selection)
+                return;
+        const TextLimit l = limit ? limit() : TextLimit {};
+        if (!l.read)
+            return;
+        ClipboardOffer base = present;
+        base.unread = false;
+        startReading(selection, base, true, l);
+    }
 };
 
 namespace
@@ -303,8 +399,6 @@ DataControlWatcher::DataControlWatcher(std::unique_ptr<State> state)
     : d(std::move(state))
 {
     d->owner = this;
-    d->pipeDeadline.setSingleShot(true);
-    connect(&d->pipeDeadline, &QTimer::timeout, this, [this] { d->readDone(false); });
     d->device = zwlr_data_control_manager_v1_get_data_device(d->globals.manager, d->globals.seat);
     zwlr_data_control_device_v1_add_listener(d->device, &DeviceListener, d.get());
     // What the device tells at once is the selection that was already there.
@@ -320,5 +414,20 @@ DataControlWatcher::DataControlWatcher(std::unique_ptr<State> state)
 }
 
 DataControlWatcher::~DataControlWatcher() = default;
+
+void DataControlWatcher::setTextLimit(std::function<TextLimit()> limit)
+{
+    d->limit = std::move(limit);
+}
+
+void DataControlWatcher::readPresent()
+{
+    d->readPresent();
+}
+
+ClipboardOffer DataControlWatcher::present() const
+{
+    return d->present;
+}
 
 } // namespace brevix

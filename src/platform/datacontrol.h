@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 namespace brevix
@@ -16,10 +18,13 @@ bool DesktopOffersDataControl();
 
 // Watches the seat's selection through the data-control protocol on a
 // connection of its own, so that every new selection is seen, with Brevix
-// unfocused or hidden. Each is read whole (formats, the password manager's
-// mark, the text) before it is told of. It wakes only when the compositor
-// has something to say.
-class DataControlWatcher : public QObject
+// unfocused or hidden. Its formats come with it; its password manager's
+// mark and then its text (no more of it than the text limit keeps, none
+// where the mark says secret) are asked for at once, from the one offer,
+// while the owner still offers it: a selection replaced a moment later is
+// still read whole. Each is told of in the order they came, once read. It
+// wakes only when the compositor has something to say.
+class DataControlWatcher : public QObject, public OfferSource
 {
     Q_OBJECT
 
@@ -30,14 +35,19 @@ public:
     DataControlWatcher(const DataControlWatcher &) = delete;
     DataControlWatcher &operator=(const DataControlWatcher &) = delete;
 
-    // The longest a selection's owner may take to hand over one format, and
-    // the most that is read of it.
+    // What a selection's text is read by; nothing is read before it is set.
+    void setTextLimit(std::function<TextLimit()> limit);
+    void readPresent() override;
+    // The selection as last told of (the one there at the start, at first).
+    ClipboardOffer present() const;
+
+    // The longest an owner may go without handing over more of one format
+    // before the reading gives up.
     static constexpr int ReadTimeLimitMs = 3000;
-    static constexpr qsizetype ReadSizeLimit = qsizetype(64) << 20;
 
 signals:
-    // A selection read whole. The one present at the start is not a change
-    // (told is false): only what is copied from then on enters a history.
+    // A selection, read. The one present at the start is not a change (told
+    // is false): only what is copied from then on enters a history.
     void offered(const brevix::ClipboardOffer &offer, bool told);
     // The connection broke (the compositor ended): no further offers come.
     void lost();

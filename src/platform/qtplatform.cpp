@@ -4,6 +4,7 @@
 #ifdef BREVIX_DATA_CONTROL
 #include "datacontrol.h"
 #endif
+#include "xselection.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -194,41 +195,62 @@ std::optional<QString> QtPrompter::inputAt(
 
 QtClipboard::QtClipboard([[maybe_unused]] Watch watch)
 {
-    [[maybe_unused]] const auto writeThroughQt = [](const QString &text) {
+    const auto writeThroughQt = [](const QString &text) {
         if (QClipboard *cb = QGuiApplication::clipboard())
             cb->setText(text);
     };
+    const auto limit = [this] { return textLimit(); };
+    const QString platform = QGuiApplication::platformName();
+    m_throughXWayland = platform == u"xcb" && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #ifdef BREVIX_DATA_CONTROL
-    if (watch == Watch::DataControlWhereOffered)
-        m_watcher = DataControlWatcher::connectToDesktop();
-    if (m_watcher) {
-        m_offered = std::make_unique<OfferedClipboard>(writeThroughQt);
-        QObject::connect(m_watcher.get(), &DataControlWatcher::offered, m_offered.get(),
-            [this](const ClipboardOffer &offer, bool told) { m_offered->takeOffer(offer, told); });
+    if (watch == Watch::Desktop) {
+        if (std::unique_ptr<DataControlWatcher> w = DataControlWatcher::connectToDesktop()) {
+            w->setTextLimit(limit);
+            m_offered = std::make_unique<OfferedClipboard>(writeThroughQt, w.get());
+            m_dataControl = true;
+            QObject::connect(w.get(), &DataControlWatcher::offered, m_offered.get(),
+                [this](
+                    const ClipboardOffer &offer, bool told) { m_offered->takeOffer(offer, told); });
+            QObject::connect(w.get(), &DataControlWatcher::lost, this, [this] { stopWatching(); });
+            // The selection there before the watch, told of while it was made.
+            m_offered->takeOffer(w->present(), false);
+            m_watcher = std::move(w);
+        }
+    }
+#endif
+    if (watch == Watch::Desktop && !m_offered && platform == u"xcb") {
+        if (std::unique_ptr<XSelectionWatcher> w = XSelectionWatcher::connectToDisplay()) {
+            w->setTextLimit(limit);
+            m_offered = std::make_unique<OfferedClipboard>(writeThroughQt, w.get());
+            OfferedClipboard *offered = m_offered.get();
+            QObject::connect(w.get(), &XSelectionWatcher::offered, offered,
+                [offered](
+                    const ClipboardOffer &offer, bool told) { offered->takeOffer(offer, told); });
+            QObject::connect(w.get(), &XSelectionWatcher::withdrawn, offered,
+                [offered](quint64 serial) { offered->withdrawOffer(serial); });
+            QObject::connect(w.get(), &XSelectionWatcher::settled, offered,
+                [offered](quint64 serial) { offered->offerSettled(serial); });
+            QObject::connect(w.get(), &XSelectionWatcher::lost, this, [this] { stopWatching(); });
+            m_offered->takeOffer(w->present(), false);
+            m_watcher = std::move(w);
+        }
+    }
+    if (m_offered)
         QObject::connect(m_offered.get(), &Clipboard::changed, this, [this] {
             ++m_changes;
             emit changed();
         });
-        QObject::connect(
-            m_watcher.get(), &DataControlWatcher::lost, this, [this] { stopWatching(); });
-    }
-#endif
     if (QClipboard *cb = QGuiApplication::clipboard())
-        m_changedConnection = QObject::connect(cb, &QClipboard::dataChanged, cb, [this, cb] {
-            // Data-control tells of every selection, this program's own too.
+        m_changedConnection = QObject::connect(cb, &QClipboard::dataChanged, cb, [this] {
+            // A watcher tells of every selection, this program's own too.
             if (m_offered)
                 return;
-            if (QGuiApplication::applicationState() != Qt::ApplicationActive
-                && !cb->ownsClipboard())
-                m_toldWhileInactive = true;
             ++m_changes;
             emit changed();
         });
     // These platforms tell of other programs' offers too (the X server
     // through its selection events); elsewhere a change shows only once this
     // program is active again, so the clipboard is read to see.
-    const QString platform = QGuiApplication::platformName();
-    m_throughXWayland = platform == u"xcb" && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     m_reportsChanges = platform == u"xcb" || platform == u"windows"
         || platform.startsWith(u"wayland") || platform == u"offscreen" || platform == u"minimal";
 }
@@ -236,12 +258,14 @@ QtClipboard::QtClipboard([[maybe_unused]] Watch watch)
 QtClipboard::~QtClipboard()
 {
     QObject::disconnect(m_changedConnection);
+    m_offered.reset();
 }
 
-// The compositor went away: what Qt still reads is all there is.
+// The compositor or X server went away: what Qt still reads is all there is.
 void QtClipboard::stopWatching()
 {
     m_offered.reset();
+    m_dataControl = false;
     if (m_watcher)
         m_watcher.release()->deleteLater();
     emit changed();
@@ -255,47 +279,57 @@ bool QtClipboard::reportsChanges() const
 bool QtClipboard::collectsUnfocused() const
 {
     // A Wayland compositor gives its clipboard to the focused program only.
-    // Whether it passes it on to X programs while none of them is active is
-    // its own choice: known once another program's copy arrived meanwhile.
-    if (m_offered)
+    // Its bridge to X programs (XWayland) passes every copy on where it was
+    // tried (weston, GNOME's): a bridge that passed only focused ones would
+    // be the compositor's choice, which no X program can see.
+    if (m_offered || m_throughXWayland)
         return true;
-    if (m_throughXWayland)
-        return m_toldWhileInactive;
     return !QGuiApplication::platformName().startsWith(u"wayland");
 }
 
-// The owner's own time of taking the clipboard, where the windowing system
-// keeps one, together with the count of change notices. A new owner time
-// before its change notice has arrived means the formats at hand may still
-// be the previous offer's: such a reading gets a stamp of its own, so the
-// capture waits for the next tick. A system that sends no notices at all is
-// believed after a few readings.
 QByteArray QtClipboard::offerStamp() const
 {
     if (m_offered)
         return m_offered->offerStamp();
-    const QClipboard *cb = QGuiApplication::clipboard();
-    const QMimeData *data = cb ? cb->mimeData() : nullptr;
-    const QByteArray owner = data ? data->data(QStringLiteral("TIMESTAMP")) : QByteArray();
-    constexpr quint64 ReadingsWithoutNotice = 8;
-    if (m_changesSeen != m_changes || m_unsettled >= ReadingsWithoutNotice) {
-        m_changesSeen = m_changes;
-        m_ownerStampSeen = owner;
-        m_unsettled = 0;
-    }
-    if (owner != m_ownerStampSeen)
-        return "unsettled " + QByteArray::number(++m_unsettled);
-    m_unsettled = 0;
-    return QByteArray::number(m_changes) + ' ' + owner.toHex();
+    // Qt's clipboard holds one offer between two of its change notices.
+    return "qt " + QByteArray::number(m_changes);
+}
+
+QList<ClipText> QtClipboard::takeOffers(const TextLimit &limit)
+{
+    return m_offered ? m_offered->takeOffers(limit) : Clipboard::takeOffers(limit);
+}
+
+void QtClipboard::readPresent()
+{
+    if (m_offered)
+        m_offered->readPresent();
+    else
+        Clipboard::readPresent();
+}
+
+bool QtClipboard::mayWithdraw(const QByteArray &stamp) const
+{
+    return m_offered && m_offered->mayWithdraw(stamp);
+}
+
+QList<QByteArray> QtClipboard::settle()
+{
+    return m_offered ? m_offered->settle() : QList<QByteArray>();
 }
 
 QString QtClipboard::text() const
 {
-    if (m_offered)
-        return m_offered->text();
     if (const QClipboard *cb = QGuiApplication::clipboard())
         return cb->text();
     return {};
+}
+
+bool QtClipboard::hasText() const
+{
+    const QClipboard *cb = QGuiApplication::clipboard();
+    const QMimeData *data = cb ? cb->mimeData() : nullptr;
+    return data && data->hasText();
 }
 
 void QtClipboard::setText(const QString &text)
@@ -310,7 +344,7 @@ bool QtClipboard::isSecret() const
         return m_offered->isSecret();
     const QClipboard *cb = QGuiApplication::clipboard();
     const QMimeData *data = cb ? cb->mimeData() : nullptr;
-    return data && data->data(QStringLiteral("x-kde-passwordManagerHint")) == "secret";
+    return data && IsSecretHint(data->data(QString(PasswordHintFormat)));
 }
 
 QtShell::~QtShell()

@@ -42,41 +42,47 @@ private:
 };
 
 class DataControlWatcher;
+class XSelectionWatcher;
 class OfferedClipboard;
 
 // The desktop's clipboard. Where the Wayland compositor offers data-control,
-// every selection is read through it, whole and unfocused; elsewhere through
-// Qt. Writes always go through Qt.
+// every selection is read through it, whole and unfocused; on X (XWayland
+// too) through a watcher of the X clipboard of its own; elsewhere through
+// Qt. Writes always go through Qt, and so do the readings of the present
+// text for Brevix's own commands.
 class QtClipboard : public Clipboard
 {
 public:
-    // Without data-control, only Qt's own clipboard is read.
-    enum class Watch { DataControlWhereOffered, QtOnly };
-    explicit QtClipboard(Watch watch = Watch::DataControlWhereOffered);
+    // Without a watcher, only Qt's own clipboard is read.
+    enum class Watch { Desktop, QtOnly };
+    explicit QtClipboard(Watch watch = Watch::Desktop);
     ~QtClipboard() override;
     QtClipboard(const QtClipboard &) = delete;
     QtClipboard &operator=(const QtClipboard &) = delete;
     QString text() const override;
+    bool hasText() const override;
     void setText(const QString &text) override;
     bool isSecret() const override;
     QByteArray offerStamp() const override;
     bool reportsChanges() const override;
     bool collectsUnfocused() const override;
-    // Selections are read through data-control.
-    bool watchesSelections() const { return m_offered != nullptr; }
+    QList<ClipText> takeOffers(const TextLimit &limit) override;
+    void readPresent() override;
+    bool mayWithdraw(const QByteArray &stamp) const override;
+    QList<QByteArray> settle() override;
+    // Selections are read through data-control, or through the X watcher.
+    bool watchesSelections() const { return m_offered != nullptr && m_dataControl; }
+    bool watchesX() const { return m_offered != nullptr && !m_dataControl; }
 
 private:
     void stopWatching();
-    std::unique_ptr<DataControlWatcher> m_watcher;
+    std::unique_ptr<QObject> m_watcher;
     std::unique_ptr<OfferedClipboard> m_offered;
+    bool m_dataControl = false;
     QMetaObject::Connection m_changedConnection;
     bool m_reportsChanges = false;
     bool m_throughXWayland = false; // an X client of a Wayland desktop
-    bool m_toldWhileInactive = false; // of another program's copy
     quint64 m_changes = 0; // change notices received
-    mutable quint64 m_changesSeen = 0;
-    mutable QByteArray m_ownerStampSeen;
-    mutable quint64 m_unsettled = 0;
 };
 
 // Programs are started directly; everything else goes to the desktop's

@@ -1,12 +1,13 @@
 brevix_sources(ui qtplatform.h qtplatform.cpp qtprintdevice.h qtprintdevice.cpp
                soundtheme.h soundtheme.cpp dbusnotifier.h dbusnotifier.cpp
                trayhostwatch.h trayhostwatch.cpp xdisplay.h xdisplay.cpp
-               windowattention.h windowattention.cpp)
+               windowattention.h windowattention.cpp xselection.h xselection.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 target_link_libraries(brevix_ui PUBLIC PkgConfig::CANBERRA)
 target_link_libraries(brevix_ui PUBLIC Qt6::DBus)
-# The X tray's selection is watched on Qt's own connection to the X server.
+# The X tray's selection is watched on Qt's own connection to the X server,
+# the X clipboard on a connection of its own.
 pkg_check_modules(XCB_XFIXES REQUIRED IMPORTED_TARGET xcb xcb-xfixes)
 target_link_libraries(brevix_ui PUBLIC PkgConfig::XCB_XFIXES)
 

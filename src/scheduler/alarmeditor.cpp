@@ -5,7 +5,9 @@
 #include "scheduler/alarmwindow.h"
 #include "scheduler/editorfields.h"
 #include "scheduler/repeatdialog.h"
+#include "widgets/accessiblename.h"
 #include "widgets/accessibletext.h"
+#include "widgets/centring.h"
 #include "widgets/dialogunits.h"
 #include "widgets/pictures.h"
 #include "widgets/placedlabel.h"
@@ -201,11 +203,16 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
 
 // The list commands: a picture over the caption, so that the row stays as
 // wide as the list.
-QToolButton *MakeCommand(
-    QWidget *parent, const char *name, const QString &caption, const QString &tip, char picture)
+QToolButton *MakeCommand(QWidget *parent, const char *name, const QString &caption,
+    const QString &tip, char picture, bool twoState = false)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
+    if (twoState) {
+        // Pressed while its list is shown; read so before it is first heard.
+        ReadAsPushButton(b);
+        b->setCheckable(true);
+    }
     b->setText(caption);
     b->setToolTip(tip);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -310,6 +317,8 @@ AlarmEditor::AlarmEditor(
     , m_model(notePad, prompter, clock)
 {
     setObjectName(QStringLiteral("frmAlarm"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(Title);
     buildControls();
     layoutControls();
@@ -324,12 +333,12 @@ void AlarmEditor::buildControls()
 {
     m_listHeader = new QLabel(ListHeader, this);
     m_listHeader->setObjectName(QStringLiteral("lblLista"));
-    m_listHeader->setFont(CourierFont(true));
+    m_listHeader->setFont(ShrunkFont(*this, CourierFont(true)));
 
     m_listModel = new AlarmListModel(m_model, this);
     m_alarmList = new QListView(this);
     m_alarmList->setObjectName(QStringLiteral("lstAlarm"));
-    m_alarmList->setFont(CourierFont(false));
+    m_alarmList->setFont(ShrunkFont(*this, CourierFont(false)));
     m_alarmList->setModel(m_listModel);
     m_alarmList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_alarmList->setUniformItemSizes(true);
@@ -358,8 +367,7 @@ void AlarmEditor::buildControls()
     m_removeButton = MakeCommand(this, "cmdARemove", QStringLiteral("Remo&ve"),
         QStringLiteral(" Remove the Selected Alarm(s) from the List "), 'v');
     m_listKindButton = MakeCommand(this, "cmdTipo", QStringLiteral("E&xhibit Delayed Alarms"),
-        QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "), 0);
-    m_listKindButton->setCheckable(true);
+        QStringLiteral(" Exhibit Alarm(s) Waiting for Being Repeated "), 0, true);
 
     m_activeBox = new QCheckBox(QStringLiteral("Set Alarm O&N."), this);
     m_activeBox->setObjectName(QStringLiteral("chkStatus"));
@@ -410,16 +418,16 @@ void AlarmEditor::buildControls()
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
     sans.setBold(true);
-    m_messageText->setFont(sans);
+    m_messageText->setFont(ShrunkFont(*this, sans));
 
-    // A list reads its label, not its current value; the month and the
-    // minutes have no label of their own.
-    m_monthList->setAccessibleName(QStringLiteral("Month"));
-    m_dayList->setAccessibleName(QStringLiteral("Day"));
-    m_orderList->setAccessibleName(QStringLiteral("Day Order"));
-    m_hourList->setAccessibleName(QStringLiteral("Time"));
-    m_minuteList->setAccessibleName(QStringLiteral("Minutes"));
-    m_showChoice->setAccessibleName(QStringLiteral("Show"));
+    // A list reads its label, not its current value: the month the label of
+    // its row, the day's order and the minutes the label with their part.
+    NameByLabel(m_monthList, m_yearLabel->text());
+    NameByLabel(m_dayList, m_dayLabel->text());
+    NameByLabel(m_orderList, SpokenLabel(m_dayLabel->text()) + QStringLiteral(" Order"));
+    NameByLabel(m_hourList, m_hourLabel->text());
+    NameByLabel(m_minuteList, SpokenLabel(m_hourLabel->text()) + QStringLiteral(" Minutes"));
+    NameByLabel(m_showChoice, m_showLabel->text());
     m_yearLabel->setBuddy(m_yearText);
     m_dayLabel->setBuddy(m_dayList);
     m_hourLabel->setBuddy(m_hourList);
@@ -599,25 +607,9 @@ void AlarmEditor::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    keepOnScreen();
     applyMessageLook(m_np.alarmStyle);
     m_model.activate();
     showFields();
-}
-
-void AlarmEditor::keepOnScreen()
-{
-    // A place stored for a smaller window or another screen must not hide
-    // part of the editor.
-    const QScreen *s = screen();
-    if (!s)
-        return;
-    const QRect room = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
-    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        move(pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 // --- The model's changes ---------------------------------------------------------------------
@@ -776,6 +768,9 @@ void AlarmEditor::showFields()
     m_pasteButton->setEnabled(f.pasteEnabled);
 
     m_listKindButton->setChecked(m_model.shownList() == Delayed);
+    // The list is read by the alarms it shows.
+    m_alarmList->setAccessibleName(m_model.shownList() == Delayed ? QStringLiteral("Delayed Alarms")
+                                                                  : QStringLiteral("Alarms"));
     if (m_shownPicture != tipoPicture()) {
         m_shownPicture = tipoPicture();
         m_listKindButton->setIcon(BrevixPicture(m_shownPicture));
@@ -815,8 +810,8 @@ void AlarmEditor::openRepeat()
     AlarmList selected = m_model.selectedAlarms();
     if (m_host)
         m_host->setActivationSuppressed(true);
-    const QList<int> changed
-        = m_repeat.openForAlarms(selected, pos(), m_np.settings.alwaysOnTop, m_prompter);
+    const QList<int> changed = m_repeat.openForAlarms(
+        selected, FrameTopLeft(*this), m_np.settings.alwaysOnTop, m_prompter);
     m_model.replaceSelected(changed, selected);
     showFields();
     QCoreApplication::processEvents();

@@ -82,7 +82,6 @@ private:
     void buildControls();
     void connectControls();
     void layoutControls();
-    void keepOnScreen();
     // The controls show what the model holds.
     void showFields();
     void placeResetButton();

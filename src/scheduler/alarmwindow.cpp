@@ -171,9 +171,7 @@ void AlarmWindow::prepare(const AlarmWindowRequest &request)
         QRect(QPoint(okLeft + units.x(l.repeatLeft - l.okLeft), buttonTop), button));
 
     // Centred by its outer size: the real frame once the desktop has drawn one.
-    QSize outer = frameGeometry().size();
-    if (outer == size())
-        outer = client + NominalFrame;
+    const QSize outer = DesktopFrame(*this).isNull() ? client + NominalFrame : OuterSize(*this);
     CentreOnScreen(*this, outer, m_screen);
 }
 
@@ -341,7 +339,8 @@ void AlarmWindow::onRepeat()
     // The window has its answer: the notice and the reminder go while the
     // repeat dialog asks.
     answered();
-    m_repeat.openFromAlarmWindow(frameGeometry(), frameGeometry().size() - size());
+    m_repeat.openFromAlarmWindow(
+        QRect(FrameTopLeft(*this), OuterSize(*this)), OuterSize(*this) - size());
     // Whatever the repeat dialog ended with, the ring is over.
     accept();
 }

@@ -6,7 +6,9 @@
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "scheduler/editorrepeat.h"
+#include "widgets/accessiblename.h"
 #include "widgets/accessibletext.h"
+#include "widgets/centring.h"
 #include "widgets/dialogunits.h"
 
 #include <QComboBox>
@@ -36,6 +38,8 @@ RepeatDialog::RepeatDialog(Screen &screen, Beeper &beeper, QWidget *parent)
     , m_beeper(beeper)
 {
     setObjectName(QStringLiteral("frmDelay"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     const DialogUnits units(*this);
     setFixedSize(units.size(352, 96));
 
@@ -120,6 +124,8 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
 {
     m_mode = mode;
     m_delayLabel->setText(label);
+    // The unit is read by the label it completes, not by the unit it shows.
+    NameByLabel(m_unitList, label);
     const DialogUnits units(*this);
     const int top = units.y(BoxTop);
     const int height = units.y(BoxTop + BoxHeight) - top;
@@ -144,21 +150,18 @@ void RepeatDialog::prepare(Mode mode, const QString &label, int boxLeft, int box
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-// move() places the frame of a window not yet created, or of one whose frame
-// the desktop has told. A window created but never shown has no frame yet,
-// and would get its client area there instead, under its title bar.
 void RepeatDialog::placeAt(QPoint frameTopLeft)
 {
-    move(frameTopLeft);
+    PlaceFrame(*this, frameTopLeft);
 }
 
 void RepeatDialog::openFromAlarmWindow(const QRect &alarmFrame, QSize alarmFrameExtra)
 {
     prepare(Mode::AlarmWindow, QStringLiteral("Repeat This Alarm Within:"), 142, 57, true);
     m_monthsOnly = false;
-    QSize own = frameGeometry().size();
-    if (own == size())
-        own += alarmFrameExtra;
+    QSize own = OuterSize(*this);
+    if (DesktopFrame(*this).isNull())
+        own = size() + alarmFrameExtra;
     int top = alarmFrame.top() + alarmFrame.height();
     if (top + own.height() > m_screen.sizePixels().height())
         top = alarmFrame.top() + alarmFrame.height() - own.height();

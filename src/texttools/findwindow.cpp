@@ -14,7 +14,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -62,9 +64,11 @@ FindWindow::FindWindow(NotePad &notePad, Prompter &prompter, QWidget *parent)
     : QDialog(parent,
         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_np(notePad)
-    , m_prompter(prompter, m_messageAway)
+    , m_prompter(*this, prompter, m_messageAway, m_commandFromWindow)
 {
     setObjectName(QStringLiteral("frmTrova"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Find & Replace a Text in the Sheets"));
     setWindowIcon(BrevixWindowIcon());
     setModal(false);
@@ -246,6 +250,8 @@ void FindWindow::giveSheetTouched()
 
 void FindWindow::findNext()
 {
+    const QScopedValueRollback fromWindow(
+        m_commandFromWindow, m_commandFromWindow || isActiveWindow());
     if (!m_host)
         return;
     takeSheetTouched();
@@ -265,6 +271,8 @@ void FindWindow::findNext()
 
 void FindWindow::countAll()
 {
+    const QScopedValueRollback fromWindow(
+        m_commandFromWindow, m_commandFromWindow || isActiveWindow());
     if (!m_host)
         return;
     takeSheetTouched();
@@ -291,6 +299,8 @@ void FindWindow::replace()
 
 void FindWindow::replaceAll()
 {
+    const QScopedValueRollback fromWindow(
+        m_commandFromWindow, m_commandFromWindow || isActiveWindow());
     if (!m_host)
         return;
     const int caret = m_host->selectionStart();
@@ -331,24 +341,37 @@ void FindWindow::closeEvent(QCloseEvent *event)
     cancel();
 }
 
-Answer FindWindow::OwnMessages::ask(const Message &message)
+template <typename Asking> auto FindWindow::OwnMessages::keepingFocus(Asking asking)
 {
+    // Asked from the window (Count All, Replace All): the desktop may hand the
+    // activation to the main window when the box goes, and the window's keys
+    // (Alt+F) would then open the main window's menus. Asked from the sheet
+    // (F3), the keyboard stays there.
+    const bool fromWindow = m_fromWindow || m_window.isActiveWindow();
+    const QPointer<QWidget> focus = m_window.focusWidget();
     m_open = true;
-    const Answer answer = m_to.ask(message);
+    auto answer = asking();
     m_open = false;
     // The activation back from the box may still be on its way.
     m_away = true;
+    if (fromWindow && m_window.isVisible()) {
+        m_window.raise();
+        m_window.activateWindow();
+        if (focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return answer;
+}
+
+Answer FindWindow::OwnMessages::ask(const Message &message)
+{
+    return keepingFocus([&] { return m_to.ask(message); });
 }
 
 std::optional<QString> FindWindow::OwnMessages::input(
     const QString &prompt, const QString &caption, const QString &defaultText)
 {
-    m_open = true;
-    std::optional<QString> text = m_to.input(prompt, caption, defaultText);
-    m_open = false;
-    m_away = true;
-    return text;
+    return keepingFocus([&] { return m_to.input(prompt, caption, defaultText); });
 }
 
 bool FindWindow::event(QEvent *event)

@@ -102,9 +102,11 @@ private:
     class OwnMessages : public Prompter
     {
     public:
-        OwnMessages(Prompter &to, bool &away)
-            : m_to(to)
+        OwnMessages(QWidget &window, Prompter &to, bool &away, const bool &fromWindow)
+            : m_window(window)
+            , m_to(to)
             , m_away(away)
+            , m_fromWindow(fromWindow)
         {
         }
         Answer ask(const Message &message) override;
@@ -113,13 +115,21 @@ private:
         bool isOpen() const { return m_open; }
 
     private:
+        // The keyboard goes back where it was when the window asked.
+        template <typename Asking> auto keepingFocus(Asking asking);
+
+        QWidget &m_window;
         Prompter &m_to;
         bool &m_away;
+        const bool &m_fromWindow;
         bool m_open = false;
     };
 
     NotePad &m_np;
     bool m_messageAway = false; // a message box has the activation
+    // A command of the window's own runs, started from the window (its
+    // buttons and keys), not from the sheet (F3).
+    bool m_commandFromWindow = false;
     OwnMessages m_prompter;
     FindHost *m_host = nullptr;
     FindState m_state;

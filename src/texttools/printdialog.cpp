@@ -234,6 +234,8 @@ PrintDialog::PrintDialog(
     , m_beeper(beeper)
 {
     setObjectName(QStringLiteral("frmPrint"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Print the Contents of the Sheets"));
     setWindowIcon(BrevixWindowIcon());
     const DialogUnits units(*this);

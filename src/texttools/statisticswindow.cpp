@@ -58,6 +58,8 @@ StatisticsWindow::StatisticsWindow(
     , m_clipboard(clipboard)
 {
     setObjectName(QStringLiteral("frmStat"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Show NotePad Statistics"));
     setWindowIcon(BrevixWindowIcon());
     const DialogUnits units(*this);

@@ -43,6 +43,8 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     , m_screen(screen)
 {
     setObjectName(QStringLiteral("frmSomma"));
+    // Smaller where it would not fit on the screen.
+    ShrinkAsNamed(*this);
     setWindowTitle(QStringLiteral("Brevix - Summation Results"));
     setWindowIcon(BrevixWindowIcon());
     const DialogUnits units(*this);
@@ -53,7 +55,7 @@ SummationWindow::SummationWindow(Screen &screen, QWidget *parent)
     m_picture->setGeometry(QRect(units.point(11, 10), QSize(32, 32)));
 
     m_countLabel = PlacedLabel(this, QStringLiteral("lblFound"), QString(), { 59, 10 });
-    QFont bold = QApplication::font();
+    QFont bold = font();
     bold.setBold(true);
     m_countLabel->setFont(bold);
     m_countCaption = PlacedLabel(
@@ -111,7 +113,8 @@ void SummationWindow::layoutWindow()
     m_okButton->move(l.okLeft, units.y(ButtonTop));
     setFixedSize(l.windowWidth - FrameWidth, height);
 
-    CentreOnScreen(*this, frameGeometry().size(), m_screen);
+    // Centred by its outer size once a frame was seen; where there is none, its own.
+    CentreOnScreen(*this, DesktopFrame(*this).isNull() ? size() : OuterSize(*this), m_screen);
 }
 
 } // namespace brevix

@@ -51,4 +51,24 @@ private:
     double m_scaleY = 1.0;
 };
 
+// A window too large for its screen is drawn smaller: its font, the fonts it
+// gives its controls (ShrunkFont) and its dialog units, by one factor (below
+// the design's too). Done in the window's constructor before its controls are
+// made, or on a window whose layout follows its font as it goes (the main
+// window). A factor of 1 or more leaves the window as it is.
+void ShrinkWindow(QWidget &window, double factor);
+// The factor the window was shrunk by; 1 when it was not.
+double WindowShrink(const QWidget &window);
+// A font a shrunk window gives one of its controls, shrunk with it.
+QFont ShrunkFont(const QWidget &window, const QFont &font);
+
+// How much the windows of one name are shrunk, so that a window made again
+// comes out smaller. In the window's constructor, once it has its name,
+// before its controls: the window shrunk as the windows of its name are.
+void ShrinkAsNamed(QWidget &window);
+// The factor by which a window of outer size `outer` fits into `room` (1 when it does).
+double FitFactor(QSize outer, QSize room);
+// The windows of this name are shrunk by `factor` more from now on.
+void ShrinkNamed(const QString &name, double factor);
+
 } // namespace brevix

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "widgets/accessiblename.h"
 #include "widgets/dialogunits.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPoint>
 #include <QString>
@@ -29,6 +31,19 @@ inline QLabel *PlacedLabelRightAt(
     const DialogUnits units(*parent);
     l->move(units.x(right) - l->width(), units.y(top));
     return l;
+}
+
+// A caption a little too wide for its room at this font (a shrunk window's
+// rounding) made a little smaller until it reads whole; one that fits stays.
+inline void FitCaptionWidth(QLabel *label, int room)
+{
+    const QString shown = WithoutAccessMark(label->text());
+    for (QFont f = label->font();
+         QFontMetrics(f).horizontalAdvance(shown) > room && f.pointSizeF() > 4;) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        label->setFont(f);
+        label->adjustSize();
+    }
 }
 
 } // namespace brevix

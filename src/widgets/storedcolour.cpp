@@ -1,5 +1,6 @@
 #include "storedcolour.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace brevix
@@ -60,6 +61,46 @@ QColor StoredColour(Colour colour, const QPalette &palette)
 Colour ColourOf(const QColor &c)
 {
     return Colour(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+namespace
+{
+double Luminance(const QColor &c)
+{
+    const auto linear
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+constexpr double ReadableRatio = 4.5;
+} // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor &background, std::initializer_list<QColor> wanted)
+{
+    for (const QColor &c : wanted)
+        if (ContrastRatio(c, background) >= ReadableRatio)
+            return c;
+    const QColor first = wanted.size() ? *wanted.begin() : QColor(Qt::black);
+    // Toward the end of the scale that lies farther from the background.
+    const QColor end = ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background)
+        ? QColor(Qt::white)
+        : QColor(Qt::black);
+    for (int step = 1; step <= 10; ++step) {
+        const double t = step / 10.0;
+        const QColor mixed = QColor::fromRgbF(float(first.redF() + (end.redF() - first.redF()) * t),
+            float(first.greenF() + (end.greenF() - first.greenF()) * t),
+            float(first.blueF() + (end.blueF() - first.blueF()) * t));
+        if (ContrastRatio(mixed, background) >= ReadableRatio)
+            return mixed;
+    }
+    return end;
 }
 
 } // namespace brevix

@@ -1,6 +1,7 @@
 brevix_sources(ui pictures.h pictures.cpp placedlabel.h storedcolour.h storedcolour.cpp
-               centring.h centring.cpp dialogunits.h dialogunits.cpp accessiblename.h
-               textlook.h textlook.cpp waitcursor.h accessibletext.h accessibletext.cpp)
+               centring.h centring.cpp screenfit.h dialogunits.h dialogunits.cpp accessiblename.h
+               accessiblename.cpp textlook.h textlook.cpp waitcursor.h accessibletext.h
+               accessibletext.cpp)
 
 # The drawn pictures travel inside the program as a Qt resource.
 file(GLOB brevix_picture_files RELATIVE ${CMAKE_SOURCE_DIR}/data/icons

@@ -24,11 +24,13 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/confi
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# The X server, on a display it picks itself, so that tests started at the
+# The X server, on a display it chooses itself, so that tests started at the
 # same moment never take the same one.
-exec 4< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
 pids+=($!)
-read -r display <&4 || { echo "Xvfb gave no display"; exit 1; }
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb gave no display"; exit 1; }
+display=$(head -n1 "$work/display")
 export DISPLAY=:$display
 
 # The session bus with a configuration of its own.
@@ -72,7 +74,11 @@ rm -f "$work/brevix/Brevix.ini".lock "$work/brevix/"*.lck 2>/dev/null || true
 "$work/brevix/Brevix" &
 pids+=($!)
 names=$(/usr/bin/python3 "$src/tests/app/toolbarnames.py")
-expected=$'Sort\ntroS\nFind\nOptions\n<--\n-->\nAlarm\nHelp\nHide\nExit'
+# Push buttons by their captions (the reversed one by what it does), menu
+# titles without the blanks that pad them on the bar.
+expected=$'push button|Sort\npush button|Sort Z to A\npush button|Find\npush button|Options
+push button|<--\npush button|-->\npush button|Alarm\npush button|Help\npush button|Hide
+push button|Exit\nmenu item|File\nmenu item|Edit\nmenu item|Tools\nmenu item|Help'
 missing=0
 while IFS= read -r name; do
   grep -qxF -- "$name" <<<"$names" || { echo "not announced: $name"; missing=1; }
@@ -80,4 +86,4 @@ done <<<"$expected"
 if [ "$missing" -ne 0 ]; then
   echo "announced:"; echo "$names"; exit 1
 fi
-echo "the toolbar buttons are announced by their captions"
+echo "the toolbar buttons and the menu titles are announced by their names and roles"

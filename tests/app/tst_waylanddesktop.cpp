@@ -7,6 +7,7 @@
 #include "notepad/notepad.h"
 #include "notepad/notepadfile.h"
 
+#include "mainthread.h"
 #include "swaycompositor.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <algorithm>
 
 using namespace brevix;
+using test::MainThreadOf;
 using test::MarkedSource;
 
 namespace
@@ -110,42 +112,6 @@ private:
     QStringList m_items;
 };
 
-namespace
-{
-// A process's main thread is asleep in the event loop's poll, waiting
-// longer than any of Brevix's short timers (the tick, the clipboard read's
-// time limit): hidden, Brevix does that only with nothing left to do until
-// the next minute. Together with the count of its wake-ups.
-struct MainThread {
-    bool asleepTillMinute = false;
-    qint64 wakeUps = -1;
-};
-
-MainThread MainThreadOf(qint64 pid)
-{
-    MainThread t;
-    const QString task = QStringLiteral("/proc/%1/task/%1/").arg(pid);
-    QFile status(task + QStringLiteral("status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                t.wakeUps = line.mid(24).trimmed().toLongLong();
-    QFile stat(task + QStringLiteral("stat"));
-    QFile call(task + QStringLiteral("syscall"));
-    if (!stat.open(QIODevice::ReadOnly) || !call.open(QIODevice::ReadOnly))
-        return t;
-    const QByteArray s = stat.readAll();
-    const bool sleeping = s.mid(s.lastIndexOf(')') + 2, 1) == "S";
-    const QList<QByteArray> c = call.readAll().trimmed().split(' ');
-    constexpr int PollCall = 7; // poll(fds, count, timeout in milliseconds) on x86-64
-    constexpr qint64 LongestShortTimer = 3500;
-    bool ok = false;
-    t.asleepTillMinute = sleeping && c.size() > 3 && c[0].toInt() == PollCall
-        && c[3].toLongLong(&ok, 16) > LongestShortTimer && ok;
-    return t;
-}
-} // namespace
-
 class TestWaylandDesktop : public QObject
 {
     Q_OBJECT
@@ -156,7 +122,7 @@ class TestWaylandDesktop : public QObject
     static void copyProgram(const QTemporaryDir &dir)
     {
         for (const char *file : { "Brevix", "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-            QVERIFY(QFile::copy(QStringLiteral(BREVIX_RUN_DIR "/") + QLatin1String(file),
+            QVERIFY(QFile::copy(compositor->runFolder + QLatin1Char('/') + QLatin1String(file),
                 dir.filePath(QLatin1String(file))));
     }
 
@@ -254,15 +220,35 @@ private slots:
     {
         QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty for Brevix's own choice
         QTest::addColumn<QString>("shell"); // how sway shows the shown Brevix
-        QTest::newRow("native Wayland") << QStringLiteral("wayland") << QStringLiteral("xdg_shell");
+        QTest::addColumn<bool>(
+            "quick"); // copies faster than a tick, or each after the last was taken
+        QTest::newRow("native Wayland")
+            << QStringLiteral("wayland") << QStringLiteral("xdg_shell") << false;
         // Where the compositor has data-control, Qt's own choice stands: Wayland.
-        QTest::newRow("Brevix's choice") << QString() << QStringLiteral("xdg_shell");
+        QTest::newRow("Brevix's choice") << QString() << QStringLiteral("xdg_shell") << false;
+        QTest::newRow("copies 0.3 and 0.1 s apart")
+            << QString() << QStringLiteral("xdg_shell") << true;
+    }
+
+    // Copies with wl-copy, once the copy before it is the selection, and
+    // `ms` after that one (a copy can take longer to come than that).
+    void copySoon(const QString &text, int ms)
+    {
+        auto *p = new QProcess(this);
+        m_copies << p;
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QTest::qWait(ms);
+        p->start(QStringLiteral("wl-copy"),
+            { QStringLiteral("--foreground"), QStringLiteral("--"), text });
+        QVERIFY2(p->waitForStarted(), "wl-copy does not start");
+        QTRY_COMPARE_WITH_TIMEOUT(pasted(), text, 10000);
     }
 
     void hiddenInTheTrayCollectsEveryCopy()
     {
         QFETCH(QString, platform);
         QFETCH(QString, shell);
+        QFETCH(bool, quick);
 
         // Another Brevix, shown, has the focus throughout.
         QTemporaryDir otherDir;
@@ -301,14 +287,36 @@ private slots:
         QVERIFY(!hasWindow(pid));
 
         QStringList expected;
-        for (const QString &text : { QStringLiteral("first"), QStringLiteral("second text"),
-                 QStringLiteral("ünïcödé ☺"), QStringLiteral("first") }) {
+        if (quick) {
+            // 24 copies 0.3 s apart, 8 at 0.1 s, and between them owners that
+            // mark their text secret: every plain one is taken, in order.
+            const qint64 before = MainThreadOf(pid).wakeUps;
+            for (int i = 0; i < 32; ++i) {
+                if (i % 8 == 4) {
+                    MarkedSource secret("hunter" + QByteArray::number(i), "secret");
+                    QVERIFY2(secret.ok(), "the test's own source reaches data-control");
+                    QTRY_VERIFY_WITH_TIMEOUT(
+                        secret.sent.contains(QStringLiteral("x-kde-passwordManagerHint")), 10000);
+                }
+                expected << QStringLiteral("copy %1").arg(i);
+                copySoon(expected.last(), i < 24 ? 300 : 100);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(
+                MainThreadOf(pid).wakeUps > before && MainThreadOf(pid).asleepTillMinute, 30000);
+        }
+        const QStringList slow = quick
+            ? QStringList()
+            : QStringList { QStringLiteral("first"), QStringLiteral("second text"),
+                  QStringLiteral("ünïcödé ☺"), QStringLiteral("first") };
+        for (const QString &text : slow) {
             copyAndWait(text, pid);
             if (QTest::currentTestFailed())
                 return;
             expected << text;
         }
-        {
+        if (!quick) {
             const qint64 before = MainThreadOf(pid).wakeUps;
             MarkedSource secret("hunter2", "secret");
             QVERIFY2(secret.ok(), "the test's own source reaches data-control");
@@ -331,7 +339,9 @@ private slots:
         QFile f(ini);
         QVERIFY(f.open(QIODevice::ReadOnly));
         NotePad saved;
-        QVERIFY(ReadNotePad(saved, f.readAll()).ok);
+        const QByteArray file = f.readAll();
+        QVERIFY(!file.contains("hunter"));
+        QVERIFY(ReadNotePad(saved, file).ok);
         QCOMPARE(saved.sheets[1].text(), expected.join(u'|'));
         QCOMPARE(saved.clipHistory.tab, 2);
     }
@@ -345,7 +355,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "FAIL: %s\n", qPrintable(sway.failure));
         return 1;
     }
-    if (!test::BecomeCompositorClient(sway)) {
+    if (!test::BecomeCompositorClient(sway, QStringLiteral(BREVIX_RUN_DIR))) {
         sway.stop();
         return 1;
     }

@@ -80,6 +80,7 @@ private slots:
     void viewsAndDoubleClicks();
     void previousAndNextAtBothEnds_data();
     void previousAndNextAtBothEnds();
+    void keyboardBrowsesTheList();
     void emptyList();
     void restoreValidBackup();
     void corruptBackupKeepsTheNotePad();
@@ -275,6 +276,37 @@ void TestRestoreDialog::previousAndNextAtBothEnds()
     QCOMPARE(o.dialog.selectedRow(), 3);
     QVERIFY(!o.next->isEnabled());
     QCOMPARE(r.beeper.beeps, 2);
+}
+
+// Tab from Cancel, where each opening puts the focus, reaches the list; Up
+// and Down then go through the backups as Previous and Next do.
+void TestRestoreDialog::keyboardBrowsesTheList()
+{
+    Ring r;
+    r.save(4); // three backups
+    Open o(r);
+    QCOMPARE(QApplication::focusWidget(), o.cancel);
+    QTest::keyClick(o.cancel, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), o.list);
+    QCOMPARE(o.dialog.selectedRow(), 2);
+    QTest::keyClick(o.list, Qt::Key_Down);
+    QCOMPARE(r.beeper.beeps, 1); // the newest: nothing after it
+    QCOMPARE(o.dialog.selectedRow(), 2);
+    QTest::keyClick(o.list, Qt::Key_Up);
+    QCOMPARE(o.dialog.selectedRow(), 1);
+    QVERIFY(o.next->isEnabled());
+    QTest::keyClick(o.list, Qt::Key_Up);
+    QCOMPARE(o.dialog.selectedRow(), 0);
+    QVERIFY(!o.previous->isEnabled());
+    QTest::keyClick(o.list, Qt::Key_Up);
+    QCOMPARE(r.beeper.beeps, 2);
+    QCOMPARE(o.dialog.selectedRow(), 0);
+    QTest::keyClick(o.list, Qt::Key_Down);
+    QCOMPARE(o.dialog.selectedRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), o.list);
+    // The entry Up chose is the one the file view shows.
+    o.optFile->setChecked(true);
+    QTRY_COMPARE(o.text->toPlainText(), o.textOf(1));
 }
 
 void TestRestoreDialog::emptyList()

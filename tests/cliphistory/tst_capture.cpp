@@ -1,6 +1,7 @@
 #include "cliphistory/capture.h"
 #include "fakes.h"
 #include "notepad/notepad.h"
+#include "platform/clipboardoffer.h"
 
 #include <QSet>
 #include <QTest>
@@ -113,6 +114,57 @@ private:
     mutable int m_left;
 };
 
+// A watcher of the desktop's offers, as the offered clipboard drives it: the
+// test says which offers may still turn out secret.
+class FakeSource : public OfferSource
+{
+public:
+    void readPresent() override { ++presentReads; }
+    bool mayWithdraw(quint64 serial) const override { return pending.contains(serial); }
+    QList<quint64> settle() override { return std::exchange(settled, {}); }
+    QSet<quint64> pending;
+    QList<quint64> settled; // what the next settle() finds marked
+    int presentReads = 0;
+};
+
+// A history fed offer by offer, as a watcher of the desktop gives them.
+struct OfferFixture {
+    OfferFixture()
+    {
+        np.settings.numberOfSheets = 3;
+        np.clipHistory.tab = 2;
+        np.clipHistory.separator = QStringLiteral("|");
+        np.clipHistory.sound = false;
+    }
+    // A new offer; it may turn out secret later when `mayBeMarked`.
+    quint64 offer(const QString &text, bool mayBeMarked = false, bool unread = false)
+    {
+        ClipboardOffer o;
+        o.serial = ++serial;
+        o.formats = { QStringLiteral("text/plain") };
+        o.text = unread ? QString() : text;
+        o.unread = unread;
+        if (mayBeMarked)
+            source.pending.insert(o.serial);
+        clipboard.takeOffer(o);
+        return o.serial;
+    }
+    void withdraw(quint64 serial)
+    {
+        source.pending.remove(serial);
+        clipboard.withdrawOffer(serial);
+    }
+    CaptureResult tick() { return CaptureClipboard(np, clipboard, view, beeper); }
+    QString history() const { return np.sheets[1].text(); }
+
+    NotePad np;
+    FakeSource source;
+    OfferedClipboard clipboard { nullptr, &source };
+    test::FakeBeeper beeper;
+    CaptureView view;
+    quint64 serial = 0;
+};
+
 } // namespace
 
 class TestCapture : public QObject
@@ -128,6 +180,13 @@ private slots:
     void maxLength_data();
     void maxLength();
     void historyOff();
+    void offersBetweenTicks();
+    void startAndUnreadOffers();
+    void takenBack_data();
+    void takenBack();
+    void takenBackAfterTyping();
+    void markedBeforeItWasTaken();
+    void settledBeforeASave();
 };
 
 void TestCapture::entries()
@@ -194,8 +253,8 @@ void TestCapture::secretText()
 
 // Secret and plain offers alternate, each standing for a few requests, so that
 // the offer changes at every point of a capture's reading. No secret may be
-// collected; every plain text that stood through two whole captures in a
-// row is.
+// collected; every plain text that stood through one whole capture is, at
+// once.
 void TestCapture::racingOwner()
 {
     const int secretSpans[] = { 1, 2, 3, 5, 7 };
@@ -216,22 +275,21 @@ void TestCapture::racingOwner()
             test::FakeBeeper beeper;
             QStringList expected;
             QSet<int> collected;
-            int before = -1; // the one offer the capture before saw alone, or -1
             for (int capture = 0; !owner.lastOffer() || capture < 1000; ++capture) {
                 owner.seen.clear();
                 CaptureClipboard(np, owner, CaptureView {}, beeper);
                 const int alone = owner.seen.size() == 1 ? *owner.seen.begin() : -1;
-                if (alone >= 0 && alone == before && !owner.offer(alone).secret
-                    && !collected.contains(alone)) {
+                if (alone >= 0 && !owner.offer(alone).secret && !collected.contains(alone)) {
                     collected.insert(alone);
                     expected << owner.offer(alone).text;
                 }
-                before = collected.contains(alone) ? -1 : alone;
             }
             const QString history = np.sheets[1].text();
             QVERIFY2(!history.contains(QLatin1StringView("secret")), qPrintable(history));
             QCOMPARE(history, expected.join(u'|'));
-            if (plainSpan >= 14)
+            // A capture asks five times: a plain offer that stands for nine
+            // requests holds one whole capture, wherever the captures fall.
+            if (plainSpan >= 9)
                 QCOMPARE(expected.size(), 40);
         }
     }
@@ -262,6 +320,9 @@ void TestCapture::lineEnds()
     QCOMPARE(f.np.sheets[1].text(), added);
     QCOMPARE(f.np.sheets[1].selLength, added.size());
     QVERIFY(!f.copy(copied).added); // the same clipboard text again
+    // The same text with other line ends is another copy, though the
+    // history holds both alike.
+    QVERIFY(f.copy(added).added || added == copied);
 
     f.np.currentSheet = 1;
     f.view = { true, true, true };
@@ -341,6 +402,202 @@ void TestCapture::historyOff()
     const QString big(100000, QLatin1Char('z'));
     QVERIFY(f.copy(big).added);
     QCOMPARE(f.np.sheets[2].text().size(), big.size() + 2 + 3);
+}
+
+// Every offer seen since the last tick is taken, in order; a secret one
+// never, the same text twice in a row once.
+void TestCapture::offersBetweenTicks()
+{
+    OfferFixture f;
+    f.offer(QStringLiteral("one"));
+    f.offer(QStringLiteral("two"));
+    ClipboardOffer secret;
+    secret.serial = ++f.serial;
+    secret.formats = { QStringLiteral("text/plain"), QString(PasswordHintFormat) };
+    secret.passwordHint = "secret";
+    f.clipboard.takeOffer(secret);
+    f.offer(QStringLiteral("two")); // after the secret, the text comes again
+    f.offer(QStringLiteral("three"));
+    f.offer(QStringLiteral("three"));
+    QVERIFY(f.tick().added);
+    QCOMPARE(f.history(), QStringLiteral("three|two|two|one"));
+    QCOMPARE(f.np.session.lastClipText, QStringLiteral("three"));
+    QVERIFY(!f.tick().added);
+}
+
+// The offer on the clipboard at the start is never taken; with a history its
+// text is read, so that the same text copied again is not taken either.
+// Offers that came unread (no history then) are not read, but the one still
+// there is, once the history is on.
+void TestCapture::startAndUnreadOffers()
+{
+    OfferFixture f;
+    ClipboardOffer start;
+    start.serial = ++f.serial;
+    start.formats = { QStringLiteral("text/plain") };
+    start.unread = true;
+    f.clipboard.takeOffer(start, false);
+    NoteClipboardAtStart(f.np, f.clipboard);
+    QCOMPARE(f.np.session.lastClipStamp, OfferedClipboard::StampOf(1));
+    ReadClipboardAtStart(f.np, f.clipboard);
+    QCOMPARE(f.source.presentReads, 1);
+    start.unread = false;
+    start.text = QStringLiteral("at start");
+    f.clipboard.takeOffer(start); // read now
+    QVERIFY(!f.tick().added);
+    QCOMPARE(f.np.session.lastClipText, QStringLiteral("at start"));
+    f.offer(QStringLiteral("at start"));
+    QVERIFY(!f.tick().added);
+
+    f.offer(QStringLiteral("while off 1"), false, true);
+    f.offer(QStringLiteral("while off 2"), false, true);
+    QVERIFY(!f.tick().added);
+    QCOMPARE(f.source.presentReads, 2); // the one still there
+    ClipboardOffer present;
+    present.serial = f.serial;
+    present.formats = { QStringLiteral("text/plain") };
+    present.text = QStringLiteral("while off 2");
+    f.clipboard.takeOffer(present);
+    QVERIFY(f.tick().added);
+    QCOMPARE(f.history(), QStringLiteral("while off 2"));
+}
+
+void TestCapture::takenBack_data()
+{
+    QTest::addColumn<bool>("bottom");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QStringList>("copies"); // "*" before the one marked late
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("first entry") << true << 0 << "" << QStringList { "*pw" } << false;
+    QTest::newRow("bottom, its separator with it")
+        << true << 0 << "old" << QStringList { "*pw" } << true;
+    QTest::newRow("top, its separator with it")
+        << false << 0 << "old" << QStringList { "*pw" } << true;
+    QTest::newRow("bottom, the history cut back")
+        << true << 12 << "0123456789" << QStringList { "*secret" } << true;
+    QTest::newRow("top, the history cut back")
+        << false << 12 << "0123456789" << QStringList { "*secret" } << false;
+    QTest::newRow("bottom, cut into the entry itself")
+        << true << 5 << "abc" << QStringList { "*a long secret" } << true;
+    QTest::newRow("top, cut into the entry itself")
+        << false << 5 << "abc" << QStringList { "*a long secret" } << false;
+    QTest::newRow("bottom, later entries stay, cut again")
+        << true << 20 << "0123456789" << QStringList { "before", "*secret", "later", "last" }
+        << true;
+    QTest::newRow("top, later entries stay, cut again")
+        << false << 20 << "0123456789" << QStringList { "before", "*secret", "later", "last" }
+        << false;
+    QTest::newRow("no maximum, later entries stay")
+        << true << 0 << "old" << QStringList { "*pw", "a\nb" } << true;
+}
+
+// An entry whose owner marks it secret a moment later goes out again: the
+// history is as if it had never come (the cut it made undone, later entries
+// as they would have come), the box shown the same by edits, and nothing of
+// the secret is kept.
+void TestCapture::takenBack()
+{
+    QFETCH(bool, bottom);
+    QFETCH(int, maxLength);
+    QFETCH(QString, history);
+    QFETCH(QStringList, copies);
+    QFETCH(bool, shown);
+    OfferFixture f, never;
+    for (OfferFixture *x : { &f, &never }) {
+        x->np.clipHistory.bottom = bottom;
+        x->np.clipHistory.maxLength = maxLength;
+        x->np.sheets[1].setText(history);
+        x->np.sheets[1].select(history.isEmpty() ? 0 : 1, history.isEmpty() ? 0 : 1);
+    }
+    std::unique_ptr<ShownCopy> box;
+    if (shown)
+        box = std::make_unique<ShownCopy>(f.np.sheets[1]);
+    quint64 marked = 0;
+    for (QString copy : copies) {
+        const bool secret = copy.startsWith(u'*');
+        if (secret)
+            copy.remove(0, 1);
+        const quint64 serial = f.offer(copy, true);
+        if (secret)
+            marked = serial;
+        else
+            never.offer(copy);
+        QVERIFY(f.tick().added);
+        never.tick();
+    }
+    QVERIFY(f.history() != never.history());
+    f.withdraw(marked);
+    const CaptureResult r = f.tick();
+    QVERIFY(r.takenBack);
+    QVERIFY(!r.added);
+    QCOMPARE(f.history(), never.history());
+    QCOMPARE(f.np.sheets[1].selStart, never.np.sheets[1].selStart);
+    QCOMPARE(f.np.sheets[1].selLength, never.np.sheets[1].selLength);
+    if (box) {
+        QCOMPARE(box->shown, f.history());
+        QCOMPARE(box->replaced, 0);
+    }
+    for (const TakenClip &t : f.np.session.takenClips)
+        QVERIFY(t.stamp != OfferedClipboard::StampOf(marked));
+    if (copies.last().startsWith(u'*'))
+        QVERIFY(f.np.session.lastClipText.isEmpty());
+    // Once no owner can mark them any more, nothing is kept to take them back.
+    f.source.pending.clear();
+    f.clipboard.offerSettled(0);
+    f.tick();
+    QVERIFY(f.np.session.takenClips.empty());
+}
+
+// Typed since, in the shown history: the entry alone goes out, what was
+// typed stays.
+void TestCapture::takenBackAfterTyping()
+{
+    OfferFixture f;
+    f.np.clipHistory.bottom = true;
+    f.np.sheets[1].setText(QStringLiteral("old"));
+    ShownCopy box(f.np.sheets[1]);
+    const quint64 pw = f.offer(QStringLiteral("hunter2"), true);
+    f.tick();
+    QCOMPARE(f.history(), QStringLiteral("old|hunter2"));
+    box.type(f.np.sheets[1], QStringLiteral("typed old|hunter2 and more"));
+    f.withdraw(pw);
+    QVERIFY(f.tick().takenBack);
+    QCOMPARE(f.history(), QStringLiteral("typed old and more"));
+    QCOMPARE(box.shown, f.history());
+}
+
+// Marked before the tick that would take it: it never comes in.
+void TestCapture::markedBeforeItWasTaken()
+{
+    OfferFixture f;
+    f.np.clipHistory.sound = true;
+    f.offer(QStringLiteral("one"));
+    const quint64 pw = f.offer(QStringLiteral("pw"), true);
+    f.withdraw(pw);
+    f.offer(QStringLiteral("one"));
+    f.tick();
+    QCOMPARE(f.history(), QStringLiteral("one|one"));
+    QCOMPARE(f.beeper.beeps, 2);
+    QVERIFY(f.np.session.takenClips.empty());
+}
+
+// A save asks first: an entry found marked goes out before it is written;
+// those surely not marked need nothing more.
+void TestCapture::settledBeforeASave()
+{
+    OfferFixture f;
+    f.offer(QStringLiteral("plain"), true);
+    const quint64 pw = f.offer(QStringLiteral("pw"), true);
+    f.tick();
+    QCOMPARE(f.history(), QStringLiteral("pw|plain"));
+    QCOMPARE(f.np.session.takenClips.size(), size_t(2));
+    f.source.pending.clear();
+    f.source.settled = { pw };
+    QVERIFY(SettleCaptures(f.np, f.clipboard));
+    QCOMPARE(f.history(), QStringLiteral("plain"));
+    QVERIFY(f.np.session.takenClips.empty());
+    QVERIFY(!SettleCaptures(f.np, f.clipboard));
 }
 
 QTEST_GUILESS_MAIN(TestCapture)

@@ -3,6 +3,7 @@
 #include "help/aboutbox.h"
 #include "help/helpviewer.h"
 #include "widgets/pictures.h"
+#include "widgets/storedcolour.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -59,6 +60,8 @@ private slots:
     void leavingAddressHidesToolTip();
     void focusAndOk();
     void centredForTheHelpSwitches();
+    void linksReadOnEveryPalette_data();
+    void linksReadOnEveryPalette();
 
     void pictures();
 
@@ -253,6 +256,52 @@ void TestAboutWindows::centredForTheHelpSwitches()
     screen.available = QRect(0, 32, 400, 268);
     box.centreOnScreen(screen);
     QCOMPARE(box.pos(), QPoint(0, 32));
+}
+
+void TestAboutWindows::linksReadOnEveryPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("highlight");
+    QTest::addColumn<QColor>("link");
+    // A dark palette whose highlight is dim on its window (about 2.4 : 1), a
+    // light one, and one whose link colour does not read either.
+    QTest::newRow("dark") << QColor(0x31, 0x36, 0x3b) << QColor(0x3d, 0xae, 0xe9).darker(160)
+                          << QColor(0x29, 0x80, 0xb9).lighter(150);
+    QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << QColor(0x30, 0x8c, 0xc6)
+                           << QColor(0, 0, 255);
+    QTest::newRow("neither reads")
+        << QColor(0x20, 0x20, 0x20) << QColor(0x30, 0x30, 0x60) << QColor(0x10, 0x10, 0x80);
+}
+
+// The addresses are drawn in a colour with 4.5 : 1 against the window.
+void TestAboutWindows::linksReadOnEveryPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, highlight);
+    QFETCH(QColor, link);
+    const QPalette before = QApplication::palette();
+    QPalette p = before;
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::Link, link);
+    QApplication::setPalette(p);
+    test::FakeClipboard clip;
+    AboutBox box(clip);
+    QApplication::setPalette(before);
+    for (const char *name : { "lblURL", "lblEMail" }) {
+        const QColor drawn = box.findChild<QLabel *>(name)->palette().color(QPalette::WindowText);
+        QVERIFY2(ContrastRatio(drawn, window) >= 4.5,
+            qPrintable(QStringLiteral("%1: %2 on %3, %4 : 1")
+                           .arg(QLatin1String(name), drawn.name(), window.name())
+                           .arg(ContrastRatio(drawn, window))));
+    }
+    // Where the palette's own colours read, the address takes one of them.
+    if (ContrastRatio(highlight, window) >= 4.5 || ContrastRatio(link, window) >= 4.5) {
+        const QColor drawn
+            = box.findChild<QLabel *>("lblURL")->palette().color(QPalette::WindowText);
+        QVERIFY(drawn == highlight || drawn == link);
+    }
+    QCOMPARE(ContrastRatio(Qt::black, Qt::white), 21.0);
 }
 
 void TestAboutWindows::pictures()

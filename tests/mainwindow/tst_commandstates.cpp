@@ -240,6 +240,13 @@ const std::vector<Row> &Rows()
         { "mirrors: every window there, no backup file", E::Refresh, [](Given &) {},
             { On(C::About), On(C::Statistics), On(C::HelpTopics), On(C::WhatsNew), On(C::Alarm),
                 On(C::Options), On(C::TabProperties), Off(C::Restore), On(C::Hide) } },
+        { "mirrors: the sheet keys with seven sheets", E::Refresh, [](Given &) {},
+            { On(C::NextSheet), On(C::PreviousSheet) } },
+        { "mirrors: the sheet keys with one sheet", E::Refresh,
+            [](Given &g) { g.np.settings.numberOfSheets = 1; },
+            { Off(C::NextSheet), Off(C::PreviousSheet) } },
+        { "mirrors: the sheet keys wait while the window is busy", E::Refresh,
+            [](Given &g) { g.facts.idle = false; }, { Off(C::NextSheet), Off(C::PreviousSheet) } },
         { "mirrors: a backup file for the restore dialog", E::Refresh,
             [](Given &g) { g.facts.backupExists = true; }, { On(C::Restore) } },
         { "mirrors: no windows", E::Refresh, [](Given &g) { g.facts = CommandFacts {}; },
@@ -304,11 +311,11 @@ private slots:
 void TestCommandStates::beforeTheFirstActivation()
 {
     const CommandStates s = InitialCommandStates();
-    const std::initializer_list<Command> disabled
-        = { C::Restore, C::Print, C::Hide, C::Undo, C::Cut, C::Copy, C::Paste, C::Delete,
-              C::SelectAll, C::Sort, C::SortReverse, C::Find, C::FindNext, C::ShiftLeft,
-              C::ShiftRight, C::Sum, C::Statistics, C::Options, C::Alarm, C::TabShiftLeft,
-              C::TabShiftRight, C::TabProperties, C::TabStatistics, C::TabPrint, C::TabFindNext };
+    const std::initializer_list<Command> disabled = { C::Restore, C::Print, C::Hide, C::Undo,
+        C::Cut, C::Copy, C::Paste, C::Delete, C::SelectAll, C::Sort, C::SortReverse, C::Find,
+        C::FindNext, C::ShiftLeft, C::ShiftRight, C::Sum, C::Statistics, C::Options, C::Alarm,
+        C::TabShiftLeft, C::TabShiftRight, C::TabProperties, C::TabStatistics, C::TabPrint,
+        C::TabFindNext, C::NextSheet, C::PreviousSheet };
     for (int i = 0; i < CommandCount; ++i) {
         const bool off = std::find(disabled.begin(), disabled.end(), Command(i)) != disabled.end();
         QVERIFY2(s.commands[size_t(i)].enabled == !off, qPrintable(QString::number(i)));

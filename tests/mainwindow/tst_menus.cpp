@@ -6,6 +6,7 @@
 #include "mainwindow/tabstrip.h"
 #include "mainwindow/toolbarbutton.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -28,6 +29,7 @@ private slots:
     void menuTable_data();
     void menuTable();
     void popUpMenus();
+    void toolBarButtonsAsButtons();
 };
 
 void TestMenus::menuTable_data()
@@ -103,6 +105,9 @@ void TestMenus::menuTable_data()
         { Command::ToolBarPicture, "mnu2PictureItem", "Show Button &Picture", "", true },
         { Command::ToolBarText, "mnu2TextItem", "Show Button &Text", "", true },
         { Command::ToolBarCancel, "mnu2CancelItem", "&Cancel", "", true },
+        { Command::NextSheet, "keyNextSheet", "Next Sheet", "Ctrl+PgDown, Ctrl+Tab", false },
+        { Command::PreviousSheet, "keyPreviousSheet", "Previous Sheet", "Ctrl+PgUp, Ctrl+Shift+Tab",
+            false },
     };
     for (const auto &r : rows)
         QTest::newRow(r.name) << r.command << QString::fromLatin1(r.name)
@@ -125,7 +130,10 @@ void TestMenus::menuTable()
     // The command reaches the item of that name, and no other.
     QCOMPARE(f.window.menus().item(command), a);
     QCOMPARE(a->text(), caption);
-    QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
+    QStringList keys;
+    for (const QKeySequence &k : a->shortcuts())
+        keys << k.toString(QKeySequence::PortableText);
+    QCOMPARE(keys.join(QStringLiteral(", ")), shortcut);
     QCOMPARE(a->isEnabled(), enabled);
     // The toolbar flags' check marks come from the settings (the defaults here).
     QCOMPARE(a->isChecked(),
@@ -222,6 +230,42 @@ void TestMenus::popUpMenus()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QVERIFY(!opened);
     p.stop();
+}
+
+// A screen reader hears the toolbar's buttons as push buttons, a two-state one
+// pressed while its command runs, and presses them; Tab reaches them and
+// Space runs their command.
+void TestMenus::toolBarButtonsAsButtons()
+{
+    Fixture f;
+    f.np.sheets[0].setText(QStringLiteral("b\r\na"));
+    f.start();
+    ToolBarButton *exit = f.window.menus().button(ButtonExit);
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(exit);
+    QVERIFY(heard);
+    QCOMPARE(heard->role(), QAccessible::Button);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Exit"));
+    QVERIFY(!heard->state().pressed);
+    QVERIFY(!heard->state().checkable);
+    bool pressedWhileAsked = false;
+    f.prompter.whileShown = [&] { pressedWhileAsked = heard->state().pressed; };
+    f.prompter.answers = { Answer::No };
+    QVERIFY(heard->actionInterface());
+    heard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(pressedWhileAsked);
+    QCOMPARE(f.ended, 0);
+    QVERIFY(!heard->state().pressed);
+
+    ToolBarButton *sort = f.window.menus().button(ButtonSort);
+    QCOMPARE(sort->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(sort)->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.window.menus().button(ButtonTros))
+                 ->text(QAccessible::Name),
+        QStringLiteral("Sort Z to A"));
+    f.item("mnuSelectItem")->trigger();
+    sort->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sort, Qt::Key_Space);
+    QCOMPARE(f.np.sheets[0].text(), QStringLiteral("a\r\nb"));
 }
 
 QTEST_MAIN(TestMenus)

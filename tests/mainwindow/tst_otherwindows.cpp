@@ -25,13 +25,14 @@ struct Fixture {
     Fixture()
         : menus(window, window, np)
         , sheets(np, menus, prompter, beeper, window)
-        , windows(np, menus, sheets, &window)
+        , windows(np, menus, sheets, screen, &window)
     {
     }
 
     NotePad np;
     FakePrompter prompter;
     FakeBeeper beeper;
+    FakeScreen screen;
     QMainWindow window;
     Menus menus;
     Sheets sheets;

@@ -35,6 +35,7 @@ private slots:
     void findAndPrintAvailability();
     void selectionDependentItems();
     void shiftSheetRight();
+    void sheetKeys();
     void rename_data();
     void rename();
     void scrollBarToggleKeepsTextAndSelection();
@@ -130,6 +131,57 @@ void TestSheets::shiftSheetRight()
     QVERIFY(f.item("mnuSaveItem")->isChecked());
     QVERIFY(f.item("mnuHideItem")->isEnabled());
     QVERIFY(f.item("mnuSXItem")->isEnabled());
+}
+
+// Ctrl+PgDn and Ctrl+Tab go to the next sheet, Ctrl+PgUp and Ctrl+Shift+Tab
+// to the previous one, round at the ends; the keyboard stays in the sheet,
+// and no key reaches its text.
+void TestSheets::sheetKeys()
+{
+    Fixture f;
+    f.np.settings.numberOfSheets = 3;
+    for (int i = 0; i < 3; ++i)
+        f.np.sheets[size_t(i)].setText(QStringLiteral("text %1").arg(i + 1));
+    f.start();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTabBar *bar = f.window.sheets().tabStrip()->tabBar();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int sheet;
+    } presses[] = {
+        { Qt::Key_PageDown, Qt::ControlModifier, 1 },
+        { Qt::Key_Tab, Qt::ControlModifier, 2 },
+        { Qt::Key_Tab, Qt::ControlModifier, 0 },
+        { Qt::Key_PageUp, Qt::ControlModifier, 2 },
+        { Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1 },
+        { Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 0 },
+    };
+    for (const auto &p : presses) {
+        QTest::keyClick(QApplication::focusWidget(), p.key, p.modifiers);
+        QCOMPARE(f.np.currentSheet, p.sheet);
+        QCOMPARE(bar->currentIndex(), p.sheet);
+        QCOMPARE(QApplication::focusWidget(), f.box());
+        QCOMPARE(f.box()->storedText(), QStringLiteral("text %1").arg(p.sheet + 1));
+    }
+    // From the tab strip too.
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(f.np.currentSheet, 1);
+    QCOMPARE(QApplication::focusWidget(), f.box());
+    QVERIFY(!f.np.session.modified);
+
+    // With one sheet the keys do nothing.
+    f.np.settings.numberOfSheets = 1;
+    f.np.currentSheet = 0;
+    f.np.session.justLoaded = true;
+    f.window.notePadReplaced();
+    f.window.activationRefresh();
+    for (const auto &p : presses) {
+        QTest::keyClick(f.box(), p.key, p.modifiers);
+        QCOMPARE(f.np.currentSheet, 0);
+        QCOMPARE(f.box()->storedText(), QStringLiteral("text 1"));
+    }
 }
 
 void TestSheets::rename_data()

@@ -4,6 +4,7 @@
 #include "mainwindow/sheetbox.h"
 #include "mainwindow/toolbarbutton.h"
 #include "mainwindow/trayicon.h"
+#include "platform/clipboardoffer.h"
 #include "platform/minutesleeper.h"
 #include "scheduler/datekeys.h"
 #include "texttools/findwindow.h"
@@ -58,6 +59,7 @@ class TestTicker : public QObject
 private slots:
     void clipboardHistory();
     void captureIsAnEditOfTheShownSheet();
+    void secretTakenBackLeavesNothingToUndo();
     void captureLeavesReplaceAsATypedEdit_data();
     void captureLeavesReplaceAsATypedEdit();
     void firstCaptureEnablesFindAndPrint_data();
@@ -133,6 +135,52 @@ void TestTicker::captureIsAnEditOfTheShownSheet()
     f.box()->undoLast();
     QCOMPARE(f.box()->storedText(), QStringLiteral("xold\r\nentry"));
     QCOMPARE(f.np.sheets[1].text(), QStringLiteral("xold\r\nentry"));
+}
+
+namespace
+{
+// A desktop whose owners the test says may still mark their offers secret.
+struct MarkingSource : OfferSource {
+    void readPresent() override { }
+    bool mayWithdraw(quint64 serial) const override { return pending.contains(serial); }
+    QSet<quint64> pending;
+};
+} // namespace
+
+// An entry whose owner marks it secret a moment later goes out of the shown
+// history sheet again, and neither Undo nor its key can bring it back.
+void TestTicker::secretTakenBackLeavesNothingToUndo()
+{
+    MarkingSource source;
+    OfferedClipboard offers(nullptr, &source);
+    Fixture f({}, &offers);
+    f.np.sheets[1].setText(QStringLiteral("old"));
+    f.np.clipHistory.tab = 2;
+    f.np.clipHistory.bottom = true;
+    f.np.clipHistory.separator = QStringLiteral("\r\n");
+    f.np.clipHistory.sound = false;
+    f.start();
+    f.window.showTab(2);
+    ClipboardOffer o;
+    o.serial = 1;
+    o.formats = { QStringLiteral("text/plain") };
+    o.text = QStringLiteral("hunter2");
+    source.pending.insert(o.serial);
+    offers.takeOffer(o);
+    f.window.tick();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("old\r\nhunter2"));
+    QVERIFY(f.item("mnuUndoItem")->isEnabled());
+
+    source.pending.remove(o.serial);
+    offers.withdrawOffer(o.serial);
+    f.window.tick();
+    QCOMPARE(f.box()->storedText(), QStringLiteral("old"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("old"));
+    QVERIFY(!f.item("mnuUndoItem")->isEnabled());
+    QVERIFY(!f.box()->canUndo());
+    QTest::keyClick(f.box(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.box()->storedText(), QStringLiteral("old"));
+    QVERIFY(f.np.session.modified);
 }
 
 void TestTicker::captureLeavesReplaceAsATypedEdit_data()

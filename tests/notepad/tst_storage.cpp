@@ -196,6 +196,8 @@ private slots:
     void placesHeldToTheScreens();
     void centring_data();
     void centring();
+    void insideArea_data();
+    void insideArea();
     void commandLine_data();
     void commandLine();
     void shippedFilesPassTheirChecks();
@@ -1788,6 +1790,40 @@ void TestStorage::centring()
     QFETCH(QPointF, expected);
     const ScreenTwips screen { 1920, 1080, 1, 1, available };
     QCOMPARE(CentreForm(window, over.isNull() ? nullptr : &over, screen), expected);
+}
+
+void TestStorage::insideArea_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("expected");
+    // A laptop's screen under a top panel, and a second screen to its right.
+    QTest::newRow("inside stays") << QRect(100, 100, 400, 300) << QPoint(100, 100);
+    QTest::newRow("past the right edge") << QRect(1000, 100, 400, 300) << QPoint(967, 100);
+    QTest::newRow("one pixel past the right edge") << QRect(967, 100, 400, 300) << QPoint(967, 100);
+    QTest::newRow("under the panel") << QRect(100, 8, 400, 300) << QPoint(100, 28);
+    QTest::newRow("past the bottom") << QRect(100, 600, 400, 300) << QPoint(100, 469);
+    QTest::newRow("off the left and the top") << QRect(-300, -50, 400, 300) << QPoint(0, 28);
+    QTest::newRow("taller than the area") << QRect(100, 200, 400, 900) << QPoint(100, 28);
+    QTest::newRow("wider than the area") << QRect(-20, 100, 1500, 300) << QPoint(0, 100);
+    QTest::newRow("on the second screen") << QRect(1500, 500, 400, 300) << QPoint(1500, 500);
+    QTest::newRow("past the second screen's bottom")
+        << QRect(1500, 900, 400, 300) << QPoint(1500, 781);
+    QTest::newRow("partly past the second screen: the one its centre is on")
+        << QRect(3000, 100, 400, 300) << QPoint(1366 + 1920 + 1 - 400, 100);
+    QTest::newRow("across both: the one its centre is on")
+        << QRect(1300, 100, 200, 300) << QPoint(1366, 100);
+    QTest::newRow("mostly below every screen: the one it covers")
+        << QRect(-100, 700, 400, 300) << QPoint(0, 469);
+    QTest::newRow("far off every screen: the first")
+        << QRect(5000, 100, 400, 300) << QPoint(967, 100);
+}
+
+void TestStorage::insideArea()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, expected);
+    const QList<QRect> areas { QRect(0, 28, 1366, 740), QRect(1366, 0, 1920, 1080) };
+    QCOMPARE(InsideArea(frame, areas), expected);
 }
 
 void TestStorage::commandLine_data()

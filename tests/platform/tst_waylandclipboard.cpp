@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 using namespace brevix;
 using test::MarkedSource;
@@ -71,12 +72,13 @@ private slots:
         m_np.clipHistory.separator = QStringLiteral("|");
         m_np.clipHistory.sound = false;
         m_clipboard = std::make_unique<QtClipboard>();
+        m_clipboard->setTextLimit([this] { return HistoryTextLimit(m_np.clipHistory); });
         QVERIFY2(m_clipboard->watchesSelections(), "sway offers data-control");
         QVERIFY(m_clipboard->collectsUnfocused());
 
         // Another program's window takes the focus; this one never has a window.
         for (const char *file : { "Brevix", "ReadMe.txt", "Brevix.hlp", "FILE_ID.DIZ" })
-            QVERIFY(QFile::copy(QStringLiteral(BREVIX_RUN_DIR "/") + QLatin1String(file),
+            QVERIFY(QFile::copy(compositor->runFolder + QLatin1Char('/') + QLatin1String(file),
                 m_otherDir.filePath(QLatin1String(file))));
         m_other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // No session bus here, and none may be started on the fly to outlive the test.
@@ -116,6 +118,22 @@ private slots:
         QCOMPARE(focusedPid(), m_other.processId());
     }
 
+    // Copies in quick succession, no capture in between: every one is read
+    // while its owner still offers it, and all are taken in order at the next.
+    void fastCopiesAllTaken()
+    {
+        QStringList expected;
+        if (!tick().isEmpty())
+            expected << tick();
+        for (int i = 0; i < 8; ++i) {
+            const QString text = QStringLiteral("fast %1").arg(i);
+            copyWithWlCopy(text);
+            QTRY_COMPARE_WITH_TIMEOUT(pasted(), text, 10000);
+            expected << text;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(tick(), expected.join(u'|'), 10000);
+    }
+
     // A text offered with the secret mark is read with its mark from the one
     // offer and never taken; the next plain text is.
     void secretNeverCollected()
@@ -123,8 +141,7 @@ private slots:
         const QString before = tick();
         MarkedSource source("hunter2", "secret");
         QVERIFY2(source.ok(), "the test's own source reaches data-control");
-        QTRY_COMPARE_WITH_TIMEOUT(m_clipboard->text(), QStringLiteral("hunter2"), 10000);
-        QVERIFY(m_clipboard->isSecret());
+        QTRY_VERIFY_WITH_TIMEOUT(m_clipboard->isSecret(), 10000);
         QVERIFY(source.sent.contains(QStringLiteral("x-kde-passwordManagerHint")));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(tick(), before);
@@ -133,29 +150,28 @@ private slots:
         QVERIFY(!m_np.sheets[1].text().contains(QStringLiteral("hunter2")));
     }
 
-    // Through XWayland without data-control, the history counts as
-    // collecting unfocused only once the X clipboard has told of another
-    // program's copy while this one was not active. Here an X window has
-    // the focus, so sway passes the selection on to X.
-    void xwaylandLearnsItCollectsUnfocused()
+    // Through XWayland without data-control the compositor's bridge passes
+    // every copy on to X programs (here while a Wayland window has the
+    // focus): the history does not say it collects only focused copies.
+    void xwaylandCollectsUnfocused()
     {
         QtClipboard x(QtClipboard::Watch::QtOnly);
         QVERIFY(!x.watchesSelections());
-        QVERIFY(!x.collectsUnfocused());
+        QVERIFY(x.collectsUnfocused());
         copyWithWlCopy(QStringLiteral("through XWayland"));
         QTRY_COMPARE_WITH_TIMEOUT(x.text(), QStringLiteral("through XWayland"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(x.collectsUnfocused(), 10000);
-        // Its own copy tells nothing of other programs'.
-        QtClipboard y(QtClipboard::Watch::QtOnly);
-        y.setText(QStringLiteral("own"));
-        QTRY_COMPARE(y.text(), QStringLiteral("own"));
-        QVERIFY(!y.collectsUnfocused());
     }
 
     // Brevix's own Copy goes through Qt (here through XWayland) and reaches
     // Wayland programs.
     void ownCopyReachesWlPaste()
     {
+        // Qt takes the X clipboard at the time of the last X event it saw (a
+        // key press, for a user's Copy); a window made and never shown
+        // gives this test one.
+        QWindow window;
+        window.create();
+        QTest::qWait(200);
         m_clipboard->setText(QStringLiteral("copied in Brevix"));
         // sway hands the X selection on to Wayland programs a moment later:
         // until then wl-paste gives the one before.
@@ -171,7 +187,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "FAIL: %s\n", qPrintable(sway.failure));
         return 1;
     }
-    if (!test::BecomeCompositorClient(sway)) {
+    if (!test::BecomeCompositorClient(sway, QStringLiteral(BREVIX_RUN_DIR))) {
         sway.stop();
         return 1;
     }

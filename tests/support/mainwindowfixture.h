@@ -43,12 +43,15 @@ struct FakeLookDialogs : LookDialogs {
 };
 
 struct MainWindowFixture {
-    explicit MainWindowFixture(const QString &commandLine = {})
+    // The window reads `windowClipboard` where one is given, the fake otherwise.
+    explicit MainWindowFixture(
+        const QString &commandLine = {}, Clipboard *windowClipboard = nullptr)
         : repeat(screen, beeper)
         , alarm(repeat, screen)
         , about(clipboard)
         , summation(screen)
-        , window({ np, prompter, clock, clipboard, shell, beeper, screen },
+        , window({ np, prompter, clock, windowClipboard ? *windowClipboard : clipboard, shell,
+                     beeper, screen },
               { &repeat, &about, &alarm, &summation, &help }, commandLine)
         , store(np, prompter, clock, screen, &window)
         , options(np, store, prompter, beeper, looks)

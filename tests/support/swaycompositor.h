@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +40,9 @@ struct Compositor {
     QString socket; // WAYLAND_DISPLAY, a full path
     QString display; // its XWayland's DISPLAY
     QString xauthority; // and the key to it
+    // The run folder's programs and files where the test can read them
+    // once it runs as the compositor's user (BecomeCompositorClient).
+    QString runFolder;
     QString failure;
 
     bool start()
@@ -282,9 +286,20 @@ inline qint64 FocusedPid(const Compositor &sway)
 }
 
 // Runs the rest of this test process as the compositor's user, a client of
-// that compositor only (through XWayland where Qt is concerned).
-inline bool BecomeCompositorClient(Compositor &sway)
+// that compositor only (through XWayland where Qt is concerned). The files
+// of runDir are copied first where that user reaches them: the build folder
+// may lie where only root does (under /root).
+inline bool BecomeCompositorClient(Compositor &sway, const QString &runDir = {})
 {
+    sway.runFolder = runDir;
+    if (::geteuid() == 0 && !runDir.isEmpty()) {
+        sway.runFolder = sway.home.filePath(QStringLiteral("run"));
+        if (!QDir().mkpath(sway.runFolder))
+            return false;
+        for (const QFileInfo &f : QDir(runDir).entryInfoList(QDir::Files))
+            if (!QFile::copy(f.filePath(), sway.runFolder + QLatin1Char('/') + f.fileName()))
+                return false;
+    }
     if (::geteuid() == 0) {
         const passwd *user = ::getpwnam(CompositorUser);
         if (!user || ::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0
