@@ -91,12 +91,15 @@ bool MoveIntoRing(const QString &from, const RingPlace &place, const QString &ap
 {
     // The slot's old backup gives way under a name of its own: freeing a
     // large file is left to the caller's deletion after the save.
-    if (place.slot >= 0 && KindOfFile(place.path) == FileKind::Regular)
-        RenameReplacing(place.path, discarded);
+    const bool gaveWay = place.slot >= 0 && KindOfFile(place.path) == FileKind::Regular
+        && RenameReplacing(place.path, discarded);
     if (place.slot < 0) {
         if (!RenameKeeping(from, place.path, error))
             return false;
     } else if (!MoveReplacing(from, place.path, error)) {
+        // The slot keeps its backup: nothing took its place.
+        if (gaveWay && !QFileInfo::exists(place.path))
+            RenameKeeping(discarded, place.path);
         return false;
     }
     if (place.slot < 0)

@@ -252,7 +252,9 @@ void KeptVersions::open(const QString &root, const QString &notePadDir)
 
 bool KeptVersions::holdsVersions() const
 {
-    return isOpen() && QFileInfo(m_dir + QStringLiteral("/Shared.ini")).isFile();
+    // Latest.id is written last: without it the files may be of two runs.
+    return isOpen() && QFileInfo(m_dir + QStringLiteral("/Shared.ini")).isFile()
+        && QFileInfo(m_dir + QStringLiteral("/Latest.id")).isFile();
 }
 
 FileIdentity KeptVersions::identity() const
@@ -297,8 +299,13 @@ void KeptVersions::keep(const ToKeep &what, const QString &programDir, TwipScale
 {
     if (!isOpen() || !what.latest)
         return;
-    if (!what.sharedKept)
-        writeWhole(m_dir + QStringLiteral("/Shared.ini"),
+    // An end cut short between the files below leaves no identity, and so
+    // no versions that could mix two runs into a base newer than either.
+    const QString id = m_dir + QStringLiteral("/Latest.id");
+    if (!QFile::remove(id) && QFileInfo::exists(id))
+        return;
+    bool whole = what.sharedKept
+        || writeWhole(m_dir + QStringLiteral("/Shared.ini"),
             SerializeNotePad(what.shared ? *what.shared : *what.latest, programDir, scale));
     const QString latest = m_dir + QStringLiteral("/Latest.ini");
     if (what.shared) {
@@ -308,16 +315,17 @@ void KeptVersions::keep(const ToKeep &what, const QString &programDir, TwipScale
             && IdentityOf(what.file) == what.identity && RenameReplacing(part, latest);
         if (!copied) {
             QFile::remove(part);
-            writeWhole(latest, SerializeNotePad(*what.latest, programDir, scale));
+            whole = writeWhole(latest, SerializeNotePad(*what.latest, programDir, scale)) && whole;
         }
-    } else {
-        QFile::remove(latest);
+    } else if (!QFile::remove(latest) && QFileInfo::exists(latest)) {
+        whole = false;
     }
-    writeWhole(m_dir + QStringLiteral("/Latest.id"), identityText(what.identity).toLatin1());
     QByteArray text;
     for (const Fingerprint &f : m_known)
         text += QByteArray::number(f.size) + ' ' + QByteArray::number(f.modifiedNs) + '\n';
-    writeWhole(m_dir + QStringLiteral("/Versions"), text);
+    whole = writeWhole(m_dir + QStringLiteral("/Versions"), text) && whole;
+    if (whole)
+        writeWhole(id, identityText(what.identity).toLatin1());
 }
 
 } // namespace brevix

@@ -196,6 +196,12 @@ void TestVersions::keptBetweenRuns()
     QVERIFY(!again.holdsLatest());
     QVERIFY(ReadNotePad(read, again.shared().value_or(QByteArray())).ok);
     QCOMPARE(read.sheets[0].text(), QStringLiteral("written"));
+    // An end cut short before the identity was written leaves no versions
+    // that could be of two runs.
+    QVERIFY(QFile::remove(again.dir() + QStringLiteral("/Latest.id")));
+    KeptVersions cut;
+    cut.open(root.path(), folder.path());
+    QVERIFY(!cut.holdsVersions());
     // Another folder keeps its own.
     QTemporaryDir elsewhere;
     KeptVersions third;
