@@ -483,6 +483,8 @@ class TestSyncedFolders : public QObject
             QByteArray ignore;
             for (const QString &file : ProgramFiles)
                 ignore += '/' + file.toUtf8() + '\n';
+            // As README's list: a save's temporary files stay on their computer.
+            ignore += "/Brevix.ini.*.tmp\n";
             QVERIFY(WriteBytes(dir.filePath(QStringLiteral(".stignore")), ignore + ignored));
         }
         QVERIFY(WriteBytes(IniOf(dirs[0].path()), StartingNotePad(dirs[0].path(), ring)));
@@ -520,6 +522,26 @@ class TestSyncedFolders : public QObject
                 missing << text;
         QVERIFY2(
             missing.isEmpty(), qPrintable(QStringLiteral("in no file: ") + missing.join(u", ")));
+    }
+
+    // What a failed case leaves for its reader: every file of both folders,
+    // and the sheets of each NotePad among them.
+    static void showFolders(const QTemporaryDir (&dirs)[2])
+    {
+        for (const QTemporaryDir &dir : dirs)
+            for (const QString &file : FilesBelow(dir.path())) {
+                QString text
+                    = QStringLiteral("%1 (%2 bytes)").arg(file).arg(QFileInfo(file).size());
+                const QString name = QFileInfo(file).fileName();
+                if (name.startsWith(QStringLiteral("Brevix")) && !ProgramFiles.contains(name)
+                    && !name.endsWith(QStringLiteral(".lock")))
+                    for (const QString &sheet : SheetsOf(file))
+                        if (!sheet.isEmpty())
+                            text += QStringLiteral("\n  | ")
+                                + QString(sheet).replace(
+                                    QStringLiteral("\r\n"), QStringLiteral("\n  | "));
+                qInfo("%s", qPrintable(text));
+            }
     }
 
     // Waits until both copies and the engines are done: the folders have been
@@ -629,7 +651,11 @@ private slots:
                   "permitted here");
         // Only the lock files are kept in step here: the NotePads stay apart.
         QTemporaryDir dirs[2];
-        const auto endCopies = qScopeGuard([this] { cleanup(); });
+        const auto endCopies = qScopeGuard([&] {
+            cleanup();
+            if (QTest::currentTestFailed())
+                showFolders(dirs);
+        });
         shareFolders(dirs, "/Brevix.ini*\n", QDateTime());
         if (QTest::currentTestFailed())
             return;
@@ -677,7 +703,11 @@ private slots:
     void bothComputersFollowEachOther()
     {
         QTemporaryDir dirs[2];
-        const auto endCopies = qScopeGuard([this] { cleanup(); });
+        const auto endCopies = qScopeGuard([&] {
+            cleanup();
+            if (QTest::currentTestFailed())
+                showFolders(dirs);
+        });
         const QDateTime ring = MinuteAfter(60);
         shareFolders(dirs, {}, ring);
         if (QTest::currentTestFailed())
@@ -774,7 +804,11 @@ private slots:
     void offlineEditsGiveAConflictCopy()
     {
         QTemporaryDir dirs[2];
-        const auto endCopies = qScopeGuard([this] { cleanup(); });
+        const auto endCopies = qScopeGuard([&] {
+            cleanup();
+            if (QTest::currentTestFailed())
+                showFolders(dirs);
+        });
         shareFolders(dirs, {}, QDateTime());
         if (QTest::currentTestFailed())
             return;
@@ -841,7 +875,11 @@ private slots:
     void crudeEngineRenamesDuringSaves()
     {
         QTemporaryDir dirs[2];
-        const auto endCopies = qScopeGuard([this] { cleanup(); });
+        const auto endCopies = qScopeGuard([&] {
+            cleanup();
+            if (QTest::currentTestFailed())
+                showFolders(dirs);
+        });
         for (QTemporaryDir &dir : dirs) {
             QVERIFY(dir.isValid());
             for (const QString &file : ProgramFiles)
