@@ -383,6 +383,7 @@ LoadOutcome NotePadStore::loadNotePad(QString &path)
             m_latestKnown = true;
             m_shared.reset();
             m_sharedIsLatest = true;
+            m_written.clear();
             m_knownKept = false;
             m_startRead.identity = read.identity;
             m_startChecked = false;
@@ -636,6 +637,18 @@ const NotePadDocument &NotePadStore::shared()
     return *m_shared;
 }
 
+// The base of a merge with theirs, from the version last read and those
+// written here since, latest the newest of them.
+NotePadDocument NotePadStore::safeBase(const NotePadDocument &latest, const NotePadDocument &theirs)
+{
+    QList<const NotePadDocument *> written;
+    if (!m_sharedIsLatest)
+        for (const NotePadDocument &v : std::as_const(m_written))
+            written << &v;
+    written << &latest;
+    return SafeBase(shared(), written, theirs);
+}
+
 // The version read is what the folder holds and shares with the computer
 // that wrote it.
 void NotePadStore::fileRead(const Version &version)
@@ -645,6 +658,7 @@ void NotePadStore::fileRead(const Version &version)
     m_latestKnown = true;
     m_shared.reset();
     m_sharedIsLatest = true;
+    m_written.clear();
     m_sharedKept = false;
     m_versions.remember(version.file.identity);
 }
@@ -748,6 +762,7 @@ NotePadStore::Taken NotePadStore::takeIn(
         } else {
             m_shared = theirs.notes;
             m_sharedIsLatest = false;
+            m_written.clear();
             m_sharedKept = false;
             m_versions.remember(theirs.file.identity);
             m_knownKept = keptMine;
@@ -765,7 +780,7 @@ NotePadStore::Taken NotePadStore::takeIn(
         && !(t.size == replaced.size && t.modifiedNs == replaced.modifiedNs);
     const MergeOutcome out = earlier
         ? MergeOutcome {}
-        : MergeNotePads(SafeBase(shared(), latest, theirs.notes), m_np, theirs.notes);
+        : MergeNotePads(safeBase(latest, theirs.notes), m_np, theirs.notes);
     if (!earlier && !out.changedTheirs) {
         const int current = m_np.currentSheet;
         const SheetLook look = m_np.current().look;
@@ -865,6 +880,7 @@ void NotePadStore::checkAfterStart()
     if (SameNotes(own, m_latest) || m_versions.isKnown(loaded.file.identity)) {
         m_shared = sharedThen;
         m_sharedIsLatest = false;
+        m_written.clear();
         m_sharedKept = true;
         return;
     }
@@ -907,7 +923,7 @@ bool NotePadStore::sideFileBringsNothing(const Version &side, MergeOutcome *merg
     if (SameNotes(side.notes, m_np) || m_versions.isKnown(side.file.identity)
         || HoldsNoLineMissingFrom(side.notes, m_np))
         return true;
-    NotePadDocument base = SafeBase(shared(), m_latest, side.notes);
+    NotePadDocument base = safeBase(m_latest, side.notes);
     for (size_t i = 0; i < base.sheets.size(); ++i)
         base.sheets[i].setText(LinesAlsoIn(base.sheets[i].text(), side.notes.sheets[i].text()));
     for (size_t c = 0; c < base.alarms.columns.size(); ++c)
@@ -1202,6 +1218,13 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     if (m_sharedIsLatest) {
         m_shared = m_latestKnown ? m_latest : static_cast<const NotePadDocument &>(m_np);
         m_sharedIsLatest = false;
+        m_written.clear();
+    } else if (m_latestKnown) {
+        // The versions written since, for the base of a version that holds
+        // one of them; an older base costs a merge of both sides only.
+        m_written << m_latest;
+        while (m_written.size() > KeptWrittenVersions)
+            m_written.removeFirst();
     }
     const NotePadDocument replaced = m_latest;
     m_knownFile = written;

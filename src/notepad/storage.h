@@ -203,6 +203,7 @@ private:
         const Version &theirs, Came how, const QString &keptAs, const FileIdentity &replaced);
     void applyNotes(const NotePadDocument &from);
     const NotePadDocument &shared();
+    NotePadDocument safeBase(const NotePadDocument &latest, const NotePadDocument &theirs);
     void fileRead(const Version &version);
     void checkAfterStart();
     void lookAtSideFiles();
@@ -245,6 +246,10 @@ private:
     bool m_latestKnown = false; // false: the file on disk was not read (corrupt, missing)
     std::optional<NotePadDocument> m_shared;
     bool m_sharedIsLatest = true;
+    // The versions written here between the shared one and the latest,
+    // oldest first, a few at most.
+    static constexpr int KeptWrittenVersions = 4;
+    QList<NotePadDocument> m_written;
     bool m_sharedKept = false; // the kept versions hold the shared one already
     // The known file's content is in the ring already: the next save need
     // not put it there again.

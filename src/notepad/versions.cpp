@@ -59,17 +59,39 @@ bool holdsAddedText(const QString &shared, const QString &latest, const QString 
     return true;
 }
 
-// latest's value where theirs holds it, else shared's.
-template <typename T> void pickValue(T &base, const T &shared, const T &latest, const T &theirs)
+// The versions a base is chosen from: the one last read from the folder,
+// those written here since (oldest first), and the one that came.
+struct Candidates {
+    const NotePadDocument &shared;
+    const QList<const NotePadDocument *> &written;
+    const NotePadDocument &theirs;
+};
+
+// The value of the newest version written here that theirs holds (proj
+// takes it out of a version), else shared's.
+template <typename Proj, typename Held>
+decltype(auto) newestHeld(const Candidates &c, Proj proj, Held held)
 {
-    base = theirs == latest ? latest : shared;
+    for (qsizetype i = c.written.size() - 1; i >= 0; --i)
+        if (held(proj(*c.written[i])))
+            return proj(*c.written[i]);
+    return proj(c.shared);
 }
 
-template <typename Record, typename... Members>
-void pickFields(Record &base, const Record &shared, const Record &latest, const Record &theirs,
-    Members... members)
+// A value theirs holds when it equals it.
+template <typename T, typename Proj> void pickValue(T &base, const Candidates &c, Proj proj)
 {
-    (pickValue(base.*members, shared.*members, latest.*members, theirs.*members), ...);
+    const T &in = proj(c.theirs);
+    base = newestHeld(c, proj, [&](const T &v) { return v == in; });
+}
+
+template <typename Record, typename Of, typename... Members>
+void pickFields(Record &base, const Candidates &c, Of of, Members... members)
+{
+    (pickValue(
+         base.*members,
+         c, [&](const NotePadDocument &d) -> const auto & { return of(d).*members; }),
+        ...);
 }
 
 QString identityText(const FileIdentity &id)
@@ -122,37 +144,56 @@ constexpr int KeptFingerprints = 64;
 NotePadDocument SafeBase(
     const NotePadDocument &shared, const NotePadDocument &latest, const NotePadDocument &theirs)
 {
-    NotePadDocument base = latest;
-    ProgramSettings &s = base.settings;
-    pickFields(s, shared.settings, latest.settings, theirs.settings, &ProgramSettings::alwaysOnTop,
+    return SafeBase(shared, QList<const NotePadDocument *> { &latest }, theirs);
+}
+
+NotePadDocument SafeBase(const NotePadDocument &shared,
+    const QList<const NotePadDocument *> &written, const NotePadDocument &theirs)
+{
+    if (written.isEmpty())
+        return shared;
+    const Candidates c { shared, written, theirs };
+    NotePadDocument base = *written.last();
+    const auto settings
+        = [](const NotePadDocument &d) -> const ProgramSettings & { return d.settings; };
+    pickFields(base.settings, c, settings, &ProgramSettings::alwaysOnTop,
         &ProgramSettings::closeHides, &ProgramSettings::confirmExit, &ProgramSettings::lastBackup,
         &ProgramSettings::numberOfBackups, &ProgramSettings::numberOfSheets,
         &ProgramSettings::rebuildTrayIcon, &ProgramSettings::startingTab,
         &ProgramSettings::tabsFont, &ProgramSettings::toolBarBottom,
         &ProgramSettings::buttonPicture, &ProgramSettings::buttonText);
-    pickFields(base.clipHistory, shared.clipHistory, latest.clipHistory, theirs.clipHistory,
-        &ClipHistory::tab, &ClipHistory::bottom, &ClipHistory::clear, &ClipHistory::maxLength,
-        &ClipHistory::separator, &ClipHistory::sound);
-    pickValue(base.alarmStyle, shared.alarmStyle, latest.alarmStyle, theirs.alarmStyle);
-    pickValue(base.lastCheck, shared.lastCheck, latest.lastCheck, theirs.lastCheck);
-    pickValue(base.otherVersion, shared.otherVersion, latest.otherVersion, theirs.otherVersion);
-    for (size_t c = 0; c < base.alarms.columns.size(); ++c) {
-        const AlarmList &had = shared.alarms.columns[c];
-        const AlarmList &now = latest.alarms.columns[c];
-        base.alarms.columns[c]
-            = had == now || holdsAddedLines(had, now, theirs.alarms.columns[c]) ? now : had;
+    const auto history
+        = [](const NotePadDocument &d) -> const ClipHistory & { return d.clipHistory; };
+    pickFields(base.clipHistory, c, history, &ClipHistory::tab, &ClipHistory::bottom,
+        &ClipHistory::clear, &ClipHistory::maxLength, &ClipHistory::separator, &ClipHistory::sound);
+    pickValue(
+        base.alarmStyle, c, [](const NotePadDocument &d) -> const auto & { return d.alarmStyle; });
+    pickValue(
+        base.lastCheck, c, [](const NotePadDocument &d) -> const auto & { return d.lastCheck; });
+    pickValue(
+        base.otherVersion, c,
+        [](const NotePadDocument &d) -> const auto & { return d.otherVersion; });
+    for (size_t col = 0; col < base.alarms.columns.size(); ++col) {
+        const AlarmList &had = shared.alarms.columns[col];
+        const AlarmList &in = theirs.alarms.columns[col];
+        base.alarms.columns[col] = newestHeld(
+            c, [&](const NotePadDocument &d) -> const AlarmList & { return d.alarms.columns[col]; },
+            [&](const AlarmList &now) { return had == now || holdsAddedLines(had, now, in); });
     }
     for (size_t i = 0; i < base.sheets.size(); ++i) {
         Sheet &b = base.sheets[i];
-        const Sheet &had = shared.sheets[i];
-        const Sheet &now = latest.sheets[i];
-        const Sheet &in = theirs.sheets[i];
+        const auto sheet = [i](const NotePadDocument &d) -> const Sheet & { return d.sheets[i]; };
         pickFields(
-            b, had, now, in, &Sheet::caption, &Sheet::look, &Sheet::sortCases, &Sheet::keptLines);
-        const QString &nowText = now.text();
-        const QString &hadText = had.text();
-        if (nowText != hadText && !holdsAddedText(hadText, nowText, in.text()))
-            b.setText(hadText);
+            b, c, sheet, &Sheet::caption, &Sheet::look, &Sheet::sortCases, &Sheet::keptLines);
+        const QString &hadText = shared.sheets[i].text();
+        const QString &inText = theirs.sheets[i].text();
+        const QString &text = newestHeld(
+            c, [i](const NotePadDocument &d) -> const QString & { return d.sheets[i].text(); },
+            [&](const QString &now) {
+                return now == hadText || holdsAddedText(hadText, now, inText);
+            });
+        if (text != b.text())
+            b.setText(text);
     }
     return base;
 }

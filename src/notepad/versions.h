@@ -27,6 +27,12 @@ namespace brevix
 // likewise; any other value when it equals latest's.
 NotePadDocument SafeBase(
     const NotePadDocument &shared, const NotePadDocument &latest, const NotePadDocument &theirs);
+// The same where this computer has written several versions since it last
+// read one (written: oldest first, latest last): each value is the newest
+// written one's that theirs holds, so that a version theirs descends from is
+// never taken for older than it is.
+NotePadDocument SafeBase(const NotePadDocument &shared,
+    const QList<const NotePadDocument *> &written, const NotePadDocument &theirs);
 
 // The lines of text (CR LF apart) that are in also too, each as often as it
 // is there, in text's order; AlarmsAlsoIn the same of alarm lines.

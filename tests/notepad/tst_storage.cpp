@@ -171,6 +171,7 @@ private slots:
     void equalNotesCauseNothing_data();
     void equalNotesCauseNothing();
     void ownLastSaveIsNeverTakenForTheirBase();
+    void theirsHoldingAnEarlierOwnSaveMergesWithoutMarkers();
     void earlierVersionBroughtBackTakesNothingAway();
     void changeArrivingDuringASave_data();
     void changeArrivingDuringASave();
@@ -937,6 +938,31 @@ void TestStorage::ownLastSaveIsNeverTakenForTheirBase()
     QCOMPARE(f.np.sheets[0].text(), now + QStringLiteral("\r\nlater"));
     QCOMPARE(f.view.notices.size(), 1);
     QVERIFY(f.view.notices.at(0).text.endsWith(QStringLiteral("Brevix Shows It Now.")));
+}
+
+// This computer saved twice; the other computer's save holds the first of
+// them and a line on another sheet. The first sheet changed here only: it
+// keeps this computer's text, with no markers, as the second sheet keeps theirs.
+void TestStorage::theirsHoldingAnEarlierOwnSaveMergesWithoutMarkers()
+{
+    Folder f;
+    f.put(notesWith({ QStringLiteral("start") }, { QStringLiteral("second") }));
+    QCOMPARE(f.load(), LoadOutcome::Loaded);
+    f.np.sheets[0].setText(QStringLiteral("start\r\nfirst save"));
+    f.store.saveNotePad();
+    f.np.sheets[0].setText(QStringLiteral("start\r\nfirst save\r\nsecond save"));
+    f.store.saveNotePad();
+    f.np.sheets[0].setText(f.np.sheets[0].text() + QStringLiteral("\r\nunsaved"));
+    arrive(f,
+        notesWith({ QStringLiteral("start"), QStringLiteral("first save") },
+            { QStringLiteral("second"), QStringLiteral("theirs") }));
+    f.store.takeOutsideChanges();
+    f.store.finishDeletions();
+    QCOMPARE(
+        f.np.sheets[0].text(), QStringLiteral("start\r\nfirst save\r\nsecond save\r\nunsaved"));
+    QCOMPARE(f.np.sheets[1].text(), QStringLiteral("second\r\ntheirs"));
+    QCOMPARE(f.view.notices.size(), 1);
+    QVERIFY(!f.view.notices.at(0).text.contains(QStringLiteral("Both Texts")));
 }
 
 // An engine brings back a version this computer wrote earlier (its time
