@@ -776,6 +776,13 @@ private slots:
         first().save();
         bothHoldEverything(a, b);
         QVERIFY2(settled(a, b), "the computers agree");
+        // The user finds them in the sheet, between the markers.
+        for (const QString &folder : { a, b })
+            QVERIFY2(SheetsOf(IniOf(folder))
+                         .value(0)
+                         .contains(QStringLiteral(
+                             "<<<<<<< On THIS Computer (Brevix Kept Both Texts):\r\n")),
+                qPrintable(folder));
 
         // An alarm rings on both while the second is hidden in the tray: its
         // save after the ring keeps what the first typed meanwhile.
