@@ -1222,8 +1222,14 @@ bool NotePadStore::writeOnce(QStringList &toDelete)
     } else if (m_latestKnown) {
         // The versions written since, for the base of a version that holds
         // one of them; an older base costs a merge of both sides only.
+        // Each may hold its own copy of the sheets it changed: a large
+        // NotePad keeps fewer, or none.
+        qint64 chars = 1;
+        for (const Sheet &sheet : m_latest.sheets)
+            chars += sheet.textLength();
+        const qint64 most = std::min<qint64>(KeptWrittenVersions, WrittenVersionsChars / chars);
         m_written << m_latest;
-        while (m_written.size() > KeptWrittenVersions)
+        while (m_written.size() > most)
             m_written.removeFirst();
     }
     const NotePadDocument replaced = m_latest;

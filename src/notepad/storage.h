@@ -249,6 +249,7 @@ private:
     // The versions written here between the shared one and the latest,
     // oldest first, a few at most.
     static constexpr int KeptWrittenVersions = 4;
+    static constexpr qint64 WrittenVersionsChars = qint64(64) << 20;
     QList<NotePadDocument> m_written;
     bool m_sharedKept = false; // the kept versions hold the shared one already
     // The known file's content is in the ring already: the next save need
