@@ -245,8 +245,11 @@ void TestAlarmDesktop::typedKeysNeverAnswerTheAlarm()
     if (QTest::currentTestFailed())
         return;
     // Started hidden: its window made, shown and gone into the tray.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !WindowsOf(brevix.pid(), QStringLiteral("^Brevix by"), false).isEmpty(), 20000);
+    // Once seen, it was made: a search while the window is made again finds
+    // none, and must not count against it.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !WindowsOf(brevix.pid(), QStringLiteral("^Brevix by"), false).isEmpty(); },
+        20000));
     QTRY_VERIFY_WITH_TIMEOUT(
         WindowsOf(brevix.pid(), QStringLiteral("^Brevix by")).isEmpty(), 20000);
 
