@@ -730,7 +730,13 @@ QString NotePadStore::changedNotice(
         text += QStringLiteral(" during a Save");
     if (taken == Taken::Reloaded)
         return text + QStringLiteral(": Brevix Shows It Now.");
-    text += QStringLiteral(": Brevix Merged It with Its Own Changes");
+    return text + QStringLiteral(": Brevix Merged It with Its Own Changes")
+        + mergedTail(kept, both);
+}
+
+QString NotePadStore::mergedTail(const QStringList &kept, const QList<int> &both) const
+{
+    QString text;
     QStringList names;
     for (const QString &k : kept)
         names << QDir::toNativeSeparators(k);
@@ -738,10 +744,15 @@ QString NotePadStore::changedNotice(
         text += QStringLiteral(", and the Versions before the Merge Are Kept as ")
             + names.join(QStringLiteral(" and "));
     text += u'.';
-    if (!both.isEmpty())
-        text += QStringLiteral(" Both Texts Are Kept in ") + sheetList(both)
-            + QStringLiteral(": Please Look at Them.");
-    return text;
+    return text + bothTextsTail(both);
+}
+
+QString NotePadStore::bothTextsTail(const QList<int> &both) const
+{
+    if (both.isEmpty())
+        return {};
+    return QStringLiteral(" Both Texts Are Kept in ") + sheetList(both)
+        + QStringLiteral(": Please Look at Them.");
 }
 
 // A version of Brevix.ini from elsewhere meets the NotePad: loaded where it
@@ -902,9 +913,7 @@ void NotePadStore::checkAfterStart()
         if (!keptOwn.isEmpty())
             text += QStringLiteral(", Which Is Kept as ") + QDir::toNativeSeparators(keptOwn);
         text += u'.';
-        if (!both.isEmpty())
-            text += QStringLiteral(" Both Texts Are Kept in ") + sheetList(both)
-                + QStringLiteral(": Please Look at Them.");
+        text += bothTextsTail(both);
         m_view->tell({ text, {} });
     }
     fileRead(loaded);
@@ -1001,16 +1010,7 @@ void NotePadStore::mergeSideFile(const QString &fileName)
         + QStringLiteral(" Was Merged into the NotePad");
     if (!keptSide.isEmpty())
         kept << keptSide;
-    QStringList names;
-    for (const QString &k : kept)
-        names << QDir::toNativeSeparators(k);
-    if (!names.isEmpty())
-        text += QStringLiteral(", and the Versions before the Merge Are Kept as ")
-            + names.join(QStringLiteral(" and "));
-    text += u'.';
-    if (!merge.sheetsWithBoth.isEmpty())
-        text += QStringLiteral(" Both Texts Are Kept in ") + sheetList(merge.sheetsWithBoth)
-            + QStringLiteral(": Please Look at Them.");
+    text += mergedTail(kept, merge.sheetsWithBoth);
     m_view->tell({ text, {} });
 }
 

@@ -210,6 +210,9 @@ private:
     bool sideFileBringsNothing(const Version &side, MergeOutcome *merge);
     QString sheetList(const QList<int> &sheets) const;
     QString changedNotice(Taken taken, Came how, const QStringList &kept, const QList<int> &both);
+    // ", and the Versions before the Merge Are Kept as …." and the sheets holding both texts.
+    QString mergedTail(const QStringList &kept, const QList<int> &both) const;
+    QString bothTextsTail(const QList<int> &both) const;
 
     // The ring: which slot a new backup takes, and the files that go in.
     QString nextRingName(qint64 knownModifiedNs);
