@@ -854,7 +854,11 @@ private slots:
         QVERIFY2(
             Eventually([&] { return !(conflictCopies(a) + conflictCopies(b)).isEmpty(); }, Settles),
             "Syncthing left a conflict copy");
-        // Brevix offers it in its note bar; the user takes the offer (Merge, Alt+M).
+        // A computer whose NotePad lacks lines of the copy offers it in its note
+        // bar, and the user takes the offer (Merge, Alt+M). Where the engine
+        // brought the other version as Brevix.ini first, that computer merged
+        // it at once, so the copy holds nothing new: it goes into the ring
+        // unasked, and no copy is left in either folder.
         QVERIFY2(Eventually(
                      [&] {
                          for (Desk &desk : m_desks)
@@ -862,10 +866,10 @@ private slots:
                                  desk.key({ QStringLiteral("alt+m") });
                                  return true;
                              }
-                         return false;
+                         return (conflictCopies(a) + conflictCopies(b)).isEmpty();
                      },
                      Settles),
-            "a computer offers the conflict copy for merging");
+            "a computer offers the conflict copy for merging, or has taken it in");
 
         bothHoldEverything(a, b);
         QVERIFY2(settled(a, b), "the computers agree");
