@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -280,12 +281,20 @@ void LookAtEveryWindow(MainWindow &main)
     PrepareNotePad(main);
     for (const Opening &o : Openings) {
         QRect first;
+        // A centred window at a scale of 1.5 stands on the nearest device
+        // pixel of its centre, and the desktop's frame as the toolkit reads it
+        // back may round to the one beside it: a pixel's play (the drift this
+        // looks for moved a window by its title bar's height at each opening).
+        const qreal ratio = main.screen()->devicePixelRatio();
+        const int play = !o.held && ratio != std::floor(ratio) ? 1 : 0;
         for (int time = 0; time < 3; ++time)
             WhileOpen(main, o, [&](QWidget *w) {
                 const QRect frame = LookAt(w);
+                const QPoint off = frame.topLeft() - first.topLeft();
                 if (time == 0 || (time == 1 && !o.held))
                     first = frame;
-                else if (frame != first)
+                else if (frame.size() != first.size() || std::abs(off.x()) > play
+                    || std::abs(off.y()) > play)
                     Problem(QStringLiteral("%1 opened at %2, then at %3")
                                 .arg(QLatin1String(o.window), Rect(first), Rect(frame)));
             });
