@@ -22,7 +22,7 @@ const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 // The service's reason for a notice closed by CloseNotification.
 constexpr uint ClosedByCall = 3;
 
-// The picture of a notice as the specification's "image-data" hint has it:
+// The picture of a notice as the notification service's "image-data" hint has it:
 // width, height, bytes a row, alpha, bits a sample, samples a pixel, the
 // pixels in RGBA order.
 struct NoticeImage {
